@@ -1,0 +1,230 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/AsyncOperation.h"
+#include "engine/Debug.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
+#include "engine/Signal.h"
+#include "engine/WallClock.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+class Transform;
+
+// Points in a frame where the platform's facilities plug in their per-frame work.
+enum class FramePhase {
+    Input,           // touches and pointer events
+    MainThread,      // completed I/O: HTTP, web view, SDK callbacks
+    AfterUpdate,     // timers and per-frame streams
+    Tweens,          //
+    AfterLateUpdate, // per-late-frame streams
+    EndOfFrame,      // end-of-frame streams
+};
+inline constexpr size_t kFramePhaseCount = 6;
+
+struct FrameTime {
+    double deltaTime{0};
+    double unscaledDeltaTime{0};
+    double time{0};
+    double unscaledTime{0};
+    double timeScale{1};
+    int64_t frameCount{0};
+};
+
+// The world: scenes, objects, the frame loop and time. One engine is current at a time (the
+// app's, or a test's); the static faces (Time, Application, SceneManager) read it.
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<WallClock> clock = nullptr, ApplicationInfo info = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    // One frame, in this order: clocks; Input hooks; posted work and MainThread hooks; Start of new
+    // components; Update; AfterUpdate hooks; routines waiting for a frame, seconds or a condition;
+    // Tweens hooks; LateUpdate; AfterLateUpdate hooks; end-of-frame routines and EndOfFrame hooks;
+    // deferred destroys; a pending scene load.
+    void RunFrame(double dt);
+    bool inFrame() const { return _inFrame; }
+
+    ApplicationInfo& application() { return _app; }
+    WallClock& wallClock() { return *_clock; }
+    const FrameTime& time() const { return _time; }
+    void SetTimeScale(double scale) { _time.timeScale = scale; }
+
+    [[nodiscard]] Connection AddFrameHook(FramePhase, std::function<void()>);
+    // Any thread may post; the work runs on the main loop in the MainThread phase.
+    void Post(std::function<void()>);
+
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    // OnApplicationQuit to every component, then every object is destroyed.
+    void Quit();
+    bool quitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+
+    // Layer names, 0 to 31.
+    int NameToLayer(const std::string& name) const;
+    std::string LayerToName(int layer) const;
+    void SetLayerName(int layer, std::string name);
+
+    // Runs a callback and logs what it throws, so one failing component never stops the frame.
+    static void Guard(const Object* context, const std::function<void()>& fn);
+
+    // While a construction scope is open, new objects and components wait for Awake and OnEnable
+    // until the outermost scope closes: a scene or a template is built whole first.
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(Engine& e) : _engine(e) { ++_engine._constructionDepth; }
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+    private:
+        Engine& _engine;
+    };
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneManager;
+    friend void Destroy(Object*, float);
+    friend void DestroyImmediate(Object*);
+    friend void DontDestroyOnLoad(Object*);
+    friend GameObject* Instantiate(const class Prefab&, Transform*);
+
+    struct BehaviourEntry {
+        Component* component;
+        std::shared_ptr<LifeToken> life;
+        int order;
+        int64_t sequence;
+    };
+    struct RoutineEntry {
+        int64_t id{0};
+        Component* owner{nullptr};
+        std::shared_ptr<LifeToken> ownerLife;
+        Routine::Handle handle{nullptr};
+        int64_t parentId{0};  // a routine waiting for this one to end
+        int64_t waitingOn{0}; // this routine waits for that one
+        int64_t yieldFrame{0};
+        double resumeAt{0};
+        bool stopped{false};
+        bool running{false};
+    };
+    struct SceneDef {
+        std::string name;
+        SceneBuilder builder;
+    };
+    struct PendingLoad {
+        int buildIndex;
+        int64_t notBeforeFrame;
+        std::shared_ptr<AsyncOperation> operation;
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double due;
+    };
+
+    // Lifecycle
+    void Attached(GameObject* go, Component* c);
+    void ActiveChanged(GameObject* go, bool wasActive);
+    void ActivateTree(GameObject* go);
+    void DeactivateTree(GameObject* go);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void Touch(GameObject* go);
+    void FinishConstruction();
+    void RegisterBehaviour(Component* c);
+
+    // Destruction
+    void DestroyDeferred(Object* target, float delay);
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void DestroyCallbacks(GameObject* go);
+    void MarkTreeDead(GameObject* go);
+    void FlushDestroyQueue();
+    void FlushGraveyard();
+    std::unique_ptr<GameObject> Detach(GameObject* go);
+    void AddRoot(Scene* scene, std::unique_ptr<GameObject> go, int index = -1);
+
+    // Scenes
+    Scene* activeScene() const { return _activeScene.get(); }
+    Scene* persistentScene();
+    std::vector<Scene*> loadedScenes() const;
+    int FindSceneIndex(const std::string& name) const;
+    void RequestLoad(int buildIndex, bool async, std::shared_ptr<AsyncOperation> op);
+    void PerformLoad(int buildIndex);
+    void RunPendingLoads();
+    void KeepAcrossLoads(GameObject* go);
+
+    // Routines
+    RoutineHandle StartRoutine(Component* owner, Routine::Handle handle, int64_t parentId);
+    void StepRoutine(int64_t id);
+    void StopRoutines(Component* owner);
+    void StopRoutine(int64_t id);
+    void RunRoutines(bool endOfFrame);
+    RoutineEntry* FindRoutine(int64_t id);
+    bool WaitSatisfied(RoutineEntry& e, bool endOfFrame);
+    void SweepRoutines();
+
+    void RunHooks(FramePhase);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void DrainPosted();
+    template <class F>
+    void ForEachComponent(F&& f);
+
+    std::unique_ptr<WallClock> _clock;
+    ApplicationInfo _app;
+    FrameTime _time;
+    bool _inFrame{false};
+    bool _quitRequested{false};
+    Engine* _previous{nullptr};
+
+    std::array<std::shared_ptr<std::vector<std::pair<int, std::function<void()>>>>, kFramePhaseCount> _hooks;
+    int _nextHookId{1};
+    std::mutex _postMutex;
+    std::vector<std::function<void()>> _posted;
+
+    std::vector<BehaviourEntry> _behaviours;
+    std::vector<BehaviourEntry> _newBehaviours;
+    int64_t _behaviourSequence{0};
+
+    std::map<int64_t, std::unique_ptr<RoutineEntry>> _routines;
+    int64_t _nextRoutineId{1};
+
+    int _constructionDepth{0};
+    std::vector<Ref<GameObject>> _touched;
+
+    std::vector<Ref<Object>> _destroyQueue;
+    std::vector<DelayedDestroy> _delayedDestroys;
+    std::vector<std::unique_ptr<GameObject>> _graveObjects;
+    std::vector<std::unique_ptr<Component>> _graveComponents;
+
+    std::vector<SceneDef> _sceneDefs;
+    std::unique_ptr<Scene> _activeScene;
+    std::unique_ptr<Scene> _persistentScene;
+    std::vector<PendingLoad> _pendingLoads;
+    std::vector<std::string> _loadRequests;
+    Signal<Scene*, LoadSceneMode> _sceneLoaded;
+
+    std::array<std::string, 32> _layerNames;
+};
+
+} // namespace engine

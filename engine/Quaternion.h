@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/Vector3.h"
+
+namespace engine {
+
+struct Quaternion {
+    float x{0}, y{0}, z{0}, w{1};
+
+    static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
+
+    constexpr Quaternion operator*(const Quaternion& q) const
+    {
+        return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
+                w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};
+    }
+
+    constexpr Vector3 operator*(const Vector3& v) const
+    {
+        // v' = q v q^-1, expanded.
+        Vector3 u{x, y, z};
+        Vector3 t = Vector3::Cross(u, v) * 2.0f;
+        return v + t * w + Vector3::Cross(u, t);
+    }
+
+    constexpr bool operator==(const Quaternion&) const = default;
+
+    static constexpr Quaternion Inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
+
+    // Angles in degrees, applied z, then x, then y.
+    static Quaternion Euler(float ex, float ey, float ez)
+    {
+        constexpr float toRad = std::numbers::pi_v<float> / 180.0f;
+        auto axis = [](float ax, float ay, float az, float deg) {
+            float h = deg * toRad * 0.5f;
+            float s = std::sin(h);
+            return Quaternion{ax * s, ay * s, az * s, std::cos(h)};
+        };
+        return axis(0, 1, 0, ey) * axis(1, 0, 0, ex) * axis(0, 0, 1, ez);
+    }
+};
+
+} // namespace engine
