@@ -1,13 +1,5 @@
 #pragma once
 
-#include <array>
-#include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
-
 #include "engine/Application.h"
 #include "engine/AsyncOperation.h"
 #include "engine/Debug.h"
@@ -16,6 +8,14 @@
 #include "engine/SceneManager.h"
 #include "engine/Signal.h"
 #include "engine/WallClock.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -84,7 +84,16 @@ public:
     void SetLayerName(int layer, std::string name);
 
     // Runs a callback and logs what it throws, so one failing component never stops the frame.
-    static void Guard(const Object* context, const std::function<void()>& fn);
+    template <class F> static void Guard(const Object* context, F&& fn)
+    {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Debug::LogException(e, context);
+        } catch (...) {
+            Debug::LogError("Unknown exception", context);
+        }
+    }
 
     // While a construction scope is open, new objects and components wait for Awake and OnEnable
     // until the outermost scope closes: a scene or a template is built whole first.
@@ -187,8 +196,7 @@ private:
     void RunStarts();
     void RunUpdates(bool late);
     void DrainPosted();
-    template <class F>
-    void ForEachComponent(F&& f);
+    template <class F> void ForEachComponent(F&& f);
 
     std::unique_ptr<WallClock> _clock;
     ApplicationInfo _app;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/Object.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
-
-#include "engine/Object.h"
 
 namespace engine {
 
@@ -18,8 +18,7 @@ public:
 
 // A weak handle to a scene object or component. It reads as none once the target is destroyed,
 // so stored references never dangle.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -31,10 +30,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get())
-    {
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return (_life && _life->alive.load(std::memory_order_acquire)) ? _ptr : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
@@ -68,7 +64,6 @@ private:
     std::shared_ptr<LifeToken> _life;
 };
 
-template <class T>
-Ref(T*) -> Ref<T>;
+template <class T> Ref(T*) -> Ref<T>;
 
 } // namespace engine
