@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -39,18 +39,15 @@ public:
     void StopAllCoroutines();
 
     // Lookups on the same object, its children and its parents (the object itself included).
-    template <class T, class G = GameObject>
-    T* GetComponent() const
+    template <class T, class G = GameObject> T* GetComponent() const
     {
         return static_cast<G*>(_gameObject)->template GetComponent<T>();
     }
-    template <class T, class G = GameObject>
-    std::vector<T*> GetComponents() const
+    template <class T, class G = GameObject> std::vector<T*> GetComponents() const
     {
         return static_cast<G*>(_gameObject)->template GetComponents<T>();
     }
-    template <class T, class G = GameObject>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    template <class T, class G = GameObject> T* GetComponentInChildren(bool includeInactive = false) const
     {
         return static_cast<G*>(_gameObject)->template GetComponentInChildren<T>(includeInactive);
     }
@@ -59,8 +56,7 @@ public:
     {
         return static_cast<G*>(_gameObject)->template GetComponentsInChildren<T>(includeInactive);
     }
-    template <class T, class G = GameObject>
-    T* GetComponentInParent(bool includeInactive = false) const
+    template <class T, class G = GameObject> T* GetComponentInParent(bool includeInactive = false) const
     {
         return static_cast<G*>(_gameObject)->template GetComponentInParent<T>(includeInactive);
     }

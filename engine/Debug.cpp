@@ -1,10 +1,10 @@
 #include "engine/Debug.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "engine/Application.h"
 #include "engine/Object.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace engine {
 
@@ -155,8 +155,8 @@ bool LogCapture::Contains(LogType type, std::string_view text) const
 size_t LogCapture::Count(LogType type) const
 {
     std::lock_guard lock(_mutex);
-    return static_cast<size_t>(
-        std::count_if(_entries.begin(), _entries.end(), [type](const LogEntry& e) { return e.type == type; }));
+    return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(),
+                                             [type](const LogEntry& e) { return e.type == type; }));
 }
 
 void LogCapture::Clear()

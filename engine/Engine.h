@@ -1,13 +1,5 @@
 #pragma once
 
-#include <array>
-#include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
-
 #include "engine/Application.h"
 #include "engine/AsyncOperation.h"
 #include "engine/Debug.h"
@@ -16,6 +8,15 @@
 #include "engine/SceneManager.h"
 #include "engine/Signal.h"
 #include "engine/WallClock.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -78,13 +79,24 @@ public:
     bool quitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
 
+    std::mt19937& random() { return _random; }
+
     // Layer names, 0 to 31.
     int NameToLayer(const std::string& name) const;
     std::string LayerToName(int layer) const;
     void SetLayerName(int layer, std::string name);
 
     // Runs a callback and logs what it throws, so one failing component never stops the frame.
-    static void Guard(const Object* context, const std::function<void()>& fn);
+    template <class F> static void Guard(const Object* context, F&& fn)
+    {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Debug::LogException(e, context);
+        } catch (...) {
+            Debug::LogError("Unknown exception", context);
+        }
+    }
 
     // While a construction scope is open, new objects and components wait for Awake and OnEnable
     // until the outermost scope closes: a scene or a template is built whole first.
@@ -187,8 +199,7 @@ private:
     void RunStarts();
     void RunUpdates(bool late);
     void DrainPosted();
-    template <class F>
-    void ForEachComponent(F&& f);
+    template <class F> void ForEachComponent(F&& f);
 
     std::unique_ptr<WallClock> _clock;
     ApplicationInfo _app;
@@ -225,6 +236,7 @@ private:
     Signal<Scene*, LoadSceneMode> _sceneLoaded;
 
     std::array<std::string, 32> _layerNames;
+    std::mt19937 _random{std::random_device{}()};
 };
 
 } // namespace engine

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/Component.h"
-#include "engine/Transform.h"
 
 namespace engine {
 
@@ -21,8 +21,7 @@ public:
     // A new active object under the parent, or a root of the active scene.
     static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
     // The same with a transform of a derived kind (the UI's rectangle transform).
-    template <class TTransform>
-    static GameObject* CreateWith(std::string name, Transform* parent = nullptr)
+    template <class TTransform> static GameObject* CreateWith(std::string name, Transform* parent = nullptr)
     {
         return CreateWithTransform(std::move(name), std::make_unique<TTransform>(), parent);
     }
@@ -45,8 +44,7 @@ public:
     int layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args)
+    template <class T, class... Args> T* AddComponent(Args&&... args)
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
@@ -54,16 +52,14 @@ public:
         return raw;
     }
 
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (auto& c : _components)
             if (auto* t = Match<T>(c.get()))
                 return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const
+    template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> out;
         for (auto& c : _components)
@@ -72,8 +68,7 @@ public:
         return out;
     }
     // Depth first, the object itself first; inactive objects only when asked.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         if (!includeInactive && !activeInHierarchy())
             return nullptr;
@@ -84,16 +79,14 @@ public:
                 return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> out;
         CollectInChildren(out, includeInactive);
         return out;
     }
     // The object itself first, then up the parents.
-    template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const
     {
         for (const GameObject* o = this; o; o = o->_parent) {
             if (!includeInactive && !o->activeInHierarchy())
@@ -125,15 +118,13 @@ private:
 
     GameObject(std::string name, std::unique_ptr<Transform>);
 
-    template <class T>
-    static T* Match(Component* c)
+    template <class T> static T* Match(Component* c)
     {
         if (!c || !c->IsAlive() || c->_destroying)
             return nullptr;
         return dynamic_cast<T*>(c);
     }
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const
     {
         if (!includeInactive && !activeInHierarchy())
             return;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -19,8 +19,7 @@ void DontDestroyOnLoad(Object* target);
 // Builds a copy of the template under the parent; its components run Awake and OnEnable once the
 // whole copy exists.
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
-template <class T>
-T* Instantiate(const Prefab& prefab, Transform* parent = nullptr)
+template <class T> T* Instantiate(const Prefab& prefab, Transform* parent = nullptr)
 {
     GameObject* go = Instantiate(prefab, parent);
     return go ? go->GetComponent<T>() : nullptr;
@@ -28,8 +27,7 @@ T* Instantiate(const Prefab& prefab, Transform* parent = nullptr)
 
 // The first component of T in the loaded scenes, in hierarchy order. Without includeInactive only
 // objects active in hierarchy are seen.
-template <class T>
-T* FindObjectOfType(bool includeInactive = false)
+template <class T> T* FindObjectOfType(bool includeInactive = false)
 {
     for (Scene* scene : SceneManager::LoadedScenes())
         for (GameObject* root : scene->GetRootGameObjects())
@@ -38,8 +36,7 @@ T* FindObjectOfType(bool includeInactive = false)
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false)
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false)
 {
     std::vector<T*> out;
     for (Scene* scene : SceneManager::LoadedScenes())

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Vector3.h"
+
 #include <cmath>
 #include <numbers>
-
-#include "engine/Vector3.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/Object.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
-
-#include "engine/Object.h"
 
 namespace engine {
 
@@ -16,25 +16,29 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A weak handle to a scene object or component. It reads as none once the target is destroyed,
+// A weak handle to a scene object or component (or an interface a component implements). It reads as none once the target is destroyed,
 // so stored references never dangle.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target)
     {
-        if (target) {
+        if (!target)
+            return;
+        // Interfaces implemented by components are reached through a cross cast.
+        const Object* object = nullptr;
+        if constexpr (std::is_base_of_v<Object, T>)
+            object = static_cast<const Object*>(target);
+        else
+            object = dynamic_cast<const Object*>(target);
+        if (object) {
             _ptr = target;
-            _life = static_cast<const Object*>(target)->lifeToken();
+            _life = object->lifeToken();
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get())
-    {
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return (_life && _life->alive.load(std::memory_order_acquire)) ? _ptr : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
@@ -68,7 +72,6 @@ private:
     std::shared_ptr<LifeToken> _life;
 };
 
-template <class T>
-Ref(T*) -> Ref<T>;
+template <class T> Ref(T*) -> Ref<T>;
 
 } // namespace engine

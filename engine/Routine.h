@@ -46,8 +46,8 @@ class Routine {
 public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
-    using Wait = std::variant<std::monostate, NextFrame, WaitForEndOfFrame, WaitForSeconds, WaitForSecondsRealtime,
-                              WaitUntil, WaitWhile, RoutineHandle>;
+    using Wait = std::variant<std::monostate, NextFrame, WaitForEndOfFrame, WaitForSeconds,
+                              WaitForSecondsRealtime, WaitUntil, WaitWhile, RoutineHandle>;
 
     struct promise_type {
         Wait wait;
@@ -60,9 +60,7 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        template <class W>
-        std::suspend_always yield_value(W w)
-            requires std::is_constructible_v<Wait, W>
+        template <class W> std::suspend_always yield_value(W w) requires std::is_constructible_v<Wait, W>
         {
             wait = std::move(w);
             return {};

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/AsyncOperation.h"
+#include "engine/Signal.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/AsyncOperation.h"
-#include "engine/Signal.h"
 
 namespace engine {
 

@@ -38,8 +38,7 @@ private:
 
 // A list of callbacks raised together. Callbacks connected or disconnected while it is raised take
 // effect for the next raise; a disconnected callback is never called again.
-template <class... Args>
-class Signal {
+template <class... Args> class Signal {
 public:
     Signal() = default;
     Signal(const Signal&) = delete;
@@ -77,8 +76,7 @@ private:
 };
 
 // An event whose listeners are set up in a scene (by its builder) rather than connected by code.
-template <class... Args>
-class EditorEvent {
+template <class... Args> class EditorEvent {
 public:
     void AddListener(std::function<void(Args...)> listener) { _listeners.push_back(std::move(listener)); }
     void RemoveAllListeners() { _listeners.clear(); }

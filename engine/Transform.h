@@ -1,10 +1,12 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/Component.h"
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +50,8 @@ public:
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
 
 private:
+    static std::vector<std::unique_ptr<GameObject>>* OwnerList(GameObject*);
+
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale{Vector3::one()};

@@ -38,11 +38,13 @@ public:
     explicit FakeWallClock(int64_t utcTicks = kUnixEpochTicks + 1'767'225'600LL * kTicksPerSecond,
                            int64_t offsetSeconds = 0)
         : _utcTicks(utcTicks), _offsetSeconds(offsetSeconds)
-    {
-    }
+    {}
     int64_t UtcNowTicks() const override { return _utcTicks; }
     int64_t UtcOffsetSeconds(int64_t) const override { return _offsetSeconds; }
-    void AdvanceFrame(double seconds) override { _utcTicks += static_cast<int64_t>(seconds * kTicksPerSecond); }
+    void AdvanceFrame(double seconds) override
+    {
+        _utcTicks += static_cast<int64_t>(seconds * kTicksPerSecond);
+    }
 
     void SetUtcTicks(int64_t ticks) { _utcTicks = ticks; }
     void SetUtcOffsetSeconds(int64_t seconds) { _offsetSeconds = seconds; }
