@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,8 @@ public:
     void Quit();
     bool quitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
+
+    std::mt19937& random() { return _random; }
 
     // Layer names, 0 to 31.
     int NameToLayer(const std::string& name) const;
@@ -233,6 +236,7 @@ private:
     Signal<Scene*, LoadSceneMode> _sceneLoaded;
 
     std::array<std::string, 32> _layerNames;
+    std::mt19937 _random{std::random_device{}()};
 };
 
 } // namespace engine
