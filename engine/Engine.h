@@ -16,6 +16,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -80,6 +81,16 @@ public:
     void RequestQuit() { _quitRequested = true; }
 
     std::mt19937& random() { return _random; }
+
+    // Per-engine state of a facility (the tween runner), made from the engine on first use and
+    // dropped after the engine's objects, so one test's facility never leaks into the next.
+    template <class T> T& Extension()
+    {
+        auto& slot = _extensions[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>(*this);
+        return *static_cast<T*>(slot.get());
+    }
 
     // Layer names, 0 to 31.
     int NameToLayer(const std::string& name) const;
@@ -237,6 +248,8 @@ private:
 
     std::array<std::string, 32> _layerNames;
     std::mt19937 _random{std::random_device{}()};
+    // Last, so facilities go first while hooks and the rest still stand.
+    std::map<std::type_index, std::shared_ptr<void>> _extensions;
 };
 
 } // namespace engine
