@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -77,6 +78,16 @@ public:
     void Quit();
     bool quitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
+
+    // Per-engine state of a facility (input, the UI's registries, media stand-ins), made on first
+    // use and destroyed with the engine, before its frame hooks. T is default-constructible.
+    template <class T> T& Service()
+    {
+        auto& slot = _services[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
     // Layer names, 0 to 31.
     int NameToLayer(const std::string& name) const;
@@ -233,6 +244,7 @@ private:
     Signal<Scene*, LoadSceneMode> _sceneLoaded;
 
     std::array<std::string, 32> _layerNames;
+    std::map<std::type_index, std::shared_ptr<void>> _services; // last: goes before the hooks
 };
 
 } // namespace engine
