@@ -16,6 +16,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -82,13 +83,18 @@ public:
 
     std::mt19937& random() { return _random; }
 
-    // Per-engine state of a facility (the tween runner), made from the engine on first use and
-    // dropped after the engine's objects, so one test's facility never leaks into the next.
+    // Per-engine state of a facility (tween runner, input, the UI's registries, media stand-ins),
+    // made on first use (from the engine when T takes one) and dropped after the engine's objects
+    // but before its hooks, so one test's facility never leaks into the next.
     template <class T> T& Extension()
     {
         auto& slot = _extensions[std::type_index(typeid(T))];
-        if (!slot)
-            slot = std::make_shared<T>(*this);
+        if (!slot) {
+            if constexpr (std::is_constructible_v<T, Engine&>)
+                slot = std::make_shared<T>(*this);
+            else
+                slot = std::make_shared<T>();
+        }
         return *static_cast<T*>(slot.get());
     }
 
