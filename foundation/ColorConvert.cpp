@@ -2,14 +2,12 @@
 
 #include <string>
 
-bool ColorConvert::TryParseHtmlString(std::string_view htmlColorString, platform::Rgba& color)
+#include "engine/ColorUtility.h"
+
+bool ColorConvert::TryParseHtmlString(std::string_view htmlColorString, engine::Color& color)
 {
     std::string text{htmlColorString};
     if (text.empty() || text.front() != '#')
         text.insert(text.begin(), '#');
-    auto parsed = platform::HtmlColor::Parse(text);
-    if (!parsed)
-        return false;
-    color = *parsed;
-    return true;
+    return engine::ColorUtility::TryParseHtmlString(text, color);
 }
