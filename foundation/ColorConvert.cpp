@@ -1,8 +1,8 @@
 #include "foundation/ColorConvert.h"
 
-#include <string>
-
 #include "engine/ColorUtility.h"
+
+#include <string>
 
 bool ColorConvert::TryParseHtmlString(std::string_view htmlColorString, engine::Color& color)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/Color.h"
+
+#include <string_view>
 
 class ColorConvert {
 public:
