@@ -137,6 +137,11 @@ struct DevServer::Impl {
             res = Response::Json(R"({"message":"Not found"})", 404);
         }
 
+        if (!ranged) {
+            // The library cuts every answer to a requested range on its own; only an honoured
+            // blob range may be cut. The request object is the library's own non-const local.
+            const_cast<httplib::Request&>(in).ranges.clear();
+        }
         if (res.status != 0)
             out.status = res.status;
         for (const auto& [n, v] : res.headers)
