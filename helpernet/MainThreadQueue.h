@@ -25,7 +25,8 @@ public:
             handler(sender, args);
         });
     }
-    template <class... T> static void DeferCallback(Callback<T...> callback, std::optional<T>... values)
+    template <class... T> static void DeferCallback(std::type_identity_t<Callback<T...>> callback,
+                              std::type_identity_t<std::optional<T>>... values)
     {
         DeferDone([callback = std::move(callback), ... values = std::move(values)]() mutable {
             callback(std::move(values)...);
