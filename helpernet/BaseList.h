@@ -11,6 +11,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,9 @@ namespace ZarvoHelper {
 template <class T> class BaseList {
 public:
     using Sender = const BaseList<T>*;
+    using value_type = T;
+    // The typed collection it is, for the reflection helpers.
+    using CollectionElementTypes = std::tuple<T>;
 
     DeferredEvent<Sender, EventArgs> Reseted;
     DeferredEvent<Sender, ListEventArgs<T>> Added;
