@@ -23,6 +23,9 @@ std::string TaskItemModel::MissionNumber() const
 {
     if (Tag.empty())
         return {};
+    // The introductory task belongs to no mission of the programme's numbering.
+    if (Tag == "TASK_0")
+        return "0";
     auto fields = SplitTag(Tag);
     return fields.size() >= 2 ? fields[fields.size() - 2] : std::string{};
 }
