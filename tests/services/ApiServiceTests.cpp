@@ -58,9 +58,9 @@ TEST_F(ApiServiceTest, CreationRegistersKeepsAndTakesTheProductionSet)
     EXPECT_EQ(api->AccessToken(), "");
     EXPECT_EQ(api->gameObject()->scene()->name(), "DontDestroyOnLoad");
 
-    auto* duplicate = Make(TestConfig("http://127.0.0.1:9/other/"));
+    engine::Ref<ApiService> duplicate = Make(TestConfig("http://127.0.0.1:9/other/"));
     driver.Step();
-    EXPECT_FALSE(engine::Ref<ApiService>(duplicate));
+    EXPECT_FALSE(duplicate);
     EXPECT_EQ(ApiService::Instance(), api);
 }
 
