@@ -96,8 +96,9 @@ ApiConfiguration ApiConfiguration::ForLocalServer(const std::string& baseUrl, st
     ApiEndpointAsset set;
     set._auth0Domain = baseUrl;
     set._redirectUri = "voxla://auth/callback";
-    set._loginUri = baseUrl + "authorize?response_type=code&client_id=" + clientId + "&redirect_uri=" +
-                    set._redirectUri + "&audience=" + baseUrl + "&scope=openid profile email offline_access";
+    set._loginUri = baseUrl + "authorize?response_type=code&client_id=" + clientId +
+                    "&redirect_uri=" + set._redirectUri + "&audience=" + baseUrl +
+                    "&scope=openid profile email offline_access";
     set.EN_APIDomain = baseUrl;
     set.ZH_APIDomain = baseUrl;
     ApiConfiguration config;

@@ -69,7 +69,8 @@ std::string ApiService::EscapeUserId(std::string_view id)
 std::string ApiService::TimeOffsetText(int64_t offsetSeconds)
 {
     const bool negative = offsetSeconds < 0;
-    uint64_t s = negative ? static_cast<uint64_t>(-(offsetSeconds + 1)) + 1 : static_cast<uint64_t>(offsetSeconds);
+    uint64_t s =
+        negative ? static_cast<uint64_t>(-(offsetSeconds + 1)) + 1 : static_cast<uint64_t>(offsetSeconds);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%s%02llu:%02llu:%02llu", negative ? "-" : "",
                   static_cast<unsigned long long>(s / 3600), static_cast<unsigned long long>(s / 60 % 60),
@@ -146,7 +147,8 @@ Observable<std::string> ApiService::RefreshAccessToken(const std::string& refres
 
 Observable<std::string> ApiService::GetUserInfo(const std::string& accessToken) const
 {
-    return WebRequestHelper::Get(GetAuth0UserInfoUrl(), WebRequestHelper::Headers{{"Authorization", "Bearer " + accessToken}});
+    return WebRequestHelper::Get(GetAuth0UserInfoUrl(),
+                                 WebRequestHelper::Headers{{"Authorization", "Bearer " + accessToken}});
 }
 
 Observable<std::string> ApiService::Logout() const

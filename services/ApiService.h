@@ -45,7 +45,10 @@ public:
     const std::string& RedirectUri() const { return _redirectUri; }
     std::string AuthorizationHeaderValue() const { return "Bearer " + _accessToken; }
     // A new map each call, which the caller may extend.
-    WebRequestHelper::Headers AuthorizationHeader() const { return {{"Authorization", AuthorizationHeaderValue()}}; }
+    WebRequestHelper::Headers AuthorizationHeader() const
+    {
+        return {{"Authorization", AuthorizationHeaderValue()}};
+    }
 
     // Identity service.
     std::string GetAuth0TokenUrl() const { return _auth0Domain + "oauth/token"; }
@@ -71,12 +74,14 @@ public:
     std::string GetPerformanceV3DataUrl(std::string_view escapedUserId, int32_t currentModuleId) const;
     std::string GetPerformanceV4DataUrl(std::string_view escapedUserId, int32_t currentModuleId) const;
     std::string GetPerformanceOverallDataUrl(std::string_view userId) const;
-    std::string PostPerformanceRecordsActivityUrl(std::string_view escapedUserId, std::string_view timeOffset) const;
+    std::string PostPerformanceRecordsActivityUrl(std::string_view escapedUserId,
+                                                  std::string_view timeOffset) const;
     std::string PutFirstTimePlayUrl(std::string_view userId, bool finished) const;
     std::string PutFirstTimeMiniGameCoachMarkUrl(std::string_view escapedUserId, bool finished) const;
     std::string PutFirstTimeRoleplayAwardCoachMarkUrl(std::string_view escapedUserId, bool finished) const;
     std::string PutTermsAndPolicyUrl(std::string_view escapedUserId, bool accepted) const;
-    std::string PutUserProfilePicture(std::string_view escapedUserId, std::string_view pictureContentfulId) const;
+    std::string PutUserProfilePicture(std::string_view escapedUserId,
+                                      std::string_view pictureContentfulId) const;
     std::string GetPackageSubscriptionsUrl(std::string_view escapedUserId) const;
     std::string PostPackageSubscriptionsUrl(std::string_view escapedUserId, std::string_view packageId,
                                             bool isInterested) const;
@@ -86,8 +91,10 @@ public:
     std::string GetBadgesUrl(std::string_view userId, bool excludeScenarioType) const;
     std::string GetBadgesUnlockUrl(std::string_view escapedUserId, bool isContentfulStyle) const;
     std::string PostActionBadgeUnlockUrl(std::string_view escapedUserId, int32_t badgeId) const;
-    std::string PutBadgesViewStatusUrl(std::string_view escapedUserId, int32_t badgeId, int32_t newStatus) const;
-    std::string PutBadgeUnlockStatusUrl(int32_t badgeId, std::string_view escapedUserId, int32_t newStatus) const;
+    std::string PutBadgesViewStatusUrl(std::string_view escapedUserId, int32_t badgeId,
+                                       int32_t newStatus) const;
+    std::string PutBadgeUnlockStatusUrl(int32_t badgeId, std::string_view escapedUserId,
+                                        int32_t newStatus) const;
     std::string PostUserFeedbackUrl() const;
     std::string PostScoresUrl(std::string_view userId) const;
     std::string GetGuidelineStatusesUrl(std::string_view escapedUserId) const;
@@ -102,8 +109,10 @@ public:
     std::string PostMissionData(std::string_view escapedUserId, int64_t taskId) const;
     std::string PutMissionData(std::string_view escapedUserId, int64_t taskId, int64_t missionId) const;
     std::string PostMessage(std::string_view escapedUserId, int64_t missionDataId) const;
-    std::string GetSurveysV3(std::string_view escapedUserId, std::string_view taskId, std::string_view missionId) const;
-    std::string GetSurveysV4(std::string_view escapedUserId, std::string_view taskId, std::string_view missionId) const;
+    std::string GetSurveysV3(std::string_view escapedUserId, std::string_view taskId,
+                             std::string_view missionId) const;
+    std::string GetSurveysV4(std::string_view escapedUserId, std::string_view taskId,
+                             std::string_view missionId) const;
     std::string GetUserNotes(std::string_view userId) const;
     std::string GetUserNotesV4(std::string_view escapedUserId, int32_t moduleId) const;
 

@@ -13,7 +13,8 @@ using platform::http::HttpRequest;
 using platform::http::HttpRequestState;
 using platform::http::HttpResponse;
 
-Observable<std::string> HttpPutHelper::Put(std::string url, std::optional<platform::http::Bytes> body, Headers headers)
+Observable<std::string> HttpPutHelper::Put(std::string url, std::optional<platform::http::Bytes> body,
+                                           Headers headers)
 {
     std::shared_ptr<HttpRequest> request;
     try {
@@ -38,15 +39,16 @@ Observable<std::string> HttpPutHelper::Put(std::string url, std::optional<platfo
                 observer.OnCompleted();
                 break;
             case HttpRequestState::Error:
-                observer.OnError(std::make_exception_ptr(WebError(response ? response->bodyText() : std::string(),
-                                                                  r.exceptionMessage(),
-                                                                  response ? response->statusCode() : 0)));
+                observer.OnError(std::make_exception_ptr(
+                    WebError(response ? response->bodyText() : std::string(), r.exceptionMessage(),
+                             response ? response->statusCode() : 0)));
                 break;
             case HttpRequestState::ConnectionTimedOut:
                 observer.OnError(std::make_exception_ptr(std::runtime_error("Connection Timed Out!")));
                 break;
             case HttpRequestState::TimedOut:
-                observer.OnError(std::make_exception_ptr(std::runtime_error("Processing the request Timed Out!")));
+                observer.OnError(
+                    std::make_exception_ptr(std::runtime_error("Processing the request Timed Out!")));
                 break;
             default:
                 observer.OnError(std::make_exception_ptr(std::runtime_error("Unknown Error")));

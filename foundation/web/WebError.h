@@ -14,7 +14,7 @@ public:
 
     std::string ErrorDetail; // the facility's error text, a newline, and the response body
     bool HasResponse{false};
-    std::string ErrorText;   // the facility's error text alone
+    std::string ErrorText; // the facility's error text alone
     int32_t StatusCode{0};
 
     // ErrorDetail, or ErrorDetail, a blank and ErrorText when there is an error text.

@@ -21,7 +21,8 @@ public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
     using Request = std::shared_ptr<platform::http::WebRequest>;
 
-    static engine::rx::Observable<std::string> Get(const std::string& url, const std::optional<Headers>& headers);
+    static engine::rx::Observable<std::string> Get(const std::string& url,
+                                                   const std::optional<Headers>& headers);
     static engine::rx::Observable<std::string> Post(const std::string& url, std::optional<Bytes> body,
                                                     const std::optional<Headers>& headers);
     static engine::rx::Observable<std::string> Put(const std::string& url, std::optional<Bytes> body,

@@ -19,8 +19,9 @@ Observable<std::string> WebViewLoadHelper::LoadByObservable(const engine::Compon
                     observer.OnNext(done.text());
                     observer.OnCompleted();
                 } else {
-                    observer.OnError(std::make_exception_ptr(WebError(
-                        done.error(), done.error() + "\n" + done.text(), static_cast<int32_t>(done.responseCode()))));
+                    observer.OnError(
+                        std::make_exception_ptr(WebError(done.error(), done.error() + "\n" + done.text(),
+                                                         static_cast<int32_t>(done.responseCode()))));
                 }
                 done.Dispose();
             });

@@ -14,5 +14,6 @@ public:
     // A plain GET without headers, sent when the stream is subscribed (not before); it delivers the
     // text and completion, or a WebError. It neither logs nor raises the authentication event.
     // Disposing before the answer stops the exchange. The web view is not used.
-    static engine::rx::Observable<std::string> LoadByObservable(const engine::Component* webView, std::string url);
+    static engine::rx::Observable<std::string> LoadByObservable(const engine::Component* webView,
+                                                                std::string url);
 };

@@ -77,10 +77,12 @@ TEST_F(WebRequestHelperTest, TextArrivesOnTheMainLoopAsOneValueThenCompletion)
     auto stream = WebRequestHelper::Post(Url("s200"), WebRequestHelper::Utf8(R"({"a":1})"), bearer);
     EXPECT_EQ(server.Requests().size(), 0u) << "nothing before the pump"; // started, not yet sent
     Outcome out;
-    stream.Subscribe([&](const std::string& v) {
-        inFrame = driver.engine().inFrame();
-        out.values.push_back(v);
-    }, [&](std::exception_ptr e) { out.error = e; }, [&] { out.completed = true; });
+    stream.Subscribe(
+        [&](const std::string& v) {
+            inFrame = driver.engine().inFrame();
+            out.values.push_back(v);
+        },
+        [&](std::exception_ptr e) { out.error = e; }, [&] { out.completed = true; });
     ASSERT_TRUE(http_test::PumpUntil(driver, [&] { return out.ended(); }));
     EXPECT_TRUE(inFrame);
     EXPECT_EQ(out.values, std::vector<std::string>{R"({"a":1})"});
@@ -109,7 +111,11 @@ TEST_F(WebRequestHelperTest, Status401RaisesTheEventOnceBeforeTheWarningAndTheHa
         {"Post", [&] { return WebRequestHelper::Post(Url("s401"), WebRequestHelper::Utf8("x"), bearer); }},
         {"Put", [&] { return WebRequestHelper::Put(Url("s401"), std::nullopt, bearer); }},
         {"GetRequest",
-         [&] { return WebRequestHelper::GetRequest(Url("s401")).Select([](const auto&) { return std::string(); }); }},
+         [&] {
+             return WebRequestHelper::GetRequest(Url("s401")).Select([](const auto&) {
+                 return std::string();
+             });
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,8 +198,8 @@ TEST_F(WebRequestHelperTest, ADroppedSubscriptionStillLogsAndRaisesTheEvent)
 {
     server.InjectFault("GET", "/s401", devserver::Fault{.delaySeconds = 0.05});
     bool handled = false;
-    auto sub = WebRequestHelper::Get(Url("s401"), bearer).Subscribe([](const std::string&) {},
-                                                                   [&](std::exception_ptr) { handled = true; });
+    auto sub = WebRequestHelper::Get(Url("s401"), bearer)
+                   .Subscribe([](const std::string&) {}, [&](std::exception_ptr) { handled = true; });
     sub.Dispose();
     ASSERT_TRUE(http_test::PumpUntil(driver, [&] { return authEvents == 1; }));
     EXPECT_FALSE(handled);
@@ -238,7 +244,8 @@ TEST_F(WebRequestHelperTest, WebViewLoadStartsOnlyWhenSubscribedAndStaysQuiet)
 
 TEST_F(WebRequestHelperTest, HttpPutHelperDeliversAnyStatusBodyAsText)
 {
-    Outcome failed = Collect(HttpPutHelper::Put(Url("s500"), std::nullopt, {{"Content-Type", "application/json"}}));
+    Outcome failed =
+        Collect(HttpPutHelper::Put(Url("s500"), std::nullopt, {{"Content-Type", "application/json"}}));
     EXPECT_TRUE(failed.completed);
     EXPECT_EQ(failed.values, std::vector<std::string>{R"({"error":"invalid_grant"})"});
     auto seen = server.Requests("PUT", "/s500");

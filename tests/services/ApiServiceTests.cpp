@@ -119,27 +119,34 @@ TEST_F(ApiServiceTest, EveryUrlBuilder)
         {a.PostModuleProcessUrl(), "v2/UserModuleProcesses/AddModuleProcess"},
         {a.PutModuleProcessUrl(), "v2/UserModuleProcesses/UpdateModuleProcess"},
         {a.GetPerformanceV3DataUrl(u, 4), "v3/Performances/UserPerformances?userId=u%2b1&currentModuleId=4"},
-        {a.GetPerformanceV4DataUrl(u, -1), "v4/Performances/UserPerformances?userId=u%2b1&currentModuleId=-1"},
+        {a.GetPerformanceV4DataUrl(u, -1),
+         "v4/Performances/UserPerformances?userId=u%2b1&currentModuleId=-1"},
         {a.GetPerformanceOverallDataUrl(r), "v3/Performances/OverallScore?userId=guid-1"},
         {a.PostPerformanceRecordsActivityUrl(u, "-05:00:00"),
          "v3/Performances/Activity?userId=u%2b1&timeoffset=-05:00:00&isContentfulStyle=False"},
         {a.PutFirstTimePlayUrl(r, true), "Users/FirstTimePlay?extUserId=guid-1&finished=True"},
-        {a.PutFirstTimeMiniGameCoachMarkUrl(u, false), "Users/FTXMinigameCoachMark?extUserId=u%2b1&finished=False"},
+        {a.PutFirstTimeMiniGameCoachMarkUrl(u, false),
+         "Users/FTXMinigameCoachMark?extUserId=u%2b1&finished=False"},
         {a.PutFirstTimeRoleplayAwardCoachMarkUrl(u, true),
          "Users/FTXRoleplayAwardCoachMark?extUserId=u%2b1&finished=True"},
         {a.PutTermsAndPolicyUrl(u, true), "Users/TermsAndPolicy?extUserId=u%2b1&accepted=True"},
         {a.PutUserProfilePicture(u, "pic1"), "Users/ProfilePicture?extUserId=u%2b1&pictureContentfulId=pic1"},
-        {a.GetPackageSubscriptionsUrl(u), "PackageSubscriptions/GetByUser?userExternalId=u%2b1&isContentfulStyle=False"},
+        {a.GetPackageSubscriptionsUrl(u),
+         "PackageSubscriptions/GetByUser?userExternalId=u%2b1&isContentfulStyle=False"},
         {a.PostPackageSubscriptionsUrl(u, "pk", true),
          "PackageSubscriptions/New?userExternalId=u%2b1&packageExternalId=pk&isInterested=True"},
         {a.PutPackageSubscriptionsUrl(u, "pk", false),
          "PackageSubscriptions/Update?userExternalId=u%2b1&packageExternalId=pk&isInterested=False"},
         {a.GetBadgesUrl(12, true), "v2/Badges/GetBadgesByCompany?companyId=12"},
-        {a.GetBadgesUrl(std::string_view(r), true), "v3/Badges/User?userExtId=guid-1&excludeScenarioType=True"},
+        {a.GetBadgesUrl(std::string_view(r), true),
+         "v3/Badges/User?userExtId=guid-1&excludeScenarioType=True"},
         {a.GetBadgesUnlockUrl(u, false), "v3/BadgeUnlocks?userId=u%2b1&isContentfulStyle=False"},
-        {a.PostActionBadgeUnlockUrl(u, 8), "v3/BadgeUnlocks/AddNewActionBadgeUnlock?extUserId=u%2b1&badgeId=8"},
-        {a.PutBadgesViewStatusUrl(u, 8, 2), "v3/BadgeUnlocks/ViewStatus?extUserId=u%2b1&badgeId=8&newStatus=2"},
-        {a.PutBadgeUnlockStatusUrl(7, "abc", 2), "v3/BadgeUnlocks/Status?extUserId=abc&badgeId=7&newStatus=2"},
+        {a.PostActionBadgeUnlockUrl(u, 8),
+         "v3/BadgeUnlocks/AddNewActionBadgeUnlock?extUserId=u%2b1&badgeId=8"},
+        {a.PutBadgesViewStatusUrl(u, 8, 2),
+         "v3/BadgeUnlocks/ViewStatus?extUserId=u%2b1&badgeId=8&newStatus=2"},
+        {a.PutBadgeUnlockStatusUrl(7, "abc", 2),
+         "v3/BadgeUnlocks/Status?extUserId=abc&badgeId=7&newStatus=2"},
         {a.PostUserFeedbackUrl(), "UserFeedbacks"},
         {a.PostScoresUrl(r), "UserScores/NewScoresBaseContentful?userId=guid-1"},
         {a.GetGuidelineStatusesUrl(u), "v1/GuidelineStatuses?userExternalId=u%2b1&isContentfulStyle=False"},
@@ -168,10 +175,13 @@ TEST_F(ApiServiceTest, NoIdCanChangeTheShapeOfARequest)
     auto* api = Make(TestConfig("http://127.0.0.1:9/id/"));
     api->SwitchServer("en");
     // Raw ids and text ids are escaped here; already escaped ids stay as they are.
-    EXPECT_EQ(api->PostScoresUrl("a&admin=1"), kBase + "UserScores/NewScoresBaseContentful?userId=a%26admin%3d1");
+    EXPECT_EQ(api->PostScoresUrl("a&admin=1"),
+              kBase + "UserScores/NewScoresBaseContentful?userId=a%26admin%3d1");
     EXPECT_EQ(api->GetUserTasks("../x#"), kBase + "v4/User/..%2fx%23/Tasks");
-    EXPECT_EQ(api->GetSurveysV4("u", "t/../../v1", "m?x"), kBase + "v4/User/u/Surveys/t%2f..%2f..%2fv1?missionId=m%3fx");
-    EXPECT_EQ(api->GetLearningModules(ApiService::EscapeUserId("a b+c")), kBase + "v3/ActiveLearning/GetLearningModules?userGuid=a+b%2bc");
+    EXPECT_EQ(api->GetSurveysV4("u", "t/../../v1", "m?x"),
+              kBase + "v4/User/u/Surveys/t%2f..%2f..%2fv1?missionId=m%3fx");
+    EXPECT_EQ(api->GetLearningModules(ApiService::EscapeUserId("a b+c")),
+              kBase + "v3/ActiveLearning/GetLearningModules?userGuid=a+b%2bc");
     EXPECT_EQ(api->GetUserProfile("x/y?z"), kBase + "v4/UserProfile/x%2fy%3fz/UserProfile");
 }
 
@@ -192,8 +202,10 @@ TEST_F(ApiServiceTest, IdentityCallsSendExactBodiesAndHeadersAndLogNoSecret)
     server.Route("POST", "/id/oauth/token", [](const devserver::Request&) {
         return devserver::Response::Json(R"({"error":"invalid_grant"})", 403);
     });
-    server.Route("GET", "/id/userinfo", [](const devserver::Request&) { return devserver::Response::Json("{}"); });
-    server.Route("GET", "/id/v2/logout", [](const devserver::Request&) { return devserver::Response::Text("OK"); });
+    server.Route("GET", "/id/userinfo",
+                 [](const devserver::Request&) { return devserver::Response::Json("{}"); });
+    server.Route("GET", "/id/v2/logout",
+                 [](const devserver::Request&) { return devserver::Response::Text("OK"); });
     auto* api = Make(TestConfig(server.BaseUrl() + "id/"));
     api->SetAccessToken("stored-access-token");
 
@@ -209,6 +221,9 @@ TEST_F(ApiServiceTest, IdentityCallsSendExactBodiesAndHeadersAndLogNoSecret)
 
     auto tokens = server.Requests("POST", "/id/oauth/token");
     ASSERT_EQ(tokens.size(), 2u);
+    // Both went out at once; they may arrive in either order.
+    if (tokens[0].body.find("refresh_token\",") != std::string::npos)
+        std::swap(tokens[0], tokens[1]);
     EXPECT_EQ(tokens[0].body, R"({"grant_type":"authorization_code","client_id":"client-id-1",)"
                               R"("client_secret":"client-secret-XYZ","code":"the-code",)"
                               R"("redirect_uri":"voxla://auth/callback"})");
@@ -218,12 +233,15 @@ TEST_F(ApiServiceTest, IdentityCallsSendExactBodiesAndHeadersAndLogNoSecret)
         EXPECT_EQ(t.Header("Content-Type"), "application/json");
         EXPECT_FALSE(t.Header("Authorization"));
     }
-    EXPECT_EQ(server.Requests("GET", "/id/userinfo").at(0).Header("Authorization"), "Bearer given-access-token");
-    EXPECT_EQ(server.Requests("GET", "/id/v2/logout").at(0).Header("Authorization"), "Bearer stored-access-token");
+    EXPECT_EQ(server.Requests("GET", "/id/userinfo").at(0).Header("Authorization"),
+              "Bearer given-access-token");
+    EXPECT_EQ(server.Requests("GET", "/id/v2/logout").at(0).Header("Authorization"),
+              "Bearer stored-access-token");
 
     EXPECT_TRUE(driver.log().Contains(LogType::Log, "Get token"));
     EXPECT_TRUE(driver.log().Contains(LogType::Log, "Refresh access token"));
-    EXPECT_TRUE(driver.log().Contains(LogType::Warning, "Request URL:" + server.BaseUrl() + "id/oauth/token"));
+    EXPECT_TRUE(
+        driver.log().Contains(LogType::Warning, "Request URL:" + server.BaseUrl() + "id/oauth/token"));
     for (const auto& e : driver.log().Entries())
         for (const char* secret : {"client-secret-XYZ", "refresh-token-R", "the-code", "given-access-token",
                                    "stored-access-token"})
