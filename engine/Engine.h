@@ -16,6 +16,8 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -80,6 +82,21 @@ public:
     void RequestQuit() { _quitRequested = true; }
 
     std::mt19937& random() { return _random; }
+
+    // Per-engine state of a facility (tween runner, input, the UI's registries, media stand-ins),
+    // made on first use (from the engine when T takes one) and dropped after the engine's objects
+    // but before its hooks, so one test's facility never leaks into the next.
+    template <class T> T& Extension()
+    {
+        auto& slot = _extensions[std::type_index(typeid(T))];
+        if (!slot) {
+            if constexpr (std::is_constructible_v<T, Engine&>)
+                slot = std::make_shared<T>(*this);
+            else
+                slot = std::make_shared<T>();
+        }
+        return *static_cast<T*>(slot.get());
+    }
 
     // Layer names, 0 to 31.
     int NameToLayer(const std::string& name) const;
@@ -237,6 +254,8 @@ private:
 
     std::array<std::string, 32> _layerNames;
     std::mt19937 _random{std::random_device{}()};
+    // Last, so facilities go first while hooks and the rest still stand.
+    std::map<std::type_index, std::shared_ptr<void>> _extensions;
 };
 
 } // namespace engine

@@ -1,15 +1,13 @@
 #include "foundation/ColorConvert.h"
 
+#include "engine/ColorUtility.h"
+
 #include <string>
 
-bool ColorConvert::TryParseHtmlString(std::string_view htmlColorString, platform::Rgba& color)
+bool ColorConvert::TryParseHtmlString(std::string_view htmlColorString, engine::Color& color)
 {
     std::string text{htmlColorString};
     if (text.empty() || text.front() != '#')
         text.insert(text.begin(), '#');
-    auto parsed = platform::HtmlColor::Parse(text);
-    if (!parsed)
-        return false;
-    color = *parsed;
-    return true;
+    return engine::ColorUtility::TryParseHtmlString(text, color);
 }

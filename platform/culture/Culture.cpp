@@ -1,11 +1,15 @@
 #include "platform/culture/Culture.h"
 
 #include <unicode/coll.h>
+#include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
 #include <unicode/dtfmtsym.h>
+#include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 namespace platform {
@@ -129,6 +133,36 @@ std::string Culture::PmDesignator() const
     int32_t count = 0;
     const icu::UnicodeString* strings = symbols.getAmPmStrings(count);
     return U_SUCCESS(status) && count >= 2 ? ToUtf8(strings[1]) : "PM";
+}
+
+std::string Culture::FormatShortDate(int year, int month, int day) const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateFormat> format{
+        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, *_locale)};
+    auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get());
+    if (!simple)
+        return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
+    // Short patterns abbreviate the year to two digits; the date text shows it whole.
+    icu::UnicodeString pattern;
+    simple->toPattern(pattern);
+    std::string p = ToUtf8(pattern);
+    if (p.find("yyy") == std::string::npos)
+        if (size_t at = p.find("yy"); at != std::string::npos)
+            p.replace(at, 2, "y");
+    simple->applyPattern(FromUtf8(p));
+    icu::GregorianCalendar calendar{*icu::TimeZone::getGMT(), *_locale, status};
+    if (U_FAILURE(status))
+        return {};
+    calendar.clear();
+    calendar.set(year, month - 1, day);
+    UDate when = calendar.getTime(status);
+    if (U_FAILURE(status))
+        return {};
+    simple->setTimeZone(*icu::TimeZone::getGMT());
+    icu::UnicodeString out;
+    simple->format(when, out);
+    return ToUtf8(out);
 }
 
 } // namespace platform

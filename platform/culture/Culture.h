@@ -36,6 +36,8 @@ public:
     // The culture's AM designator ("AM", "SA" for "vi").
     std::string AmDesignator() const;
     std::string PmDesignator() const;
+    // The date in the culture's short date pattern, with the full year ("12/27/2026" for en-US).
+    std::string FormatShortDate(int year, int month, int day) const;
 
 private:
     std::string _name;

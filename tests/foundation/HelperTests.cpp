@@ -51,7 +51,7 @@ TEST(ColorConvert, HtmlColourTexts)
     struct Case {
         const char* text;
         bool ok;
-        platform::Rgba color;
+        engine::Color color;
     };
     const Case cases[] = {
         {"#FF0000", true, {1, 0, 0, 1}},
@@ -65,13 +65,12 @@ TEST(ColorConvert, HtmlColourTexts)
         {"", false, {}},
     };
     for (auto& c : cases) {
-        platform::Rgba color{0.5f, 0.5f, 0.5f, 0.5f};
+        engine::Color color{0.5f, 0.5f, 0.5f, 0.5f};
         EXPECT_EQ(ColorConvert::TryParseHtmlString(c.text, color), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(color, c.color) << c.text;
         }
     }
-    EXPECT_EQ(platform::HtmlColor::Parse("Red"), (platform::Rgba{1, 0, 0, 1}));
 }
 
 TEST(ListExtensions, Swap)

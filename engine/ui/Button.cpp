@@ -1,0 +1,23 @@
+#include "engine/ui/Button.h"
+
+#include "engine/GameObject.h"
+#include "engine/Lifetime.h"
+
+namespace engine {
+
+void Button::Press()
+{
+    if (!IsActive() || !IsInteractable())
+        return;
+    Ref<Button> self(this);
+    _onClick.Invoke();
+    if (self)
+        _clicked.Emit();
+}
+
+void Button::OnPointerClick(PointerEventData&)
+{
+    Press();
+}
+
+} // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* LayoutGroup::rectTransform() const
+{
+    return dynamic_cast<RectTransform*>(transform());
+}
+
+void LayoutGroup::OnEnable()
+{
+    LayoutRebuilder::EnsureScheduled();
+}
+
+void LayoutGroup::CalculateLayoutInputHorizontal()
+{
+    _rectChildren.clear();
+    for (int i = 0; i < transform()->childCount(); ++i) {
+        auto* rt = dynamic_cast<RectTransform*>(transform()->GetChild(i));
+        if (!rt || !rt->gameObject()->activeInHierarchy() || LayoutUtility::IgnoresLayout(rt))
+            continue;
+        _rectChildren.push_back(rt);
+    }
+}
+
+void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis)
+{
+    _totalMin[axis] = totalMin;
+    _totalPreferred[axis] = totalPreferred;
+    _totalFlexible[axis] = totalFlexible;
+}
+
+float LayoutGroup::GetAlignmentOnAxis(int axis) const
+{
+    int a = static_cast<int>(_childAlignment);
+    return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
+}
+
+float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const
+{
+    float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? _padding.horizontal() : _padding.vertical());
+    auto* rt = rectTransform();
+    float available = rt ? (axis == 0 ? rt->rect().width : rt->rect().height) : 0;
+    float surplus = available - required;
+    return static_cast<float>(axis == 0 ? _padding.left : _padding.top) + surplus * GetAlignmentOnAxis(axis);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) const
+{
+    if (!child)
+        return;
+    Vector2 amin = child->anchorMin(), amax = child->anchorMax();
+    if (axis == 0) {
+        amin.x = amax.x = 0;
+    } else {
+        amin.y = amax.y = 1;
+    }
+    child->SetAnchors(amin, amax);
+    Vector2 sd = child->sizeDelta();
+    if (size >= 0) {
+        (axis == 0 ? sd.x : sd.y) = size;
+        child->SetSizeDelta(sd);
+    } else {
+        size = axis == 0 ? sd.x : sd.y;
+    }
+    Vector2 ap = child->anchoredPosition();
+    Vector2 pivot = child->pivot();
+    if (axis == 0)
+        ap.x = pos + size * pivot.x;
+    else
+        ap.y = -pos - size * (1 - pivot.y);
+    child->SetAnchoredPosition(ap);
+}
+
+void LayoutGroup::Rebuild()
+{
+    if (auto* rt = rectTransform())
+        LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+}
+
+} // namespace engine

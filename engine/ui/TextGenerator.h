@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+// What text measurement depends on.
+struct TextGenerationSettings {
+    float fontSize{14};
+    float lineSpacing{1};
+    FontStyle fontStyle{FontStyle::Normal};
+    bool richText{true};
+    HorizontalWrapMode horizontalOverflow{HorizontalWrapMode::Wrap};
+    VerticalWrapMode verticalOverflow{VerticalWrapMode::Truncate};
+};
+
+// One laid-out character: its index in the visible text, line and place on the grid.
+struct LaidOutChar {
+    char32_t character{0};
+    int sourceIndex{0}; // byte offset in the source text
+    int line{0};
+    float x{0};     // left edge, from the line start
+    float width{0}; // advance
+};
+
+// The deterministic measurement model (nothing is rendered, so no real font is consulted):
+// - rich-text tags (<b>, <color=...>, <size=...>, <link=...>, ...) take no room when rich text is on;
+// - a character advances 0.5 em, a wide one (CJK, U+2E80 and up) 1 em; italic and bold change
+//   nothing; one em is the font size;
+// - a line is fontSize x lineSpacing high; '\n' breaks a line;
+// - with wrapping on and a positive width, words (split at spaces) wrap greedily; a word longer
+//   than the width breaks between characters; a space at a break takes no room.
+class TextGenerator {
+public:
+    static std::string StripTags(std::string_view text);
+    static float Advance(char32_t c, float fontSize);
+
+    // Laid-out visible characters (spaces included, newlines not).
+    static std::vector<LaidOutChar> Layout(std::string_view text, const TextGenerationSettings&, float width);
+    static int LineCount(std::string_view text, const TextGenerationSettings&, float width);
+    // The widest line with no wrapping.
+    static float PreferredWidth(std::string_view text, const TextGenerationSettings&);
+    static float PreferredHeight(std::string_view text, const TextGenerationSettings&, float width);
+    // Lines that fit a height (all when the vertical overflow is allowed).
+    static int VisibleLineCount(std::string_view text, const TextGenerationSettings&, float width, float height);
+};
+
+} // namespace engine
