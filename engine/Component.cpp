@@ -9,6 +9,32 @@ Component::Component() : Object("") {}
 
 Component::~Component() = default;
 
+Signal<>& Component::disabled()
+{
+    if (!_lifeSignals)
+        _lifeSignals = std::make_unique<LifeSignals>();
+    return _lifeSignals->disabled;
+}
+
+Signal<>& Component::destroyed()
+{
+    if (!_lifeSignals)
+        _lifeSignals = std::make_unique<LifeSignals>();
+    return _lifeSignals->destroyed;
+}
+
+void Component::RaiseDisabled()
+{
+    if (_lifeSignals)
+        Engine::Guard(this, [this] { _lifeSignals->disabled.Emit(); });
+}
+
+void Component::RaiseDestroyed()
+{
+    if (_lifeSignals)
+        Engine::Guard(this, [this] { _lifeSignals->destroyed.Emit(); });
+}
+
 Transform* Component::transform() const
 {
     return _gameObject ? _gameObject->transform() : nullptr;

@@ -2,7 +2,9 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Signal.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,12 @@ public:
         return static_cast<G*>(_gameObject)->template GetComponentInParent<T>(includeInactive);
     }
 
+    // Raised by the engine after OnDisable and after OnDestroy, so bindings (streams, tweens,
+    // timers) can end with the component. A component destroyed before it ever woke still raises
+    // destroyed().
+    Signal<>& disabled();
+    Signal<>& destroyed();
+
 protected:
     Component();
 
@@ -86,6 +94,14 @@ private:
     bool _started{false};
     bool _destroying{false};
     bool _pendingDestroy{false};
+
+    struct LifeSignals {
+        Signal<> disabled;
+        Signal<> destroyed;
+    };
+    std::unique_ptr<LifeSignals> _lifeSignals; // made on first use: most components have no bindings
+    void RaiseDisabled();
+    void RaiseDestroyed();
 };
 
 } // namespace engine

@@ -342,6 +342,7 @@ void Engine::DisableComponent(Component* c)
 {
     c->_enabledActive = false;
     Guard(c, [c] { c->OnDisable(); });
+    c->RaiseDisabled();
 }
 
 void Engine::ActiveChanged(GameObject* go, bool wasActive)
@@ -411,11 +412,12 @@ void Engine::DestroyCallbacks(GameObject* go)
         StopRoutines(c.get());
         c->_destroying = true;
     }
-    for (auto& c : go->_components)
-        if (c->_awoken) {
-            Component* raw = c.get();
+    for (auto& c : go->_components) {
+        Component* raw = c.get();
+        if (c->_awoken)
             Guard(raw, [raw] { raw->OnDestroy(); });
-        }
+        raw->RaiseDestroyed();
+    }
     std::vector<GameObject*> children;
     for (auto& ch : go->_children)
         children.push_back(ch.get());
@@ -467,6 +469,7 @@ void Engine::DestroyComponentNow(Component* c)
     c->_destroying = true;
     if (c->_awoken)
         Guard(c, [c] { c->OnDestroy(); });
+    c->RaiseDestroyed();
     c->MarkDead();
     auto& list = go->_components;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });

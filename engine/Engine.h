@@ -14,7 +14,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -79,13 +81,20 @@ public:
     bool quitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
 
-    // Per-engine state of a facility (input, the UI's registries, media stand-ins), made on first
-    // use and destroyed with the engine, before its frame hooks. T is default-constructible.
-    template <class T> T& Service()
+    std::mt19937& random() { return _random; }
+
+    // Per-engine state of a facility (tween runner, input, the UI's registries, media stand-ins),
+    // made on first use (from the engine when T takes one) and dropped after the engine's objects
+    // but before its hooks, so one test's facility never leaks into the next.
+    template <class T> T& Extension()
     {
-        auto& slot = _services[std::type_index(typeid(T))];
-        if (!slot)
-            slot = std::make_shared<T>();
+        auto& slot = _extensions[std::type_index(typeid(T))];
+        if (!slot) {
+            if constexpr (std::is_constructible_v<T, Engine&>)
+                slot = std::make_shared<T>(*this);
+            else
+                slot = std::make_shared<T>();
+        }
         return *static_cast<T*>(slot.get());
     }
 
@@ -244,7 +253,9 @@ private:
     Signal<Scene*, LoadSceneMode> _sceneLoaded;
 
     std::array<std::string, 32> _layerNames;
-    std::map<std::type_index, std::shared_ptr<void>> _services; // last: goes before the hooks
+    std::mt19937 _random{std::random_device{}()};
+    // Last, so facilities go first while hooks and the rest still stand.
+    std::map<std::type_index, std::shared_ptr<void>> _extensions;
 };
 
 } // namespace engine

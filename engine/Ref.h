@@ -16,7 +16,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A weak handle to a scene object or component. It reads as none once the target is destroyed,
+// A weak handle to a scene object or component (or an interface a component implements). It reads as none once the target is destroyed,
 // so stored references never dangle.
 template <class T> class Ref {
 public:
@@ -24,9 +24,17 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target)
     {
-        if (target) {
+        if (!target)
+            return;
+        // Interfaces implemented by components are reached through a cross cast.
+        const Object* object = nullptr;
+        if constexpr (std::is_base_of_v<Object, T>)
+            object = static_cast<const Object*>(target);
+        else
+            object = dynamic_cast<const Object*>(target);
+        if (object) {
             _ptr = target;
-            _life = static_cast<const Object*>(target)->lifeToken();
+            _life = object->lifeToken();
         }
     }
     template <class U>

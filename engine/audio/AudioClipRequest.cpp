@@ -32,7 +32,7 @@ std::string BaseName(const std::string& path)
 void AudioClipRequest::RegisterStub(const std::string& path, std::shared_ptr<AudioClip> clip)
 {
     if (Engine* e = Engine::Current())
-        e->Service<AudioStubs>().clips[path] = std::move(clip);
+        e->Extension<AudioStubs>().clips[path] = std::move(clip);
 }
 
 std::shared_ptr<AudioClipRequest> AudioClipRequest::Get(const std::string& url)
@@ -49,7 +49,7 @@ std::shared_ptr<AudioClipRequest> AudioClipRequest::Get(const std::string& url)
     // Read at once (local files are small); report in the next frame, as a real load would.
     std::shared_ptr<AudioClip> clip;
     std::string error;
-    auto& stubs = e->Service<AudioStubs>().clips;
+    auto& stubs = e->Extension<AudioStubs>().clips;
     if (auto it = stubs.find(path); it != stubs.end()) {
         clip = it->second;
     } else {

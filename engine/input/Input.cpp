@@ -65,7 +65,7 @@ InputState& State()
     Engine* e = Engine::Current();
     if (!e)
         throw std::logic_error("no engine runs");
-    auto& s = e->Service<InputState>();
+    auto& s = e->Extension<InputState>();
     if (!s.hook.IsConnected())
         s.hook = e->AddFrameHook(FramePhase::Input, [&s] { s.Frame(); });
     return s;

@@ -19,7 +19,7 @@ Texture2D& ScreenCapture::Framebuffer()
     Engine* e = Engine::Current();
     if (!e)
         throw std::logic_error("no engine runs");
-    auto& state = e->Service<FramebufferState>();
+    auto& state = e->Extension<FramebufferState>();
     if (!state.texture || state.texture->width() != Screen::width() ||
         state.texture->height() != Screen::height())
         state.texture = std::make_unique<Texture2D>(Screen::width(), Screen::height());

@@ -16,7 +16,7 @@ struct ShaderList {
 void Shader::Register(const std::string& name)
 {
     if (Engine* e = Engine::Current()) {
-        auto& list = e->Service<ShaderList>().shaders;
+        auto& list = e->Extension<ShaderList>().shaders;
         if (!list.contains(name))
             list[name] = std::make_shared<Shader>(name);
     }
@@ -27,7 +27,7 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name)
     Engine* e = Engine::Current();
     if (!e)
         return nullptr;
-    auto& list = e->Service<ShaderList>().shaders;
+    auto& list = e->Extension<ShaderList>().shaders;
     auto it = list.find(name);
     return it == list.end() ? nullptr : it->second;
 }

@@ -70,7 +70,7 @@ void LayoutRebuilder::EnsureScheduled()
     Engine* e = Engine::Current();
     if (!e)
         return;
-    auto& s = e->Service<RebuildSchedule>();
+    auto& s = e->Extension<RebuildSchedule>();
     if (!s.hook.IsConnected())
         s.hook = e->AddFrameHook(FramePhase::AfterLateUpdate, [] { RebuildDirty(); });
 }

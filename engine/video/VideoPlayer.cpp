@@ -18,7 +18,7 @@ struct MediaProbe {
 void VideoPlayer::RegisterMedia(const std::string& url, double lengthSeconds)
 {
     if (Engine* e = Engine::Current())
-        e->Service<MediaProbe>().lengths[url] = lengthSeconds;
+        e->Extension<MediaProbe>().lengths[url] = lengthSeconds;
 }
 
 void VideoPlayer::SetSource(VideoSource s)
@@ -51,7 +51,7 @@ double VideoPlayer::ProbeLength(bool& known) const
     Engine* e = Engine::Current();
     if (!e || _url.empty())
         return 0;
-    auto& lengths = e->Service<MediaProbe>().lengths;
+    auto& lengths = e->Extension<MediaProbe>().lengths;
     std::string key = _url.starts_with("file://") ? _url.substr(7) : _url;
     auto it = lengths.find(_url);
     if (it == lengths.end())

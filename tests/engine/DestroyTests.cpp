@@ -97,3 +97,17 @@ TEST(Destroy, DestroyDuringAwakeNeverReachesTheFirstFrame)
     driver.Step();
     EXPECT_EQ(std::count(j.begin(), j.end(), "gone:Start"), 0);
 }
+
+TEST(Destroy, RefToAnInterfaceFollowsItsComponent)
+{
+    struct IPresenter {
+        virtual ~IPresenter() = default;
+    };
+    struct Presenter : Component, IPresenter {};
+    TestDriver driver;
+    auto* go = GameObject::Create("P");
+    Ref<IPresenter> ref = static_cast<IPresenter*>(go->AddComponent<Presenter>());
+    EXPECT_TRUE(ref);
+    DestroyImmediate(go);
+    EXPECT_FALSE(ref);
+}

@@ -1,5 +1,6 @@
 #include "engine/LayerMask.h"
 #include "engine/Lifetime.h"
+#include "engine/Random.h"
 #include "engine/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +103,24 @@ TEST(Hierarchy, TagsLayersAndComponentsByInterface)
     EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
     go->SetName("Renamed");
     EXPECT_EQ(go->GetComponent<Greeter>()->name(), "Renamed");
+}
+
+TEST(RandomNumbers, SeededSequencesRepeatAndStayInRange)
+{
+    TestDriver driver;
+    Random::InitState(7);
+    std::vector<int> first;
+    for (int i = 0; i < 20; ++i)
+        first.push_back(Random::Range(0, 5));
+    Random::InitState(7);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Random::Range(0, 5), first[static_cast<size_t>(i)]);
+    for (int v : first) {
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 5);
+    }
+    EXPECT_EQ(Random::Range(3, 3), 3);
+    float f = Random::value();
+    EXPECT_GE(f, 0.0f);
+    EXPECT_LT(f, 1.0f);
 }

@@ -1,0 +1,297 @@
+#include "devserver/DevServer.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace devserver {
+
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+
+struct StoredBlob {
+    std::string bytes;
+    std::string contentType;
+};
+
+struct ActiveFault {
+    Fault fault;
+    int used{0};
+};
+
+Request ToRequest(const httplib::Request& in)
+{
+    Request r;
+    r.method = in.method;
+    r.target = in.target;
+    auto q = in.target.find('?');
+    r.path = in.target.substr(0, q);
+    r.query = q == std::string::npos ? std::string() : in.target.substr(q + 1);
+    for (const auto& [n, v] : in.headers)
+        r.headers.emplace_back(n, v);
+    r.body = in.body;
+    for (const auto& [n, v] : in.params)
+        r.params.emplace(n, v);
+    return r;
+}
+
+std::string Key(const std::string& method, const std::string& path)
+{
+    return method + " " + path;
+}
+
+} // namespace
+
+struct DevServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+
+    mutable std::mutex mutex;
+    std::map<std::string, Handler> routes;
+    std::vector<std::tuple<std::string, std::string, Handler>> prefixRoutes;
+    std::map<std::string, StoredBlob> blobs;
+    std::map<std::string, ActiveFault> faults;
+    std::vector<Request> log;
+
+    // Sleeps in small steps so that Stop never waits for a long delay.
+    void Wait(double seconds, bool forever)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!stopping.load() && (forever || std::chrono::steady_clock::now() < until))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    void Handle(const httplib::Request& in, httplib::Response& out)
+    {
+        Request req = ToRequest(in);
+        std::optional<Fault> fault;
+        Handler handler;
+        const StoredBlob* blob = nullptr;
+        StoredBlob blobCopy;
+        {
+            std::lock_guard lock(mutex);
+            log.push_back(req);
+            auto key = Key(req.method, req.path);
+            if (auto it = faults.find(key); it != faults.end()) {
+                ActiveFault& f = it->second;
+                if (f.fault.times < 0 || f.used < f.fault.times) {
+                    ++f.used;
+                    fault = f.fault;
+                }
+            }
+            if (auto it = routes.find(key); it != routes.end()) {
+                handler = it->second;
+            } else if (auto b = blobs.find(req.path); b != blobs.end() && req.method == "GET") {
+                blobCopy = b->second;
+                blob = &blobCopy;
+            } else {
+                for (const auto& [method, prefix, h] : prefixRoutes)
+                    if (method == req.method && req.path.starts_with(prefix)) {
+                        handler = h;
+                        break;
+                    }
+            }
+        }
+
+        if (fault && (fault->delaySeconds > 0 || fault->neverAnswer))
+            Wait(fault->delaySeconds, fault->neverAnswer);
+        if (stopping.load()) {
+            out.status = 503;
+            return;
+        }
+
+        Response res;
+        bool ranged = false;
+        if (fault && fault->status) {
+            res = Response{*fault->status, fault->body, fault->contentType, {}};
+        } else if (blob) {
+            res = Response{0, blob->bytes, blob->contentType, {{"Accept-Ranges", "bytes"}}};
+            ranged = !in.ranges.empty();
+            if (ranged && fault && fault->ignoreRange) {
+                res.status = 200;
+                ranged = false;
+            } else if (ranged) {
+                auto first = in.ranges.front().first;
+                if (first >= static_cast<ssize_t>(blob->bytes.size())) {
+                    res = Response{416, "", "text/plain", {{"Content-Range", "bytes */" +
+                                                                                std::to_string(blob->bytes.size())}}};
+                    ranged = false;
+                }
+            } else {
+                res.status = 200;
+            }
+        } else if (handler) {
+            try {
+                res = handler(req);
+            } catch (const std::exception& e) {
+                res = Response::Text(std::string("handler failed: ") + e.what(), 500);
+            }
+        } else {
+            res = Response::Json(R"({"message":"Not found"})", 404);
+        }
+
+        if (!ranged) {
+            // The library cuts every answer to a requested range on its own; only an honoured
+            // blob range may be cut. The request object is the library's own non-const local.
+            const_cast<httplib::Request&>(in).ranges.clear();
+        }
+        if (res.status != 0)
+            out.status = res.status;
+        for (const auto& [n, v] : res.headers)
+            out.set_header(n, v);
+
+        if (fault && fault->dropAfterBytes) {
+            // Announce the whole length, send part of it, then close: a broken download.
+            auto body = std::make_shared<std::string>(std::move(res.body));
+            size_t limit = *fault->dropAfterBytes;
+            out.set_content_provider(body->size(), res.contentType,
+                                     [body, limit](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         if (offset >= limit)
+                                             return false;
+                                         size_t n = std::min(length, limit - offset);
+                                         sink.write(body->data() + offset, n);
+                                         return offset + n < limit;
+                                     });
+            return;
+        }
+        if (ranged) {
+            // Let the server cut the range, so Content-Range and 206 come out right.
+            auto body = std::make_shared<std::string>(std::move(res.body));
+            out.set_content_provider(body->size(), res.contentType,
+                                     [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         sink.write(body->data() + offset, length);
+                                         return true;
+                                     });
+            return;
+        }
+        out.set_content(res.body, res.contentType);
+    }
+};
+
+DevServer::DevServer() : _impl(std::make_unique<Impl>())
+{
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { _impl->Handle(req, res); };
+    const char* any = R"(/.*)";
+    _impl->server.Get(any, handler);
+    _impl->server.Post(any, handler);
+    _impl->server.Put(any, handler);
+    _impl->server.Patch(any, handler);
+    _impl->server.Delete(any, handler);
+    _impl->server.set_keep_alive_timeout(1);
+}
+
+DevServer::~DevServer()
+{
+    Stop();
+}
+
+int DevServer::Start(int port)
+{
+    if (_impl->thread.joinable())
+        throw std::logic_error("The server is already running");
+    int bound = port == 0 ? _impl->server.bind_to_any_port(kLoopback)
+                          : (_impl->server.bind_to_port(kLoopback, port) ? port : -1);
+    if (bound <= 0)
+        throw std::runtime_error("Cannot bind 127.0.0.1:" + std::to_string(port));
+    _port = bound;
+    _impl->thread = std::thread([this] { _impl->server.listen_after_bind(); });
+    // A stop before the accept loop runs would be lost, so return only once it runs.
+    for (int i = 0; i < 5000 && !_impl->server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return _port;
+}
+
+void DevServer::Stop()
+{
+    if (!_impl->thread.joinable())
+        return;
+    _impl->stopping = true;
+    _impl->server.stop();
+    _impl->thread.join();
+}
+
+std::string DevServer::BaseUrl() const
+{
+    return std::string("http://") + kLoopback + ":" + std::to_string(_port) + "/";
+}
+
+void DevServer::Route(const std::string& method, const std::string& path, Handler handler)
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->routes[Key(method, path)] = std::move(handler);
+}
+
+void DevServer::RoutePrefix(const std::string& method, const std::string& prefix, Handler handler)
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->prefixRoutes.emplace_back(method, prefix, std::move(handler));
+}
+
+void DevServer::Blob(const std::string& path, std::string bytes, std::string contentType)
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->blobs[path] = {std::move(bytes), std::move(contentType)};
+}
+
+void DevServer::InjectFault(const std::string& method, const std::string& path, Fault fault)
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->faults[Key(method, path)] = ActiveFault{std::move(fault), 0};
+}
+
+void DevServer::ClearFaults()
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->faults.clear();
+}
+
+std::vector<Request> DevServer::Requests() const
+{
+    std::lock_guard lock(_impl->mutex);
+    return _impl->log;
+}
+
+std::vector<Request> DevServer::Requests(const std::string& method, const std::string& path) const
+{
+    std::lock_guard lock(_impl->mutex);
+    std::vector<Request> out;
+    for (const auto& r : _impl->log)
+        if (r.method == method && r.path == path)
+            out.push_back(r);
+    return out;
+}
+
+void DevServer::ClearRequests()
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->log.clear();
+}
+
+int ClosedLoopbackPort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        throw std::runtime_error("Cannot open a socket");
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = 0;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    int port = -1;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    ::close(fd);
+    if (port <= 0)
+        throw std::runtime_error("Cannot reserve a loopback port");
+    return port;
+}
+
+} // namespace devserver

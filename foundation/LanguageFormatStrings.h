@@ -1,0 +1,9 @@
+#pragma once
+
+#include "foundation/DateTimeFormatStrings.h"
+
+class LanguageFormatStrings {
+public:
+    static const DateTimeFormatStrings& English();
+    static const DateTimeFormatStrings& Vietnamese();
+};

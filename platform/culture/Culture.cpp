@@ -1,0 +1,168 @@
+#include "platform/culture/Culture.h"
+
+#include <unicode/coll.h>
+#include <unicode/datefmt.h>
+#include <unicode/dcfmtsym.h>
+#include <unicode/decimfmt.h>
+#include <unicode/dtfmtsym.h>
+#include <unicode/gregocal.h>
+#include <unicode/locid.h>
+#include <unicode/numfmt.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+namespace platform {
+
+namespace {
+
+icu::UnicodeString FromUtf8(std::string_view text)
+{
+    return icu::UnicodeString::fromUTF8(icu::StringPiece{text.data(), static_cast<int32_t>(text.size())});
+}
+
+std::string ToUtf8(const icu::UnicodeString& text)
+{
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+// Drops the blanks ICU puts next to the symbol: plain, no-break (U+00A0), narrow no-break (U+202F).
+std::string Trim(std::string text)
+{
+    static constexpr std::string_view blanks[] = {" ", "\xC2\xA0", "\xE2\x80\xAF"};
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto blank : blanks) {
+            if (text.starts_with(blank)) {
+                text.erase(0, blank.size());
+                changed = true;
+            }
+            if (text.ends_with(blank)) {
+                text.erase(text.size() - blank.size());
+                changed = true;
+            }
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+Culture::Culture(std::string_view name) : _name{name}
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto locale =
+        icu::Locale::forLanguageTag(icu::StringPiece{name.data(), static_cast<int32_t>(name.size())}, status);
+    if (U_FAILURE(status) || locale.isBogus())
+        locale = icu::Locale::getRoot();
+    // A bare language means its usual country ("vi" is Vietnam), so currency and dates are known.
+    if (locale.getCountry()[0] == '\0' && locale.getLanguage()[0] != '\0') {
+        UErrorCode likely = U_ZERO_ERROR;
+        auto expanded = locale;
+        expanded.addLikelySubtags(likely);
+        if (U_SUCCESS(likely))
+            locale = expanded;
+    }
+    _locale = std::make_unique<icu::Locale>(locale);
+}
+
+Culture::~Culture() = default;
+
+std::string Culture::TwoLetterLanguageName() const
+{
+    return _locale->getLanguage();
+}
+
+int Culture::Compare(std::string_view a, std::string_view b) const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator{icu::Collator::createInstance(*_locale, status)};
+    if (U_FAILURE(status))
+        return FromUtf8(a).compare(FromUtf8(b));
+    return collator->compare(FromUtf8(a), FromUtf8(b), status);
+}
+
+std::string Culture::ToUpper(std::string_view text) const
+{
+    return ToUtf8(FromUtf8(text).toUpper(*_locale));
+}
+
+std::string Culture::ToLower(std::string_view text) const
+{
+    return ToUtf8(FromUtf8(text).toLower(*_locale));
+}
+
+std::string Culture::FormatCurrency(int64_t amount, bool useSymbol) const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> format{icu::NumberFormat::createCurrencyInstance(*_locale, status)};
+    if (U_FAILURE(status))
+        return std::to_string(amount);
+    format->setMinimumFractionDigits(0);
+    format->setMaximumFractionDigits(0);
+    if (!useSymbol) {
+        auto* decimal = dynamic_cast<icu::DecimalFormat*>(format.get());
+        if (decimal) {
+            icu::DecimalFormatSymbols symbols{*decimal->getDecimalFormatSymbols()};
+            symbols.setSymbol(icu::DecimalFormatSymbols::kCurrencySymbol, u"");
+            symbols.setSymbol(icu::DecimalFormatSymbols::kIntlCurrencySymbol, u"");
+            decimal->setDecimalFormatSymbols(symbols);
+        }
+    }
+    icu::UnicodeString out;
+    format->format(static_cast<int64_t>(amount), out);
+    auto text = ToUtf8(out);
+    return useSymbol ? text : Trim(text);
+}
+
+std::string Culture::AmDesignator() const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::DateFormatSymbols symbols{*_locale, status};
+    int32_t count = 0;
+    const icu::UnicodeString* strings = symbols.getAmPmStrings(count);
+    return U_SUCCESS(status) && count >= 1 ? ToUtf8(strings[0]) : "AM";
+}
+
+std::string Culture::PmDesignator() const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::DateFormatSymbols symbols{*_locale, status};
+    int32_t count = 0;
+    const icu::UnicodeString* strings = symbols.getAmPmStrings(count);
+    return U_SUCCESS(status) && count >= 2 ? ToUtf8(strings[1]) : "PM";
+}
+
+std::string Culture::FormatShortDate(int year, int month, int day) const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateFormat> format{
+        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, *_locale)};
+    auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get());
+    if (!simple)
+        return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
+    // Short patterns abbreviate the year to two digits; the date text shows it whole.
+    icu::UnicodeString pattern;
+    simple->toPattern(pattern);
+    std::string p = ToUtf8(pattern);
+    if (p.find("yyy") == std::string::npos)
+        if (size_t at = p.find("yy"); at != std::string::npos)
+            p.replace(at, 2, "y");
+    simple->applyPattern(FromUtf8(p));
+    icu::GregorianCalendar calendar{*icu::TimeZone::getGMT(), *_locale, status};
+    if (U_FAILURE(status))
+        return {};
+    calendar.clear();
+    calendar.set(year, month - 1, day);
+    UDate when = calendar.getTime(status);
+    if (U_FAILURE(status))
+        return {};
+    simple->setTimeZone(*icu::TimeZone::getGMT());
+    icu::UnicodeString out;
+    simple->format(when, out);
+    return ToUtf8(out);
+}
+
+} // namespace platform

@@ -1,0 +1,172 @@
+#include "platform/culture/DateTime.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+// Days from 0001-01-01 to the given civil date (Howard Hinnant's algorithm, shifted to year 1).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    int64_t era = (y >= 0 ? y : y - 399) / 400;
+    auto yoe = static_cast<unsigned>(y - era * 400);
+    unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468 + 719162; // 719162: 0001-01-01 to 1970-01-01
+}
+
+void CivilFromDays(int64_t days, int& year, int& month, int& day)
+{
+    int64_t z = days - 719162 + 719468;
+    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    auto doe = static_cast<unsigned>(z - era * 146097);
+    unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t y = static_cast<int64_t>(yoe) + era * 400;
+    unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    unsigned mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(y + (month <= 2));
+}
+
+bool IsLeap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+bool ReadDigits(std::string_view& s, size_t count, int& out)
+{
+    if (s.size() < count)
+        return false;
+    out = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+        out = out * 10 + (s[i] - '0');
+    }
+    s.remove_prefix(count);
+    return true;
+}
+
+bool Expect(std::string_view& s, char c)
+{
+    if (s.empty() || s.front() != c)
+        return false;
+    s.remove_prefix(1);
+    return true;
+}
+
+} // namespace
+
+std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
+                                            DateTimeKind kind)
+{
+    static constexpr int daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
+        return std::nullopt;
+    if (day > daysIn[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0))
+        return std::nullopt;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    return DateTime{days * TicksPerDay + ((hour * 60LL + minute) * 60 + second) * TicksPerSecond, kind};
+}
+
+std::optional<DateTime> DateTime::ParseIso(std::string_view s)
+{
+    int y, mo, d, h = 0, mi = 0, sec = 0;
+    if (!ReadDigits(s, 4, y) || !Expect(s, '-') || !ReadDigits(s, 2, mo) || !Expect(s, '-') ||
+        !ReadDigits(s, 2, d))
+        return std::nullopt;
+    int64_t fraction = 0;
+    if (!s.empty() && (s.front() == 'T' || s.front() == ' ')) {
+        s.remove_prefix(1);
+        if (!ReadDigits(s, 2, h) || !Expect(s, ':') || !ReadDigits(s, 2, mi))
+            return std::nullopt;
+        if (!s.empty() && s.front() == ':') {
+            s.remove_prefix(1);
+            if (!ReadDigits(s, 2, sec))
+                return std::nullopt;
+            if (!s.empty() && s.front() == '.') {
+                s.remove_prefix(1);
+                int64_t scale = 1'000'000;
+                size_t digits = 0;
+                while (!s.empty() && s.front() >= '0' && s.front() <= '9') {
+                    if (digits++ < 7) {
+                        fraction += (s.front() - '0') * scale;
+                        scale /= 10;
+                    }
+                    s.remove_prefix(1);
+                }
+                if (digits == 0)
+                    return std::nullopt;
+            }
+        }
+    }
+    auto result = FromParts(y, mo, d, h, mi, sec);
+    if (!result)
+        return std::nullopt;
+    result->ticks += fraction;
+    if (s.empty())
+        return result;
+    if (s == "Z") {
+        result->kind = DateTimeKind::Utc;
+        return result;
+    }
+    if (s.front() != '+' && s.front() != '-')
+        return std::nullopt;
+    int sign = s.front() == '-' ? -1 : 1;
+    s.remove_prefix(1);
+    int oh, om;
+    if (!ReadDigits(s, 2, oh) || !Expect(s, ':') || !ReadDigits(s, 2, om) || !s.empty() || oh > 14 || om > 59)
+        return std::nullopt;
+    result->ticks -= sign * (oh * 60LL + om) * 60 * TicksPerSecond;
+    result->kind = DateTimeKind::Utc;
+    if (result->ticks < 0 || result->ticks > MaxTicks)
+        return std::nullopt;
+    return result;
+}
+
+int DateTime::Year() const
+{
+    int y, m, d;
+    CivilFromDays(ticks / TicksPerDay, y, m, d);
+    return y;
+}
+
+int DateTime::Month() const
+{
+    int y, m, d;
+    CivilFromDays(ticks / TicksPerDay, y, m, d);
+    return m;
+}
+
+int DateTime::Day() const
+{
+    int y, m, d;
+    CivilFromDays(ticks / TicksPerDay, y, m, d);
+    return d;
+}
+
+std::string DateTime::ToIsoString() const
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", Year(), Month(), Day(), Hour(),
+                  Minute(), Second());
+    std::string result{buffer};
+    if (int64_t fraction = ticks % TicksPerSecond; fraction != 0) {
+        std::snprintf(buffer, sizeof buffer, ".%07lld", static_cast<long long>(fraction));
+        std::string digits{buffer};
+        while (digits.back() == '0')
+            digits.pop_back();
+        result += digits;
+    }
+    if (kind == DateTimeKind::Utc)
+        result += 'Z';
+    return result;
+}
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/Signal.h"
+#include "platform/http/Transfer.h"
+
+#include <map>
+#include <memory>
+
+namespace platform::http {
+
+// The one HTTP transport of an engine: a libcurl multi handle that the engine's frame loop pumps in
+// its main-thread phase, so every completion arrives on the main loop and the application needs no
+// threads. Each engine gets its own client on first use; it goes away with the engine.
+class HttpClient {
+public:
+    // Exchanges that receive nothing for this long fail, so no request can hang the app forever.
+    static constexpr double kDefaultStallTimeoutSeconds = 60;
+
+    // The client of the current engine, made on first use. Throws when no engine runs.
+    static HttpClient& Current();
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Starts the exchange; the client keeps it alive until it ends. Throws std::invalid_argument
+    // for a URL the transport will not take (only http and https are allowed).
+    void Start(const std::shared_ptr<Transfer>& transfer);
+    // Ends the exchange at once with the Aborted outcome; onDone is not called.
+    void Cancel(Transfer& transfer);
+
+    // Drives the transport and delivers progress and completions. The frame hook calls it.
+    void Pump();
+    // Waits up to the time for socket activity; a real-time loop idles here between frames. The
+    // next frame's pump delivers what arrived.
+    void Poll(int timeoutMs);
+
+    size_t activeCount() const { return _active.size(); }
+    double stallTimeoutSeconds() const { return _stallTimeout; }
+    void SetStallTimeout(double seconds) { _stallTimeout = seconds; }
+
+private:
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user);
+    static size_t OnBody(char* data, size_t size, size_t count, void* user);
+    void Finish(Transfer& t, int curlCode);
+
+    void* _multi{nullptr};
+    std::map<Transfer*, std::shared_ptr<Transfer>> _active;
+    double _stallTimeout{kDefaultStallTimeoutSeconds};
+    bool _pumping{false};
+    engine::Connection _hook;
+};
+
+} // namespace platform::http

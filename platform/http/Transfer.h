@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/http/HttpHeaders.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::http {
+
+using Bytes = std::vector<uint8_t>;
+
+class HttpClient;
+
+// What to send. Both request faces describe their exchange with this.
+struct TransferSpec {
+    std::string method{"GET"};
+    std::string url;
+    HttpHeaders headers;
+    std::optional<Bytes> body; // none: the request carries no content
+    long connectTimeoutMs{0};  // 0: the client's stall time-out bounds the connect
+    long totalTimeoutMs{0};    // 0: no limit on the whole exchange
+    size_t fragmentSize{0};    // 0: a successful body is kept whole instead of in fragments
+};
+
+// How an exchange ended, as the transport saw it.
+enum class TransferOutcome {
+    Pending,
+    Completed,          // an HTTP answer arrived whole (any status)
+    ConnectFailed,      // no connection: refused, unreachable, name not found, TLS refused
+    ConnectTimedOut,    // the connection was not made in time
+    TimedOut,           // connected, but the exchange did not end in time or stalled
+    ReceiveFailed,      // the connection broke while the answer arrived
+    DecodeFailed,       // the answer arrived but its content could not be decoded
+    Aborted,            // cancelled by its owner
+};
+
+// One exchange on the shared client. Created by a request face, run by the client; every callback
+// runs on the main loop from the client's per-frame pump, never from inside the transport.
+class Transfer {
+public:
+    explicit Transfer(TransferSpec spec) : _spec(std::move(spec)) {}
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer();
+
+    const TransferSpec& spec() const { return _spec; }
+    TransferOutcome outcome() const { return _outcome; }
+    bool IsDone() const { return _outcome != TransferOutcome::Pending; }
+
+    // The answer, filled as it arrives. Status 0 until a status line is read.
+    long status() const { return _status; }
+    const std::string& statusLine() const { return _statusLine; }
+    const std::string& reason() const { return _reason; }
+    const HttpHeaders& responseHeaders() const { return _responseHeaders; }
+    const Bytes& body() const { return _body; }
+    // The transport's description of a failure; empty on a completed exchange.
+    const std::string& errorText() const { return _errorText; }
+
+    // Bytes of the body received so far for the current answer, and its announced length (-1 unknown).
+    int64_t received() const { return _received; }
+    int64_t expectedLength() const;
+
+    // With a fragment size and a 2xx answer, the body arrives here in pieces instead of in body().
+    std::vector<Bytes> TakeFragments();
+    bool HasFragments() const { return !_fragments.empty(); }
+    bool streaming() const;
+
+    // Ends the exchange at once with the Aborted outcome; onDone is not called.
+    void Cancel();
+
+    std::function<void()> onProgress; // new bytes arrived since the last pump
+    std::function<void()> onDone;     // once, when the outcome is set
+
+private:
+    friend class HttpClient;
+
+    void ResetAnswer();
+    void HeaderLine(std::string_view line);
+    void BodyData(const char* data, size_t size);
+    void FlushFragment(bool final);
+
+    TransferSpec _spec;
+    TransferOutcome _outcome{TransferOutcome::Pending};
+    HttpClient* _client{nullptr}; // while running
+    void* _easy{nullptr};        // the transport's handle while running
+    void* _headerList{nullptr};  // its header list
+    char _errorBuffer[256]{};
+
+    long _status{0};
+    std::string _statusLine;
+    std::string _reason;
+    HttpHeaders _responseHeaders;
+    Bytes _body;
+    std::string _errorText;
+    int64_t _received{0};
+    bool _progressed{false};
+    Bytes _pending;                // the fragment being filled
+    std::deque<Bytes> _fragments;  // full fragments waiting to be taken
+};
+
+} // namespace platform::http

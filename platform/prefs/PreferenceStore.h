@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Status.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace platform {
+
+// Strings and 32-bit integers by key, kept in one JSON file. Changes are visible at once and
+// become durable on Save, which replaces the file atomically. The file lives outside the data
+// folder, so wiping the data folder keeps the preferences.
+class PreferenceStore {
+public:
+    // Loads the file when it exists. A damaged file is logged and the store starts empty; the
+    // damaged file is left in place until the next Save replaces it.
+    explicit PreferenceStore(std::string filePath);
+
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetString(std::string_view key, std::string value);
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    void SetInt(std::string_view key, int32_t value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    Status Save();
+
+    const std::string& filePath() const { return _filePath; }
+
+private:
+    using Value = std::variant<int32_t, std::string>;
+
+    std::string _filePath;
+    std::map<std::string, Value, std::less<>> _values;
+};
+
+} // namespace platform

@@ -1,0 +1,104 @@
+#include "platform/serialize/ObjectGraphSerializer.h"
+
+#include "platform/files/Directory.h"
+#include "platform/files/Path.h"
+
+#include <array>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// "ZARVOSER", version (u32), name length (u16), name, payload length (u64), CRC-32 (u32), payload.
+constexpr char Magic[8] = {'Z', 'A', 'R', 'V', 'O', 'S', 'E', 'R'};
+
+uint32_t Crc32(std::span<const uint8_t> data)
+{
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t b : data)
+        crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void PutLE(Bytes& out, uint64_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+bool GetLE(std::span<const uint8_t>& in, int size, uint64_t& value)
+{
+    if (in.size() < static_cast<size_t>(size))
+        return false;
+    value = 0;
+    for (int i = 0; i < size; ++i)
+        value |= static_cast<uint64_t>(in[static_cast<size_t>(i)]) << (8 * i);
+    in = in.subspan(static_cast<size_t>(size));
+    return true;
+}
+
+} // namespace
+
+Bytes ObjectGraphSerializer::Frame(std::string_view rootName, const std::vector<uint8_t>& payload)
+{
+    Bytes out(Magic, Magic + sizeof Magic);
+    PutLE(out, FormatVersion, 4);
+    PutLE(out, rootName.size(), 2);
+    out.insert(out.end(), rootName.begin(), rootName.end());
+    PutLE(out, payload.size(), 8);
+    PutLE(out, Crc32(payload), 4);
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+Status ObjectGraphSerializer::Unframe(std::span<const uint8_t> in, std::string_view rootName,
+                                      std::span<const uint8_t>& payload)
+{
+    if (in.size() < sizeof Magic || std::memcmp(in.data(), Magic, sizeof Magic) != 0)
+        return Status::Fail("not a cache file");
+    in = in.subspan(sizeof Magic);
+    uint64_t version, nameLength, size, crc;
+    if (!GetLE(in, 4, version))
+        return Status::Fail("truncated header");
+    if (version != FormatVersion)
+        return Status::Fail("cache format " + std::to_string(version) + " is not " +
+                            std::to_string(FormatVersion));
+    if (!GetLE(in, 2, nameLength) || in.size() < nameLength)
+        return Status::Fail("truncated header");
+    std::string_view name{reinterpret_cast<const char*>(in.data()), nameLength};
+    if (name != rootName)
+        return Status::Fail("holds " + std::string{name} + ", not " + std::string{rootName});
+    in = in.subspan(nameLength);
+    if (!GetLE(in, 8, size) || !GetLE(in, 4, crc))
+        return Status::Fail("truncated header");
+    if (in.size() != size)
+        return Status::Fail("payload is " + std::to_string(in.size()) + " bytes, expected " +
+                            std::to_string(size));
+    if (Crc32(in) != crc)
+        return Status::Fail("checksum mismatch");
+    payload = in;
+    return Status::Ok();
+}
+
+Status ObjectGraphSerializer::WriteFile(std::string_view path, const Bytes& bytes)
+{
+    auto folder = Path::GetDirectoryName(path);
+    if (!folder.empty()) {
+        if (auto status = Directory::Create(folder); !status)
+            return status;
+    }
+    return File::WriteAtomic(path, bytes);
+}
+
+} // namespace platform

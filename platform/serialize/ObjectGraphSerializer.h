@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/Debug.h"
+#include "platform/files/File.h"
+#include "platform/json/detail/Codec.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes a whole declared record (a model) to a ".zarvo" cache file and reads it back whole.
+// Fields marked NotKept are skipped and come back as their defaults. Shared objects come back
+// as one object. The file carries a versioned header, the root record's name, the payload size
+// and a checksum: a truncated, damaged or foreign file reads as "no cache" with a logged reason.
+class ObjectGraphSerializer {
+public:
+    static constexpr uint32_t FormatVersion = 1;
+
+    template <json::Record T> static Bytes Encode(const T& root, std::string* error = nullptr)
+    {
+        json::detail::WriteContext ctx;
+        ctx.mode = json::detail::Mode::Cache;
+        nlohmann::ordered_json tree = nlohmann::ordered_json::object();
+        json::detail::WriteFields<T>(root, tree, ctx);
+        if (!ctx.error.empty()) {
+            if (error)
+                *error = ctx.error;
+            return {};
+        }
+        return Frame(T::RecordName, nlohmann::ordered_json::to_cbor(tree));
+    }
+
+    template <json::Record T> static Status Decode(std::span<const uint8_t> bytes, T& out)
+    {
+        std::span<const uint8_t> payload;
+        if (auto status = Unframe(bytes, T::RecordName, payload); !status)
+            return status;
+        auto tree = nlohmann::json::from_cbor(payload.begin(), payload.end(), true, false);
+        if (tree.is_discarded())
+            return Status::Fail("damaged payload");
+        json::detail::ReadContext ctx;
+        ctx.mode = json::detail::Mode::Cache;
+        return json::detail::ReadFields<T>(tree, out, ctx, 0);
+    }
+
+    // Creates the folder, then replaces the file atomically.
+    template <json::Record T> static Status Write(std::string_view path, const T& root)
+    {
+        std::string error;
+        auto bytes = Encode(root, &error);
+        if (bytes.empty())
+            return Status::Fail("Cannot keep " + std::string{T::RecordName} + ": " + error);
+        return WriteFile(path, bytes);
+    }
+
+    // The record, or nullopt when there is no usable cache (the reason is logged as a warning).
+    template <json::Record T> static std::optional<T> Read(std::string_view path)
+    {
+        if (!File::Exists(path))
+            return std::nullopt;
+        std::string error;
+        auto bytes = File::ReadAllBytes(path, &error);
+        if (!bytes) {
+            engine::Debug::LogWarning("No cache: " + error);
+            return std::nullopt;
+        }
+        T result{};
+        if (auto status = Decode(*bytes, result); !status) {
+            engine::Debug::LogWarning("No cache in '" + std::string{path} + "': " + status.error());
+            return std::nullopt;
+        }
+        return result;
+    }
+
+private:
+    static Bytes Frame(std::string_view rootName, const std::vector<uint8_t>& payload);
+    static Status Unframe(std::span<const uint8_t> bytes, std::string_view rootName,
+                          std::span<const uint8_t>& payload);
+    static Status WriteFile(std::string_view path, const Bytes& bytes);
+};
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#include "foundation/ColorConvert.h"
+#include "foundation/CommandLineHelper.h"
+#include "foundation/ListExtensions.h"
+#include "foundation/ValidationHelper.h"
+
+#include <gtest/gtest.h>
+
+TEST(ValidationHelper, Rules)
+{
+    EXPECT_TRUE(ValidationHelper::IsValidLength(std::string{}, 0));
+    EXPECT_FALSE(ValidationHelper::IsValidLength(std::nullopt, 10));
+    EXPECT_FALSE(ValidationHelper::IsValidUsername("trainee", 0));
+    EXPECT_TRUE(ValidationHelper::IsValidUsername("tr.ai+nee@x_y-z", 20));
+    EXPECT_FALSE(ValidationHelper::IsValidUsername("with blank"));
+    EXPECT_FALSE(ValidationHelper::IsValidUsername("abc", 4, 10));
+    EXPECT_FALSE(ValidationHelper::IsValidEmail("a.b@example.com", 0));
+    EXPECT_TRUE(ValidationHelper::IsValidEmail("A.B@Example.COM"));
+    EXPECT_FALSE(ValidationHelper::IsValidEmail("not-an-email"));
+    EXPECT_TRUE(ValidationHelper::IsValidUUID("0F8FAD5B-D9CB-469F-A165-70867728950E"));
+    EXPECT_FALSE(ValidationHelper::IsValidUUID("0f8fad5b-d9cb-469f-a165-70867728950"));
+    EXPECT_TRUE(ValidationHelper::IsValidUrl("https://www.example.com/path?a=1"));
+    EXPECT_FALSE(ValidationHelper::IsValidUrl("no spaces allowed.com/x y"));
+    EXPECT_TRUE(ValidationHelper::IsValidPassword("x", 1, 1));
+    EXPECT_FALSE(ValidationHelper::IsValidPassword("", 1, 5));
+    EXPECT_TRUE(ValidationHelper::IsWithinCharset("abba", "ab"));
+    EXPECT_FALSE(ValidationHelper::IsWithinCharset("abc", "ab"));
+    EXPECT_EQ(ValidationHelper::Length("héllo"), 5u);
+}
+
+TEST(ValidationHelper, HugeInputsAreRefusedWithoutRunningThePattern)
+{
+    // Backtracking over this would exhaust the stack; the length bound refuses it first.
+    std::string longLocal(100'000, 'a');
+    EXPECT_FALSE(ValidationHelper::IsValidEmail(longLocal + "@example.com"));
+    EXPECT_FALSE(ValidationHelper::IsValidUrl("http://" + longLocal + ".com"));
+    EXPECT_FALSE(ValidationHelper::IsValidUsername(longLocal));
+    EXPECT_TRUE(ValidationHelper::IsValidUrl("http://" + std::string(1000, 'a') + ".com"));
+}
+
+TEST(CommandLineHelper, ParsesTheCustomArgument)
+{
+    auto parsed = CommandLineHelper::ParseCustomCommandlineArgs({"voxla", "-args:debug;lang=vi;x=1=2;"});
+    EXPECT_EQ(parsed, (std::map<std::string, std::string>{{"debug", ""}, {"lang", "vi"}, {"", ""}}));
+    EXPECT_TRUE(CommandLineHelper::ParseCustomCommandlineArgs({"-args:a=1", "-args:b=2"}).empty());
+    EXPECT_TRUE(CommandLineHelper::ParseCustomCommandlineArgs({"--data-dir", "/x"}).empty());
+    EXPECT_EQ(CommandLineHelper::ParseCustomCommandlineArgs({"-args:k=first;k=second"}).at("k"), "first");
+}
+
+TEST(ColorConvert, HtmlColourTexts)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        engine::Color color;
+    };
+    const Case cases[] = {
+        {"#FF0000", true, {1, 0, 0, 1}},
+        {"00FF00", true, {0, 1, 0, 1}}, // '#' added
+        {"#00f", true, {0, 0, 1, 1}},
+        {"#0000FF80", true, {0, 0, 1, 128 / 255.0f}},
+        {"#F008", true, {1, 0, 0, 0x88 / 255.0f}},
+        {"red", false, {}},
+        {"#12345", false, {}},
+        {"#GG0000", false, {}},
+        {"", false, {}},
+    };
+    for (auto& c : cases) {
+        engine::Color color{0.5f, 0.5f, 0.5f, 0.5f};
+        EXPECT_EQ(ColorConvert::TryParseHtmlString(c.text, color), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(color, c.color) << c.text;
+        }
+    }
+}
+
+TEST(ListExtensions, Swap)
+{
+    std::vector<int> list{1, 2, 3};
+    ListExtensions::Swap(list, 0, 2);
+    EXPECT_EQ(list, (std::vector<int>{3, 2, 1}));
+    ListExtensions::Swap(list, 1, 1);
+    EXPECT_EQ(list, (std::vector<int>{3, 2, 1}));
+}

@@ -1,0 +1,98 @@
+#include "TempDir.h"
+#include "platform/files/Directory.h"
+#include "platform/files/File.h"
+#include "platform/files/Path.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace platform;
+
+TEST(Path, JoinContainedRefusesPathsThatLeaveTheBase)
+{
+    struct Case {
+        const char* relative;
+        const char* expected; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"a.txt", "/base/a.txt"}, {"x/y.txt", "/base/x/y.txt"}, {"x/", "/base/x/"}, {"../x", nullptr},
+        {"x/../../y", nullptr},   {"/etc/x", nullptr},          {"..", nullptr},    {"./x", nullptr},
+        {"x//y", nullptr},        {"x\\..\\y", nullptr},        {"", nullptr},
+    };
+    for (auto& c : cases) {
+        auto joined = Path::JoinContained("/base", c.relative);
+        if (c.expected)
+            EXPECT_EQ(joined, std::optional<std::string>{c.expected}) << c.relative;
+        else
+            EXPECT_FALSE(joined) << c.relative;
+    }
+    EXPECT_FALSE(Path::JoinContained("/base", std::string_view{"a\0b", 3}));
+    EXPECT_FALSE(Path::JoinComponent("/base", "a/b"));
+    EXPECT_EQ(Path::JoinComponent("/base/", "login.txt"), "/base/login.txt");
+}
+
+TEST(Path, PartsOfPathsAndProtocolRelativeUrls)
+{
+    const std::string url = "//images.example.net/SPACE/ASSET/HASH/pic.png";
+    EXPECT_EQ(Path::GetDirectoryName(url), "//images.example.net/SPACE/ASSET/HASH");
+    EXPECT_EQ(Path::GetFileName(url), "pic.png");
+    EXPECT_EQ(Path::GetFileNameWithoutExtension(url), "pic");
+    EXPECT_EQ(Path::GetExtension(url), ".png");
+    EXPECT_EQ(Path::GetExtension("/a.b/c"), "");
+    EXPECT_EQ(Path::GetFileNameWithoutExtension("archive.tar.gz"), "archive.tar");
+    EXPECT_EQ(Path::GetDirectoryName("name"), "");
+    EXPECT_EQ(Path::Combine("/data", "/login.txt"), "/data/login.txt");
+}
+
+TEST(Files, WriteReadAppendDelete)
+{
+    TempDir dir;
+    auto file = dir / "a.bin";
+    ASSERT_TRUE(File::WriteAllText(file, "long old content"));
+    ASSERT_TRUE(File::WriteAllText(file, "new"));
+    EXPECT_EQ(File::ReadAllText(file), "new"); // a shorter new file leaves nothing behind
+    ASSERT_TRUE(File::AppendAllBytes(file, std::vector<uint8_t>{'!', '?'}));
+    EXPECT_EQ(File::ReadAllText(file), "new!?");
+    ASSERT_TRUE(File::AppendAllBytes(dir / "fresh", std::vector<uint8_t>{'x'}));
+    EXPECT_EQ(File::ReadAllText(dir / "fresh"), "x");
+    ASSERT_TRUE(File::Delete(file));
+    EXPECT_FALSE(File::Exists(file));
+    EXPECT_TRUE(File::Delete(file)); // already gone
+    std::string error;
+    EXPECT_FALSE(File::ReadAllBytes(file, &error));
+    EXPECT_NE(error.find("a.bin"), std::string::npos);
+}
+
+TEST(Files, AtomicWriteLeavesNoTemporaryKeepsModeAndReportsFailure)
+{
+    TempDir dir;
+    auto file = dir / "login.txt";
+    ASSERT_TRUE(File::WriteAtomic(file, std::vector<uint8_t>{'s'}, 0600));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Directory::GetFiles(dir.path()), std::vector<std::string>{file});
+
+    // Writing into a missing folder fails and reports why.
+    auto status = File::WriteAllText(dir / "missing/x", "y");
+    EXPECT_FALSE(status);
+    EXPECT_FALSE(status.error().empty());
+}
+
+TEST(Directory, CreateListAndDeleteRecursively)
+{
+    TempDir dir;
+    ASSERT_TRUE(Directory::Create(dir / "a/b/c"));
+    EXPECT_TRUE(Directory::Create(dir / "a/b/c")); // existing is fine
+    ASSERT_TRUE(File::WriteAllText(dir / "a/one.json", "{}"));
+    ASSERT_TRUE(File::WriteAllText(dir / "a/two.json", "{}"));
+    std::filesystem::create_symlink("/etc", dir / "a/link");
+    EXPECT_EQ(Directory::GetFiles(dir / "a"),
+              (std::vector<std::string>{dir / "a/one.json", dir / "a/two.json"}));
+    EXPECT_EQ(Directory::GetDirectories(dir / "a"), std::vector<std::string>{dir / "a/b"});
+    ASSERT_TRUE(Directory::Delete(dir / "a"));
+    EXPECT_FALSE(Directory::Exists(dir / "a"));
+    EXPECT_TRUE(std::filesystem::exists("/etc/hostname") || std::filesystem::exists("/etc"));
+    EXPECT_TRUE(Directory::GetFiles(dir / "missing").empty());
+}

@@ -1,0 +1,116 @@
+#include "RecordModels.h"
+
+#include <gtest/gtest.h>
+
+using namespace testmodels;
+using platform::json::JsonRecord;
+
+TEST(JsonRecord, ReadsKeysInAnyCaseIgnoresUnknownKeysAndKeepsDefaults)
+{
+    GameData game;
+    game.Weight = 2.5f;
+    auto status = JsonRecord::Parse(R"({"databaseID": 7, "NAME": "Quiz", "gametemplatetype": "Matching",
+        "trainingSessionId": " 1234567890123 ", "Weight": null, "Unknown": {"deep": [1, 2]},
+        "gameType": " Matching ", "questionsanswers": [{"question": "Q1", "pairs": ["a", "b"]}],
+        "ChatMapperSims": "ignored"})",
+                                    game);
+    ASSERT_TRUE(status) << status.error();
+    EXPECT_EQ(game.DatabaseId, 7);
+    EXPECT_EQ(game.Name, "Quiz");
+    EXPECT_EQ(game.TrainingSessionId, 1234567890123); // decimal text where the field allows it
+    EXPECT_EQ(game.Weight, 2.5f);                     // null keeps the default
+    EXPECT_EQ(game.GameType, GameTypeDefine::Matching);
+    EXPECT_EQ(game.ChatMapperSims, "");
+    ASSERT_EQ(game.QuestionsAnswers.size(), 1u);
+    auto matching = std::dynamic_pointer_cast<MatchingQuestionData>(game.QuestionsAnswers[0]);
+    ASSERT_TRUE(matching); // chosen by the game's kind, read after the other fields
+    EXPECT_EQ(matching->Question, "Q1");
+    EXPECT_EQ(matching->Pairs, (std::vector<std::string>{"a", "b"}));
+
+    GameData other;
+    ASSERT_TRUE(JsonRecord::Parse(
+        R"({"QuestionsAnswers": [{"Question": "Q2", "Pairs": ["x"]}], "GameType": 0})", other));
+    EXPECT_FALSE(std::dynamic_pointer_cast<MatchingQuestionData>(other.QuestionsAnswers[0]));
+    EXPECT_EQ(other.GameType, GameTypeDefine::MultipleChoiceText);
+}
+
+TEST(JsonRecord, ExactSpellingWinsOverOtherCase)
+{
+    ModelBase record;
+    ASSERT_TRUE(JsonRecord::Parse(R"({"databaseid": 1, "DatabaseId": 2})", record));
+    EXPECT_EQ(record.DatabaseId, 2);
+}
+
+TEST(JsonRecord, ValuesOfTheWrongKindFailWithThePath)
+{
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"Games": [{"DatabaseId": "7"}]})",
+         ".Games[0].DatabaseId: expected a whole number, found string"},
+        {R"({"Games": [{"DatabaseId": 4294967296}]})", ".Games[0].DatabaseId: number out of range"},
+        {R"({"Games": [{"TrainingSessionId": "12x"}]})", "not a whole number: \"12x\""},
+        {R"({"Games": [{"GameType": "Nope"}]})", "not a known value"},
+        {R"({"Games": {}})", ".Games: expected a list, found object"},
+        {R"({"Names": {"one": "x"}})", "key is not a whole number"},
+        {R"({"AwardTime": "yesterday"})", ".AwardTime: not a date"},
+        {R"({"Small": 300})", "number out of range"},
+        {R"({"Flag": 1})", "expected true or false"},
+        {R"([1])", "expected an object"},
+        {R"({"Games": [)", "not valid JSON"},
+    };
+    for (auto& c : cases) {
+        CoreModel model;
+        auto status = JsonRecord::Parse(c.json, model);
+        ASSERT_FALSE(status) << c.json;
+        EXPECT_NE(status.error().find(c.message), std::string::npos) << c.json << " -> " << status.error();
+    }
+}
+
+TEST(JsonRecord, LenientScalarsAsTheBackendSendsThem)
+{
+    CoreModel model;
+    ASSERT_TRUE(JsonRecord::Parse(R"({"Games": [{"Name": 12, "DatabaseId": 3.0}, null],
+        "AwardTime": "2021-03-09T10:15:30.5+07:00", "Doubled": 8, "Ratio": 1})",
+                                  model));
+    EXPECT_EQ(model.Games.at(0).Name, "12");
+    EXPECT_EQ(model.Games.at(0).DatabaseId, 3);
+    EXPECT_EQ(model.Games.size(), 2u);
+    EXPECT_EQ(model.AwardTime->ToIsoString(), "2021-03-09T03:15:30.5Z");
+    EXPECT_EQ(model._guidelinesVersion, 4); // through the property's setter
+    EXPECT_EQ(model.Ratio, 1.0);
+}
+
+TEST(JsonRecord, WritesDeclaredNamesInDeclarationOrderCompact)
+{
+    GameData game;
+    game.DatabaseId = 5;
+    game.GameTemplateType = "Matching";
+    game.Weight = 0.1f;
+    game.TrainingSessionId = -3;
+    game.GameType = GameTypeDefine::Matching;
+    auto question = std::make_shared<MatchingQuestionData>();
+    question->Question = "Wie geht's? \"ja\" 你好";
+    question->Pairs = {"a"};
+    game.QuestionsAnswers = {question, nullptr};
+    game.ChatMapperSims = "not written";
+    EXPECT_EQ(
+        JsonRecord::Write(game),
+        R"({"Name":null,"GameTemplateType":"Matching","DatabaseId":5,"Weight":0.1,"TrainingSessionId":-3,)"
+        R"("GameType":6,"QuestionsAnswers":[{"DatabaseId":0,"Question":"Wie geht's? \"ja\" 你好","Pairs":["a"]},null]})");
+}
+
+TEST(JsonRecord, IndentedBodiesAndInvalidUtf8)
+{
+    nlohmann::ordered_json body;
+    body["moduleId"] = 12;
+    body["isCompleted"] = true;
+    body["items"] = nlohmann::ordered_json::array();
+    EXPECT_EQ(JsonRecord::Dump(body, 2),
+              "{\n  \"moduleId\": 12,\n  \"isCompleted\": true,\n  \"items\": []\n}");
+    GroupData group;
+    group.Title = "bad \xff byte";
+    EXPECT_EQ(JsonRecord::Write(group), "{\"Title\":\"bad \xEF\xBF\xBD byte\",\"Items\":[]}");
+}
