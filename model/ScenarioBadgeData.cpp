@@ -22,7 +22,7 @@ std::string ScenarioBadgeData::BadgeColorText() const
 
 void ScenarioBadgeData::SetBadgeColorText(std::string text)
 {
-    if (auto color = platform::HtmlColor::Parse(text))
+    if (auto color = engine::ColorUtility::ParseHtml(text))
         badgeColor = *color;
 }
 

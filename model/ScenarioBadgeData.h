@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Vector2.h"
-#include "platform/culture/HtmlColor.h"
+#include "engine/ColorUtility.h"
 #include "platform/json/Record.h"
 
 #include <cstdint>
@@ -14,7 +14,7 @@ enum class BadgeTierType : int32_t { NeverPlayed = 0, Failure = 1, Silver = 2, G
 // HTML notation, the icon size as [width, height].
 struct ScenarioBadgeData {
     BadgeTierType badgeTier{BadgeTierType::NeverPlayed};
-    platform::Rgba badgeColor{};
+    engine::Color badgeColor{};
     // The award icon's resource name.
     std::string bagdeAwardIcon;
     // The highest completion percentage that still falls into this tier.

@@ -4,12 +4,12 @@
 
 namespace {
 
-platform::Rgba ParseOrBlack(const std::string& text, const char* error)
+engine::Color ParseOrBlack(const std::string& text, const char* error)
 {
-    if (auto color = platform::HtmlColor::Parse(text))
+    if (auto color = engine::ColorUtility::ParseHtml(text))
         return *color;
     engine::Debug::LogError(error);
-    return platform::Rgba{0, 0, 0, 1};
+    return engine::Color{0, 0, 0, 1};
 }
 
 } // namespace
@@ -27,12 +27,12 @@ std::vector<std::shared_ptr<ContentfulAsset>> SkillData::GetContentfulAssets() c
     return {};
 }
 
-platform::Rgba SkillData::GetCategoryColor() const
+engine::Color SkillData::GetCategoryColor() const
 {
     return ParseOrBlack(BackgroundColor, "Can not parse color from string");
 }
 
-platform::Rgba SkillData::GetInstructionBackgroundColor() const
+engine::Color SkillData::GetInstructionBackgroundColor() const
 {
     return ParseOrBlack(IconVisitedColor, "Can not parse Background color from string");
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/records/ModelBase.h"
-#include "platform/culture/HtmlColor.h"
+#include "engine/ColorUtility.h"
 #include "services/ContentfulAsset.h"
 
 #include <memory>
@@ -22,8 +22,8 @@ struct SkillData : ModelBase {
     void InitAsset();
     std::vector<std::shared_ptr<ContentfulAsset>> GetContentfulAssets() const;
     // Black, with an error logged, when the text is no HTML colour.
-    platform::Rgba GetCategoryColor() const;
-    platform::Rgba GetInstructionBackgroundColor() const;
+    engine::Color GetCategoryColor() const;
+    engine::Color GetInstructionBackgroundColor() const;
 
     VOXLA_RECORD(SkillData, VOXLA_BASE(ModelBase), VOXLA_FIELD(ContentfulId), VOXLA_FIELD(Category),
                  VOXLA_FIELD(Skill), VOXLA_FIELD(Subskill), VOXLA_FIELD(GradientImageUrl),

@@ -260,9 +260,9 @@ TEST(SkillData, ColoursFallBackToBlack)
     SkillData skill;
     skill.BackgroundColor = "#FF8800";
     skill.IconVisitedColor = "not a colour";
-    EXPECT_EQ(skill.GetCategoryColor(), (platform::Rgba{1, 136.0f / 255, 0, 1}));
+    EXPECT_EQ(skill.GetCategoryColor(), (engine::Color{1, 136.0f / 255, 0, 1}));
     engine::LogCapture log;
-    EXPECT_EQ(skill.GetInstructionBackgroundColor(), (platform::Rgba{0, 0, 0, 1}));
+    EXPECT_EQ(skill.GetInstructionBackgroundColor(), (engine::Color{0, 0, 0, 1}));
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Can not parse Background color from string"));
 
     EXPECT_TRUE(skill.GetContentfulAssets().empty());
