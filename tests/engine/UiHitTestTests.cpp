@@ -143,7 +143,7 @@ TEST(UiHitTest, NonInteractableButtonRaisesNoClick)
     int clicks = 0;
     auto* b = MakeButton("Ok", canvas, 0, 0, 100, 100, clicks);
     int streamed = 0;
-    auto conn = b->clicked().Connect([&] { ++streamed; });
+    auto sub = b->OnClickAsObservable().Subscribe([&](rx::Unit) { ++streamed; });
 
     ui.Tap(b->gameObject());
     EXPECT_EQ(clicks, 1);
@@ -166,5 +166,12 @@ TEST(UiHitTest, NonInteractableButtonRaisesNoClick)
     EventSystem::current()->SetEnabled(false);
     ui.Tap(b->gameObject());
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(streamed, 1);
+
+    // A disposed subscription hears no more clicks.
+    EventSystem::current()->SetEnabled(true);
+    sub.Dispose();
+    ui.Tap(b->gameObject());
+    EXPECT_EQ(clicks, 2);
     EXPECT_EQ(streamed, 1);
 }
