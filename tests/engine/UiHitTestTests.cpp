@@ -163,13 +163,14 @@ TEST(UiHitTest, NonInteractableButtonRaisesNoClick)
     // Down on the button and up elsewhere is no click; neither is a disabled event system.
     ui.Press(ui.CenterOf(b->gameObject()));
     ui.Release({500, 500});
-    EventSystem::current()->SetEnabled(false);
+    auto* events = EventSystem::current();
+    events->SetEnabled(false);
     ui.Tap(b->gameObject());
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(streamed, 1);
 
     // A disposed subscription hears no more clicks.
-    EventSystem::current()->SetEnabled(true);
+    events->SetEnabled(true);
     sub.Dispose();
     ui.Tap(b->gameObject());
     EXPECT_EQ(clicks, 2);
