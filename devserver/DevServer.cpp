@@ -1,9 +1,8 @@
 #include "devserver/DevServer.h"
 
-#include <httplib.h>
-
 #include <arpa/inet.h>
 #include <chrono>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -120,8 +119,10 @@ struct DevServer::Impl {
             } else if (ranged) {
                 auto first = in.ranges.front().first;
                 if (first >= static_cast<ssize_t>(blob->bytes.size())) {
-                    res = Response{416, "", "text/plain", {{"Content-Range", "bytes */" +
-                                                                                std::to_string(blob->bytes.size())}}};
+                    res = Response{416,
+                                   "",
+                                   "text/plain",
+                                   {{"Content-Range", "bytes */" + std::to_string(blob->bytes.size())}}};
                     ranged = false;
                 }
             } else {

@@ -27,7 +27,8 @@ int main(int argc, char** argv)
         }
     }
     devserver::DevServer server;
-    server.Route("GET", "/NetworkHelper/ping", [](const devserver::Request&) { return devserver::Response::Text("pong"); });
+    server.Route("GET", "/NetworkHelper/ping",
+                 [](const devserver::Request&) { return devserver::Response::Text("pong"); });
     try {
         server.Start(port);
     } catch (const std::exception& e) {

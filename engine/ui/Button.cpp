@@ -3,7 +3,14 @@
 #include "engine/GameObject.h"
 #include "engine/Lifetime.h"
 
+#include "engine/ui/SignalStream.h"
+
 namespace engine {
+
+rx::Observable<rx::Unit> Button::OnClickAsObservable()
+{
+    return SignalStream<rx::Unit>(this, &Button::clicked);
+}
 
 void Button::Press()
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Signal.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Unit.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -11,6 +13,8 @@ class Button : public Selectable, public IPointerClickHandler {
 public:
     EditorEvent<>& onClick() { return _onClick; }
     Signal<>& clicked() { return _clicked; }
+    // The clicks as a stream (each subscription connects to clicked()).
+    rx::Observable<rx::Unit> OnClickAsObservable();
 
     // Raises the click as a tap would, subject to the same checks.
     void Press();

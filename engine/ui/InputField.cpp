@@ -2,7 +2,14 @@
 
 #include "engine/GameObject.h"
 
+#include "engine/ui/SignalStream.h"
+
 namespace engine {
+
+rx::Observable<std::string> InputField::OnValueChangedAsObservable()
+{
+    return SignalStream<std::string>(this, &InputField::valueChanged);
+}
 
 namespace {
 void AppendUtf8(std::string& s, char32_t c)

@@ -2,6 +2,7 @@
 
 #include "engine/Ref.h"
 #include "engine/Signal.h"
+#include "engine/rx/Observable.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -50,6 +51,7 @@ public:
 
     EditorEvent<std::string>& onValueChanged() { return _onValueChanged; }
     Signal<std::string>& valueChanged() { return _valueChanged; }
+    rx::Observable<std::string> OnValueChangedAsObservable();
     EditorEvent<std::string>& onEndEdit() { return _onEndEdit; }
     Signal<std::string>& endEdit() { return _endEdit; }
     EditorEvent<std::string>& onSubmit() { return _onSubmit; }

@@ -3,7 +3,14 @@
 #include "engine/GameObject.h"
 #include "engine/ui/ToggleGroup.h"
 
+#include "engine/ui/SignalStream.h"
+
 namespace engine {
+
+rx::Observable<bool> Toggle::OnValueChangedAsObservable()
+{
+    return SignalStream<bool>(this, &Toggle::valueChanged);
+}
 
 void Toggle::SetGraphic(Graphic* g)
 {

@@ -2,6 +2,7 @@
 
 #include "engine/Ref.h"
 #include "engine/Signal.h"
+#include "engine/rx/Observable.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
@@ -27,6 +28,8 @@ public:
 
     EditorEvent<bool>& onValueChanged() { return _onValueChanged; }
     Signal<bool>& valueChanged() { return _valueChanged; }
+    // Value changes from subscription on; the current value is not replayed.
+    rx::Observable<bool> OnValueChangedAsObservable();
 
     void OnPointerClick(PointerEventData&) override;
 

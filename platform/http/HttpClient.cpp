@@ -132,8 +132,8 @@ void HttpClient::Start(const std::shared_ptr<Transfer>& transfer)
                 Check(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, spec.method.c_str()));
             // A request without content still says so with "Content-Length: 0".
             static const char kEmpty[] = "";
-            const char* data = spec.body && !spec.body->empty() ? reinterpret_cast<const char*>(spec.body->data())
-                                                                : kEmpty;
+            const char* data =
+                spec.body && !spec.body->empty() ? reinterpret_cast<const char*>(spec.body->data()) : kEmpty;
             Check(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                                    static_cast<curl_off_t>(spec.body ? spec.body->size() : 0)));
             Check(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, data));
@@ -279,7 +279,8 @@ void HttpClient::Finish(Transfer& t, int curlCode)
         break;
     }
     if (code != CURLE_OK)
-        t._errorText = t._errorBuffer[0] ? std::string(t._errorBuffer) : std::string(curl_easy_strerror(code));
+        t._errorText =
+            t._errorBuffer[0] ? std::string(t._errorBuffer) : std::string(curl_easy_strerror(code));
     if (t._outcome == TransferOutcome::Completed)
         t.FlushFragment(true);
 

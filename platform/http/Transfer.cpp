@@ -36,7 +36,8 @@ bool Transfer::streaming() const
 
 std::vector<Bytes> Transfer::TakeFragments()
 {
-    std::vector<Bytes> out(std::make_move_iterator(_fragments.begin()), std::make_move_iterator(_fragments.end()));
+    std::vector<Bytes> out(std::make_move_iterator(_fragments.begin()),
+                           std::make_move_iterator(_fragments.end()));
     _fragments.clear();
     return out;
 }

@@ -30,13 +30,13 @@ struct TransferSpec {
 // How an exchange ended, as the transport saw it.
 enum class TransferOutcome {
     Pending,
-    Completed,          // an HTTP answer arrived whole (any status)
-    ConnectFailed,      // no connection: refused, unreachable, name not found, TLS refused
-    ConnectTimedOut,    // the connection was not made in time
-    TimedOut,           // connected, but the exchange did not end in time or stalled
-    ReceiveFailed,      // the connection broke while the answer arrived
-    DecodeFailed,       // the answer arrived but its content could not be decoded
-    Aborted,            // cancelled by its owner
+    Completed,       // an HTTP answer arrived whole (any status)
+    ConnectFailed,   // no connection: refused, unreachable, name not found, TLS refused
+    ConnectTimedOut, // the connection was not made in time
+    TimedOut,        // connected, but the exchange did not end in time or stalled
+    ReceiveFailed,   // the connection broke while the answer arrived
+    DecodeFailed,    // the answer arrived but its content could not be decoded
+    Aborted,         // cancelled by its owner
 };
 
 // One exchange on the shared client. Created by a request face, run by the client; every callback
@@ -87,8 +87,8 @@ private:
     TransferSpec _spec;
     TransferOutcome _outcome{TransferOutcome::Pending};
     HttpClient* _client{nullptr}; // while running
-    void* _easy{nullptr};        // the transport's handle while running
-    void* _headerList{nullptr};  // its header list
+    void* _easy{nullptr};         // the transport's handle while running
+    void* _headerList{nullptr};   // its header list
     char _errorBuffer[256]{};
 
     long _status{0};
@@ -99,8 +99,8 @@ private:
     std::string _errorText;
     int64_t _received{0};
     bool _progressed{false};
-    Bytes _pending;                // the fragment being filled
-    std::deque<Bytes> _fragments;  // full fragments waiting to be taken
+    Bytes _pending;               // the fragment being filled
+    std::deque<Bytes> _fragments; // full fragments waiting to be taken
 };
 
 } // namespace platform::http

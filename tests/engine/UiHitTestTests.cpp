@@ -143,7 +143,7 @@ TEST(UiHitTest, NonInteractableButtonRaisesNoClick)
     int clicks = 0;
     auto* b = MakeButton("Ok", canvas, 0, 0, 100, 100, clicks);
     int streamed = 0;
-    auto conn = b->clicked().Connect([&] { ++streamed; });
+    auto sub = b->OnClickAsObservable().Subscribe([&](rx::Unit) { ++streamed; });
 
     ui.Tap(b->gameObject());
     EXPECT_EQ(clicks, 1);
@@ -163,8 +163,16 @@ TEST(UiHitTest, NonInteractableButtonRaisesNoClick)
     // Down on the button and up elsewhere is no click; neither is a disabled event system.
     ui.Press(ui.CenterOf(b->gameObject()));
     ui.Release({500, 500});
-    EventSystem::current()->SetEnabled(false);
+    auto* events = EventSystem::current();
+    events->SetEnabled(false);
     ui.Tap(b->gameObject());
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(streamed, 1);
+
+    // A disposed subscription hears no more clicks.
+    events->SetEnabled(true);
+    sub.Dispose();
+    ui.Tap(b->gameObject());
+    EXPECT_EQ(clicks, 2);
     EXPECT_EQ(streamed, 1);
 }

@@ -64,7 +64,10 @@ protected:
         return request;
     }
 
-    bool Wait(const std::shared_ptr<HttpRequest>& r) { return http_test::PumpUntil(driver, [&] { return r->IsDone(); }); }
+    bool Wait(const std::shared_ptr<HttpRequest>& r)
+    {
+        return http_test::PumpUntil(driver, [&] { return r->IsDone(); });
+    }
 
     std::string archive{Archive(1000)};
     devserver::DevServer server;
@@ -115,7 +118,8 @@ TEST_F(HttpRequestTest, RangeOutcomesAsTheServerAnswers)
 
 TEST_F(HttpRequestTest, ErrorStatusBodyReadsAsText)
 {
-    server.Route("GET", "/bad", [](const devserver::Request&) { return devserver::Response::Json("{\"e\":1}", 500); });
+    server.Route("GET", "/bad",
+                 [](const devserver::Request&) { return devserver::Response::Json("{\"e\":1}", 500); });
     Run run;
     auto request = Stream("bad", run);
     ASSERT_TRUE(Wait(request));
@@ -128,7 +132,8 @@ TEST_F(HttpRequestTest, ErrorStatusBodyReadsAsText)
 TEST_F(HttpRequestTest, EndStates)
 {
     // Refused: an error with a message and no response.
-    auto refused = HttpRequest::Create("http://127.0.0.1:" + std::to_string(devserver::ClosedLoopbackPort()) + "/");
+    auto refused =
+        HttpRequest::Create("http://127.0.0.1:" + std::to_string(devserver::ClosedLoopbackPort()) + "/");
     refused->Send();
     ASSERT_TRUE(Wait(refused));
     EXPECT_EQ(refused->state(), HttpRequestState::Error);
@@ -181,15 +186,17 @@ TEST_F(HttpRequestTest, ReleaseInFlightStopsQuietlyAndFireAndForgetRuns)
 
     // Nobody holds this one: it keeps itself alive until it ends.
     bool finished = false;
-    HttpRequest::Create(server.BaseUrl() + "archive.zip", HttpMethod::Get,
-                        [&](HttpRequest& r, HttpResponse*) { finished = r.state() == HttpRequestState::Finished; })
+    HttpRequest::Create(
+        server.BaseUrl() + "archive.zip", HttpMethod::Get,
+        [&](HttpRequest& r, HttpResponse*) { finished = r.state() == HttpRequestState::Finished; })
         ->Send();
     ASSERT_TRUE(http_test::PumpUntil(driver, [&] { return finished; }));
 }
 
 TEST_F(HttpRequestTest, PutWithFieldsAndEmptyContentLength)
 {
-    server.Route("PATCH", "/p", [](const devserver::Request& r) { return devserver::Response::Text(r.body); });
+    server.Route("PATCH", "/p",
+                 [](const devserver::Request& r) { return devserver::Response::Text(r.body); });
     server.Route("PUT", "/q", [](const devserver::Request& r) { return devserver::Response::Text(r.body); });
     auto patch = HttpRequest::Create(server.BaseUrl() + "p", HttpMethod::Patch);
     patch->AddField("name", "a b&c");

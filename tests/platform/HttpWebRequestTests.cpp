@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+using engine::testing::TestDriver;
 using platform::http::Bytes;
 using platform::http::WebRequest;
-using engine::testing::TestDriver;
 
 namespace {
 
@@ -64,7 +64,8 @@ TEST_F(WebRequestTest, GetDeliversBodyStatusAndHeadersOnTheMainLoop)
 
 TEST_F(WebRequestTest, FormPostCarriesFormTypeUntilReplacedAndSendsRawBytes)
 {
-    server.Route("POST", "/echo", [](const devserver::Request& r) { return devserver::Response::Text(r.body); });
+    server.Route("POST", "/echo",
+                 [](const devserver::Request& r) { return devserver::Response::Text(r.body); });
 
     auto plain = WebRequest::PostForm(Url("echo"));
     plain->SetUploadData(ToBytes("a=b&raw=1 2"));
@@ -91,7 +92,8 @@ TEST_F(WebRequestTest, FormPostCarriesFormTypeUntilReplacedAndSendsRawBytes)
 
 TEST_F(WebRequestTest, PutWithAndWithoutBody)
 {
-    server.Route("PUT", "/put", [](const devserver::Request& r) { return devserver::Response::Text(r.body); });
+    server.Route("PUT", "/put",
+                 [](const devserver::Request& r) { return devserver::Response::Text(r.body); });
     auto withBody = WebRequest::Put(Url("put"), ToBytes("\"badgeId\""));
     SendAndWait(withBody);
     auto noBody = WebRequest::Put(Url("put"), std::nullopt);
@@ -144,7 +146,8 @@ TEST_F(WebRequestTest, ResultClasses)
     EXPECT_EQ(empty->result(), WebRequest::Result::Success);
     EXPECT_EQ(empty->text(), "");
 
-    auto refused = WebRequest::Get("http://127.0.0.1:" + std::to_string(devserver::ClosedLoopbackPort()) + "/x");
+    auto refused =
+        WebRequest::Get("http://127.0.0.1:" + std::to_string(devserver::ClosedLoopbackPort()) + "/x");
     SendAndWait(refused);
     EXPECT_EQ(refused->result(), WebRequest::Result::ConnectionError);
     EXPECT_EQ(refused->responseCode(), 0);
@@ -187,7 +190,8 @@ TEST_F(WebRequestTest, DisposeInFlightNeverCallsBack)
 
 TEST_F(WebRequestTest, ManyInFlightAtOnce)
 {
-    server.Route("GET", "/n", [](const devserver::Request& r) { return devserver::Response::Text(r.Param("i")); });
+    server.Route("GET", "/n",
+                 [](const devserver::Request& r) { return devserver::Response::Text(r.Param("i")); });
     std::vector<std::shared_ptr<WebRequest>> requests;
     int done = 0;
     for (int i = 0; i < 12; ++i) {

@@ -1,0 +1,109 @@
+#include "foundation/web/WebRequestHelper.h"
+
+#include "engine/Debug.h"
+#include "foundation/web/WebError.h"
+
+#include <stdexcept>
+
+using engine::rx::Observable;
+using engine::rx::Observer;
+using platform::http::WebRequest;
+
+namespace {
+
+std::string RequestLine(const std::string& description, const std::string& url)
+{
+    return description + "\nRequest URL:" + url;
+}
+
+} // namespace
+
+template <class T>
+Observable<T> WebRequestHelper::Send(Kind kind, const std::string& url, std::optional<Bytes> body,
+                                     const std::optional<Headers>& headers)
+{
+    return engine::rx::Start<T>([&](const Observer<T>& observer) {
+        std::shared_ptr<WebRequest> request;
+        // Creating a PUT refuses an empty body before failure handling: delivered, not logged.
+        if (kind == Kind::Put) {
+            try {
+                request = WebRequest::Put(url, std::move(body));
+            } catch (...) {
+                observer.OnError(std::current_exception());
+                return;
+            }
+        }
+        try {
+            if (kind == Kind::Get) {
+                request = WebRequest::Get(url);
+            } else if (kind == Kind::Post) {
+                request = WebRequest::PostForm(url);
+                if (body)
+                    request->SetUploadData(std::move(*body));
+            }
+            if (!headers)
+                throw std::invalid_argument("Value cannot be null. (Parameter 'headers')");
+            for (const auto& [name, value] : *headers)
+                request->SetRequestHeader(name, value);
+            request->SendWebRequest([observer, url](WebRequest& done) {
+                if (done.result() != WebRequest::Result::Success) {
+                    auto failure = HttpFailure(done, url);
+                    done.Dispose();
+                    observer.OnError(failure);
+                    return;
+                }
+                if constexpr (std::is_same_v<T, Request>) {
+                    observer.OnNext(done.shared_from_this());
+                } else {
+                    std::string text = done.text();
+                    done.Dispose();
+                    observer.OnNext(text);
+                }
+                observer.OnCompleted();
+            });
+        } catch (...) {
+            auto failure = std::current_exception();
+            HandleException(failure, url);
+            if (request)
+                request->Dispose();
+            observer.OnError(failure);
+        }
+    });
+}
+
+std::exception_ptr WebRequestHelper::HttpFailure(WebRequest& request, const std::string& url)
+{
+    const auto status = static_cast<int32_t>(request.responseCode());
+    if (status == 401)
+        OnAuthenticationError.Raise();
+    std::string detail = request.error() + "\n" + request.text();
+    engine::Debug::LogWarning(RequestLine(detail, url));
+    return std::make_exception_ptr(WebError(request.error(), detail, status));
+}
+
+void WebRequestHelper::HandleException(std::exception_ptr failure, const std::string& url)
+{
+    engine::Debug::LogError(RequestLine(engine::rx::ErrorMessage(failure), url));
+}
+
+Observable<std::string> WebRequestHelper::Get(const std::string& url, const std::optional<Headers>& headers)
+{
+    return Send<std::string>(Kind::Get, url, std::nullopt, headers);
+}
+
+Observable<std::string> WebRequestHelper::Post(const std::string& url, std::optional<Bytes> body,
+                                               const std::optional<Headers>& headers)
+{
+    return Send<std::string>(Kind::Post, url, std::move(body), headers);
+}
+
+Observable<std::string> WebRequestHelper::Put(const std::string& url, std::optional<Bytes> body,
+                                              const std::optional<Headers>& headers)
+{
+    return Send<std::string>(Kind::Put, url, std::move(body), headers);
+}
+
+Observable<WebRequestHelper::Request> WebRequestHelper::GetRequest(const std::string& url)
+{
+    return Send<Request>(Kind::Get, url, std::nullopt, Headers{});
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/rx/Rx.h"
+#include "platform/http/WebRequest.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Every backend request goes through here: it starts the exchange at once and hands back a stream
+// that delivers the answer on the main loop. Failures are logged once here, turned into WebError
+// values, and a 401 raises OnAuthenticationError first. No time-out, retry or cancellation;
+// unsubscribing does not stop the exchange.
+class WebRequestHelper {
+public:
+    using Bytes = platform::http::Bytes;
+    // Header name to value, sent in this order; none counts as a failure of the request.
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    using Request = std::shared_ptr<platform::http::WebRequest>;
+
+    static engine::rx::Observable<std::string> Get(const std::string& url,
+                                                   const std::optional<Headers>& headers);
+    static engine::rx::Observable<std::string> Post(const std::string& url, std::optional<Bytes> body,
+                                                    const std::optional<Headers>& headers);
+    static engine::rx::Observable<std::string> Put(const std::string& url, std::optional<Bytes> body,
+                                                   const std::optional<Headers>& headers);
+    // A GET without headers that yields the finished request; the caller reads its bytes and
+    // headers and releases it.
+    static engine::rx::Observable<Request> GetRequest(const std::string& url);
+
+    // Raised on every HTTP 401, before the failure is logged or delivered.
+    inline static engine::rx::Event<> OnAuthenticationError;
+
+    static Bytes Utf8(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+private:
+    enum class Kind { Get, Post, Put };
+    template <class T>
+    static engine::rx::Observable<T> Send(Kind kind, const std::string& url, std::optional<Bytes> body,
+                                          const std::optional<Headers>& headers);
+    static void HandleException(std::exception_ptr failure, const std::string& url);
+    static std::exception_ptr HttpFailure(platform::http::WebRequest& request, const std::string& url);
+};

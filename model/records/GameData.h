@@ -1,0 +1,87 @@
+#pragma once
+
+#include "minigames/records/QnA2DRolePlayGame.h"
+#include "minigames/records/QnAFillInTheBlank.h"
+#include "minigames/records/QnAListening.h"
+#include "minigames/records/QnAMatching.h"
+#include "minigames/records/QnAMultipleChoiceB.h"
+#include "minigames/records/QnAMultipleChoiceImage.h"
+#include "minigames/records/QnAMultipleChoiceText.h"
+#include "minigames/records/QnARanking.h"
+#include "minigames/records/QnASelectAll.h"
+#include "minigames/records/QnASortBubble.h"
+#include "minigames/records/QnASortSwipe.h"
+#include "minigames/records/QnASorting.h"
+#include "minigames/records/QuestionAndAnswerData.h"
+#include "minigames/records/RoundData.h"
+#include "model/records/ContextScreenData.h"
+#include "model/records/GameDataBase.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// One playable game with its question records and media.
+struct GameData : GameDataBase {
+    std::vector<std::shared_ptr<RoundData>> Rounds;
+    // Typed by the game's kind when read; empty for kinds without question records.
+    std::vector<std::shared_ptr<QuestionAndAnswerData>> QuestionsAnswers;
+    std::string BackgroundImageUrl;
+    std::string XmlChatmapperUrl;
+    std::vector<std::shared_ptr<SkillData>> Skills;
+    std::string AvatarUrl;
+    std::string IconUrl;
+    std::vector<std::shared_ptr<ContextScreenData>> ContextScreens;
+    std::string XmlAnimationUrl;
+    std::string AudioArchiveUrl;
+    std::string RoleplayBackgroundImageUrl;
+    std::string RoleplayBackgroundImageSmallUrl;
+    std::string RoleplayForegroundImageUrl;
+    std::string RoleplayBgmUrl;
+    std::string SeasonScreenImageUrl;
+    std::string SeasonScreenTitle;
+    std::string StoryDescription;
+
+    std::shared_ptr<ContentfulAsset> BackgroundImage;
+    std::shared_ptr<ContentfulAsset> XmlChatmapper;
+    std::shared_ptr<ContentfulAsset> Avatar;
+    std::shared_ptr<ContentfulAsset> Icon;
+    std::shared_ptr<ContentfulAsset> XmlAnimation;
+    std::shared_ptr<ContentfulAsset> AudioArchive;
+    std::shared_ptr<ContentfulAsset> RoleplayBackgroundImage;
+    std::shared_ptr<ContentfulAsset> RoleplayBackgroundImageSmall;
+    std::shared_ptr<ContentfulAsset> RoleplayForegroundImage;
+    std::shared_ptr<ContentfulAsset> RoleplayBgm;
+    std::shared_ptr<ContentfulAsset> SeasonScreenImage;
+
+    // The parsed conversation project, filled by the role-play side; never kept.
+    std::shared_ptr<void> ChatMapperSims;
+
+    void InitAssets() override;
+    std::vector<std::shared_ptr<ContentfulAsset>> GetContentfulAssets() const override;
+
+    // Reads "questionsAnswers" as the record class of the kind that GameTemplateType names.
+    static platform::Status ReadQuestions(GameData& game, const nlohmann::json& value);
+
+    VOXLA_RECORD(GameData, VOXLA_BASE(GameDataBase), VOXLA_FIELD(Rounds),
+                 VOXLA_POLY_READ_WITH(QuestionsAnswers, 0, &GameData::ReadQuestions, QnAMultipleChoiceText,
+                                      QnAMultipleChoiceImage, QnAMultipleChoiceB, QnASelectAll, QnASortBubble,
+                                      QnASortSwipe, QnAMatching, QnARanking, QnAFillInTheBlank, QnAListening,
+                                      QnA2DRolePlayGame, QnASorting),
+                 VOXLA_FIELD(BackgroundImageUrl), VOXLA_FIELD(XmlChatmapperUrl), VOXLA_FIELD(Skills),
+                 VOXLA_FIELD(AvatarUrl), VOXLA_FIELD(IconUrl), VOXLA_FIELD(ContextScreens),
+                 VOXLA_FIELD(XmlAnimationUrl), VOXLA_FIELD(AudioArchiveUrl),
+                 VOXLA_FIELD(RoleplayBackgroundImageUrl), VOXLA_FIELD(RoleplayBackgroundImageSmallUrl),
+                 VOXLA_FIELD(RoleplayForegroundImageUrl), VOXLA_FIELD(RoleplayBgmUrl),
+                 VOXLA_FIELD(SeasonScreenImageUrl), VOXLA_FIELD(SeasonScreenTitle),
+                 VOXLA_FIELD(StoryDescription), VOXLA_FIELD_F(BackgroundImage, platform::json::NoJson),
+                 VOXLA_FIELD_F(XmlChatmapper, platform::json::NoJson),
+                 VOXLA_FIELD_F(Avatar, platform::json::NoJson), VOXLA_FIELD_F(Icon, platform::json::NoJson),
+                 VOXLA_FIELD_F(XmlAnimation, platform::json::NoJson),
+                 VOXLA_FIELD_F(AudioArchive, platform::json::NoJson),
+                 VOXLA_FIELD_F(RoleplayBackgroundImage, platform::json::NoJson),
+                 VOXLA_FIELD_F(RoleplayBackgroundImageSmall, platform::json::NoJson),
+                 VOXLA_FIELD_F(RoleplayForegroundImage, platform::json::NoJson),
+                 VOXLA_FIELD_F(RoleplayBgm, platform::json::NoJson),
+                 VOXLA_FIELD_F(SeasonScreenImage, platform::json::NoJson))
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/records/CompanyData.h"
+#include "platform/prefs/PreferenceStore.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The signed-in trainee; ExtUserId is the key of every per-user request.
+struct UserProfile {
+    static constexpr std::string_view GdprPreferenceKey = "IsViewedGDPR";
+
+    std::string Nickname;
+    std::string ExtUserId;
+    std::string Name;
+    std::string Picture;
+    std::string Email;
+    std::string Job;
+    std::string PhoneNumber;
+    bool IsFirstTimePlay{false};
+    bool IsShowedMinigameCoachMark{false};
+    bool IsShowedBriefCoachMark{false};
+    bool IsShowedRoleplayAwardCoachMark{false};
+    std::string ProfilePictureContentfulId;
+    std::vector<std::string> AvailableLocales;
+    std::string CurrentLocale;
+    CompanyData Company;
+
+    // The consent lives in the preference store only; backend data never sets it.
+    static bool IsAcceptGDPR(const platform::PreferenceStore& prefs);
+    static void SetIsAcceptGDPR(platform::PreferenceStore& prefs, bool accepted);
+    // ExtUserId escaped for a URL query: a blank as "+", reserved and non-printing bytes as "%xx".
+    std::string EscapeUserId() const;
+    const std::string& CompanyGuid() const { return Company.CompanyGuid; }
+
+    VOXLA_RECORD(UserProfile, VOXLA_FIELD(Nickname), VOXLA_FIELD(ExtUserId), VOXLA_FIELD(Name),
+                 VOXLA_FIELD(Picture), VOXLA_FIELD(Email), VOXLA_FIELD(Job), VOXLA_FIELD(PhoneNumber),
+                 VOXLA_FIELD(IsFirstTimePlay), VOXLA_FIELD(IsShowedMinigameCoachMark),
+                 VOXLA_FIELD(IsShowedBriefCoachMark), VOXLA_FIELD(IsShowedRoleplayAwardCoachMark),
+                 VOXLA_FIELD(ProfilePictureContentfulId), VOXLA_FIELD(AvailableLocales),
+                 VOXLA_FIELD(CurrentLocale), VOXLA_FIELD(Company))
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "services/ApiEndpointAsset.h"
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+// The endpoint sets and OAuth settings, read from the configuration file that the app is given:
+//
+//   { "endpoints": { "production": { "auth0Domain": "...", "loginUri": "...", "redirectUri": "...",
+//                                    "enApiDomain": "...", "zhApiDomain": "..." },
+//                    "demo1": { ... }, "local": { ... } },
+//     "oauth": { "clientId": "...", "clientSecret": "..." } }
+//
+// Only "production" is required. The client id and secret may instead come from the environment
+// (VOXLA_OAUTH_CLIENT_ID, VOXLA_OAUTH_CLIENT_SECRET), which wins. No value is ever logged.
+struct ApiConfiguration {
+    ApiEndpointAsset PRODUCTION_ServerEndpoint;
+    ApiEndpointAsset DEMO1_ServerEndpoint;
+    ApiEndpointAsset LOCAL_ServerEndpoint;
+    std::string ClientId;
+    std::string ClientSecret;
+
+    // Throws std::invalid_argument naming the offending key (never its value).
+    static ApiConfiguration FromJson(const nlohmann::json& root);
+    static ApiConfiguration LoadFile(const std::string& path);
+    void ApplyEnvironment();
+
+    // Every set pointed at one local server ("http://127.0.0.1:{port}/"), for the embedded server.
+    static ApiConfiguration ForLocalServer(const std::string& baseUrl, std::string clientId,
+                                           std::string clientSecret);
+};

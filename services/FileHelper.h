@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/files/File.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+class FileHelper {
+public:
+    // The whole file, or none when it does not exist or cannot be read.
+    static std::optional<platform::Bytes> ReadBinaryFile(std::string_view filePath);
+    // A media file is written once: an existing file is left as it is and counts as written.
+    // The write is atomic, so a file that exists is always whole. False for no bytes.
+    static bool WriteBinaryFile(std::string_view filePath, std::span<const uint8_t> bytes);
+};
