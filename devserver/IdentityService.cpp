@@ -24,6 +24,33 @@ Response Redirect(const std::string& location)
     return r;
 }
 
+std::string HtmlEscaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string Text(const nlohmann::json& body, const char* key)
 {
     auto it = body.find(key);
@@ -121,6 +148,14 @@ Response IdentityService::Authorize(const Request& request)
     const std::string challenge = request.Param("code_challenge");
     if (challenge.empty() || request.Param("code_challenge_method") != "S256")
         return fail("invalid_request", "A PKCE S256 challenge is required");
+    // The client reloads the page with the error it was given: the sign-in form shows again
+    // with the message, as a real identity page does, instead of answering at once.
+    if (auto shown = request.Param("error"); !shown.empty()) {
+        Response page = Response::Text("<html><body><p class=\"error\">" + HtmlEscaped(shown) +
+                                       "</p><form>Sign in</form></body></html>");
+        page.contentType = "text/html";
+        return page;
+    }
     if (!_authorizeError.empty())
         return fail(_authorizeError, _authorizeErrorDescription);
 
