@@ -2,6 +2,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/Lifetime.h"
+#include "engine/ui/InlineObjectText.h"
 #include "engine/ui/MeshTextLabel.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +176,48 @@ TEST(MeshText, LinksOnAWorldSpaceCanvasAreFoundThroughItsCamera)
     Vector2 onLink{540 + 5, 960 + 40}; // world (5, 40)
     EXPECT_EQ(label->FindIntersectingLink(onLink, camera), 0);
     EXPECT_EQ(label->FindIntersectingLink(onLink, nullptr), -1);
+}
+
+TEST(MeshText, InlineObjectsArePlacedAtEveryMarkerInOrder)
+{
+    TestDriver driver;
+    auto* canvas = MakeCanvas();
+    auto* label = MakeRect("Question", canvas, 0, 0, 400, 100)->AddComponent<InlineObjectText>();
+    label->SetFontSize(20);
+    int made = 0;
+    label->SetInlineObjectTemplate(Prefab([&made](Transform* parent) {
+        return GameObject::CreateWith<RectTransform>("Blank" + std::to_string(made++), parent);
+    }));
+
+    label->SetText("I :f: you and :f:{1}");
+    auto blanks = label->inlineObjects();
+    ASSERT_EQ(blanks.size(), 2u);
+    EXPECT_EQ(blanks[0]->name(), "Blank0");
+    EXPECT_EQ(blanks[1]->name(), "Blank1");
+    EXPECT_EQ(blanks[0]->parent(), label->gameObject());
+    EXPECT_EQ(label->text(), "I :f: you and :f:{1}");
+    // At the marker's first character: 2 and 14 characters in, on the first line.
+    EXPECT_FLOAT_EQ(blanks[0]->transform()->localPosition().x, 20);
+    EXPECT_FLOAT_EQ(blanks[1]->transform()->localPosition().x, 140);
+    EXPECT_FLOAT_EQ(blanks[0]->transform()->localPosition().y, 100);
+
+    // The caller owns the objects: destroying one leaves a handle that reads as none.
+    Destroy(blanks[0]);
+    driver.Step();
+    EXPECT_EQ(label->inlineObjects().size(), 1u);
+
+    label->SetText("");
+    EXPECT_TRUE(label->inlineObjects().empty());
+    EXPECT_EQ(made, 2);
+    EXPECT_NE(driver.Find("Canvas/Question/Blank1"), nullptr); // not destroyed by the new text
+}
+
+TEST(MeshText, MarkersWithoutATemplateAreReported)
+{
+    TestDriver driver;
+    auto* canvas = MakeCanvas();
+    auto* label = MakeRect("Question", canvas, 0, 0, 400, 100)->AddComponent<InlineObjectText>();
+    label->SetText("a :f: b");
+    EXPECT_TRUE(label->inlineObjects().empty());
+    EXPECT_TRUE(driver.log().Contains(LogType::Error, "no template"));
 }
