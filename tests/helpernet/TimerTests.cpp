@@ -100,6 +100,11 @@ TEST(Timers, BadDelaysAreRefusedAndAThrowingMethodIsContained)
         5);
     ready = true;
     ASSERT_TRUE(Eventually([&] { return selfCalls >= 1; }));
+    // Calls may overlap, so one already running when the timer was disposed may still finish;
+    // after that nothing more starts.
     std::this_thread::sleep_for(40ms);
-    EXPECT_EQ(selfCalls, 1);
+    int settled = selfCalls;
+    std::this_thread::sleep_for(40ms);
+    EXPECT_EQ(selfCalls, settled);
+    EXPECT_LE(settled, 2);
 }
