@@ -148,6 +148,11 @@ protected:
     std::string Url(const std::string& path) const { return server.BaseUrl() + path; }
     size_t Gets(const std::string& path) const { return server.Requests("GET", path).size(); }
     bool Pump(const std::function<bool()>& done) { return http_test::PumpUntil(driver, done); }
+    // The pings' answers are not observed; let them land before the engine goes.
+    void TearDown() override
+    {
+        Pump([] { return platform::http::HttpClient::Current().activeCount() == 0; });
+    }
 
     devserver::DevServer server;
     engine::testing::TestDriver driver;
