@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// Hands a mesh to the object's renderer. Meshes are shared: one screen quad may serve many filters.
+// Holds the geometry a mesh renderer on the same object draws.
 class MeshFilter : public Component {
 public:
     const std::shared_ptr<Mesh>& mesh() const { return _mesh; }

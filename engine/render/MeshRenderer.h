@@ -1,17 +1,17 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/render/Material.h"
 
 #include <memory>
 
 namespace engine {
 
-class Material;
-
 enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 enum class ReflectionProbeUsage { Off, BlendProbes, BlendProbesAndSkybox, Simple };
 
-// Draws the object's mesh filter with a material; headless it only keeps its settings.
+// Draws the mesh filter's geometry with a material; nothing is drawn headless, the settings are
+// kept for whoever asks. Its own switch (enabled) says whether it would draw.
 class MeshRenderer : public Component {
 public:
     const std::shared_ptr<Material>& material() const { return _material; }
@@ -24,7 +24,7 @@ public:
     void SetReflectionProbeUsage(ReflectionProbeUsage u) { _reflectionProbes = u; }
 
 private:
-    std::shared_ptr<Material> _material;
+    std::shared_ptr<Material> _material{std::make_shared<Material>()};
     ShadowCastingMode _shadowCasting{ShadowCastingMode::On};
     bool _receiveShadows{true};
     ReflectionProbeUsage _reflectionProbes{ReflectionProbeUsage::BlendProbes};
