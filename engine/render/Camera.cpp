@@ -1,8 +1,8 @@
 #include "engine/render/Camera.h"
 
 #include "engine/Application.h"
-#include "engine/Vector2.h"
 #include "engine/GameObject.h"
+#include "engine/Vector2.h"
 
 namespace engine {
 
@@ -55,7 +55,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const
 {
     Vector2 ppu = PixelsPerUnit(*this);
-    Vector3 rel{(screen.x - pixelWidth() / 2.0f) / ppu.x, (screen.y - pixelHeight() / 2.0f) / ppu.y, screen.z};
+    Vector3 rel{(screen.x - pixelWidth() / 2.0f) / ppu.x, (screen.y - pixelHeight() / 2.0f) / ppu.y,
+                screen.z};
     return transform()->TransformPoint(rel);
 }
 

@@ -1,5 +1,4 @@
 #include "UiScene.h"
-
 #include "engine/animation/AnimationCurve.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
