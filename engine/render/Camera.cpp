@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Vector2.h"
 
 namespace engine {
 
@@ -31,17 +32,30 @@ float Camera::aspect() const
     return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
 }
 
+namespace {
+// Pixels per world unit on each axis: the view is 2 x orthographicSize high and aspect times that
+// wide, stretched over the pixel rectangle.
+Vector2 PixelsPerUnit(const Camera& c)
+{
+    float size = c.orthographicSize() > 0 ? c.orthographicSize() : 1;
+    float aspect = c.aspect() > 0 ? c.aspect() : 1;
+    float x = static_cast<float>(c.pixelWidth()) / (2 * size * aspect);
+    float y = static_cast<float>(c.pixelHeight()) / (2 * size);
+    return {x > 0 ? x : 1, y > 0 ? y : 1}; // no pixels: keep the mapping invertible
+}
+} // namespace
+
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const
 {
-    float unitsToPixels = _orthographicSize > 0 ? static_cast<float>(pixelHeight()) / (2 * _orthographicSize) : 1;
+    Vector2 ppu = PixelsPerUnit(*this);
     Vector3 rel = transform()->InverseTransformPoint(world);
-    return {pixelWidth() / 2.0f + rel.x * unitsToPixels, pixelHeight() / 2.0f + rel.y * unitsToPixels, rel.z};
+    return {pixelWidth() / 2.0f + rel.x * ppu.x, pixelHeight() / 2.0f + rel.y * ppu.y, rel.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const
 {
-    float pixelsToUnits = pixelHeight() > 0 ? 2 * _orthographicSize / static_cast<float>(pixelHeight()) : 1;
-    Vector3 rel{(screen.x - pixelWidth() / 2.0f) * pixelsToUnits, (screen.y - pixelHeight() / 2.0f) * pixelsToUnits,
+    Vector2 ppu = PixelsPerUnit(*this);
+    Vector3 rel{(screen.x - pixelWidth() / 2.0f) / ppu.x, (screen.y - pixelHeight() / 2.0f) / ppu.y,
                 screen.z};
     return transform()->TransformPoint(rel);
 }

@@ -12,6 +12,13 @@ struct Mesh {
     std::vector<Vector3> vertices;
     std::vector<Vector2> uv;
     std::vector<int> triangles;
+
+    void Clear()
+    {
+        vertices.clear();
+        uv.clear();
+        triangles.clear();
+    }
 };
 
 } // namespace engine

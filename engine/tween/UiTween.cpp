@@ -67,8 +67,11 @@ TweenHandle UiTween::ShadowDistanceTo(Shadow* shadow, float distance, const Twee
                                       std::function<void()> onComplete)
 {
     return Bound<Shadow, float>(
-        shadow, distance, options, std::move(onComplete), [](const Shadow& s) { return s.effectDistance().x; },
-        [](Shadow& s, const float& d) { s.SetEffectDistance({d, -d}); });
+        shadow, distance, options, std::move(onComplete),
+        [](const Shadow& s) { return s.effectDistance().x; },
+        [](Shadow& s, const float& d) {
+            s.SetEffectDistance({d, -d});
+        });
 }
 
 } // namespace engine::tween

@@ -19,8 +19,10 @@ namespace engine::tween {
 class UiTween {
 public:
     // A graphic's (and so a text's) colour alpha, or its whole colour.
-    static TweenHandle FadeTo(Graphic*, float alpha, const TweenOptions& = {}, std::function<void()> onComplete = {});
-    static TweenHandle ColorTo(Graphic*, const Color&, const TweenOptions& = {}, std::function<void()> onComplete = {});
+    static TweenHandle FadeTo(Graphic*, float alpha, const TweenOptions& = {},
+                              std::function<void()> onComplete = {});
+    static TweenHandle ColorTo(Graphic*, const Color&, const TweenOptions& = {},
+                               std::function<void()> onComplete = {});
     // A canvas group's alpha.
     static TweenHandle FadeTo(CanvasGroup*, float alpha, const TweenOptions& = {},
                               std::function<void()> onComplete = {});

@@ -13,7 +13,8 @@ void InlineObjectText::SetText(std::string t)
     if (_marker.empty())
         return;
     std::vector<size_t> offsets;
-    for (size_t at = text().find(_marker); at != std::string::npos; at = text().find(_marker, at + _marker.size()))
+    for (size_t at = text().find(_marker); at != std::string::npos;
+         at = text().find(_marker, at + _marker.size()))
         offsets.push_back(at);
     if (offsets.empty())
         return;

@@ -22,8 +22,14 @@ Rect LabelRect(const MeshTextLabel& label)
 
 MeshTextLabel::BuildKey MeshTextLabel::CurrentKey() const
 {
-    BuildKey key{text(), GetGenerationSettings(), color(), LabelRect(*this).size(), font() ? font()->name : "",
-                 _autoSize, _sizeMin, _sizeMax};
+    BuildKey key{text(),
+                 GetGenerationSettings(),
+                 color(),
+                 LabelRect(*this).size(),
+                 font() ? font()->name : "",
+                 _autoSize,
+                 _sizeMin,
+                 _sizeMax};
     if (_autoSize)
         key.settings.fontSize = 0; // chosen by the layout itself
     return key;
@@ -217,10 +223,11 @@ int MeshTextLabel::FindIntersectingLink(Vector2 screenPoint, const Camera* camer
     const MeshTextInfo& info = textInfo();
     for (size_t k = 0; k < info.linkInfo.size(); ++k) {
         const auto& link = info.linkInfo[k];
-        for (int c = link.linkTextfirstCharacterIndex; c < link.linkTextfirstCharacterIndex + link.linkTextLength; ++c) {
+        for (int c = link.linkTextfirstCharacterIndex;
+             c < link.linkTextfirstCharacterIndex + link.linkTextLength; ++c) {
             const auto& ci = info.characterInfo[static_cast<size_t>(c)];
-            if (ci.character != '\n' && Rect{ci.bottomLeft.x, ci.bottomLeft.y, ci.topRight.x - ci.bottomLeft.x,
-                                             ci.topRight.y - ci.bottomLeft.y}
+            if (ci.character != '\n' && Rect{ci.bottomLeft.x, ci.bottomLeft.y,
+                                             ci.topRight.x - ci.bottomLeft.x, ci.topRight.y - ci.bottomLeft.y}
                                             .Contains(p))
                 return static_cast<int>(k);
         }

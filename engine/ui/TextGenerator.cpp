@@ -1,6 +1,7 @@
 #include "engine/ui/TextGenerator.h"
 
 #include "engine/GameObject.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -101,7 +102,8 @@ std::vector<RichTextTag> TextGenerator::FindTags(std::string_view text)
                 tag.name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (eq != std::string_view::npos) {
                 std::string_view value = inner.substr(eq + 1);
-                if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+                if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                    value.back() == value.front())
                     value = value.substr(1, value.size() - 2);
                 tag.value = std::string(value);
             }
@@ -122,7 +124,8 @@ float TextGenerator::Advance(char32_t c, float fontSize)
     return (c >= 0x2E80 ? 1.0f : 0.5f) * fontSize;
 }
 
-std::vector<LaidOutChar> TextGenerator::Layout(std::string_view text, const TextGenerationSettings& s, float width)
+std::vector<LaidOutChar> TextGenerator::Layout(std::string_view text, const TextGenerationSettings& s,
+                                               float width)
 {
     auto glyphs = Glyphs(text, s.richText);
     bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
@@ -176,7 +179,8 @@ int TextGenerator::LineCount(std::string_view text, const TextGenerationSettings
     if (glyphs.empty())
         return 0;
     auto laid = Layout(text, s, width);
-    int newlines = static_cast<int>(std::count_if(glyphs.begin(), glyphs.end(), [](auto& g) { return g.c == '\n'; }));
+    int newlines =
+        static_cast<int>(std::count_if(glyphs.begin(), glyphs.end(), [](auto& g) { return g.c == '\n'; }));
     int lastLine = laid.empty() ? 0 : laid.back().line;
     // Newlines at the end still open lines.
     return std::max(lastLine, newlines) + 1;
@@ -197,7 +201,8 @@ float TextGenerator::PreferredHeight(std::string_view text, const TextGeneration
     return static_cast<float>(LineCount(text, s, width)) * s.fontSize * s.lineSpacing;
 }
 
-int TextGenerator::VisibleLineCount(std::string_view text, const TextGenerationSettings& s, float width, float height)
+int TextGenerator::VisibleLineCount(std::string_view text, const TextGenerationSettings& s, float width,
+                                    float height)
 {
     int lines = LineCount(text, s, width);
     if (s.verticalOverflow == VerticalWrapMode::Overflow)

@@ -64,7 +64,8 @@ public:
     static float PreferredWidth(std::string_view text, const TextGenerationSettings&);
     static float PreferredHeight(std::string_view text, const TextGenerationSettings&, float width);
     // Lines that fit a height (all when the vertical overflow is allowed).
-    static int VisibleLineCount(std::string_view text, const TextGenerationSettings&, float width, float height);
+    static int VisibleLineCount(std::string_view text, const TextGenerationSettings&, float width,
+                                float height);
 };
 
 } // namespace engine

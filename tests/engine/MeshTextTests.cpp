@@ -1,8 +1,7 @@
 #include "UiScene.h"
-
+#include "engine/Lifetime.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestDriver.h"
-#include "engine/Lifetime.h"
 #include "engine/ui/InlineObjectText.h"
 #include "engine/ui/MeshTextLabel.h"
 
@@ -27,7 +26,8 @@ TEST(MeshText, LinksCharactersAndHitTesting)
 {
     TestDriver driver;
     auto* canvas = MakeCanvas();
-    const std::string source = "Read <link=\"https://a.example/x\">the terms</link> and <link=faq>FAQ</link>.";
+    const std::string source =
+        "Read <link=\"https://a.example/x\">the terms</link> and <link=faq>FAQ</link>.";
     auto* label = MakeLabel(canvas, source);
     EXPECT_EQ(label->text(), source);
 

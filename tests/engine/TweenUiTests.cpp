@@ -1,5 +1,4 @@
 #include "UiScene.h"
-
 #include "engine/Lifetime.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/tween/Tween.h"
