@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Vector2.h"
 #include "engine/ColorUtility.h"
+#include "engine/Vector2.h"
 #include "platform/json/Record.h"
 
 #include <cstdint>
