@@ -1,23 +1,8 @@
 #include "model/ScenarioBadgeData.h"
 
-#include <cmath>
-#include <cstdio>
-
-namespace {
-
-int Channel(float value)
-{
-    return static_cast<int>(std::lround(std::fmin(1.0f, std::fmax(0.0f, value)) * 255.0f));
-}
-
-} // namespace
-
 std::string ScenarioBadgeData::BadgeColorText() const
 {
-    char text[10];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", Channel(badgeColor.r), Channel(badgeColor.g),
-                  Channel(badgeColor.b), Channel(badgeColor.a));
-    return text;
+    return "#" + engine::ColorUtility::ToHtmlStringRGBA(badgeColor);
 }
 
 void ScenarioBadgeData::SetBadgeColorText(std::string text)

@@ -1,8 +1,10 @@
 #include "services/ContentfulAsset.h"
 
 #include "engine/Debug.h"
+#include "foundation/TextureHelper.h"
 #include "platform/files/Directory.h"
 #include "platform/files/Path.h"
+#include "platform/http/WebRequest.h"
 #include "platform/zip/ZipArchive.h"
 #include "services/FileHelper.h"
 
@@ -110,6 +112,12 @@ void ContentfulAsset::SetData(std::span<const uint8_t> bytes, std::string_view c
         contentType = std::string{contentTypeHeader};
 }
 
+void ContentfulAsset::SetData(const platform::http::WebRequest& download)
+{
+    auto header = download.GetResponseHeader(WWWResponseHeaderContentTypeKey);
+    SetData(download.data(), header ? std::string_view{*header} : std::string_view{});
+}
+
 void ContentfulAsset::SetDataV2(std::span<const uint8_t> bytes, std::string path)
 {
     _bytes = platform::Bytes{bytes.begin(), bytes.end()};
@@ -186,6 +194,18 @@ bool ContentfulAsset::IsImage() const
 {
     return Contains(contentType, "png") || Contains(contentType, "jpeg") || Contains(contentType, "jpg") ||
            Contains(contentType, "image");
+}
+
+std::shared_ptr<engine::Sprite> ContentfulAsset::Sprite() const
+{
+    if (!IsImage()) {
+        engine::Debug::Log("Not image");
+        return nullptr;
+    }
+    if (_bytes)
+        return TextureHelper::ToSprite(*_bytes);
+    auto bytes = ReadImageFile();
+    return bytes ? TextureHelper::ToSprite(*bytes) : nullptr;
 }
 
 std::optional<platform::Bytes> ContentfulAsset::ReadImageFile() const

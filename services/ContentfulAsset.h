@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Sprite.h"
 #include "platform/Status.h"
 #include "platform/files/File.h"
 #include "services/ContentfulBase.h"
@@ -14,6 +15,10 @@
 // One media item of the content-management service: its URL, content type, the bytes once
 // downloaded and the local file once written. A process-wide map from URL to record lets every
 // downloader see whether a medium was fetched already in this signed-in session.
+namespace platform::http {
+class WebRequest;
+}
+
 class ContentfulAsset : public ContentfulBase {
 public:
     using MediaMap = std::map<std::string, std::shared_ptr<ContentfulAsset>, std::less<>>;
@@ -49,6 +54,7 @@ public:
 
     // A finished download: its bytes and its "Content-Type" answer header (kept when not empty).
     void SetData(std::span<const uint8_t> bytes, std::string_view contentTypeHeader);
+    void SetData(const platform::http::WebRequest& download);
     // Bytes read from a local file: the content type is the path's extension with its dot.
     void SetDataV2(std::span<const uint8_t> bytes, std::string path);
     // None leaves the held bytes unchanged.
@@ -64,6 +70,9 @@ public:
     platform::Status WriteFileInSubDir(std::string_view path, std::string_view subDirName);
 
     bool IsImage() const;
+    // The picture from the held bytes, else from the local file; none (and "Not image" logged)
+    // for other content types, and none when nothing decodes.
+    std::shared_ptr<engine::Sprite> Sprite() const;
     // The local image file, or none (no file, or not an image).
     std::optional<platform::Bytes> ReadImageFile() const;
     // Extracts the held bytes as a plain zip archive into `filePath`; entries that would leave

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/records/ModelBase.h"
 #include "engine/ColorUtility.h"
+#include "model/records/ModelBase.h"
 #include "services/ContentfulAsset.h"
 
 #include <memory>
@@ -24,6 +24,10 @@ struct SkillData : ModelBase {
     // Black, with an error logged, when the text is no HTML colour.
     engine::Color GetCategoryColor() const;
     engine::Color GetInstructionBackgroundColor() const;
+    std::shared_ptr<engine::Sprite> GetGradientBackgroundSprite() const
+    {
+        return GradientImage ? GradientImage->Sprite() : nullptr;
+    }
 
     VOXLA_RECORD(SkillData, VOXLA_BASE(ModelBase), VOXLA_FIELD(ContentfulId), VOXLA_FIELD(Category),
                  VOXLA_FIELD(Skill), VOXLA_FIELD(Subskill), VOXLA_FIELD(GradientImageUrl),

@@ -1,6 +1,6 @@
 #include "model/records/UserProfile.h"
 
-#include <string_view>
+#include "services/ApiService.h"
 
 bool UserProfile::IsAcceptGDPR(const platform::PreferenceStore& prefs)
 {
@@ -14,19 +14,5 @@ void UserProfile::SetIsAcceptGDPR(platform::PreferenceStore& prefs, bool accepte
 
 std::string UserProfile::EscapeUserId() const
 {
-    constexpr std::string_view reserved = "&;:<>=?/\\!#%+$,{}|^[]@\"'`";
-    constexpr char hex[] = "0123456789abcdef";
-    std::string escaped;
-    for (unsigned char c : ExtUserId) {
-        if (c == ' ') {
-            escaped += '+';
-        } else if (c < 32 || c > 126 || reserved.find(static_cast<char>(c)) != std::string_view::npos) {
-            escaped += '%';
-            escaped += hex[c >> 4];
-            escaped += hex[c & 0xF];
-        } else {
-            escaped += static_cast<char>(c);
-        }
-    }
-    return escaped;
+    return ApiService::EscapeUserId(ExtUserId);
 }

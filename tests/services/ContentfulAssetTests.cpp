@@ -1,4 +1,5 @@
 #include "engine/Debug.h"
+#include "foundation/TextureHelper.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
 #include "platform/json/JsonRecord.h"
@@ -271,4 +272,31 @@ TEST(DictionaryExtensions, GroupsRecordsByUrl)
     DictionaryExtensions::AddUniqueElement(unique, 1, 10);
     DictionaryExtensions::AddUniqueElement(unique, 1, 20);
     EXPECT_EQ(unique[1], 10);
+}
+
+TEST_F(ContentfulAssetTest, SpritesFromHeldBytesOrTheLocalFile)
+{
+    std::string path = folder() + "pixel.png";
+    ASSERT_TRUE(TextureHelper::Save(*TextureHelper::GetTransparentPixel(), path));
+    auto png = platform::File::ReadAllBytes(path);
+    ASSERT_TRUE(png);
+
+    ContentfulAsset held{"//img/pixel.png", false};
+    held.SetData(*png, "image/png");
+    EXPECT_TRUE(held.Sprite());
+
+    ContentfulAsset written;
+    written.contentType = "image/png";
+    written.filePath = path;
+    EXPECT_TRUE(written.Sprite());
+
+    engine::LogCapture log;
+    ContentfulAsset pdf;
+    pdf.SetData(*png, "application/pdf");
+    EXPECT_FALSE(pdf.Sprite());
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Not image"));
+
+    ContentfulAsset garbage;
+    garbage.SetData(BytesOf("not a picture"), "image/jpeg");
+    EXPECT_FALSE(garbage.Sprite());
 }
