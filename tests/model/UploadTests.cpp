@@ -131,9 +131,10 @@ TEST_F(CoreGameModelTest, ProfileFlagsReachTheBackend)
 {
     model->PutUserFirstTimePlay(true);
     model->PutUserTermsAndPolicy(false);
+    // Both answers are in (they are only logged) before the flags are read.
     ASSERT_TRUE(Pump([&] {
-        return !progress.ProfileFlag(kUser, "TermsAndPolicy").empty() &&
-               !progress.ProfileFlag(kUser, "FirstTimePlay").empty();
+        return driver.log().Contains(engine::LogType::Log, "Users/FirstTimePlay") &&
+               driver.log().Contains(engine::LogType::Log, "Users/TermsAndPolicy");
     }));
     EXPECT_EQ(progress.ProfileFlag(kUser, "FirstTimePlay"), "True");
     EXPECT_EQ(progress.ProfileFlag(kUser, "TermsAndPolicy"), "False");
