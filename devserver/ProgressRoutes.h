@@ -1,0 +1,51 @@
+#pragma once
+
+#include "devserver/DevServer.h"
+
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+// The backend's per-user progress and upload routes. State changes as the real backend's would:
+// a posted passing score passes its game, which can complete the session and the module that the
+// next progress answer reports; a module process can be created once (400 afterwards) and updated.
+class ProgressRoutes {
+public:
+    // Registers the routes under the API base path (such as "/api/").
+    ProgressRoutes(DevServer& server, std::string basePath);
+    ProgressRoutes(const ProgressRoutes&) = delete;
+    ProgressRoutes& operator=(const ProgressRoutes&) = delete;
+
+    // The progress tree a user starts with (the shape of the progress answer).
+    void SetProgress(const std::string& userId, nlohmann::json progress);
+    nlohmann::json Progress(const std::string& userId) const;
+    // Every score record posted for the user, in arrival order.
+    std::vector<nlohmann::json> Scores(const std::string& userId) const;
+    std::vector<nlohmann::json> Feedbacks() const;
+    // Profile flags set by the flag routes ("FirstTimePlay", "TermsAndPolicy", ...), as "True"/"False".
+    std::string ProfileFlag(const std::string& userId, const std::string& flag) const;
+
+private:
+    struct User {
+        nlohmann::json progress = nlohmann::json::object();
+        std::vector<nlohmann::json> scores;
+        std::set<long long> moduleProcesses;
+        std::map<std::string, std::string> flags;
+    };
+    Response PostScores(const Request& request);
+    Response ModuleProcess(const Request& request, bool create);
+    static void PassGame(nlohmann::json& progress, long long gameId, int rawScore);
+
+    DevServer& _server;
+    std::string _base;
+    mutable std::mutex _mutex;
+    std::map<std::string, User> _users;
+    std::vector<nlohmann::json> _feedbacks;
+};
+
+} // namespace devserver
