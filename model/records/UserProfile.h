@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/records/CompanyData.h"
-#include "platform/prefs/PreferenceStore.h"
 
 #include <memory>
 #include <string>
@@ -27,9 +26,10 @@ struct UserProfile {
     std::string CurrentLocale;
     CompanyData Company;
 
-    // The consent lives in the preference store only; backend data never sets it.
-    static bool IsAcceptGDPR(const platform::PreferenceStore& prefs);
-    static void SetIsAcceptGDPR(platform::PreferenceStore& prefs, bool accepted);
+    // The consent lives in the device's preferences only and is not declared as a record field,
+    // so a profile answer carrying the key never sets it.
+    bool IsAcceptGDPR() const;
+    void SetIsAcceptGDPR(bool accepted) const;
     // ExtUserId escaped for a URL query: a blank as "+", reserved and non-printing bytes as "%xx".
     std::string EscapeUserId() const;
     const std::string& CompanyGuid() const { return Company.CompanyGuid; }
