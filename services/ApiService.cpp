@@ -122,7 +122,8 @@ Observable<std::string> ApiService::PostJson(const std::string& url, const std::
                                   WebRequestHelper::Headers{{"Content-Type", "application/json"}});
 }
 
-Observable<std::string> ApiService::GetAccessTokenAndRefreshToken(const std::string& code) const
+Observable<std::string> ApiService::GetAccessTokenAndRefreshToken(const std::string& code,
+                                                                  const std::string& codeVerifier) const
 {
     nlohmann::ordered_json body;
     body["grant_type"] = "authorization_code";
@@ -130,6 +131,8 @@ Observable<std::string> ApiService::GetAccessTokenAndRefreshToken(const std::str
     body["client_secret"] = _singlePageClientSecret;
     body["code"] = code;
     body["redirect_uri"] = _redirectUri;
+    if (!codeVerifier.empty())
+        body["code_verifier"] = codeVerifier;
     engine::Debug::Log("Get token");
     return PostJson(GetAuth0TokenUrl(), body.dump());
 }

@@ -54,7 +54,9 @@ public:
     std::string GetAuth0TokenUrl() const { return _auth0Domain + "oauth/token"; }
     std::string GetAuth0UserInfoUrl() const { return _auth0Domain + "userinfo"; }
     std::string GetAuth0UserLogoutUrl() const { return _auth0Domain + "v2/logout"; }
-    engine::rx::Observable<std::string> GetAccessTokenAndRefreshToken(const std::string& code) const;
+    // With a PKCE verifier, it is sent last as "code_verifier".
+    engine::rx::Observable<std::string> GetAccessTokenAndRefreshToken(const std::string& code,
+                                                                      const std::string& codeVerifier = {}) const;
     engine::rx::Observable<std::string> RefreshAccessToken(const std::string& refreshToken) const;
     engine::rx::Observable<std::string> GetUserInfo(const std::string& accessToken) const;
     engine::rx::Observable<std::string> Logout() const;

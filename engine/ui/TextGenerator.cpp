@@ -24,7 +24,7 @@ size_t TagLength(std::string_view s, size_t at)
     return 0;
 }
 
-char32_t DecodeUtf8(std::string_view s, size_t& i)
+char32_t Decode(std::string_view s, size_t& i)
 {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
@@ -57,7 +57,7 @@ std::vector<Glyph> Glyphs(std::string_view text, bool rich)
             }
         }
         int source = static_cast<int>(i);
-        out.push_back({DecodeUtf8(text, i), source});
+        out.push_back({Decode(text, i), source});
     }
     return out;
 }
@@ -74,6 +74,47 @@ std::string TextGenerator::StripTags(std::string_view text)
         out += text[i++];
     }
     return out;
+}
+
+std::vector<RichTextTag> TextGenerator::FindTags(std::string_view text)
+{
+    std::vector<RichTextTag> out;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = TagLength(text, i);
+        if (!n) {
+            ++i;
+            continue;
+        }
+        RichTextTag tag{i, n, {}, {}, false};
+        std::string_view inner = text.substr(i + 1, n - 2);
+        if (!inner.empty() && inner.front() == '/') {
+            tag.closing = true;
+            inner.remove_prefix(1);
+        }
+        if (!inner.empty() && inner.front() == '#') {
+            tag.name = "color";
+            tag.value = std::string(inner);
+        } else {
+            size_t eq = inner.find('=');
+            std::string_view name = inner.substr(0, eq);
+            for (char c : name)
+                tag.name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (eq != std::string_view::npos) {
+                std::string_view value = inner.substr(eq + 1);
+                if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+                    value = value.substr(1, value.size() - 2);
+                tag.value = std::string(value);
+            }
+        }
+        out.push_back(std::move(tag));
+        i += n;
+    }
+    return out;
+}
+
+char32_t TextGenerator::DecodeUtf8(std::string_view text, size_t& offset)
+{
+    return Decode(text, offset);
 }
 
 float TextGenerator::Advance(char32_t c, float fontSize)

@@ -18,6 +18,18 @@ struct TextGenerationSettings {
     bool richText{true};
     HorizontalWrapMode horizontalOverflow{HorizontalWrapMode::Wrap};
     VerticalWrapMode verticalOverflow{VerticalWrapMode::Truncate};
+
+    bool operator==(const TextGenerationSettings&) const = default;
+};
+
+// One rich-text tag of a source text: "<name=value>" or "</name>". The name is lower case; a value
+// in quotes loses them; "<#RRGGBB>" reads as a colour tag.
+struct RichTextTag {
+    size_t offset{0}; // byte offset of '<'
+    size_t length{0}; // bytes up to and including '>'
+    std::string name;
+    std::string value;
+    bool closing{false};
 };
 
 // One laid-out character: its index in the visible text, line and place on the grid.
@@ -39,6 +51,10 @@ struct LaidOutChar {
 class TextGenerator {
 public:
     static std::string StripTags(std::string_view text);
+    // The tags measurement skips when rich text is on, in text order.
+    static std::vector<RichTextTag> FindTags(std::string_view text);
+    // The code point at a byte offset, moving the offset past it (a malformed byte reads as itself).
+    static char32_t DecodeUtf8(std::string_view text, size_t& offset);
     static float Advance(char32_t c, float fontSize);
 
     // Laid-out visible characters (spaces included, newlines not).

@@ -12,6 +12,7 @@
 #include "helpernet/reflect/TypeRegistry.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ranges>
 #include <string>
@@ -33,7 +34,9 @@ public:
     template <class T>
     static std::string Serialize(const T& value, JSONSerializationMode mode,
                                  const IgnorePropertyHandler& ignorePropertyHandler = nullptr);
-    template <class T> static std::string ToJSON(const T& value, JSONSerializationMode mode = JSONSerializationMode::UseReflection);
+    template <class T>
+    static std::string ToJSON(const T& value,
+                              JSONSerializationMode mode = JSONSerializationMode::UseReflection);
 
     static bool IgnoreProperty(const MemberInfo& property);
     template <class T> static constexpr bool IsNumeric()
@@ -107,7 +110,8 @@ void JSON::Write(std::string& out, const T& value, JSONSerializationMode mode, b
             out += "null";
         else
             Write(out, *value, mode, topLevel, filter);
-    } else if constexpr (std::is_pointer_v<U> && !std::is_same_v<U, const char*> && !std::is_same_v<U, char*>) {
+    } else if constexpr (std::is_pointer_v<U> && !std::is_same_v<U, const char*> &&
+                         !std::is_same_v<U, char*>) {
         if (!value)
             out += "null";
         else
@@ -230,12 +234,14 @@ template <class T> std::optional<T> JSON::MapInteger(const JsonValue& value)
         if constexpr (std::is_signed_v<T>) {
             auto v = d.TruncateToInt64();
             if (!v || *v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max())
-                throw JsonException("Value was either too large or too small for an integer: " + d.ToString());
+                throw JsonException("Value was either too large or too small for an integer: " +
+                                    d.ToString());
             return static_cast<T>(*v);
         } else {
             auto v = d.TruncateToUInt64();
             if (!v || *v > std::numeric_limits<T>::max())
-                throw JsonException("Value was either too large or too small for an integer: " + d.ToString());
+                throw JsonException("Value was either too large or too small for an integer: " +
+                                    d.ToString());
             return static_cast<T>(*v);
         }
     }
@@ -249,7 +255,8 @@ template <class T> std::optional<T> JSON::MapInteger(const JsonValue& value)
 
 template <class T> T JSON::MapRecord(const JsonValue::Map& map)
 {
-    static_assert(std::is_default_constructible_v<T>, "A mapped record needs a public parameterless constructor");
+    static_assert(std::is_default_constructible_v<T>,
+                  "A mapped record needs a public parameterless constructor");
     T record{};
     const TypeDescriptor& type = TypeRegistry::Of<T>();
     auto lookup = [&](const std::string& name) -> const JsonValue* {
@@ -290,6 +297,12 @@ template <class T> std::optional<T> JSON::Map(const JsonValue& value)
         if (value.IsNone())
             return std::nullopt;
         return U(Map<typename U::value_type>(value));
+    } else if constexpr (detail::IsSharedPtr<U>::value) {
+        // A shared record is mapped as its declared type and held alone.
+        auto mapped = Map<typename U::element_type>(value);
+        if (!mapped)
+            return std::nullopt;
+        return std::make_shared<typename U::element_type>(std::move(*mapped));
     } else {
         if (value.IsNone())
             return std::nullopt;
@@ -301,7 +314,8 @@ template <class T> std::optional<T> JSON::Map(const JsonValue& value)
         } else if constexpr (std::is_same_v<U, std::string>) {
             return TextOf(value);
         } else if constexpr (std::is_same_v<U, TimeSpan> || std::is_same_v<U, DateTime>) {
-            auto text = value.kind() == K::Text ? std::optional<std::string>(value.AsText()) : value.QuotedText();
+            auto text =
+                value.kind() == K::Text ? std::optional<std::string>(value.AsText()) : value.QuotedText();
             if (text) {
                 auto parsed = U::Parse(*text);
                 return parsed ? *parsed : U();
@@ -369,7 +383,8 @@ template <class T> std::optional<T> JSON::Map(const JsonValue& value)
                 return std::nullopt;
             return MapRecord<U>(value.AsMap());
         } else {
-            static_assert(sizeof(U) == 0, "This type cannot be mapped from JSON: describe it (Describe / Reflect<T>)");
+            static_assert(sizeof(U) == 0,
+                          "This type cannot be mapped from JSON: describe it (Describe / Reflect<T>)");
         }
     }
 }

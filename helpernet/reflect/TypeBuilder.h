@@ -70,7 +70,8 @@ public:
         return *this;
     }
 
-    template <class M> TypeBuilder& Field(std::string name, M T::*member, Visibility visibility = Visibility::Public)
+    template <class M>
+    TypeBuilder& Field(std::string name, M T::*member, Visibility visibility = Visibility::Public)
     {
         MemberInfo m = DataMember(std::move(name), member);
         m.IsProperty = false;
@@ -85,6 +86,24 @@ public:
     {
         if (!_own.empty())
             _own.back().MachineryType = true;
+        return *this;
+    }
+
+    // The member registered last is not written (it still takes values when it has a setter).
+    TypeBuilder& NotWritten()
+    {
+        if (!_own.empty())
+            _own.back().Getter.reset();
+        return *this;
+    }
+
+    // The member registered last takes no values from JSON.
+    TypeBuilder& NotFilled()
+    {
+        if (!_own.empty()) {
+            _own.back().Setter.reset();
+            _own.back().Assign = nullptr;
+        }
         return *this;
     }
 
@@ -190,7 +209,8 @@ private:
     {
         static const Net::JsonValue none;
         // Decoded here, on the receiving thread; a missing argument maps from none.
-        auto values = std::make_tuple(Net::JSON::MapOrEmpty<ArgAt<I, A...>>(I < args.size() ? args[I] : none)...);
+        auto values =
+            std::make_tuple(Net::JSON::MapOrEmpty<ArgAt<I, A...>>(I < args.size() ? args[I] : none)...);
         if constexpr (HasCallback) {
             using Cb = ArgAt<sizeof...(A) - 1, A...>;
             using E = typename CallbackTraits<Cb>::Error;
@@ -242,3 +262,5 @@ template <class T> const TypeDescriptor& TypeRegistry::Of()
 }
 
 } // namespace ZarvoHelper
+
+#include "helpernet/reflect/RecordReflection.h"

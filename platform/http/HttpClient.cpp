@@ -110,7 +110,7 @@ void HttpClient::Start(const std::shared_ptr<Transfer>& transfer)
         // Only web addresses: a URL from outside must not reach files or other protocols.
         Check(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
         Check(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-        Check(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+        Check(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, spec.followRedirects ? 1L : 0L));
         Check(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L));
         Check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
         Check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));

@@ -56,6 +56,8 @@ public:
     void SetConnectTimeout(double seconds) { _spec.connectTimeoutMs = static_cast<long>(seconds * 1000); }
     // The whole exchange; 0 for none (the client's stall time-out still applies).
     void SetTimeout(double seconds) { _spec.totalTimeoutMs = static_cast<long>(seconds * 1000); }
+    // Redirects are followed by default; off, a 3xx answer ends the request with its Location.
+    void SetFollowRedirects(bool follow) { _spec.followRedirects = follow; }
     void SetCallback(Callback callback) { _callback = std::move(callback); }
     void SetProgressCallback(ProgressCallback callback) { _onProgress = std::move(callback); }
 

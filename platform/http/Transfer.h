@@ -25,6 +25,7 @@ struct TransferSpec {
     long connectTimeoutMs{0};  // 0: the client's stall time-out bounds the connect
     long totalTimeoutMs{0};    // 0: no limit on the whole exchange
     size_t fragmentSize{0};    // 0: a successful body is kept whole instead of in fragments
+    bool followRedirects{true}; // false: a redirect answer is delivered as it is, Location and all
 };
 
 // How an exchange ended, as the transport saw it.

@@ -45,6 +45,18 @@ void PlayerPrefs::SetInt(std::string_view key, int32_t value)
         s->SetInt(key, value);
 }
 
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue)
+{
+    PreferenceStore* s = Store();
+    return s ? s->GetFloat(key, defaultValue) : defaultValue;
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value)
+{
+    if (PreferenceStore* s = StoreForWrite(key))
+        s->SetFloat(key, value);
+}
+
 bool PlayerPrefs::HasKey(std::string_view key)
 {
     PreferenceStore* s = Store();

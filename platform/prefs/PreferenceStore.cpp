@@ -30,6 +30,8 @@ PreferenceStore::PreferenceStore(std::string filePath) : _filePath{std::move(fil
         else if (value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
                  value.get<int64_t>() <= INT32_MAX)
             _values[key] = static_cast<int32_t>(value.get<int64_t>());
+        else if (value.is_number_float())
+            _values[key] = value.get<float>();
     }
 }
 
@@ -55,6 +57,19 @@ int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) cons
 }
 
 void PreferenceStore::SetInt(std::string_view key, int32_t value)
+{
+    _values.insert_or_assign(std::string{key}, value);
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const
+{
+    auto it = _values.find(key);
+    if (it == _values.end() || !std::holds_alternative<float>(it->second))
+        return defaultValue;
+    return std::get<float>(it->second);
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value)
 {
     _values.insert_or_assign(std::string{key}, value);
 }

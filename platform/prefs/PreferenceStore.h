@@ -10,7 +10,7 @@
 
 namespace platform {
 
-// Strings and 32-bit integers by key, kept in one JSON file. Changes are visible at once and
+// Strings, 32-bit integers and 32-bit floats by key, kept in one JSON file. Changes are visible at once and
 // become durable on Save, which replaces the file atomically. The file lives outside the data
 // folder, so wiping the data folder keeps the preferences.
 class PreferenceStore {
@@ -23,6 +23,8 @@ public:
     void SetString(std::string_view key, std::string value);
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
     void SetInt(std::string_view key, int32_t value);
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    void SetFloat(std::string_view key, float value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
@@ -31,7 +33,7 @@ public:
     const std::string& filePath() const { return _filePath; }
 
 private:
-    using Value = std::variant<int32_t, std::string>;
+    using Value = std::variant<int32_t, std::string, float>;
 
     std::string _filePath;
     std::map<std::string, Value, std::less<>> _values;

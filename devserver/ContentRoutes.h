@@ -1,0 +1,44 @@
+#pragma once
+
+#include "devserver/DevServer.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace devserver {
+
+// Content-service routes: archives and media files. Archives carry an ETag that changes with
+// every new version, honour "Range: bytes=N-" with 206 and Content-Range, answer a stale
+// "If-Range" with the whole new file (200), and 416 past the end. Media answer any query string.
+class ContentRoutes {
+public:
+    explicit ContentRoutes(DevServer& server) : _server(server) {}
+    ContentRoutes(const ContentRoutes&) = delete;
+    ContentRoutes& operator=(const ContentRoutes&) = delete;
+
+    // Serves (or replaces, with a new ETag) the archive at the path.
+    void ServeArchive(const std::string& path, std::string bytes);
+    // Ranged requests of the archive get the whole file while set (a server without ranges).
+    void SetIgnoreRange(const std::string& path, bool ignore);
+    std::string ETag(const std::string& path) const;
+
+    // A media file at the path, whatever query string the client adds.
+    void ServeMedia(const std::string& path, std::string bytes, std::string contentType);
+
+private:
+    struct Archive {
+        std::shared_ptr<const std::string> bytes;
+        std::string etag;
+        bool ignoreRange{false};
+    };
+    Response AnswerArchive(const std::string& path, const Request& request) const;
+
+    DevServer& _server;
+    mutable std::mutex _mutex;
+    std::map<std::string, Archive> _archives;
+    int _version{0};
+};
+
+} // namespace devserver

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <any>
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+namespace ZarvoHelper {
+
+namespace detail {
+
+// The element types of the typed-collection interfaces a type implements, in the order listed.
+// A type may list them itself (`using CollectionElementTypes = std::tuple<A, B>;`); otherwise
+// every standard container with a value_type counts once, arrays included, text excluded.
+template <class T> struct CollectionElements {
+    using Types = std::tuple<>;
+};
+template <class T>
+requires requires
+{
+    typename T::CollectionElementTypes;
+}
+struct CollectionElements<T> {
+    using Types = typename T::CollectionElementTypes;
+};
+template <class T>
+requires(
+    !requires { typename T::CollectionElementTypes; } && requires { typename T::value_type; } &&
+    requires(const T& t) {
+        t.begin();
+        t.end();
+        t.size();
+    } &&
+    !std::is_same_v<T, std::string>) struct CollectionElements<T> {
+    using Types = std::tuple<typename T::value_type>;
+};
+template <class E, size_t N> struct CollectionElements<E[N]> {
+    using Types = std::tuple<E>;
+};
+
+template <class T> struct ArrayElement {};
+template <class E, size_t N> struct ArrayElement<E[N]> {
+    using Type = E;
+};
+template <class E, size_t N> struct ArrayElement<std::array<E, N>> {
+    using Type = E;
+};
+
+template <class F> struct DelegateSignature {};
+template <class R, class... A> struct DelegateSignature<std::function<R(A...)>> {
+    using Result = R;
+    using Parameters = std::tuple<A...>;
+};
+template <class R, class... A> struct DelegateSignature<R (*)(A...)> {
+    using Result = R;
+    using Parameters = std::tuple<A...>;
+};
+
+template <class Tuple, size_t... I> std::vector<std::type_index> TypesOf(std::index_sequence<I...>)
+{
+    return {std::type_index(typeid(std::tuple_element_t<I, Tuple>))...};
+}
+
+} // namespace detail
+
+// Questions about types that the JSON mapper asks: typed collections and their element types,
+// array element types, new instances; and the call signature of a callback type.
+class ReflectionHelper {
+public:
+    template <class T> static bool IsImplementGenericICollectionInterface()
+    {
+        return std::tuple_size_v<typename detail::CollectionElements<T>::Types> > 0;
+    }
+
+    // The element type of the first typed-collection interface listed; none without one.
+    template <class T> static std::optional<std::type_index> TryGetElementTypeOfACollectionType()
+    {
+        using Types = typename detail::CollectionElements<T>::Types;
+        if constexpr (std::tuple_size_v<Types> == 0)
+            return std::nullopt;
+        else
+            return std::type_index(typeid(std::tuple_element_t<0, Types>));
+    }
+
+    // The element type of an array type (a built-in or fixed-size array); none otherwise.
+    template <class T> static std::optional<std::type_index> TryGetElementTypeOfArrayType()
+    {
+        if constexpr (requires { typename detail::ArrayElement<T>::Type; })
+            return std::type_index(typeid(typename detail::ArrayElement<T>::Type));
+        else
+            return std::nullopt;
+    }
+
+    // A new instance from the public parameterless constructor; a type without one does not build.
+    template <class T> static T Instantiate()
+    {
+        static_assert(std::is_default_constructible_v<T>,
+                      "No parameterless constructor defined for this type");
+        return T();
+    }
+
+    // The integer 0, for every type (not the type's own default value).
+    template <class T> static std::any GetDefault() { return std::any(0); }
+
+    // The parameter types of a callback type's call, in order; throws "Not a delegate." otherwise.
+    template <class D> static std::vector<std::type_index> GetDelegateParameterTypes()
+    {
+        if constexpr (requires { typename detail::DelegateSignature<D>::Parameters; }) {
+            using P = typename detail::DelegateSignature<D>::Parameters;
+            return detail::TypesOf<P>(std::make_index_sequence<std::tuple_size_v<P>>{});
+        } else {
+            throw std::invalid_argument("Not a delegate.");
+        }
+    }
+
+    template <class D> static std::type_index GetDelegateReturnType()
+    {
+        if constexpr (requires { typename detail::DelegateSignature<D>::Result; })
+            return std::type_index(typeid(typename detail::DelegateSignature<D>::Result));
+        else
+            throw std::invalid_argument("Not a delegate.");
+    }
+};
+
+} // namespace ZarvoHelper

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "model/ports/DownloadErrorRoute.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::http {
+class HttpRequest;
+class HttpResponse;
+} // namespace platform::http
+
+namespace model {
+
+// Downloads one content archive at a time into a local file, streamed to disk in fragments, and
+// resumes an interrupted download where the file really ends, also after a restart. Its counts
+// live in the preference store under keys of this downloader's scope and the full URL, so two
+// downloaders, or one archive name in two languages, never share a count.
+class ResumeableDownloader {
+public:
+    // Runs when the archive is complete; it checks and extracts FilePath() and says whether that
+    // worked. A failure deletes the archive and its counts and goes to the error route.
+    using DecompressAction = std::function<bool()>;
+    using RetryAction = std::function<void()>;
+    // The fraction of the whole archive, a resumed part included.
+    using ProgressAction = std::function<void(float)>;
+
+    static constexpr size_t kFragmentSize = 1048576;
+    // The preference key that lists every download's key base, so a reset can drop them all.
+    static constexpr std::string_view kIndexKey = "ResumeableDownloader.Keys";
+
+    // `scope` names the owner ("core", "tasks", "missions"); `errorRoute` may be empty.
+    explicit ResumeableDownloader(std::string scope, std::weak_ptr<DownloadErrorRoute> errorRoute = {});
+    ~ResumeableDownloader();
+    ResumeableDownloader(const ResumeableDownloader&) = delete;
+    ResumeableDownloader& operator=(const ResumeableDownloader&) = delete;
+
+    // Starts or resumes the download of `url` into `downloadedDirectory`. A second call replaces
+    // the download in flight. Returns false (after reporting to the route) when the download
+    // cannot start: a refused URL, or another downloader already writing the same file.
+    bool Download(std::string url, std::string downloadedDirectory, RetryAction retryDownloadCallback,
+                  DecompressAction decompressCallback, ProgressAction moduleProgress = nullptr);
+
+    // Stops the download in flight without telling anyone; the partial file and counts stay.
+    void Cancel();
+    // Cancel, then forget the counts of the current target.
+    void Dispose();
+
+    // Drops the counts of every download (the data-version reset deletes the partial files).
+    static void ForgetAllDownloads();
+
+    const std::string& FilePath() const { return _filePath; }
+    float Progress() const { return _progress; }
+    // The last end state as text; empty at first.
+    const std::string& status() const { return _status; }
+    bool IsDownloading() const { return _request != nullptr; }
+    const std::string& url() const { return _url; }
+
+    // Scheme put in front of scheme-relative URLs ("https:" unless configured otherwise).
+    void SetAssetProtocol(std::string protocol) { _assetProtocol = std::move(protocol); }
+    void SetConnectTimeout(double seconds) { _connectTimeoutSeconds = seconds; }
+    void SetFragmentSize(size_t bytes) { _fragmentSize = bytes; }
+
+    // The preference-key base of a target (scope and full URL).
+    static std::string KeyBase(std::string_view scope, std::string_view url);
+
+private:
+    void OnStateChanged(platform::http::HttpRequest& request, platform::http::HttpResponse* response);
+    void OnDownloadProcessing(platform::http::HttpResponse& response);
+    void OnDownloadFinished(platform::http::HttpResponse& response);
+    void OnDownloadProgress(int64_t downloaded, int64_t downloadLength);
+    // Checks the first answer against the request; false when it was refused (already reported).
+    bool AcceptAnswer(platform::http::HttpResponse& response);
+    bool ProcessFragments(platform::http::HttpResponse& response);
+    void Complete();
+    void Fail(DownloadFailure failure, bool dropPartialFile);
+    void EndRequest();
+    void CloseFile();
+    void DropKeys();
+    void Report(const DownloadFailure& failure);
+
+    std::optional<int64_t> StoredInt(std::string_view suffix) const;
+    void StoreInt(std::string_view suffix, int64_t value);
+
+    std::string _scope;
+    std::weak_ptr<DownloadErrorRoute> _errorRoute;
+    std::shared_ptr<platform::http::HttpRequest> _request;
+    std::string _assetProtocol;
+    double _connectTimeoutSeconds{20};
+    size_t _fragmentSize{kFragmentSize};
+
+    float _progress{0};
+    std::string _status;
+    std::string _url;
+    std::string _fileName;
+    std::string _filePath;
+    std::string _downloadedDirectory;
+    std::string _keyBase;
+    int64_t _downloadStartAt{0};
+    int64_t _written{0}; // bytes of the file, the resumed part included
+    int64_t _length{-1}; // the whole archive's length, -1 while unknown
+    bool _answerChecked{false};
+    std::FILE* _file{nullptr};
+
+    RetryAction _retry;
+    DecompressAction _decompress;
+    ProgressAction _moduleProgress;
+};
+
+} // namespace model

@@ -1,0 +1,79 @@
+#include "services/localization/LocalizationManager.h"
+
+#include "engine/Lifetime.h"
+#include "platform/Device.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+
+platform::LocalizationTable* Table()
+{
+    auto* device = platform::Device::Current();
+    return device ? &device->localization() : nullptr;
+}
+
+} // namespace
+
+SystemLanguage LocalizationManager::CurrentLanguage() const
+{
+    const auto* entry = FindLanguageData(std::string_view{_languageCode});
+    return entry ? entry->Language : SystemLanguage::Unknown;
+}
+
+const SystemLanguageKey* LocalizationManager::FindLanguageData(std::string_view languageKey) const
+{
+    const SystemLanguageKey* found = nullptr;
+    for (const auto& entry : Languages)
+        if (entry.Code == languageKey)
+            found = &entry;
+    return found;
+}
+
+const SystemLanguageKey* LocalizationManager::FindLanguageData(SystemLanguage language) const
+{
+    const SystemLanguageKey* found = nullptr;
+    for (const auto& entry : Languages)
+        if (entry.Language == language)
+            found = &entry;
+    return found;
+}
+
+void LocalizationManager::Start()
+{
+    std::string code = platform::PlayerPrefs::GetString(playerPrefKey);
+    if (code.empty())
+        code = _fallbackLanguageCode;
+    const auto* entry = FindLanguageData(std::string_view{code});
+    _languageCode = code;
+    platform::PlayerPrefs::SetString(playerPrefKey, code);
+    GenerateFontResource(entry);
+    if (auto* table = Table())
+        table->SetCurrentLanguageCode(code);
+}
+
+void LocalizationManager::ChangeLanguage(SystemLanguage language)
+{
+    const auto* entry = FindLanguageData(language);
+    if (!entry) {
+        engine::Debug::LogError("Not found language data of: " + std::string{SystemLanguageName(language)});
+        return;
+    }
+    // Copied first: the font templates may touch the list while they are built.
+    const std::string code = entry->Code;
+    GenerateFontResource(entry);
+    _languageCode = code;
+    platform::PlayerPrefs::SetString(playerPrefKey, code);
+    if (auto* table = Table())
+        table->SetCurrentLanguageCode(code);
+}
+
+void LocalizationManager::GenerateFontResource(const SystemLanguageKey* languageData)
+{
+    // A stored code without an entry keeps whatever fonts are loaded.
+    if (!languageData)
+        return;
+    if (languageData->MeshTextFontTemplate)
+        engine::Instantiate(languageData->MeshTextFontTemplate);
+    if (languageData->UiTextFontTemplate)
+        engine::Instantiate(languageData->UiTextFontTemplate);
+}

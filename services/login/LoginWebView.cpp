@@ -1,0 +1,272 @@
+#include "services/login/LoginWebView.h"
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/rx/Errors.h"
+#include "foundation/web/WebError.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/webview/Uri.h"
+#include "services/ApiService.h"
+#include "services/login/LoginModel.h"
+#include "services/login/ports/ISignInSession.h"
+#include "services/scenes/SceneTable.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+using platform::Uri;
+
+namespace {
+
+// The text member of a JSON object, or "" when the answer, the member or its type is not right.
+std::string TextMember(const nlohmann::json& object, const std::string& key)
+{
+    if (!object.is_object())
+        return {};
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string ReplaceFirst(std::string text, std::string_view from, std::string_view to)
+{
+    if (auto at = text.find(from); at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+ISignInSession* LoginWebView::Session() const
+{
+    ISignInSession* session = ISignInSession::Current();
+    if (!session)
+        engine::Debug::LogError(LogTag + ": no session object; sign-in cannot go on", this);
+    return session;
+}
+
+void LoginWebView::Start()
+{
+    ApiService* api = ApiService::Instance();
+    ISignInSession* session = Session();
+    if (!api || !session) {
+        if (!api)
+            engine::Debug::LogError(LogTag + ": no backend client; sign-in cannot go on", this);
+        return;
+    }
+    _loginUrl = Uri::Escape(api->LoginUrl());
+
+    const std::string& version = engine::Application::version();
+    if (!platform::PlayerPrefs::HasKey(VersionKey) ||
+        platform::PlayerPrefs::GetString(VersionKey) != version) {
+        platform::PlayerPrefs::SetString(VersionKey, version);
+        platform::PlayerPrefs::Save();
+        session->ClearUserCachedData();
+    }
+
+    std::string refreshToken = LoadRefreshToken();
+    if (!refreshToken.empty()) {
+        GetAccessToken(refreshToken);
+        return;
+    }
+    ShowSignInPage();
+}
+
+void LoginWebView::ShowSignInPage()
+{
+    ApiService* api = ApiService::Instance();
+    _state = platform::Crypto::RandomToken();
+    _codeVerifier = platform::Crypto::RandomToken();
+    _authorizationUrl =
+        _loginUrl + (_loginUrl.find('?') == std::string::npos ? "?" : "&") + "state=" + _state +
+        "&code_challenge=" + platform::Crypto::PkceChallenge(_codeVerifier) + "&code_challenge_method=S256";
+
+    engine::GameObject* holder = engine::GameObject::Create("LoginWebView.WebView");
+    auto* view = holder->AddComponent<platform::WebView>();
+    webView = view;
+    view->SetCallbackScheme(Uri::Scheme(api->RedirectUri()));
+    view->CleanCache();
+    view->SetFrame(
+        {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
+    view->Load(_authorizationUrl);
+    view->Show(false, platform::WebView::Edge::None, 0.4f);
+    engine::Ref<LoginWebView> self(this);
+    _messages =
+        view->OnMessageReceived.Connect([self](platform::WebView& v, const platform::WebViewMessage& m) {
+            if (self)
+                self->OnMessageReceveivedFromWebView(v, m);
+        });
+}
+
+std::string LoginWebView::LoadRefreshToken()
+{
+    ISignInSession* session = Session();
+    if (!session)
+        return {};
+    LoginModel& model = session->GetLoginModel();
+    model.Load();
+    return model.RefreshToken;
+}
+
+void LoginWebView::GetAccessToken(const std::string& refreshToken)
+{
+    ApiService* api = ApiService::Instance();
+    if (!api)
+        return;
+    engine::Ref<LoginWebView> self(this);
+    auto retry = [self, refreshToken] {
+        if (self)
+            self->GetAccessToken(refreshToken);
+    };
+    auto fail = [retry](std::exception_ptr error) {
+        if (ISignInSession* session = ISignInSession::Current())
+            session->RefreshTokenRequestExceptionHandler(error, retry);
+    };
+    api->RefreshAccessToken(refreshToken)
+        .SubscribeUntilDestroy(
+            this,
+            [self, refreshToken, fail](const std::string& text) {
+                ISignInSession* session = self ? self->Session() : nullptr;
+                if (!session)
+                    return;
+                auto answer = nlohmann::json::parse(text, nullptr, false);
+                std::string access = TextMember(answer, "access_token");
+                if (access.empty()) {
+                    fail(std::make_exception_ptr(
+                        std::runtime_error("The token answer carries no access token")));
+                    return;
+                }
+                // A rotating identity service spends the old refresh token with this answer.
+                std::string refresh = TextMember(answer, "refresh_token");
+                if (refresh.empty())
+                    refresh = refreshToken;
+                self->Complete(access, refresh, session->GetLoginModel().RegionCode);
+            },
+            fail);
+}
+
+void LoginWebView::OnMessageReceveivedFromWebView(platform::WebView& view,
+                                                  const platform::WebViewMessage& message)
+{
+    auto reread = platform::WebViewMessage::Parse(ReplaceFirst(message.RawMessage, "callback#", "callback?"));
+    const bool isError = reread && reread->Has("error");
+    const bool isTokens =
+        message.Args.size() > 1 && message.Has("access_token") && message.Has("refresh_token");
+    const bool isCode = message.Has("code");
+    if (!isError && !isTokens && !isCode)
+        return;
+
+    // Only the answer to this screen's own request counts; anything else could sign the trainee
+    // in as someone else. The state is spent by the first answer taken.
+    const std::string state = reread ? reread->Arg("state") : message.Arg("state");
+    if (_state.empty() || !platform::Crypto::ConstantTimeEquals(state, _state)) {
+        engine::Debug::LogWarning(LogTag + ": ignored a sign-in callback that does not answer this request",
+                                  this);
+        return;
+    }
+
+    if (isError) {
+        engine::Debug::LogWarning(LogTag + ": the identity service reported a sign-in error", this);
+        const std::string text = "Error Authenticating: " + reread->Arg("error_description");
+        view.Load(_authorizationUrl + "&error=" + Uri::EncodeComponent(text));
+        return;
+    }
+    _state.clear();
+    if (isTokens) {
+        Complete(message.Arg("access_token"), message.Arg("refresh_token"), "en");
+        return;
+    }
+    ExchangeCode(message.Arg("code"));
+}
+
+void LoginWebView::ExchangeCode(const std::string& code)
+{
+    ApiService* api = ApiService::Instance();
+    if (!api)
+        return;
+    engine::Ref<LoginWebView> self(this);
+    auto fail = [self](std::exception_ptr error) {
+        if (self)
+            self->CodeSignInFailed(error);
+    };
+    api->GetAccessTokenAndRefreshToken(code, _codeVerifier)
+        .SubscribeUntilDestroy(
+            this,
+            [self, fail](const std::string& text) {
+                if (!self)
+                    return;
+                auto answer = nlohmann::json::parse(text, nullptr, false);
+                std::string access = TextMember(answer, "access_token");
+                std::string refresh = TextMember(answer, "refresh_token");
+                if (access.empty() || refresh.empty()) {
+                    fail(std::make_exception_ptr(std::runtime_error("The token answer lacks a token")));
+                    return;
+                }
+                ApiService* client = ApiService::Instance();
+                if (!client)
+                    return;
+                client->GetUserInfo(access).SubscribeUntilDestroy(
+                    self.Get(),
+                    [self, access, refresh](const std::string& info) {
+                        if (!self)
+                            return;
+                        auto user = nlohmann::json::parse(info, nullptr, false);
+                        std::string region;
+                        if (user.is_object()) {
+                            auto claim = user.find(self->userMetadataClaimKey);
+                            if (claim != user.end())
+                                region = TextMember(*claim, ApiEndpointAsset::ApiLocaleKey);
+                        }
+                        if (region.empty())
+                            region = "en";
+                        engine::Debug::Log("Region code = " + region, self.Get());
+                        self->Complete(access, refresh, region);
+                    },
+                    fail);
+            },
+            fail);
+}
+
+void LoginWebView::CodeSignInFailed(std::exception_ptr error)
+{
+    if (auto web = engine::rx::ErrorAs<WebError>(error))
+        engine::Debug::LogError(web->ErrorDetail, this);
+    else
+        engine::Debug::LogError(engine::rx::ErrorMessage(error), this);
+    engine::Debug::LogError("Can not get token from code, re open login scene", this);
+    if (ISignInSession* session = Session())
+        session->OnUserLoggedOut();
+}
+
+void LoginWebView::SaveLoginToken(const std::string& accessToken, const std::string& refreshToken,
+                                  const std::string& regionCode)
+{
+    if (accessToken.empty() || refreshToken.empty())
+        throw std::invalid_argument("Refresh Token or Access Token cannot be null");
+    ApiService* api = ApiService::Instance();
+    ISignInSession* session = Session();
+    if (!api || !session)
+        throw std::logic_error("Sign-in needs the backend client and the session object");
+    api->SetAccessToken(accessToken);
+    session->GetLoginModel().Save(accessToken, refreshToken, regionCode);
+}
+
+void LoginWebView::Complete(const std::string& accessToken, const std::string& refreshToken,
+                            const std::string& regionCode)
+{
+    ISignInSession* session = Session();
+    if (!session)
+        return;
+    try {
+        SaveLoginToken(accessToken, refreshToken, regionCode);
+    } catch (const std::exception& e) {
+        // Stopping here would leave the trainee on a blank screen: sign out to the sign-in page.
+        engine::Debug::LogError(LogTag + ": " + e.what(), this);
+        session->OnUserLoggedOut();
+        return;
+    }
+    session->OnUserLoggedIn();
+    engine::SceneManager::LoadScene(SceneTable::Main);
+}

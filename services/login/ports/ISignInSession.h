@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/Ref.h"
+
+#include <exception>
+#include <functional>
+
+class LoginModel;
+
+// What the sign-in screen needs from the session object: its token record, the start of the
+// session, the error route of the renewal at start, the sign-out and the cache clearing. The
+// session object implements it on its component and registers itself as the current one.
+class ISignInSession {
+public:
+    virtual ~ISignInSession() = default;
+
+    virtual LoginModel& GetLoginModel() = 0;
+    // Starts (or restarts) loading for the signed-in trainee.
+    virtual void OnUserLoggedIn() = 0;
+    // The error route of the token renewal at start; retryMethod renews again.
+    virtual void RefreshTokenRequestExceptionHandler(std::exception_ptr exception,
+                                                     std::function<void()> retryMethod) = 0;
+    // Signs out: resets and loads "Login".
+    virtual void OnUserLoggedOut() = 0;
+    // Deletes every file of the data folder whose name does not contain "login", and every folder.
+    virtual void ClearUserCachedData() = 0;
+
+    // The registered session, or none (also once its component is destroyed).
+    static ISignInSession* Current() { return _current.Get(); }
+    static void SetCurrent(ISignInSession* session) { _current = session; }
+
+private:
+    inline static engine::Ref<ISignInSession> _current;
+};
