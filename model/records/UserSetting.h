@@ -7,7 +7,7 @@
 class UserSetting {
 public:
     bool Notification() const { return _notification; }
-    // Stores the value, then has the analytics subscriptions follow it.
+    // Stores the value, then has the analytics push and e-mail subscriptions follow it.
     void SetNotification(bool value);
 
     VOXLA_RECORD(UserSetting, VOXLA_FIELD_F(_notification, platform::json::NotKept | platform::json::NoJson))

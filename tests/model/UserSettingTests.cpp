@@ -1,28 +1,19 @@
 #include "engine/Lifetime.h"
 #include "engine/testing/TestDriver.h"
-#include "model/ports/INotificationSubscriptions.h"
 #include "model/records/UserSetting.h"
+#include "platform/analytics/AnalyticsSdk.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
+#include "platform/testing/TestDevice.h"
+#include "services/analytics/AnalyticsServiceHelper.h"
 
 #include <gtest/gtest.h>
-#include <vector>
-
-namespace {
-
-// Stands where the analytics wrapper sits: records what the setting passes on.
-class RecordingSubscriptions : public engine::Component, public INotificationSubscriptions {
-public:
-    std::vector<bool> calls;
-    void SetNotification(bool enable) override { calls.push_back(enable); }
-};
-
-} // namespace
 
 TEST(UserSetting, NotificationIsStoredThenPassedToTheSubscriptions)
 {
     engine::testing::TestDriver driver;
-    auto* subscriptions = engine::GameObject::Create("Analytics")->AddComponent<RecordingSubscriptions>();
-    INotificationSubscriptions::SetCurrent(subscriptions);
+    platform::testing::TestDevice device;
+    platform::AnalyticsSdk sdk{device.folder().string() + "/data", "key"};
+    auto* helper = engine::GameObject::Create("Analytics")->AddComponent<AnalyticsServiceHelper>();
 
     UserSetting setting;
     EXPECT_FALSE(setting.Notification());
@@ -30,15 +21,19 @@ TEST(UserSetting, NotificationIsStoredThenPassedToTheSubscriptions)
     EXPECT_TRUE(setting.Notification());
     setting.SetNotification(false);
     EXPECT_FALSE(setting.Notification());
-    EXPECT_EQ(subscriptions->calls, (std::vector<bool>{true, false}));
+    auto push = sdk.CallsOf("SetPushNotificationSubscriptionType");
+    auto email = sdk.CallsOf("SetEmailNotificationSubscriptionType");
+    ASSERT_EQ(push.size(), 2u);
+    ASSERT_EQ(email.size(), 2u);
+    EXPECT_EQ(push[0]["value"], 1);
+    EXPECT_EQ(email[1]["value"], 2);
 
-    // Without a live wrapper the setting still holds its value.
-    engine::Destroy(subscriptions->gameObject());
+    // Without the wrapper the setting still holds its value.
+    engine::Destroy(helper->gameObject());
     driver.Step();
-    EXPECT_EQ(INotificationSubscriptions::Current(), nullptr);
     setting.SetNotification(true);
     EXPECT_TRUE(setting.Notification());
-    INotificationSubscriptions::SetCurrent(nullptr);
+    EXPECT_EQ(sdk.CallsOf("SetPushNotificationSubscriptionType").size(), 2u);
 }
 
 TEST(UserSetting, ACacheLoadReadsFalseUntilSetAgain)
