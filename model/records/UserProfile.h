@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Sprite.h"
 #include "model/records/CompanyData.h"
 
 #include <memory>
@@ -25,6 +26,15 @@ struct UserProfile {
     std::vector<std::string> AvailableLocales;
     std::string CurrentLocale;
     CompanyData Company;
+    // A picture held in memory only: never read from JSON, never cached.
+    std::shared_ptr<engine::Sprite> PictureSprite;
+
+    UserProfile() = default;
+    UserProfile(std::string name, std::string email, std::string phoneNumber, std::string job,
+                std::shared_ptr<engine::Sprite> pictureSprite)
+        : Name{std::move(name)}, Email{std::move(email)}, Job{std::move(job)},
+          PhoneNumber{std::move(phoneNumber)}, PictureSprite{std::move(pictureSprite)}
+    {}
 
     // The consent lives in the device's preferences only and is not declared as a record field,
     // so a profile answer carrying the key never sets it.

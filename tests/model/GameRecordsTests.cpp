@@ -1,4 +1,5 @@
 #include "engine/Debug.h"
+#include "model/records/CombinedTrainingModuleModel.h"
 #include "model/records/GameData.h"
 #include "model/records/ProgramData.h"
 #include "model/records/TrainingSessionData.h"
@@ -259,6 +260,24 @@ TEST(ContentRecords, LocalOnlyStateIsNeverReadFromTheBackend)
     EXPECT_TRUE(module.Briefs[0]->filePath.empty());
     EXPECT_EQ(module.IsShowAlertTheGuidelinesToolTip(), -1) << "the module's JSON writes no preference";
     EXPECT_FALSE(platform::PlayerPrefs::HasKey("IsShowAlertTheGuidelinesToolTip9"));
+}
+
+TEST(ContentRecords, CombinedModuleCarriesItsModule)
+{
+    CombinedTrainingModuleModel combined;
+    auto status =
+        JsonRecord::Parse(R"({"databaseId":3,"elx":{"databaseId":9,"name":"M","tag":"CODE_m"}})", combined);
+    ASSERT_TRUE(status) << status.error();
+    ASSERT_TRUE(combined.Elx);
+    EXPECT_EQ(combined.Elx->Tag, "CODE_m");
+    EXPECT_FALSE(combined.Alx);
+
+    CombinedTrainingModuleModel back;
+    ASSERT_TRUE(
+        platform::ObjectGraphSerializer::Decode(platform::ObjectGraphSerializer::Encode(combined), back));
+    EXPECT_EQ(back.DatabaseId, 3);
+    ASSERT_TRUE(back.Elx);
+    EXPECT_EQ(back.Elx->DatabaseId, 9);
 }
 
 TEST(SkillData, ColoursFallBackToBlack)
