@@ -1,5 +1,7 @@
 #include "model/records/TrainingModuleData.h"
 
+#include "platform/prefs/PlayerPrefs.h"
+
 namespace {
 
 std::string Key(std::string_view prefix, int32_t databaseId)
@@ -9,24 +11,22 @@ std::string Key(std::string_view prefix, int32_t databaseId)
 
 } // namespace
 
-int32_t TrainingModuleData::IsShowAlertTheGuidelinesToolTip(const platform::PreferenceStore& prefs) const
+int32_t TrainingModuleData::IsShowAlertTheGuidelinesToolTip() const
 {
-    return prefs.GetInt(Key("IsShowAlertTheGuidelinesToolTip", DatabaseId), -1);
+    return platform::PlayerPrefs::GetInt(Key("IsShowAlertTheGuidelinesToolTip", DatabaseId), -1);
 }
 
-void TrainingModuleData::SetIsShowAlertTheGuidelinesToolTip(platform::PreferenceStore& prefs,
-                                                            int32_t value) const
+void TrainingModuleData::SetIsShowAlertTheGuidelinesToolTip(int32_t value) const
 {
-    prefs.SetInt(Key("IsShowAlertTheGuidelinesToolTip", DatabaseId), value);
+    platform::PlayerPrefs::SetInt(Key("IsShowAlertTheGuidelinesToolTip", DatabaseId), value);
 }
 
-int32_t TrainingModuleData::IsShowHintTheGuidelinesToolTip(const platform::PreferenceStore& prefs) const
+int32_t TrainingModuleData::IsShowHintTheGuidelinesToolTip() const
 {
-    return prefs.GetInt(Key("IsShowHintTheGuidelinesToolTip", DatabaseId), -1);
+    return platform::PlayerPrefs::GetInt(Key("IsShowHintTheGuidelinesToolTip", DatabaseId), -1);
 }
 
-void TrainingModuleData::SetIsShowHintTheGuidelinesToolTip(platform::PreferenceStore& prefs,
-                                                           int32_t value) const
+void TrainingModuleData::SetIsShowHintTheGuidelinesToolTip(int32_t value) const
 {
-    prefs.SetInt(Key("IsShowHintTheGuidelinesToolTip", DatabaseId), value);
+    platform::PlayerPrefs::SetInt(Key("IsShowHintTheGuidelinesToolTip", DatabaseId), value);
 }

@@ -4,7 +4,6 @@
 #include "model/records/ModelBase.h"
 #include "model/records/RichPDFData.h"
 #include "model/records/TrainingSessionData.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "services/ContentfulAsset.h"
 
 #include <cstdint>
@@ -52,11 +51,12 @@ struct TrainingModuleData : ModelBase {
         return ContentfulAsset::Lazy(_endingImageData, EndingImageUrl, false);
     }
 
-    // The guideline tool-tip states live in the preference store only: -1 when never set.
-    int32_t IsShowAlertTheGuidelinesToolTip(const platform::PreferenceStore& prefs) const;
-    void SetIsShowAlertTheGuidelinesToolTip(platform::PreferenceStore& prefs, int32_t value) const;
-    int32_t IsShowHintTheGuidelinesToolTip(const platform::PreferenceStore& prefs) const;
-    void SetIsShowHintTheGuidelinesToolTip(platform::PreferenceStore& prefs, int32_t value) const;
+    // The guideline tool-tip states live in the device's preferences only, per module (-1 when
+    // never set). They are not record fields, so a module's JSON never writes them.
+    int32_t IsShowAlertTheGuidelinesToolTip() const;
+    void SetIsShowAlertTheGuidelinesToolTip(int32_t value) const;
+    int32_t IsShowHintTheGuidelinesToolTip() const;
+    void SetIsShowHintTheGuidelinesToolTip(int32_t value) const;
 
     std::shared_ptr<ContentfulAsset> _iconData;
     std::shared_ptr<ContentfulAsset> _videoData;

@@ -1,15 +1,16 @@
 #include "model/records/UserProfile.h"
 
+#include "platform/prefs/PlayerPrefs.h"
 #include "services/ApiService.h"
 
-bool UserProfile::IsAcceptGDPR(const platform::PreferenceStore& prefs)
+bool UserProfile::IsAcceptGDPR() const
 {
-    return prefs.GetString(GdprPreferenceKey) == "true";
+    return platform::PlayerPrefs::GetString(GdprPreferenceKey) == "true";
 }
 
-void UserProfile::SetIsAcceptGDPR(platform::PreferenceStore& prefs, bool accepted)
+void UserProfile::SetIsAcceptGDPR(bool accepted) const
 {
-    prefs.SetString(GdprPreferenceKey, accepted ? "true" : "false");
+    platform::PlayerPrefs::SetString(GdprPreferenceKey, accepted ? "true" : "false");
 }
 
 std::string UserProfile::EscapeUserId() const

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/render/Sprite.h"
 #include "model/records/CompanyData.h"
-#include "platform/prefs/PreferenceStore.h"
 
 #include <memory>
 #include <string>
@@ -26,10 +26,20 @@ struct UserProfile {
     std::vector<std::string> AvailableLocales;
     std::string CurrentLocale;
     CompanyData Company;
+    // A picture held in memory only: never read from JSON, never cached.
+    std::shared_ptr<engine::Sprite> PictureSprite;
 
-    // The consent lives in the preference store only; backend data never sets it.
-    static bool IsAcceptGDPR(const platform::PreferenceStore& prefs);
-    static void SetIsAcceptGDPR(platform::PreferenceStore& prefs, bool accepted);
+    UserProfile() = default;
+    UserProfile(std::string name, std::string email, std::string phoneNumber, std::string job,
+                std::shared_ptr<engine::Sprite> pictureSprite)
+        : Name{std::move(name)}, Email{std::move(email)}, Job{std::move(job)},
+          PhoneNumber{std::move(phoneNumber)}, PictureSprite{std::move(pictureSprite)}
+    {}
+
+    // The consent lives in the device's preferences only and is not declared as a record field,
+    // so a profile answer carrying the key never sets it.
+    bool IsAcceptGDPR() const;
+    void SetIsAcceptGDPR(bool accepted) const;
     // ExtUserId escaped for a URL query: a blank as "+", reserved and non-printing bytes as "%xx".
     std::string EscapeUserId() const;
     const std::string& CompanyGuid() const { return Company.CompanyGuid; }

@@ -1,11 +1,13 @@
 #include "engine/Debug.h"
+#include "model/records/CombinedTrainingModuleModel.h"
 #include "model/records/GameData.h"
 #include "model/records/ProgramData.h"
 #include "model/records/TrainingSessionData.h"
 #include "platform/files/File.h"
 #include "platform/json/JsonRecord.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
-#include "tests/platform/TempDir.h"
+#include "platform/testing/TestDevice.h"
 
 #include <gtest/gtest.h>
 #include <typeindex>
@@ -225,21 +227,24 @@ TEST(ContentRecords, LazyMediaAndPerModuleToolTips)
     EXPECT_EQ(module.VideoData()->url, "//v/trailer.mp4");
     EXPECT_EQ(module.EndingImageData()->url, "//i/end.jpg?q=50");
 
-    TempDir dir;
-    platform::PreferenceStore prefs{dir / "prefs.json"};
+    platform::testing::TestDevice device;
     TrainingModuleData a, b;
     a.DatabaseId = 5;
     b.DatabaseId = 6;
-    EXPECT_EQ(a.IsShowAlertTheGuidelinesToolTip(prefs), -1);
-    a.SetIsShowAlertTheGuidelinesToolTip(prefs, static_cast<int32_t>(HintStatus::Hide));
-    EXPECT_EQ(a.IsShowAlertTheGuidelinesToolTip(prefs), 2);
-    EXPECT_EQ(prefs.GetInt("IsShowAlertTheGuidelinesToolTip5"), 2);
-    EXPECT_EQ(b.IsShowAlertTheGuidelinesToolTip(prefs), -1);
-    EXPECT_EQ(a.IsShowHintTheGuidelinesToolTip(prefs), -1);
+    EXPECT_EQ(a.IsShowAlertTheGuidelinesToolTip(), -1);
+    a.SetIsShowAlertTheGuidelinesToolTip(static_cast<int32_t>(HintStatus::Hide));
+    EXPECT_EQ(a.IsShowAlertTheGuidelinesToolTip(), 2);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("IsShowAlertTheGuidelinesToolTip5"), 2);
+    EXPECT_EQ(b.IsShowAlertTheGuidelinesToolTip(), -1);
+    EXPECT_EQ(a.IsShowHintTheGuidelinesToolTip(), -1);
+    b.SetIsShowHintTheGuidelinesToolTip(static_cast<int32_t>(HintStatus::Show));
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("IsShowHintTheGuidelinesToolTip6"), 1);
+    EXPECT_EQ(a.IsShowHintTheGuidelinesToolTip(), -1);
 }
 
 TEST(ContentRecords, LocalOnlyStateIsNeverReadFromTheBackend)
 {
+    platform::testing::TestDevice device;
     TrainingModuleData module;
     auto status = JsonRecord::Parse(
         R"({"databaseId":9,"name":"M","downloadContentDone":true,"trainingSessions":[{"sortOrder":1}],
@@ -253,6 +258,26 @@ TEST(ContentRecords, LocalOnlyStateIsNeverReadFromTheBackend)
     ASSERT_EQ(module.richPdfs.size(), 1u);
     ASSERT_EQ(module.Briefs.size(), 1u);
     EXPECT_TRUE(module.Briefs[0]->filePath.empty());
+    EXPECT_EQ(module.IsShowAlertTheGuidelinesToolTip(), -1) << "the module's JSON writes no preference";
+    EXPECT_FALSE(platform::PlayerPrefs::HasKey("IsShowAlertTheGuidelinesToolTip9"));
+}
+
+TEST(ContentRecords, CombinedModuleCarriesItsModule)
+{
+    CombinedTrainingModuleModel combined;
+    auto status =
+        JsonRecord::Parse(R"({"databaseId":3,"elx":{"databaseId":9,"name":"M","tag":"CODE_m"}})", combined);
+    ASSERT_TRUE(status) << status.error();
+    ASSERT_TRUE(combined.Elx);
+    EXPECT_EQ(combined.Elx->Tag, "CODE_m");
+    EXPECT_FALSE(combined.Alx);
+
+    CombinedTrainingModuleModel back;
+    ASSERT_TRUE(
+        platform::ObjectGraphSerializer::Decode(platform::ObjectGraphSerializer::Encode(combined), back));
+    EXPECT_EQ(back.DatabaseId, 3);
+    ASSERT_TRUE(back.Elx);
+    EXPECT_EQ(back.Elx->DatabaseId, 9);
 }
 
 TEST(SkillData, ColoursFallBackToBlack)

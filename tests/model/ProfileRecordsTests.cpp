@@ -4,8 +4,9 @@
 #include "model/records/PackageSubscriptionData.h"
 #include "model/records/UserProfile.h"
 #include "platform/json/JsonRecord.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
-#include "tests/platform/TempDir.h"
+#include "platform/testing/TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,24 @@ using platform::json::JsonRecord;
 
 TEST(UserProfile, ConsentLivesInThePreferencesOnly)
 {
-    TempDir dir;
-    platform::PreferenceStore prefs{dir / "prefs.json"};
-    EXPECT_FALSE(UserProfile::IsAcceptGDPR(prefs));
-    UserProfile::SetIsAcceptGDPR(prefs, true);
-    EXPECT_EQ(prefs.GetString("IsViewedGDPR"), "true");
-    EXPECT_TRUE(UserProfile::IsAcceptGDPR(prefs));
-    prefs.SetString("IsViewedGDPR", "True");
-    EXPECT_FALSE(UserProfile::IsAcceptGDPR(prefs));
-    UserProfile::SetIsAcceptGDPR(prefs, false);
-    EXPECT_EQ(prefs.GetString("IsViewedGDPR"), "false");
+    using platform::PlayerPrefs;
+    platform::testing::TestDevice device;
+    UserProfile profile;
+    EXPECT_FALSE(profile.IsAcceptGDPR());
+    profile.SetIsAcceptGDPR(true);
+    EXPECT_EQ(PlayerPrefs::GetString("IsViewedGDPR"), "true");
+    EXPECT_TRUE(profile.IsAcceptGDPR());
+    EXPECT_TRUE(UserProfile{}.IsAcceptGDPR()) << "one consent per device, not per record";
+    PlayerPrefs::SetString("IsViewedGDPR", "True");
+    EXPECT_FALSE(profile.IsAcceptGDPR());
+    profile.SetIsAcceptGDPR(false);
+    EXPECT_EQ(PlayerPrefs::GetString("IsViewedGDPR"), "false");
 
     // A profile answer that carries the key changes nothing on the device.
-    UserProfile profile;
-    ASSERT_TRUE(JsonRecord::Parse(R"({"extUserId":"u1","isAcceptGDPR":true})", profile));
-    EXPECT_FALSE(UserProfile::IsAcceptGDPR(prefs));
+    ASSERT_TRUE(
+        JsonRecord::Parse(R"({"extUserId":"u1","isAcceptGDPR":true,"IsViewedGDPR":"true"})", profile));
+    EXPECT_FALSE(profile.IsAcceptGDPR());
+    EXPECT_EQ(PlayerPrefs::GetString("IsViewedGDPR"), "false");
 }
 
 TEST(UserProfile, ReadsTheProfileAndKeepsNoCompanyToken)

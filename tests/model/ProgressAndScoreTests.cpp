@@ -1,4 +1,5 @@
 #include "model/Percentage.h"
+#include "model/records/FeedbackModel.h"
 #include "model/records/GameScore.h"
 #include "model/records/UserFeedbackData.h"
 #include "model/records/UserProgress.h"
@@ -116,6 +117,32 @@ TEST(Scores, FeedbackMatchesTheWireForm)
     UserFeedbackData absent{std::nullopt, 1, std::nullopt, 0};
     EXPECT_EQ(JsonRecord::Write(absent),
               R"({"UserId":null,"Useful":1,"ExternalGameId":null,"TrainingSessionId":0})");
+}
+
+TEST(FeedbackLines, QuizAndRolePlayForms)
+{
+    FeedbackModel right{true, "Q?", "A", std::nullopt};
+    EXPECT_TRUE(right.selectionResult);
+    EXPECT_EQ(right.simFeedbackType, SimFeedbackType::None);
+    EXPECT_EQ(right.gameContent->Value(), "Q?");
+    EXPECT_EQ(right.userSelection->Value(), "A");
+    ASSERT_TRUE(right.correctAnswer) << "the text exists, holding none";
+    EXPECT_FALSE(right.correctAnswer->Value().has_value());
+    EXPECT_FALSE(right.reasoningPhrase) << "a quiz line carries no reasoning";
+
+    FeedbackModel graded{SimFeedbackType::Average, "Situation", "Said", "Best", "Because"};
+    EXPECT_FALSE(graded.selectionResult);
+    EXPECT_EQ(graded.simFeedbackType, SimFeedbackType::Average);
+    EXPECT_EQ(static_cast<int32_t>(graded.simFeedbackType), 2);
+    ASSERT_TRUE(graded.reasoningPhrase);
+    EXPECT_EQ(graded.reasoningPhrase->Value(), "Because");
+
+    // A row bound to a text follows its later changes.
+    std::vector<FeedbackModel::Text> seen;
+    auto subscription =
+        graded.correctAnswer->Subscribe([&](const FeedbackModel::Text& t) { seen.push_back(t); });
+    graded.correctAnswer->SetValue("Better");
+    EXPECT_EQ(seen, (std::vector<FeedbackModel::Text>{"Best", "Better"}));
 }
 
 TEST(Percentage, GuardedAndRoundedHalfToEven)
