@@ -20,7 +20,7 @@ public:
         }
         std::memcpy(_method.data(), &method, sizeof(method));
         _invoke = [](const FsmState& s) {
-            void (C::*m)();
+            void (C::*m)() = nullptr;
             std::memcpy(&m, s._method.data(), sizeof(m));
             (static_cast<C*>(s._owner)->*m)();
         };

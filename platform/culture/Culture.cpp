@@ -149,7 +149,7 @@ std::string Culture::FormatShortDate(int year, int month, int day) const
     std::string p = ToUtf8(pattern);
     if (p.find("yyy") == std::string::npos)
         if (size_t at = p.find("yy"); at != std::string::npos)
-            p.replace(at, 2, "y");
+            p = p.substr(0, at) + 'y' + p.substr(at + 2);
     simple->applyPattern(FromUtf8(p));
     icu::GregorianCalendar calendar{*icu::TimeZone::getGMT(), *_locale, status};
     if (U_FAILURE(status))
