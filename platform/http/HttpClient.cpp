@@ -81,7 +81,9 @@ HttpClient::HttpClient()
 HttpClient::~HttpClient()
 {
     auto* multi = static_cast<CURLM*>(_multi);
+    std::vector<std::shared_ptr<Transfer>> abandoned;
     for (auto& [raw, t] : _active) {
+        abandoned.push_back(t);
         curl_multi_remove_handle(multi, static_cast<CURL*>(t->_easy));
         curl_easy_cleanup(static_cast<CURL*>(t->_easy));
         curl_slist_free_all(static_cast<curl_slist*>(t->_headerList));
@@ -92,6 +94,14 @@ HttpClient::~HttpClient()
     }
     _active.clear();
     curl_multi_cleanup(multi);
+    // Request faces keep themselves alive while in flight; let them go. The transfers stay alive
+    // in `abandoned` while their callbacks run.
+    for (auto& t : abandoned) {
+        t->onDone = nullptr;
+        t->onProgress = nullptr;
+        if (auto release = std::exchange(t->onAbandoned, nullptr))
+            release();
+    }
 }
 
 void HttpClient::Start(const std::shared_ptr<Transfer>& transfer)

@@ -106,6 +106,10 @@ void HttpRequest::Send()
         if (auto self = weak.lock())
             self->Ended();
     };
+    _transfer->onAbandoned = [weak] {
+        if (auto self = weak.lock())
+            self->_self.reset();
+    };
     _response.emplace(_transfer);
     HttpClient::Current().Start(_transfer);
     _state = HttpRequestState::Queued;

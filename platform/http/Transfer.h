@@ -21,10 +21,10 @@ struct TransferSpec {
     std::string method{"GET"};
     std::string url;
     HttpHeaders headers;
-    std::optional<Bytes> body; // none: the request carries no content
-    long connectTimeoutMs{0};  // 0: the client's stall time-out bounds the connect
-    long totalTimeoutMs{0};    // 0: no limit on the whole exchange
-    size_t fragmentSize{0};    // 0: a successful body is kept whole instead of in fragments
+    std::optional<Bytes> body;  // none: the request carries no content
+    long connectTimeoutMs{0};   // 0: the client's stall time-out bounds the connect
+    long totalTimeoutMs{0};     // 0: no limit on the whole exchange
+    size_t fragmentSize{0};     // 0: a successful body is kept whole instead of in fragments
     bool followRedirects{true}; // false: a redirect answer is delivered as it is, Location and all
 };
 
@@ -76,6 +76,8 @@ public:
 
     std::function<void()> onProgress; // new bytes arrived since the last pump
     std::function<void()> onDone;     // once, when the outcome is set
+    // The client went away (its engine ended) with the exchange unfinished; nothing else follows.
+    std::function<void()> onAbandoned;
 
 private:
     friend class HttpClient;

@@ -70,6 +70,10 @@ void WebRequest::SendWebRequest(std::function<void(WebRequest&)> onComplete)
         if (auto self = weak.lock())
             self->Completed();
     };
+    _transfer->onAbandoned = [weak] {
+        if (auto self = weak.lock())
+            self->_self.reset();
+    };
     HttpClient::Current().Start(_transfer);
     _self = shared_from_this();
 }
