@@ -7,7 +7,7 @@ namespace devserver {
 
 namespace {
 
-// Media paths: "/media/{space}/{asset}/{hash}/{name}".
+// Media paths: "/{space}/{asset}/{hash}/{name}", as the content service lays them out.
 struct Medium {
     const char* path;
     const char* bytes;
@@ -15,10 +15,10 @@ struct Medium {
 };
 
 const Medium kBasicMedia[] = {
-    {"/media/sp/prog1/h1/programme.png", "PNG programme image", "image/png"},
-    {"/media/sp/icon10/h2/season.png", "PNG season one icon", "image/png"},
-    {"/media/sp/icon11/h3/season.png", "PNG season two icon", "image/png"},
-    {"/media/sp/splash/h4/welcome.jpg", "JPEG welcome splash", "image/jpeg"},
+    {"/sp/prog1/h1/programme.png", "PNG programme image", "image/png"},
+    {"/sp/icon10/h2/season.png", "PNG season one icon", "image/png"},
+    {"/sp/icon11/h3/season.png", "PNG season two icon", "image/png"},
+    {"/sp/splash/h4/welcome.jpg", "JPEG welcome splash", "image/jpeg"},
 };
 
 nlohmann::json Game(const char* cid, long long id, long long session, int order, int sessionOrder, const char* kind)
@@ -68,13 +68,13 @@ nlohmann::json SampleWorld::TrainingData(const std::string& mediaHost)
 {
     auto media = [&](const char* path) { return mediaHost + path; };
     auto rolePlay = Game("g-roleplay", 1000, 100, 1, 1, "Game2DRolePlay");
-    rolePlay["xmlChatmapperUrl"] = media("/media/sp/conv1/h5/conversation.xml");
-    rolePlay["iconUrl"] = media("/media/sp/icon1/h6/icon.png");
+    rolePlay["xmlChatmapperUrl"] = media("/sp/conv1/h5/conversation.xml");
+    rolePlay["iconUrl"] = media("/sp/icon1/h6/icon.png");
     auto choice = Game("g-choice", 1001, 100, 2, 1, "MultipleChoiceText");
-    choice["backgroundImageUrl"] = media("/media/sp/bg1/h7/background.jpg");
+    choice["backgroundImageUrl"] = media("/sp/bg1/h7/background.jpg");
     choice["questionsAnswers"] = {{{"Question", "What opens a call?"}}, {{"Question", "What closes it?"}}};
     auto listening = Game("g-listen", 1010, 101, 1, 2, "Listening");
-    listening["audioArchiveUrl"] = media("/media/sp/aud1/h8/voice.zip");
+    listening["audioArchiveUrl"] = media("/sp/aud1/h8/voice.zip");
     listening["questionsAnswers"] = {{{"Question", "Which tone?"}, {"ShortQuestion", "Tone"}}};
     nlohmann::json elx = {
         {"value", {{"moduleInfo", {{"extModuleId", "mod-s1"}}}, {"games", {listening, rolePlay, choice}}}}};

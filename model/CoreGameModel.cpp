@@ -542,6 +542,7 @@ void CoreGameModel::LoadBasicData()
     Debug::Log("Load basic data");
     if (_basicInfoInFlight)
         return;
+    _isBasicInfoDownloadDone = false;
     bool loaded = LoadFromCache();
     Debug::Log("TrainingModel.LoadDataOrDownload has Cache: " + std::string(loaded ? "True" : "False"));
     int32_t currentVersion = _userProfile ? _userProfile->Company.DataVersion : -1;
