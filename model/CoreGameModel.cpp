@@ -460,6 +460,32 @@ std::vector<std::shared_ptr<ContentfulAsset>> BasicInfoRecords(UserProfile* prof
     return records;
 }
 
+// The introductory task's media records, in listing order; context images get fresh records.
+std::vector<std::shared_ptr<ContentfulAsset>> Task0Records(TaskItemModel* task)
+{
+    std::vector<std::shared_ptr<ContentfulAsset>> records;
+    if (!task)
+        return records;
+    auto add = [&](std::shared_ptr<ContentfulAsset> asset) {
+        if (asset && !asset->url.empty())
+            records.push_back(std::move(asset));
+    };
+    if (!task->XmlChatmapperUrl.empty())
+        add(task->XmlChatmapper());
+    for (const auto& screen : task->ContextScreens)
+        if (screen) {
+            screen->InitAssets();
+            add(screen->Image);
+        }
+    if (!task->FlashCardArchiveUrl.empty())
+        add(task->FlashCardArchive());
+    if (!task->XmlAnimationUrl.empty())
+        add(task->XmlAnimation());
+    if (!task->AudioArchiveUrl.empty())
+        add(task->AudioArchive());
+    return records;
+}
+
 } // namespace
 
 std::string CoreGameModel::AssetsFolder() const
@@ -616,8 +642,13 @@ std::vector<std::string> CoreGameModel::GetBasicInfoDTOAssetUrls(const BasicInfo
     _userProfile = std::make_shared<UserProfile>(basicInfo.UserProfile);
     _programs = basicInfo.TrainingPrograms;
     _task0 = basicInfo.Task0;
+    auto records = BasicInfoRecords(_userProfile.get(), _programs);
+    // The task's records are listed by the URL they hold, so a context image with image-service
+    // parameters is bound to the download made for it.
+    for (auto& record : Task0Records(_task0.get()))
+        records.push_back(std::move(record));
     std::vector<std::string> urls;
-    for (const auto& record : BasicInfoRecords(_userProfile.get(), _programs))
+    for (const auto& record : records)
         if (std::find(urls.begin(), urls.end(), record->url) == urls.end())
             urls.push_back(record->url);
     for (const auto& url : urls)
@@ -656,6 +687,9 @@ void CoreGameModel::DownloadBasicDataAssets(std::vector<std::string> urls)
 void CoreGameModel::ParseBasicInfoAssets(const std::vector<std::shared_ptr<platform::http::WebRequest>>& downloads)
 {
     auto records = BasicInfoRecords(_userProfile.get(), _programs);
+    auto taskRecords = Task0Records(_task0.get());
+    std::error_code ignored;
+    std::filesystem::create_directories(_modelFolder, ignored);
     for (const auto& download : downloads) {
         if (!download)
             continue;
@@ -666,6 +700,12 @@ void CoreGameModel::ParseBasicInfoAssets(const std::vector<std::shared_ptr<platf
             if (record->url == key) {
                 record->SetData(*download);
                 ContentfulAsset::Set(download->url(), record);
+            }
+        for (const auto& record : taskRecords)
+            if (record->url == key) {
+                record->SetData(*download);
+                ContentfulAsset::Set(download->url(), record);
+                WriteMedia(record, _modelFolder);
             }
     }
 }

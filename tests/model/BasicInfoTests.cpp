@@ -35,6 +35,11 @@ TEST_F(CoreContentTest, FirstStartResetsTakesTheAnswerAndWritesItsMedia)
     EXPECT_EQ(Read(ModelFile("icon10_season.png")), "PNG season one icon");
     EXPECT_EQ(Read(ModelFile("icon11_season.png")), "PNG season two icon");
     EXPECT_EQ(Read(ModelFile("splash_welcome.jpg")), "JPEG welcome splash");
+    // The introductory task's media, an archive unpacked into its folder.
+    ASSERT_TRUE(model->Task0());
+    EXPECT_EQ(Read(ModelFile("task0conv_intro.xml")), "<conversation title=\"Intro\"/>");
+    EXPECT_EQ(Read(ModelFile("task0ctx_context.jpg")), "JPEG task context");
+    EXPECT_EQ(Read(ModelFile("task0cards_cards/card1.png")), "PNG card one");
     EXPECT_TRUE(fs::exists(ModelFile(model::CoreGameModel::kCoreGameDataFile)));
     EXPECT_EQ(server.Requests("GET", "/api/v3/Users/UserInfo").at(0).Header("Authorization"), "Bearer token-1");
 }
