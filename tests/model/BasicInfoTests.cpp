@@ -138,3 +138,43 @@ TEST_F(CoreContentTest, DamagedCacheCountsAsNone)
 
 } // namespace
 } // namespace model_test
+
+namespace model_test {
+namespace {
+
+TEST_F(CoreContentTest, CacheGivesBackOnlyItsNamedFieldsAndSelectionFollowsIt)
+{
+    ASSERT_TRUE(LoadBasicData(*model));
+    EXPECT_EQ(session->languages, std::vector<std::string>{"en-US"});
+    auto module = model->FindModuleById(10);
+    model->SetCurrentTrainingModule(module);
+    model->SetCurrentTrainingProgram(model->FindProgramById(1));
+    ASSERT_TRUE(model->SaveData());
+
+    auto restarted = FreshModel();
+    ASSERT_TRUE(restarted->LoadFromCache());
+    EXPECT_EQ(restarted->CurrentTrainingModule(), restarted->FindModuleById(10));
+    EXPECT_FALSE(restarted->CurrentTrainingProgram()); // written, not taken back
+    EXPECT_EQ(restarted->GetUserProfile()->ExtUserId, devserver::SampleWorld::kUserId);
+    ASSERT_TRUE(restarted->Task0());
+    ASSERT_TRUE(restarted->GetModuleGuidelines(10));
+    EXPECT_EQ(restarted->GetModuleGuidelines(10)->ModuleName, "Season One");
+    EXPECT_FALSE(restarted->GetModuleGuidelines(99));
+    EXPECT_EQ(restarted->GetTrainingSessionIndex(100), -1); // no content yet
+    restarted->SetCurrentTrainingModule(nullptr);
+    EXPECT_EQ(restarted->CurrentModuleId(), -1);
+
+    struct Case {
+        std::string code;
+        bool changes;
+    };
+    auto profile = restarted->GetUserProfile();
+    profile->AvailableLocales = {"en-US", "zh-CN"};
+    for (const Case& c : {Case{"", false}, Case{"en-US", false}, Case{"fr-FR", false}, Case{"zh-CN", true}}) {
+        EXPECT_EQ(restarted->ChangeLanguage(c.code), c.changes) << c.code;
+    }
+    EXPECT_EQ(profile->CurrentLocale, "zh-CN");
+}
+
+} // namespace
+} // namespace model_test
