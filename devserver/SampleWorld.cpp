@@ -55,7 +55,11 @@ nlohmann::json SampleWorld::BasicInfo(const std::string& userId, const std::stri
         {{{"DatabaseId", 11}, {"Name", "Season Two"}, {"Tag", "S2"}, {"SortOrder", 2}, {"ExtModuleId", "mod-s2"},
           {"IconUrl", media(kBasicMedia[2].path)}},
          {{"DatabaseId", 10}, {"Name", "Season One"}, {"Tag", "S1"}, {"IsCombined", true}, {"SortOrder", 1},
-          {"ExtModuleId", "mod-s1"}, {"IconUrl", media(kBasicMedia[1].path)}}});
+          {"ExtModuleId", "mod-s1"}, {"IconUrl", media(kBasicMedia[1].path)},
+          {"richPdfs",
+           {{{"richPdfContentfulId", "pdf1"}, {"name", "Opening guide"}, {"pdfUrl", media("/sp/pdf1/h12/opening.pdf")},
+             {"thumbnailUrl", media("/sp/thumb1/h13/opening.png")}},
+            {{"richPdfContentfulId", "pdf2"}, {"name", "Closing guide"}, {"pdfUrl", media("/sp/pdf2/h14/closing.pdf")}}}}}});
     nlohmann::json programme = {{"DatabaseId", 1},
                                 {"Name", "Sales Foundations"},
                                 {"SortOrder", 1},
@@ -105,6 +109,9 @@ void SampleWorld::Install(TrainingRoutes& training, ContentRoutes& content, cons
     training.SetTrainingData(10, TrainingData(mediaHost));
     for (const auto& medium : kBasicMedia)
         content.ServeMedia(medium.path, medium.bytes, medium.contentType);
+    content.ServeMedia("/sp/pdf1/h12/opening.pdf", "%PDF-1.4 opening", "application/pdf");
+    content.ServeMedia("/sp/pdf2/h14/closing.pdf", "%PDF-1.4 closing", "application/pdf");
+    content.ServeMedia("/sp/thumb1/h13/opening.png", "PNG opening thumbnail", "image/png");
     content.ServeMedia("/sp/task0conv/h9/intro.xml", "<conversation title=\"Intro\"/>", "text/xml");
     content.ServeMedia("/sp/task0ctx/h11/context.jpg", "JPEG task context", "image/jpeg");
     content.ServeMedia("/sp/task0cards/h10/cards.zip",

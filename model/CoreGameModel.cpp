@@ -1060,3 +1060,288 @@ std::shared_ptr<ModuleGuidelineData> CoreGameModel::GetModuleGuidelines(int32_t 
 }
 
 } // namespace model
+
+// ---- Package subscriptions ----
+
+namespace model {
+
+namespace {
+
+WebRequestHelper::Headers AuthorizationOnly()
+{
+    return Api().AuthorizationHeader();
+}
+
+PackageSubscriptionData ParseSubscription(const std::string& answer)
+{
+    PackageSubscriptionData record;
+    if (auto status = platform::json::JsonRecord::Parse(answer, record); !status)
+        throw std::runtime_error("E90310503: The package answer cannot be read: " + status.error());
+    return record;
+}
+
+PackageSubscriptionData* FindPackage(std::optional<std::vector<PackageSubscriptionData>>& known,
+                                     const std::string& packageId)
+{
+    if (!known)
+        return nullptr;
+    for (auto& record : *known)
+        if (record.PackageId == packageId)
+            return &record;
+    return nullptr;
+}
+
+} // namespace
+
+Observable<std::string> CoreGameModel::GetPackageSubscriptions()
+{
+    std::weak_ptr<CoreGameModel*> self = _self;
+    return WebRequestHelper::Get(Api().GetPackageSubscriptionsUrl(EscapedUserId()), AuthorizationOnly())
+        .Select([self](const std::string& answer) {
+            std::vector<PackageSubscriptionData> records;
+            if (auto status = platform::json::JsonRecord::ReadValue(ModuleContentParser::ParseJson(answer, "The packages"),
+                                                                    records);
+                !status)
+                throw std::runtime_error("E90310504: The package list cannot be read: " + status.error());
+            if (auto model = self.lock())
+                (*model)->_packageSubscriptions = std::move(records);
+            return answer;
+        });
+}
+
+Observable<std::string> CoreGameModel::PostPackageSubscription(const std::string& packageExternalId,
+                                                               bool isInterested)
+{
+    Debug::Log("PostPackageSubscription");
+    std::weak_ptr<CoreGameModel*> self = _self;
+    // The facility refuses an empty POST body, so a placeholder goes.
+    return WebRequestHelper::Post(
+               Api().PostPackageSubscriptionsUrl(EscapedUserId(), ApiService::EscapeUserId(packageExternalId),
+                                                 isInterested),
+               WebRequestHelper::Utf8("fakeData"), AuthorizationOnly())
+        .Select([self](const std::string& answer) {
+            auto record = ParseSubscription(answer);
+            if (auto model = self.lock()) {
+                auto& known = (*model)->_packageSubscriptions;
+                // One record per package: the sync may have listed it already.
+                if (auto* existing = FindPackage(known, record.PackageId))
+                    *existing = record;
+                else {
+                    if (!known)
+                        known.emplace();
+                    known->push_back(record);
+                }
+            }
+            return answer;
+        });
+}
+
+Observable<std::string> CoreGameModel::PutPackageSubscription(const std::string& packageExternalId,
+                                                              bool isInterested)
+{
+    auto headers = AuthorizationOnly();
+    headers.emplace_back("Content-Type", "application/json");
+    headers.emplace_back("Content-Length", "0");
+    std::weak_ptr<CoreGameModel*> self = _self;
+    return WebRequestHelper::Put(
+               Api().PutPackageSubscriptionsUrl(EscapedUserId(), ApiService::EscapeUserId(packageExternalId),
+                                                isInterested),
+               std::nullopt, headers)
+        .Select([self](const std::string& answer) {
+            auto record = ParseSubscription(answer);
+            if (auto model = self.lock())
+                if (auto* existing = FindPackage((*model)->_packageSubscriptions, record.PackageId))
+                    existing->IsPackageInterested = record.IsPackageInterested;
+            return answer;
+        });
+}
+
+void CoreGameModel::SyncProgramSubscriptions(const std::vector<PackageSubscriptionData>& packageSubscriptionsNeedToCheck)
+{
+    std::vector<PackageSubscriptionData> changed;
+    std::vector<PackageSubscriptionData> added;
+    for (const auto& given : packageSubscriptionsNeedToCheck) {
+        if (auto* known = FindPackage(_packageSubscriptions, given.PackageId)) {
+            if (known->IsPackageInterested != given.IsPackageInterested) {
+                known->IsPackageInterested = given.IsPackageInterested;
+                changed.push_back(given);
+            }
+            continue;
+        }
+        added.push_back(given);
+        if (_packageSubscriptions)
+            _packageSubscriptions->push_back(given);
+    }
+    std::vector<Observable<std::string>> requests;
+    for (const auto& record : changed)
+        requests.push_back(PutPackageSubscription(record.PackageId, record.IsPackageInterested));
+    for (const auto& record : added)
+        requests.push_back(PostPackageSubscription(record.PackageId, record.IsPackageInterested));
+    if (requests.empty())
+        return;
+    engine::rx::WhenAll(std::move(requests))
+        .Subscribe([](const std::vector<std::string>&) { Debug::Log("Sync subscription done"); },
+                   [](std::exception_ptr error) {
+                       Debug::LogError("E90310505: Sync subscription failed: " + FailureText(error));
+                   });
+}
+
+// ---- Guideline view states and files ----
+
+std::string CoreGameModel::GuidelineFolder() const
+{
+    return platform::Path::Combine(_dataFolder, "guidelines");
+}
+
+std::string CoreGameModel::MediaRequestUrl(const std::string& url) const
+{
+    return url.starts_with("//") ? _assetProtocol + url : url;
+}
+
+Observable<std::string> CoreGameModel::GetGuidelineStatusesData()
+{
+    return WebRequestHelper::Get(Api().GetGuidelineStatusesUrl(EscapedUserId()), AuthorizationOnly());
+}
+
+Observable<std::string> CoreGameModel::PostGuidelineHasChanged(const GuidelineStatusesData& data)
+{
+    return WebRequestHelper::Post(Api().PostGuidelinesIsChangeUrl(), JsonBody(data), JsonHeaders());
+}
+
+void CoreGameModel::PutGuidelineViewStateIsChange(const GuidelineStatusesData& data)
+{
+    WebRequestHelper::Put(Api().PutGuidelineViewStateUrl(), JsonBody(data), JsonHeaders())
+        .Subscribe([](const std::string&) { Debug::Log("Finished put Guideline View State"); },
+                   [](std::exception_ptr error) {
+                       Debug::LogError("E90310506: Put Guideline View State failed: " + FailureText(error));
+                   });
+}
+
+void CoreGameModel::OnPutGuidelineViewState(EpisodeGuidelineData& episodeGuideline)
+{
+    GuidelineStatusesData record;
+    record.moduleId = static_cast<int32_t>(episodeGuideline.ModuleId);
+    record.extUserId = UserId();
+    record.guideLineExternalId = episodeGuideline.RichPdfContentfulId;
+    record.isView = episodeGuideline.IsView;
+    if (episodeGuideline.HasCreatedOnDashboard) {
+        PutGuidelineViewStateIsChange(record);
+        return;
+    }
+    std::weak_ptr<CoreGameModel*> self = _self;
+    std::string moduleContentId = episodeGuideline.RichPdfContentfulId;
+    int64_t moduleId = episodeGuideline.ModuleId;
+    PostGuidelineHasChanged(record).Subscribe(
+        [self, moduleContentId, moduleId](const std::string&) {
+            Debug::Log("Finished Post Guideline View State");
+            auto model = self.lock();
+            if (!model)
+                return;
+            // The set may have been replaced meanwhile; the flag goes on the record kept now.
+            if (auto set = (*model)->GetModuleGuidelines(static_cast<int32_t>(moduleId)))
+                for (const auto& guideline : set->EpisodeGuidelines)
+                    if (guideline && guideline->RichPdfContentfulId == moduleContentId)
+                        guideline->HasCreatedOnDashboard = true;
+        },
+        [](std::exception_ptr error) {
+            Debug::LogError("E90310507: Post Guideline View State failed: " + FailureText(error));
+        });
+}
+
+Observable<WebRequestHelperRequest>
+CoreGameModel::OnDownloadPDFGuidelineData(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline)
+{
+    if (!gameGuideline || !gameGuideline->PDFContentData || gameGuideline->PDFContentData->url.empty())
+        return Observable<WebRequestHelperRequest>::Throw(std::runtime_error("E90310508: The guideline has no PDF"));
+    engine::rx::AsyncSubject<WebRequestHelperRequest> result;
+    std::weak_ptr<CoreGameModel*> self = _self;
+    std::weak_ptr<EpisodeGuidelineData> weakGuideline = gameGuideline;
+    WebRequestHelper::GetRequest(MediaRequestUrl(gameGuideline->PDFContentData->url))
+        .Subscribe(
+            [self, gameGuideline, result](const WebRequestHelperRequest& download) {
+                auto model = self.lock();
+                if (model) {
+                    gameGuideline->PDFContentData->SetData(*download);
+                    if (!gameGuideline->IsView) {
+                        gameGuideline->IsView = true;
+                        (*model)->OnPutGuidelineViewState(*gameGuideline);
+                    }
+                    (*model)->OnSaveGuidelinesData(gameGuideline, true);
+                }
+                result.OnNext(download);
+                result.OnCompleted();
+            },
+            [self, weakGuideline, result](std::exception_ptr error) {
+                auto model = self.lock();
+                auto guideline = weakGuideline.lock();
+                if (model && guideline)
+                    if (auto session = (*model)->Session())
+                        session->OnDownloadFailed(
+                            DownloadFailure{DownloadFailureKind::Connection, 0,
+                                            "Error download guideline PDF contentfulID: " +
+                                                guideline->PDFContentData->ContentfulId},
+                            [self, weakGuideline] {
+                                auto m = self.lock();
+                                auto g = weakGuideline.lock();
+                                if (m && g)
+                                    (*m)->OnDownloadPDFGuidelineData(g);
+                            });
+                result.OnError(error);
+            });
+    return result.AsObservable();
+}
+
+Observable<std::vector<WebRequestHelperRequest>> CoreGameModel::OnDownloadCurrentModuleThumbnailGuidelineData()
+{
+    auto module = CurrentTrainingModule();
+    auto set = module ? GetModuleGuidelines(module->DatabaseId) : nullptr;
+    if (!set)
+        return Observable<std::vector<WebRequestHelperRequest>>::Throw(
+            std::runtime_error("E90310509: The current module has no guideline set"));
+    std::vector<std::shared_ptr<EpisodeGuidelineData>> guidelines;
+    std::vector<Observable<WebRequestHelperRequest>> downloads;
+    for (const auto& guideline : set->EpisodeGuidelines)
+        if (guideline && guideline->ThumbnailData && !guideline->ThumbnailData->url.empty()) {
+            guidelines.push_back(guideline);
+            downloads.push_back(WebRequestHelper::GetRequest(MediaRequestUrl(guideline->ThumbnailData->url)));
+        }
+    engine::rx::AsyncSubject<std::vector<WebRequestHelperRequest>> result;
+    std::weak_ptr<CoreGameModel*> self = _self;
+    engine::rx::WhenAll(std::move(downloads))
+        .Subscribe(
+            [self, guidelines, result](const std::vector<WebRequestHelperRequest>& finished) {
+                if (auto model = self.lock())
+                    for (size_t i = 0; i < finished.size() && i < guidelines.size(); ++i) {
+                        Debug::Log("OnFinishedLoadThumbnailGuideline guidelineAsset: " +
+                                   guidelines[i]->RichPdfContentfulId + " URL: " + guidelines[i]->ThumbnailData->url);
+                        guidelines[i]->ThumbnailData->SetData(*finished[i]);
+                        (*model)->OnSaveGuidelinesData(guidelines[i], false);
+                    }
+                result.OnNext(finished);
+                result.OnCompleted();
+            },
+            [self, result](std::exception_ptr error) {
+                if (auto model = self.lock())
+                    if (auto session = (*model)->Session())
+                        session->OnDownloadFailed(
+                            DownloadFailure{DownloadFailureKind::Connection, 0, "Error download guideline thumbnail"},
+                            [self] {
+                                if (auto m = self.lock())
+                                    (*m)->OnDownloadCurrentModuleThumbnailGuidelineData();
+                            });
+                result.OnError(error);
+            });
+    return result.AsObservable();
+}
+
+void CoreGameModel::OnSaveGuidelinesData(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline, bool isPDF)
+{
+    if (!gameGuideline)
+        return;
+    std::error_code ignored;
+    std::filesystem::create_directories(GuidelineFolder(), ignored);
+    WriteMedia(isPDF ? gameGuideline->PDFContentData : gameGuideline->ThumbnailData, GuidelineFolder());
+    SaveData();
+}
+
+} // namespace model

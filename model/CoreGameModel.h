@@ -5,6 +5,8 @@
 #include "model/PendingUploads.h"
 #include "model/download/ResumeableDownloader.h"
 #include "model/records/BasicInfoDTO.h"
+#include "model/records/GuidelineStatusesData.h"
+#include "model/records/PackageSubscriptionData.h"
 #include "model/records/ModuleGuidelineData.h"
 #include "model/ports/CoreGameSession.h"
 #include "model/records/ProgramData.h"
@@ -21,6 +23,8 @@
 #include <vector>
 
 namespace model {
+
+using WebRequestHelperRequest = std::shared_ptr<platform::http::WebRequest>;
 
 // The central data model: the trainee's profile and programmes, the progress fetched from the
 // backend, and what the trainee produces on its way back (scores, helpfulness answers,
@@ -167,8 +171,39 @@ public:
     void PutUserTermsAndPolicy(bool accept);
     void PutUserProfileFlag(const std::string& url);
 
+    // ---- Package subscriptions (memory only; none until fetched) ----
+    const std::optional<std::vector<PackageSubscriptionData>>& PackageSubscriptions() const
+    {
+        return _packageSubscriptions;
+    }
+    // Replaces the known list with the answer's, for the subscriber.
+    engine::rx::Observable<std::string> GetPackageSubscriptions();
+    engine::rx::Observable<std::string> PostPackageSubscription(const std::string& packageExternalId,
+                                                                bool isInterested);
+    engine::rx::Observable<std::string> PutPackageSubscription(const std::string& packageExternalId,
+                                                               bool isInterested);
+    // Sends what the package screen changed: updates for known packages, creations for new ones.
+    void SyncProgramSubscriptions(const std::vector<PackageSubscriptionData>& packageSubscriptionsNeedToCheck);
+
+    // ---- Guideline view states and files ----
+    std::string GuidelineFolder() const;
+    engine::rx::Observable<std::string> GetGuidelineStatusesData();
+    engine::rx::Observable<std::string> PostGuidelineHasChanged(const GuidelineStatusesData& data);
+    void PutGuidelineViewStateIsChange(const GuidelineStatusesData& data);
+    // Creation until the backend holds the record, then updates.
+    void OnPutGuidelineViewState(EpisodeGuidelineData& episodeGuideline);
+    // Downloads the PDF, marks it viewed, writes it and saves; the stream delivers the download
+    // after that. A failure goes to the download-error route with a retry.
+    engine::rx::Observable<WebRequestHelperRequest> OnDownloadPDFGuidelineData(
+        const std::shared_ptr<EpisodeGuidelineData>& gameGuideline);
+    // The thumbnails of the current module's guideline set, all at once.
+    engine::rx::Observable<std::vector<WebRequestHelperRequest>> OnDownloadCurrentModuleThumbnailGuidelineData();
+
 private:
     void SavePendingUploads();
+    void OnSaveGuidelinesData(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline, bool isPDF);
+    // The URL a raw download asks for: scheme-relative URLs get the asset protocol.
+    std::string MediaRequestUrl(const std::string& url) const;
     void OnBasicInfoAnswer(const std::string& answer, bool loadedFromCache, int32_t cachedVersion);
     void DownloadBasicDataAssets(std::vector<std::string> urls);
     void ParseBasicInfoAssets(const std::vector<std::shared_ptr<platform::http::WebRequest>>& downloads);
@@ -201,6 +236,7 @@ private:
     int32_t _currentTrainingProgramId{0};
     std::weak_ptr<CoreGameSession> _session;
     std::unique_ptr<ResumeableDownloader> _downloader;
+    std::optional<std::vector<PackageSubscriptionData>> _packageSubscriptions;
     std::shared_ptr<UserProfile> _userProfile;
     std::vector<std::shared_ptr<ProgramData>> _programs;
     int32_t _currentTrainingSessionId{0};
