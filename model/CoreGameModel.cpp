@@ -1116,7 +1116,7 @@ Observable<std::string> CoreGameModel::PostPackageSubscription(const std::string
     std::weak_ptr<CoreGameModel*> self = _self;
     // The facility refuses an empty POST body, so a placeholder goes.
     return WebRequestHelper::Post(
-               Api().PostPackageSubscriptionsUrl(EscapedUserId(), ApiService::EscapeUserId(packageExternalId),
+               Api().PostPackageSubscriptionsUrl(EscapedUserId(), packageExternalId,
                                                  isInterested),
                WebRequestHelper::Utf8("fakeData"), AuthorizationOnly())
         .Select([self](const std::string& answer) {
@@ -1144,7 +1144,7 @@ Observable<std::string> CoreGameModel::PutPackageSubscription(const std::string&
     headers.emplace_back("Content-Length", "0");
     std::weak_ptr<CoreGameModel*> self = _self;
     return WebRequestHelper::Put(
-               Api().PutPackageSubscriptionsUrl(EscapedUserId(), ApiService::EscapeUserId(packageExternalId),
+               Api().PutPackageSubscriptionsUrl(EscapedUserId(), packageExternalId,
                                                 isInterested),
                std::nullopt, headers)
         .Select([self](const std::string& answer) {
