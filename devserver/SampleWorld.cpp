@@ -21,11 +21,15 @@ const Medium kBasicMedia[] = {
     {"/sp/splash/h4/welcome.jpg", "JPEG welcome splash", "image/jpeg"},
 };
 
-nlohmann::json Game(const char* cid, long long id, long long session, int order, int sessionOrder, const char* kind)
+nlohmann::json Game(const char* cid, long long id, long long session, int order, int sessionOrder,
+                    const char* kind)
 {
-    return {{"contentfulId", cid},          {"databaseId", std::to_string(id)},
-            {"trainingSessionId", session}, {"sortOrder", order},
-            {"trainingSessionSortOrder", sessionOrder}, {"gameTemplateType", kind},
+    return {{"contentfulId", cid},
+            {"databaseId", std::to_string(id)},
+            {"trainingSessionId", session},
+            {"sortOrder", order},
+            {"trainingSessionSortOrder", sessionOrder},
+            {"gameTemplateType", kind},
             {"name", std::string("Game ") + cid}};
 }
 
@@ -47,30 +51,44 @@ nlohmann::json SampleWorld::BasicInfo(const std::string& userId, const std::stri
         {"CustomAssetURLBase", mediaHost + "/content"},
         {"FtxContentfulData",
          {{"Name", "Welcome"}, {"WelcomeSplashImage", media(kBasicMedia[3].path)}, {"AssetURLBase", ""}}}};
-    nlohmann::json profile = {{"ExtUserId", userId},      {"Name", "Development Trainee"},
-                              {"Job", "Development"},    {"IsFirstTimePlay", false},
-                              {"AvailableLocales", {"en-US"}}, {"CurrentLocale", "en-US"},
-                              {"Company", company}};
-    nlohmann::json modules = nlohmann::json::array(
-        {{{"DatabaseId", 11}, {"Name", "Season Two"}, {"Tag", "S2"}, {"SortOrder", 2}, {"ExtModuleId", "mod-s2"},
-          {"IconUrl", media(kBasicMedia[2].path)}},
-         {{"DatabaseId", 10}, {"Name", "Season One"}, {"Tag", "S1"}, {"IsCombined", true}, {"SortOrder", 1},
-          {"ExtModuleId", "mod-s1"}, {"IconUrl", media(kBasicMedia[1].path)},
-          {"richPdfs",
-           {{{"richPdfContentfulId", "pdf1"}, {"name", "Opening guide"}, {"pdfUrl", media("/sp/pdf1/h12/opening.pdf")},
-             {"thumbnailUrl", media("/sp/thumb1/h13/opening.png")}},
-            {{"richPdfContentfulId", "pdf2"}, {"name", "Closing guide"}, {"pdfUrl", media("/sp/pdf2/h14/closing.pdf")}}}}}});
+    nlohmann::json profile = {
+        {"ExtUserId", userId},      {"Name", "Development Trainee"}, {"Job", "Development"},
+        {"IsFirstTimePlay", false}, {"AvailableLocales", {"en-US"}}, {"CurrentLocale", "en-US"},
+        {"Company", company}};
+    nlohmann::json modules =
+        nlohmann::json::array({{{"DatabaseId", 11},
+                                {"Name", "Season Two"},
+                                {"Tag", "S2"},
+                                {"SortOrder", 2},
+                                {"ExtModuleId", "mod-s2"},
+                                {"IconUrl", media(kBasicMedia[2].path)}},
+                               {{"DatabaseId", 10},
+                                {"Name", "Season One"},
+                                {"Tag", "S1"},
+                                {"IsCombined", true},
+                                {"SortOrder", 1},
+                                {"ExtModuleId", "mod-s1"},
+                                {"IconUrl", media(kBasicMedia[1].path)},
+                                {"richPdfs",
+                                 {{{"richPdfContentfulId", "pdf1"},
+                                   {"name", "Opening guide"},
+                                   {"pdfUrl", media("/sp/pdf1/h12/opening.pdf")},
+                                   {"thumbnailUrl", media("/sp/thumb1/h13/opening.png")}},
+                                  {{"richPdfContentfulId", "pdf2"},
+                                   {"name", "Closing guide"},
+                                   {"pdfUrl", media("/sp/pdf2/h14/closing.pdf")}}}}}});
     nlohmann::json programme = {{"DatabaseId", 1},
                                 {"Name", "Sales Foundations"},
                                 {"SortOrder", 1},
                                 {"ImageUrl", media(kBasicMedia[0].path)},
                                 {"Modules", modules}};
-    nlohmann::json task0 = {{"DatabaseId", 1},
-                            {"TaskId", 1},
-                            {"TaskName", "Introduce yourself"},
-                            {"XmlChatmapperUrl", media("/sp/task0conv/h9/intro.xml")},
-                            {"FlashCardArchiveUrl", media("/sp/task0cards/h10/cards.zip")},
-                            {"ContextScreens", {{{"Name", "Context"}, {"ImageUrl", media("/sp/task0ctx/h11/context.jpg")}}}}};
+    nlohmann::json task0 = {
+        {"DatabaseId", 1},
+        {"TaskId", 1},
+        {"TaskName", "Introduce yourself"},
+        {"XmlChatmapperUrl", media("/sp/task0conv/h9/intro.xml")},
+        {"FlashCardArchiveUrl", media("/sp/task0cards/h10/cards.zip")},
+        {"ContextScreens", {{{"Name", "Context"}, {"ImageUrl", media("/sp/task0ctx/h11/context.jpg")}}}}};
     return {{"UserProfile", profile}, {"TrainingPrograms", {programme}}, {"Task0", task0}};
 }
 
@@ -88,7 +106,15 @@ nlohmann::json SampleWorld::TrainingData(const std::string& mediaHost)
     listening["questionsAnswers"] = {{{"Question", "Which tone?"}, {"ShortQuestion", "Tone"}}};
     nlohmann::json elx = {
         {"value", {{"moduleInfo", {{"extModuleId", "mod-s1"}}}, {"games", {listening, rolePlay, choice}}}}};
-    return {{"elx", elx}, {"alx", nlohmann::json::array()}};
+    nlohmann::json mission = {{"MissionID", "m1"},
+                              {"Name", "First calls"},
+                              {"Tag", "M1"},
+                              {"ShortDescriptionImageUrl", media("/sp/mbg1/h15/mission.png")},
+                              {"tasks",
+                               {{{"TaskId", 7},
+                                 {"TaskName", "Call a customer"},
+                                 {"XmlChatmapperUrl", media("/sp/mconv1/h16/call.xml")}}}}};
+    return {{"elx", elx}, {"alx", {mission}}};
 }
 
 std::vector<ContentArchive::Entry> SampleWorld::ModuleArchiveEntries()
@@ -97,7 +123,9 @@ std::vector<ContentArchive::Entry> SampleWorld::ModuleArchiveEntries()
             {"icon1_icon.png", "PNG role-play icon"},
             {"bg1_background.jpg", "JPEG background"},
             {"aud1_voice/"},
-            {"aud1_voice/line1.ogg", "OGG line one"}};
+            {"aud1_voice/line1.ogg", "OGG line one"},
+            {"mbg1_mission.png", "PNG mission background"},
+            {"mconv1_call.xml", "<conversation title=\"Call\"/>"}};
 }
 
 void SampleWorld::Install(TrainingRoutes& training, ContentRoutes& content, const std::string& mediaHost,
@@ -114,9 +142,10 @@ void SampleWorld::Install(TrainingRoutes& training, ContentRoutes& content, cons
     content.ServeMedia("/sp/thumb1/h13/opening.png", "PNG opening thumbnail", "image/png");
     content.ServeMedia("/sp/task0conv/h9/intro.xml", "<conversation title=\"Intro\"/>", "text/xml");
     content.ServeMedia("/sp/task0ctx/h11/context.jpg", "JPEG task context", "image/jpeg");
-    content.ServeMedia("/sp/task0cards/h10/cards.zip",
-                       ContentArchive::Build({{"card1.png", "PNG card one"}}, "", ContentArchive::Encryption::None),
-                       "application/zip");
+    content.ServeMedia(
+        "/sp/task0cards/h10/cards.zip",
+        ContentArchive::Build({{"card1.png", "PNG card one"}}, "", ContentArchive::Encryption::None),
+        "application/zip");
     content.ServeArchive(ModuleArchivePath(), ContentArchive::Build(ModuleArchiveEntries(), archivePassword));
 }
 

@@ -13,7 +13,8 @@ Response NotFound(const std::string& message)
 
 TrainingRoutes::TrainingRoutes(DevServer& server, std::string basePath) : _base(std::move(basePath))
 {
-    server.Route("GET", _base + "v3/Users/UserInfo", [this](const Request& request) { return UserInfo(request); });
+    server.Route("GET", _base + "v3/Users/UserInfo",
+                 [this](const Request& request) { return UserInfo(request); });
     server.Route("GET", _base + "v4/Modules/GetTrainingData",
                  [this](const Request& request) { return TrainingData(request); });
 }

@@ -7,9 +7,9 @@
 #include "model/CoreGameCache.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
-#include "platform/zip/ZipArchive.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
+#include "platform/zip/ZipArchive.h"
 #include "services/ApiService.h"
 
 #include <algorithm>
@@ -65,7 +65,8 @@ CoreGameModel::CoreGameModel(std::string dataFolder, std::weak_ptr<CoreGameSessi
       _modelFolder(platform::Path::Combine(_dataFolder, "combinedModules")),
       _assetProtocol(ApiService::ContentfulAssetProtocol), _session(std::move(session)),
       _downloader(std::make_unique<ResumeableDownloader>(
-          "core", std::weak_ptr<DownloadErrorRoute>(std::static_pointer_cast<DownloadErrorRoute>(_session.lock())))),
+          "core",
+          std::weak_ptr<DownloadErrorRoute>(std::static_pointer_cast<DownloadErrorRoute>(_session.lock())))),
       _self(std::make_shared<CoreGameModel*>(this))
 {
     ContentfulAsset::Reset();
@@ -427,8 +428,8 @@ void WriteMedia(const std::shared_ptr<ContentfulAsset>& asset, const std::string
 }
 
 // The media records of the basic information, in listing order.
-std::vector<std::shared_ptr<ContentfulAsset>> BasicInfoRecords(UserProfile* profile,
-                                                               const std::vector<std::shared_ptr<ProgramData>>& programs)
+std::vector<std::shared_ptr<ContentfulAsset>>
+BasicInfoRecords(UserProfile* profile, const std::vector<std::shared_ptr<ProgramData>>& programs)
 {
     std::vector<std::shared_ptr<ContentfulAsset>> records;
     auto add = [&](std::shared_ptr<ContentfulAsset> asset) {
@@ -527,8 +528,8 @@ bool CoreGameModel::LoadFromCache()
     for (auto& set : cache->ModuleGuidelines)
         if (set)
             _moduleGuidelines[static_cast<int32_t>(set->ModuleId)] = set;
-    currentGuidelinesVersion = cache->CurrentGuidelinesVersion == 1 ? GuidelinesVersion::Guidelines
-                                                                    : GuidelinesVersion::Briefs;
+    currentGuidelinesVersion =
+        cache->CurrentGuidelinesVersion == 1 ? GuidelinesVersion::Guidelines : GuidelinesVersion::Briefs;
     return true;
 }
 
@@ -546,8 +547,8 @@ bool CoreGameModel::SaveData()
     cache.CurrentTrainingProgramId = _currentTrainingProgramId;
     cache.CurrentModuleId = _currentModuleId;
     cache.CurrentTrainingSessionId = _currentTrainingSessionId;
-    auto status =
-        platform::ObjectGraphSerializer::Write(platform::Path::Combine(_modelFolder, kCoreGameDataFile), cache);
+    auto status = platform::ObjectGraphSerializer::Write(
+        platform::Path::Combine(_modelFolder, kCoreGameDataFile), cache);
     if (!status) {
         Debug::LogError("E90310102: Cannot write the core cache: " + status.error());
         return false;
@@ -607,10 +608,11 @@ void CoreGameModel::OnBasicInfoFailed(const std::string& reason)
     // Everything else, a malformed answer included, is offered again: a sign-out here would
     // take the cache and its unsent work with it.
     std::weak_ptr<CoreGameModel*> self = _self;
-    session->OnDownloadFailed(DownloadFailure{DownloadFailureKind::BadAnswer, 0, "basic information"}, [self] {
-        if (auto model = self.lock())
-            (*model)->LoadBasicData();
-    });
+    session->OnDownloadFailed(DownloadFailure{DownloadFailureKind::BadAnswer, 0, "basic information"},
+                              [self] {
+                                  if (auto model = self.lock())
+                                      (*model)->LoadBasicData();
+                              });
 }
 
 void CoreGameModel::OnBasicInfoAnswer(const std::string& answer, bool loadedFromCache, int32_t cachedVersion)
@@ -679,14 +681,14 @@ void CoreGameModel::DownloadBasicDataAssets(std::vector<std::string> urls)
         done({});
         return;
     }
-    engine::rx::WhenAll(std::move(downloads))
-        .Subscribe(done, [self](std::exception_ptr error) {
-            if (auto model = self.lock())
-                (*model)->OnBasicInfoFailed("A medium of the basic information: " + FailureText(error));
-        });
+    engine::rx::WhenAll(std::move(downloads)).Subscribe(done, [self](std::exception_ptr error) {
+        if (auto model = self.lock())
+            (*model)->OnBasicInfoFailed("A medium of the basic information: " + FailureText(error));
+    });
 }
 
-void CoreGameModel::ParseBasicInfoAssets(const std::vector<std::shared_ptr<platform::http::WebRequest>>& downloads)
+void CoreGameModel::ParseBasicInfoAssets(
+    const std::vector<std::shared_ptr<platform::http::WebRequest>>& downloads)
 {
     auto records = BasicInfoRecords(_userProfile.get(), _programs);
     auto taskRecords = Task0Records(_task0.get());
@@ -744,8 +746,8 @@ bool CoreGameModel::SaveBasicData()
     if (_userProfile) {
         const auto& company = _userProfile->Company;
         _baseAssetUrl = !company.CustomAssetURLBase.empty() ? company.CustomAssetURLBase
-                        : company.FtxContentfulData ? company.FtxContentfulData->AssetURLBase
-                                                    : std::string();
+                        : company.FtxContentfulData         ? company.FtxContentfulData->AssetURLBase
+                                                            : std::string();
     }
     std::erase(_programs, nullptr);
     std::stable_sort(_programs.begin(), _programs.end(), bySortOrder);
@@ -869,13 +871,14 @@ void CoreGameModel::ReportModuleFailure(int32_t moduleId, const std::string& rea
     if (!session)
         return;
     std::weak_ptr<CoreGameModel*> self = _self;
-    session->OnDownloadFailed(DownloadFailure{DownloadFailureKind::BadAnswer, 0, reason}, [self, moduleId, reparseOnly] {
-        auto model = self.lock();
-        if (!model)
-            return;
-        if (reparseOnly)
-            (*model)->ParseCombinedModuleAssets(moduleId);
-    });
+    session->OnDownloadFailed(DownloadFailure{DownloadFailureKind::BadAnswer, 0, reason},
+                              [self, moduleId, reparseOnly] {
+                                  auto model = self.lock();
+                                  if (!model)
+                                      return;
+                                  if (reparseOnly)
+                                      (*model)->ParseCombinedModuleAssets(moduleId);
+                              });
 }
 
 void CoreGameModel::ParseTrainingData(int32_t moduleId, const std::string& answer)
@@ -927,8 +930,21 @@ void CoreGameModel::ParseTrainingData(int32_t moduleId, const std::string& answe
         std::shared_ptr<MissionsModel> missions;
         if (!fromFile && tree.contains("alx") && tree["alx"].is_array()) {
             missions = std::make_shared<MissionsModel>(_dataFolder, module->Tag + "-ALX.zarvo");
-            if (auto status = platform::json::JsonRecord::ReadValue(tree["alx"], missions->listMissionModel); !status)
+            if (auto status = platform::json::JsonRecord::ReadValue(tree["alx"], missions->listMissionModel);
+                !status)
                 throw std::runtime_error("E90310208: The missions cannot be read: " + status.error());
+            ModuleContentParser::AssetDict missionAssets;
+            for (const auto& mission : missions->listMissionModel) {
+                if (!mission)
+                    continue;
+                if (!mission->ShortDescriptionImageUrl.empty())
+                    if (auto background = mission->BackgroundImageData())
+                        missionAssets[background->url].push_back(background);
+                for (const auto& task : mission->tasks)
+                    for (const auto& record : Task0Records(task.get()))
+                        missionAssets[record->url].push_back(record);
+            }
+            ModuleContentParser::BindMedia(missionAssets, missions->MissionsDirPath);
         }
 
         module->TrainingSessions = ModuleContentParser::GroupIntoSessions(games);
@@ -995,7 +1011,8 @@ int32_t CoreGameModel::GetCurrentTrainingSessionIndex()
     if (!module || !session)
         return -1;
     auto it = std::find(module->TrainingSessions.begin(), module->TrainingSessions.end(), session);
-    return it == module->TrainingSessions.end() ? -1 : static_cast<int32_t>(it - module->TrainingSessions.begin());
+    return it == module->TrainingSessions.end() ? -1
+                                                : static_cast<int32_t>(it - module->TrainingSessions.begin());
 }
 
 int32_t CoreGameModel::GetTrainingSessionIndex(int32_t sessionId) const
@@ -1020,7 +1037,8 @@ std::shared_ptr<ProgramData> CoreGameModel::FindProgramById(int64_t id, bool log
     return nullptr;
 }
 
-std::shared_ptr<TrainingModuleData> CoreGameModel::FindModuleByContentfulId(const std::string& contentfulId) const
+std::shared_ptr<TrainingModuleData>
+CoreGameModel::FindModuleByContentfulId(const std::string& contentfulId) const
 {
     for (const auto& program : _programs)
         for (const auto& module : program->Modules)
@@ -1099,8 +1117,8 @@ Observable<std::string> CoreGameModel::GetPackageSubscriptions()
     return WebRequestHelper::Get(Api().GetPackageSubscriptionsUrl(EscapedUserId()), AuthorizationOnly())
         .Select([self](const std::string& answer) {
             std::vector<PackageSubscriptionData> records;
-            if (auto status = platform::json::JsonRecord::ReadValue(ModuleContentParser::ParseJson(answer, "The packages"),
-                                                                    records);
+            if (auto status = platform::json::JsonRecord::ReadValue(
+                    ModuleContentParser::ParseJson(answer, "The packages"), records);
                 !status)
                 throw std::runtime_error("E90310504: The package list cannot be read: " + status.error());
             if (auto model = self.lock())
@@ -1116,8 +1134,7 @@ Observable<std::string> CoreGameModel::PostPackageSubscription(const std::string
     std::weak_ptr<CoreGameModel*> self = _self;
     // The facility refuses an empty POST body, so a placeholder goes.
     return WebRequestHelper::Post(
-               Api().PostPackageSubscriptionsUrl(EscapedUserId(), packageExternalId,
-                                                 isInterested),
+               Api().PostPackageSubscriptionsUrl(EscapedUserId(), packageExternalId, isInterested),
                WebRequestHelper::Utf8("fakeData"), AuthorizationOnly())
         .Select([self](const std::string& answer) {
             auto record = ParseSubscription(answer);
@@ -1144,8 +1161,7 @@ Observable<std::string> CoreGameModel::PutPackageSubscription(const std::string&
     headers.emplace_back("Content-Length", "0");
     std::weak_ptr<CoreGameModel*> self = _self;
     return WebRequestHelper::Put(
-               Api().PutPackageSubscriptionsUrl(EscapedUserId(), packageExternalId,
-                                                isInterested),
+               Api().PutPackageSubscriptionsUrl(EscapedUserId(), packageExternalId, isInterested),
                std::nullopt, headers)
         .Select([self](const std::string& answer) {
             auto record = ParseSubscription(answer);
@@ -1156,7 +1172,8 @@ Observable<std::string> CoreGameModel::PutPackageSubscription(const std::string&
         });
 }
 
-void CoreGameModel::SyncProgramSubscriptions(const std::vector<PackageSubscriptionData>& packageSubscriptionsNeedToCheck)
+void CoreGameModel::SyncProgramSubscriptions(
+    const std::vector<PackageSubscriptionData>& packageSubscriptionsNeedToCheck)
 {
     std::vector<PackageSubscriptionData> changed;
     std::vector<PackageSubscriptionData> added;
@@ -1252,7 +1269,8 @@ Observable<WebRequestHelperRequest>
 CoreGameModel::OnDownloadPDFGuidelineData(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline)
 {
     if (!gameGuideline || !gameGuideline->PDFContentData || gameGuideline->PDFContentData->url.empty())
-        return Observable<WebRequestHelperRequest>::Throw(std::runtime_error("E90310508: The guideline has no PDF"));
+        return Observable<WebRequestHelperRequest>::Throw(
+            std::runtime_error("E90310508: The guideline has no PDF"));
     engine::rx::AsyncSubject<WebRequestHelperRequest> result;
     std::weak_ptr<CoreGameModel*> self = _self;
     std::weak_ptr<EpisodeGuidelineData> weakGuideline = gameGuideline;
@@ -1291,7 +1309,8 @@ CoreGameModel::OnDownloadPDFGuidelineData(const std::shared_ptr<EpisodeGuideline
     return result.AsObservable();
 }
 
-Observable<std::vector<WebRequestHelperRequest>> CoreGameModel::OnDownloadCurrentModuleThumbnailGuidelineData()
+Observable<std::vector<WebRequestHelperRequest>>
+CoreGameModel::OnDownloadCurrentModuleThumbnailGuidelineData()
 {
     auto module = CurrentTrainingModule();
     auto set = module ? GetModuleGuidelines(module->DatabaseId) : nullptr;
@@ -1313,7 +1332,8 @@ Observable<std::vector<WebRequestHelperRequest>> CoreGameModel::OnDownloadCurren
                 if (auto model = self.lock())
                     for (size_t i = 0; i < finished.size() && i < guidelines.size(); ++i) {
                         Debug::Log("OnFinishedLoadThumbnailGuideline guidelineAsset: " +
-                                   guidelines[i]->RichPdfContentfulId + " URL: " + guidelines[i]->ThumbnailData->url);
+                                   guidelines[i]->RichPdfContentfulId +
+                                   " URL: " + guidelines[i]->ThumbnailData->url);
                         guidelines[i]->ThumbnailData->SetData(*finished[i]);
                         (*model)->OnSaveGuidelinesData(guidelines[i], false);
                     }
@@ -1324,7 +1344,8 @@ Observable<std::vector<WebRequestHelperRequest>> CoreGameModel::OnDownloadCurren
                 if (auto model = self.lock())
                     if (auto session = (*model)->Session())
                         session->OnDownloadFailed(
-                            DownloadFailure{DownloadFailureKind::Connection, 0, "Error download guideline thumbnail"},
+                            DownloadFailure{DownloadFailureKind::Connection, 0,
+                                            "Error download guideline thumbnail"},
                             [self] {
                                 if (auto m = self.lock())
                                     (*m)->OnDownloadCurrentModuleThumbnailGuidelineData();
@@ -1334,7 +1355,8 @@ Observable<std::vector<WebRequestHelperRequest>> CoreGameModel::OnDownloadCurren
     return result.AsObservable();
 }
 
-void CoreGameModel::OnSaveGuidelinesData(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline, bool isPDF)
+void CoreGameModel::OnSaveGuidelinesData(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline,
+                                         bool isPDF)
 {
     if (!gameGuideline)
         return;

@@ -4,11 +4,11 @@
 #include "model/ModuleContentParser.h"
 #include "model/PendingUploads.h"
 #include "model/download/ResumeableDownloader.h"
+#include "model/ports/CoreGameSession.h"
 #include "model/records/BasicInfoDTO.h"
 #include "model/records/GuidelineStatusesData.h"
-#include "model/records/PackageSubscriptionData.h"
 #include "model/records/ModuleGuidelineData.h"
-#include "model/ports/CoreGameSession.h"
+#include "model/records/PackageSubscriptionData.h"
 #include "model/records/ProgramData.h"
 #include "model/records/UserProfile.h"
 #include "model/records/UserProgress.h"
@@ -73,7 +73,10 @@ public:
     // The archive base: the company's own, else the first-time content's.
     const std::string& BaseAssetUrl() const { return _baseAssetUrl; }
     const std::shared_ptr<TaskItemModel>& Task0() const { return _task0; }
-    const std::map<int32_t, std::shared_ptr<ModuleGuidelineData>>& GetGuidelines() const { return _moduleGuidelines; }
+    const std::map<int32_t, std::shared_ptr<ModuleGuidelineData>>& GetGuidelines() const
+    {
+        return _moduleGuidelines;
+    }
     GuidelinesVersion currentGuidelinesVersion{GuidelinesVersion::Briefs};
 
     // ---- Profile, language and selection ----
@@ -86,7 +89,10 @@ public:
     void SetCurrentTrainingSession(const std::shared_ptr<TrainingSessionData>& session);
     int32_t GetCurrentTrainingSessionIndex();
     int32_t GetTrainingSessionIndex(int32_t sessionId) const;
-    std::shared_ptr<ProgramData> CurrentTrainingProgram() const { return FindProgramById(_currentTrainingProgramId, false); }
+    std::shared_ptr<ProgramData> CurrentTrainingProgram() const
+    {
+        return FindProgramById(_currentTrainingProgramId, false);
+    }
     void SetCurrentTrainingProgram(const std::shared_ptr<ProgramData>& program)
     {
         _currentTrainingProgramId = program ? program->DatabaseId : 0;
@@ -183,7 +189,8 @@ public:
     engine::rx::Observable<std::string> PutPackageSubscription(const std::string& packageExternalId,
                                                                bool isInterested);
     // Sends what the package screen changed: updates for known packages, creations for new ones.
-    void SyncProgramSubscriptions(const std::vector<PackageSubscriptionData>& packageSubscriptionsNeedToCheck);
+    void
+    SyncProgramSubscriptions(const std::vector<PackageSubscriptionData>& packageSubscriptionsNeedToCheck);
 
     // ---- Guideline view states and files ----
     std::string GuidelineFolder() const;
@@ -194,10 +201,11 @@ public:
     void OnPutGuidelineViewState(EpisodeGuidelineData& episodeGuideline);
     // Downloads the PDF, marks it viewed, writes it and saves; the stream delivers the download
     // after that. A failure goes to the download-error route with a retry.
-    engine::rx::Observable<WebRequestHelperRequest> OnDownloadPDFGuidelineData(
-        const std::shared_ptr<EpisodeGuidelineData>& gameGuideline);
+    engine::rx::Observable<WebRequestHelperRequest>
+    OnDownloadPDFGuidelineData(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline);
     // The thumbnails of the current module's guideline set, all at once.
-    engine::rx::Observable<std::vector<WebRequestHelperRequest>> OnDownloadCurrentModuleThumbnailGuidelineData();
+    engine::rx::Observable<std::vector<WebRequestHelperRequest>>
+    OnDownloadCurrentModuleThumbnailGuidelineData();
 
 private:
     void SavePendingUploads();

@@ -147,7 +147,7 @@ std::vector<std::shared_ptr<GameData>> ModuleContentParser::ReadGames(const nloh
 }
 
 std::vector<std::shared_ptr<TrainingSessionData>>
-ModuleContentParser::GroupIntoSessions(const std::vector<std::shared_ptr<GameData>> & games)
+ModuleContentParser::GroupIntoSessions(const std::vector<std::shared_ptr<GameData>>& games)
 {
     std::map<int64_t, std::vector<std::shared_ptr<GameData>>> groups;
     for (const auto& game : games)

@@ -1,5 +1,4 @@
 #include "CoreContentSupport.h"
-
 #include "platform/files/File.h"
 
 #include <fstream>
@@ -41,7 +40,8 @@ TEST_F(CoreContentTest, FirstStartResetsTakesTheAnswerAndWritesItsMedia)
     EXPECT_EQ(Read(ModelFile("task0ctx_context.jpg")), "JPEG task context");
     EXPECT_EQ(Read(ModelFile("task0cards_cards/card1.png")), "PNG card one");
     EXPECT_TRUE(fs::exists(ModelFile(model::CoreGameModel::kCoreGameDataFile)));
-    EXPECT_EQ(server.Requests("GET", "/api/v3/Users/UserInfo").at(0).Header("Authorization"), "Bearer token-1");
+    EXPECT_EQ(server.Requests("GET", "/api/v3/Users/UserInfo").at(0).Header("Authorization"),
+              "Bearer token-1");
 }
 
 TEST_F(CoreContentTest, UnchangedDataVersionKeepsTheCacheAndFetchesNoMedia)

@@ -38,7 +38,8 @@ protected:
         int loggedOut = session->loggedOut;
         m.LoadBasicData();
         return Pump([&] {
-            return m.IsBasicInfoDownloadDone() || session->failures.size() > failures || session->loggedOut > loggedOut;
+            return m.IsBasicInfoDownloadDone() || session->failures.size() > failures ||
+                   session->loggedOut > loggedOut;
         });
     }
 

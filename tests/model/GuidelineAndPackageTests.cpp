@@ -1,5 +1,4 @@
 #include "CoreContentSupport.h"
-
 #include "devserver/SubscriptionRoutes.h"
 #include "platform/files/File.h"
 
@@ -59,9 +58,8 @@ TEST_F(GuidelineAndPackageTest, SyncSendsOnePutPerChangeAndOnePostPerNewPackage)
               (std::map<std::string, bool>{{"p1", false}, {"p2", false}, {"p 3&x", true}}));
     ASSERT_TRUE(Pump([&] {
         const auto& known = *model->PackageSubscriptions();
-        return known.size() == 3 && std::count_if(known.begin(), known.end(), [](const auto& r) {
-                                        return r.PackageId == "p 3&x";
-                                    }) == 1;
+        return known.size() == 3 && std::count_if(known.begin(), known.end(),
+                                                  [](const auto& r) { return r.PackageId == "p 3&x"; }) == 1;
     }));
 }
 

@@ -1,5 +1,4 @@
 #include "CoreContentSupport.h"
-
 #include "devserver/ContentArchive.h"
 #include "minigames/records/QnAListening.h"
 #include "minigames/records/QnAMultipleChoiceText.h"
@@ -33,15 +32,16 @@ protected:
         auto entries = SampleWorld::ModuleArchiveEntries();
         entries.push_back({"big1_clip.mp4", Noise(3 * MiB, 3)});
         content.ServeArchive(SampleWorld::ModuleArchivePath(),
-                             devserver::ContentArchive::Build(entries, kPassword,
-                                                              devserver::ContentArchive::Encryption::Aes256, false));
+                             devserver::ContentArchive::Build(
+                                 entries, kPassword, devserver::ContentArchive::Encryption::Aes256, false));
     }
 
     bool LoadModule(int id)
     {
         size_t failures = session->failures.size();
         model->DownloadOrLoadModuleV2(Module(id));
-        return Pump([&] { return model->IsDownloadCurrentModuleDone() || session->failures.size() > failures; });
+        return Pump(
+            [&] { return model->IsDownloadCurrentModuleDone() || session->failures.size() > failures; });
     }
 };
 
@@ -95,6 +95,12 @@ TEST_F(ModuleContentTest, InterruptedArchiveResumesParsesIntoTypedGamesAndCaches
     ASSERT_TRUE(rolePlay->Icon && rolePlay->Icon->Bytes()); // its URL carries the image-service query
     ASSERT_TRUE(second.Games[0]->AudioArchive);
     EXPECT_EQ(fs::path(second.Games[0]->AudioArchive->filePath), ModelFile("Assets/aud1_voice"));
+    ASSERT_TRUE(module->MissionsModel);
+    ASSERT_EQ(module->MissionsModel->listMissionModel.size(), 1u);
+    auto mission = module->MissionsModel->listMissionModel[0];
+    EXPECT_TRUE(mission->BackgroundImageData()->Bytes());
+    ASSERT_EQ(mission->tasks.size(), 1u);
+    EXPECT_TRUE(mission->tasks[0]->XmlChatmapper()->Bytes());
 
     // Cached: a restart finds the module done with its sessions and games, and does not download.
     auto restarted = FreshModel();
@@ -109,7 +115,9 @@ TEST_F(ModuleContentTest, InterruptedArchiveResumesParsesIntoTypedGamesAndCaches
     EXPECT_EQ(server.Requests("GET", path).size(), 2u);
 }
 
-TEST_F(ModuleContentTest, PassingScoresChangeTheProgressAnsweredNext)
+// The whole road: basic information (set up), the module archive, the parse, then a passing
+// score posted changes the progress the backend answers next.
+TEST_F(ModuleContentTest, ChainEndsInPassingScoresChangingTheProgressAnsweredNext)
 {
     ASSERT_TRUE(LoadModule(10));
     ASSERT_TRUE(model->IsDownloadCurrentModuleDone());
@@ -188,20 +196,24 @@ TEST_F(ModuleContentTest, ContentFileInTheArchiveGivesTheGamesWithTheBackendsIds
     }
     auto entries = SampleWorld::ModuleArchiveEntries();
     entries.push_back({"mod-s1.json", fileContent.dump()});
-    content.ServeArchive(SampleWorld::ModuleArchivePath(), devserver::ContentArchive::Build(entries, kPassword));
+    content.ServeArchive(SampleWorld::ModuleArchivePath(),
+                         devserver::ContentArchive::Build(entries, kPassword));
     ASSERT_TRUE(LoadModule(10));
     ASSERT_TRUE(model->IsDownloadCurrentModuleDone());
     auto game = Module(10)->TrainingSessions.at(0)->Games.at(0);
     EXPECT_EQ(game->Name, "From the file");
     EXPECT_EQ(game->DatabaseId, 1000);
+    EXPECT_FALSE(Module(10)->MissionsModel); // the missions are not read with a content file
 }
 
 TEST_F(ModuleContentTest, ParseFinishingAfterTheTraineeMovedOnFillsItsOwnModule)
 {
     server.InjectFault("GET", "/api/v4/Modules/GetTrainingData", devserver::Fault{.delaySeconds = 0.3});
     model->DownloadOrLoadModuleV2(Module(10));
-    ASSERT_TRUE(Pump([&] { return !model->Downloader().IsDownloading() &&
-                                  server.Requests("GET", "/api/v4/Modules/GetTrainingData").size() == 1; }));
+    ASSERT_TRUE(Pump([&] {
+        return !model->Downloader().IsDownloading() &&
+               server.Requests("GET", "/api/v4/Modules/GetTrainingData").size() == 1;
+    }));
     model->DownloadOrLoadModuleV2(Module(11)); // no archive for it: stays not done
     ASSERT_TRUE(Pump([&] { return Module(10)->DownloadContentDone; }));
     EXPECT_EQ(Module(10)->TrainingSessions.size(), 2u);
