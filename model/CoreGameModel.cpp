@@ -4,12 +4,17 @@
 #include "engine/rx/Errors.h"
 #include "foundation/web/WebError.h"
 #include "foundation/web/WebRequestHelper.h"
+#include "model/CoreGameCache.h"
+#include "platform/files/File.h"
 #include "platform/files/Path.h"
+#include "platform/zip/ZipArchive.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
 #include "services/ApiService.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 
@@ -57,9 +62,13 @@ template <class T> void Append(std::vector<T>& to, const std::vector<T>& from)
 
 CoreGameModel::CoreGameModel(std::string dataFolder, std::weak_ptr<CoreGameSession> session)
     : _dataFolder(std::move(dataFolder)),
-      _modelFolder(platform::Path::Combine(_dataFolder, "combinedModules")), _session(std::move(session)),
+      _modelFolder(platform::Path::Combine(_dataFolder, "combinedModules")),
+      _assetProtocol(ApiService::ContentfulAssetProtocol), _session(std::move(session)),
+      _downloader(std::make_unique<ResumeableDownloader>(
+          "core", std::weak_ptr<DownloadErrorRoute>(std::static_pointer_cast<DownloadErrorRoute>(_session.lock())))),
       _self(std::make_shared<CoreGameModel*>(this))
 {
+    ContentfulAsset::Reset();
     // What was in flight when the last run ended was never confirmed: it waits again.
     if (auto kept = platform::ObjectGraphSerializer::Read<PendingUploads>(
             platform::Path::Combine(_modelFolder, kPendingUploadsFile))) {
@@ -388,6 +397,504 @@ void CoreGameModel::PutUserProfileFlag(const std::string& url)
             [url](std::exception_ptr error) {
                 Debug::LogError("Put user flag " + url + " fail: " + FailureText(error));
             });
+}
+
+} // namespace model
+
+// ---- Settings and cache ----
+
+namespace model {
+
+namespace {
+
+// Media of the basic information are named after the asset folder and the file, so two media
+// called the same in different assets never share a file.
+std::string MediaId(const std::string& url)
+{
+    auto name = ModuleContentParser::LocalMediaName(url);
+    return name.empty() ? name : platform::Path::GetFileNameWithoutExtension(name);
+}
+
+void WriteMedia(const std::shared_ptr<ContentfulAsset>& asset, const std::string& folder)
+{
+    if (!asset || !asset->Bytes())
+        return;
+    auto id = MediaId(asset->url);
+    if (id.empty())
+        return;
+    if (auto status = asset->WriteFile(folder + "/", id); !status)
+        Debug::LogError("E90310101: Cannot write the medium " + id + ": " + status.error());
+}
+
+// The media records of the basic information, in listing order.
+std::vector<std::shared_ptr<ContentfulAsset>> BasicInfoRecords(UserProfile* profile,
+                                                               const std::vector<std::shared_ptr<ProgramData>>& programs)
+{
+    std::vector<std::shared_ptr<ContentfulAsset>> records;
+    auto add = [&](std::shared_ptr<ContentfulAsset> asset) {
+        if (asset && !asset->url.empty())
+            records.push_back(std::move(asset));
+    };
+    if (profile) {
+        if (auto& wrapper = profile->Company.PackageWrapperContentfulData)
+            for (const auto& package : wrapper->Packages)
+                if (package) {
+                    add(package->ImageData());
+                    add(package->IconData());
+                }
+        if (auto& ftx = profile->Company.FtxContentfulData; ftx && !profile->IsFirstTimePlay) {
+            add(ftx->WelcomeSplashImageData());
+            for (const auto& slide : ftx->ContextScreens)
+                if (slide)
+                    add(slide->ImageData());
+        }
+    }
+    for (const auto& program : programs) {
+        if (!program)
+            continue;
+        add(program->ImageData());
+        for (const auto& module : program->Modules)
+            if (module)
+                add(module->IconData());
+    }
+    return records;
+}
+
+} // namespace
+
+std::string CoreGameModel::AssetsFolder() const
+{
+    return platform::Path::Combine(_modelFolder, kAssetsDirName);
+}
+
+void CoreGameModel::SetAssetProtocol(std::string protocol)
+{
+    _assetProtocol = protocol;
+    _downloader->SetAssetProtocol(std::move(protocol));
+}
+
+bool CoreGameModel::HasCache() const
+{
+    return platform::File::Exists(platform::Path::Combine(_modelFolder, kCoreGameDataFile));
+}
+
+bool CoreGameModel::LoadFromCache()
+{
+    if (!HasCache())
+        return false;
+    auto path = platform::Path::Combine(_modelFolder, kCoreGameDataFile);
+    auto cache = platform::ObjectGraphSerializer::Read<CoreGameCache>(path);
+    if (!cache) {
+        // A damaged or foreign file is no cache: the load goes on from the backend.
+        Debug::LogWarning("W90310101: The core cache cannot be read; it is dropped");
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        return false;
+    }
+    _userProfile = std::make_shared<UserProfile>(std::move(cache->UserProfile));
+    _programs = std::move(cache->TrainingPrograms);
+    _task0 = std::move(cache->Task0);
+    _currentModuleId = cache->CurrentModuleId;
+    _currentTrainingSessionId = cache->CurrentTrainingSessionId;
+    _moduleGuidelines.clear();
+    for (auto& set : cache->ModuleGuidelines)
+        if (set)
+            _moduleGuidelines[static_cast<int32_t>(set->ModuleId)] = set;
+    currentGuidelinesVersion = cache->CurrentGuidelinesVersion == 1 ? GuidelinesVersion::Guidelines
+                                                                    : GuidelinesVersion::Briefs;
+    return true;
+}
+
+bool CoreGameModel::SaveData()
+{
+    CoreGameCache cache;
+    for (const auto& [id, set] : _moduleGuidelines)
+        cache.ModuleGuidelines.push_back(set);
+    cache.CurrentGuidelinesVersion = static_cast<int32_t>(currentGuidelinesVersion);
+    if (_userProfile)
+        cache.UserProfile = *_userProfile;
+    cache.TrainingPrograms = _programs;
+    cache.Task0 = _task0;
+    cache.CurrentTrainingProgramId = _currentTrainingProgramId;
+    cache.CurrentModuleId = _currentModuleId;
+    cache.CurrentTrainingSessionId = _currentTrainingSessionId;
+    auto status =
+        platform::ObjectGraphSerializer::Write(platform::Path::Combine(_modelFolder, kCoreGameDataFile), cache);
+    if (!status) {
+        Debug::LogError("E90310102: Cannot write the core cache: " + status.error());
+        return false;
+    }
+    return true;
+}
+
+// ---- Basic information ----
+
+BasicInfoDTO CoreGameModel::ParseBasicInfo(const std::string& answer)
+{
+    BasicInfoDTO dto;
+    if (auto status = platform::json::JsonRecord::Parse(answer, dto); !status)
+        throw std::runtime_error("E90310103: The basic information cannot be read: " + status.error());
+    return dto;
+}
+
+void CoreGameModel::LoadBasicData()
+{
+    Debug::Log("Load basic data");
+    if (_basicInfoInFlight)
+        return;
+    _isBasicInfoDownloadDone = false;
+    bool loaded = LoadFromCache();
+    Debug::Log("TrainingModel.LoadDataOrDownload has Cache: " + std::string(loaded ? "True" : "False"));
+    int32_t currentVersion = _userProfile ? _userProfile->Company.DataVersion : -1;
+    _basicInfoInFlight = true;
+    std::weak_ptr<CoreGameModel*> self = _self;
+    WebRequestHelper::Get(Api().GetBasicInfoUrl(), Api().AuthorizationHeader())
+        .Subscribe(
+            [self, loaded, currentVersion](const std::string& answer) {
+                if (auto model = self.lock())
+                    (*model)->OnBasicInfoAnswer(answer, loaded, currentVersion);
+            },
+            [self](std::exception_ptr error) {
+                auto model = self.lock();
+                if (!model)
+                    return;
+                std::string text = engine::rx::ErrorMessage(error);
+                if (auto web = engine::rx::ErrorAs<WebError>(error))
+                    text = web->ToString();
+                (*model)->OnBasicInfoFailed(text);
+            });
+}
+
+void CoreGameModel::OnBasicInfoFailed(const std::string& reason)
+{
+    _basicInfoInFlight = false;
+    auto session = Session();
+    if (!session)
+        return;
+    if (reason.find("Can not find user with external id") != std::string::npos) {
+        Debug::LogError("E90310104: The backend does not know the trainee; signing out");
+        session->OnUserLoggedOut();
+        return;
+    }
+    // Everything else, a malformed answer included, is offered again: a sign-out here would
+    // take the cache and its unsent work with it.
+    std::weak_ptr<CoreGameModel*> self = _self;
+    session->OnDownloadFailed(DownloadFailure{DownloadFailureKind::BadAnswer, 0, "basic information"}, [self] {
+        if (auto model = self.lock())
+            (*model)->LoadBasicData();
+    });
+}
+
+void CoreGameModel::OnBasicInfoAnswer(const std::string& answer, bool loadedFromCache, int32_t cachedVersion)
+{
+    BasicInfoDTO dto;
+    try {
+        dto = ParseBasicInfo(answer);
+    } catch (const std::exception& e) {
+        Debug::LogError(e.what());
+        OnBasicInfoFailed(e.what());
+        return;
+    }
+    if (loadedFromCache && dto.UserProfile.Company.DataVersion == cachedVersion) {
+        OnLoadBasicDataDone();
+        return;
+    }
+    if (cachedVersion != dto.UserProfile.Company.DataVersion) {
+        if (auto session = Session())
+            session->ResetPersistentData();
+        ResumeableDownloader::ForgetAllDownloads();
+        ContentfulAsset::Reset();
+        _currentModuleId = -1;
+        // The reset took the folder with the queue file; the queues are still here.
+        SavePendingUploads();
+    }
+    DownloadBasicDataAssets(GetBasicInfoDTOAssetUrls(dto));
+}
+
+std::vector<std::string> CoreGameModel::GetBasicInfoDTOAssetUrls(const BasicInfoDTO& basicInfo)
+{
+    _userProfile = std::make_shared<UserProfile>(basicInfo.UserProfile);
+    _programs = basicInfo.TrainingPrograms;
+    _task0 = basicInfo.Task0;
+    std::vector<std::string> urls;
+    for (const auto& record : BasicInfoRecords(_userProfile.get(), _programs))
+        if (std::find(urls.begin(), urls.end(), record->url) == urls.end())
+            urls.push_back(record->url);
+    for (const auto& url : urls)
+        Debug::Log("Module asset url: " + url);
+    return urls;
+}
+
+void CoreGameModel::DownloadBasicDataAssets(std::vector<std::string> urls)
+{
+    std::vector<Observable<WebRequestHelper::Request>> downloads;
+    for (const auto& url : urls) {
+        if (ContentfulAsset::GetExisting(_assetProtocol + url))
+            continue;
+        Debug::Log("Module assets : " + url);
+        downloads.push_back(WebRequestHelper::GetRequest(_assetProtocol + url));
+    }
+    std::weak_ptr<CoreGameModel*> self = _self;
+    auto done = [self](const std::vector<WebRequestHelper::Request>& finished) {
+        auto model = self.lock();
+        if (!model)
+            return;
+        (*model)->ParseBasicInfoAssets(finished);
+        (*model)->OnLoadBasicDataDone();
+    };
+    if (downloads.empty()) {
+        done({});
+        return;
+    }
+    engine::rx::WhenAll(std::move(downloads))
+        .Subscribe(done, [self](std::exception_ptr error) {
+            if (auto model = self.lock())
+                (*model)->OnBasicInfoFailed("A medium of the basic information: " + FailureText(error));
+        });
+}
+
+void CoreGameModel::ParseBasicInfoAssets(const std::vector<std::shared_ptr<platform::http::WebRequest>>& downloads)
+{
+    auto records = BasicInfoRecords(_userProfile.get(), _programs);
+    for (const auto& download : downloads) {
+        if (!download)
+            continue;
+        std::string key = download->url();
+        if (key.starts_with(_assetProtocol))
+            key.erase(0, _assetProtocol.size());
+        for (const auto& record : records)
+            if (record->url == key) {
+                record->SetData(*download);
+                ContentfulAsset::Set(download->url(), record);
+            }
+    }
+}
+
+void CoreGameModel::OnLoadBasicDataDone()
+{
+    _basicInfoInFlight = false;
+    _isBasicInfoDownloadDone = true;
+    if (_userProfile && !_userProfile->CurrentLocale.empty())
+        Debug::Log("Current language : " + _userProfile->CurrentLocale);
+    Debug::Log("<b><color=green>Load basic data done!</color></b>");
+    SaveBasicData();
+}
+
+bool CoreGameModel::SaveBasicData()
+{
+    Debug::Log("Save Basic info data");
+    std::error_code ignored;
+    std::filesystem::create_directories(_modelFolder, ignored);
+    for (const auto& record : BasicInfoRecords(_userProfile.get(), _programs))
+        WriteMedia(record, _modelFolder);
+    auto bySortOrder = [](const auto& a, const auto& b) { return a->SortOrder < b->SortOrder; };
+    for (const auto& program : _programs) {
+        if (!program)
+            continue;
+        std::stable_sort(program->Modules.begin(), program->Modules.end(), bySortOrder);
+        for (const auto& module : program->Modules)
+            if (module)
+                SaveGuidelinesData(*module);
+    }
+    if (_userProfile) {
+        const auto& company = _userProfile->Company;
+        _baseAssetUrl = !company.CustomAssetURLBase.empty() ? company.CustomAssetURLBase
+                        : company.FtxContentfulData ? company.FtxContentfulData->AssetURLBase
+                                                    : std::string();
+    }
+    std::erase(_programs, nullptr);
+    std::stable_sort(_programs.begin(), _programs.end(), bySortOrder);
+    return SaveData();
+}
+
+void CoreGameModel::SaveGuidelinesData(const TrainingModuleData& module)
+{
+    if (_moduleGuidelines.contains(module.DatabaseId))
+        return;
+    auto set = std::make_shared<ModuleGuidelineData>();
+    for (const auto& pdf : module.richPdfs) {
+        if (!pdf)
+            continue;
+        currentGuidelinesVersion = GuidelinesVersion::Guidelines;
+        set->EpisodeGuidelines.push_back(std::make_shared<EpisodeGuidelineData>(
+            module.DatabaseId, pdf->richPdfContentfulId, pdf->pdfUrl, pdf->thumbnailUrl, pdf->customUrl));
+    }
+    set->ModuleId = module.DatabaseId;
+    set->ModuleName = module.Name;
+    _moduleGuidelines[module.DatabaseId] = set;
+}
+
+// ---- Module content ----
+
+std::shared_ptr<TrainingModuleData> CoreGameModel::CurrentTrainingModule() const
+{
+    return _currentModuleId == -1 ? nullptr : FindModuleById(_currentModuleId);
+}
+
+bool CoreGameModel::IsDownloadCurrentModuleDone() const
+{
+    auto module = CurrentTrainingModule();
+    return module && module->DownloadContentDone;
+}
+
+void CoreGameModel::DownloadOrLoadModuleV2(const std::shared_ptr<TrainingModuleData>& module)
+{
+    _currentModuleId = module ? module->DatabaseId : -1;
+    if (!module)
+        return;
+    Debug::Log("Download module: " + std::to_string(module->DatabaseId));
+    Debug::Log("Download module contentful id: " + module->ExtModuleId);
+    if (module->DownloadContentDone) {
+        Debug::Log("Current module already download, do not need call again");
+        return;
+    }
+    if (_baseAssetUrl.empty() || module->Tag.empty())
+        return;
+    std::string url = _baseAssetUrl + "/" + _languageCode + "/" + module->Tag +
+                      (module->IsCombined ? "-combined.zip" : ".zip");
+    // The chain belongs to this module, whichever is current when its steps end.
+    int32_t moduleId = module->DatabaseId;
+    std::weak_ptr<CoreGameModel*> self = _self;
+    auto retry = [self, moduleId] {
+        auto model = self.lock();
+        if (!model)
+            return;
+        if (auto target = (*model)->FindModuleById(moduleId))
+            (*model)->DownloadOrLoadModuleV2(target);
+    };
+    auto extract = [self, moduleId]() {
+        auto model = self.lock();
+        if (!model)
+            return false;
+        if (!(*model)->DecompressZipAsset((*model)->_downloader->FilePath()))
+            return false;
+        (*model)->ParseCombinedModuleAssets(moduleId);
+        return true;
+    };
+    auto progress = [self](float fraction) {
+        if (auto model = self.lock(); model && (*model)->OnNotifyDownloadModuleProgress)
+            (*model)->OnNotifyDownloadModuleProgress(fraction);
+    };
+    _downloader->Download(url, _modelFolder, retry, extract, progress);
+}
+
+bool CoreGameModel::DecompressZipAsset(const std::string& filePath)
+{
+    std::string error;
+    auto zip = platform::ZipArchive::OpenFile(filePath, _archivePassword, &error);
+    if (!zip) {
+        Debug::LogError("E90310203: The module archive cannot be opened: " + error);
+        return false;
+    }
+    auto result = zip->ExtractTo(AssetsFolder());
+    for (const auto& refused : result.refused)
+        Debug::LogWarning("W90310202: An archive entry was skipped: " + refused);
+    if (!result.status) {
+        Debug::LogError("E90310204: The module archive cannot be extracted: " + result.status.error());
+        return false;
+    }
+    zip.reset();
+    platform::File::Delete(filePath);
+    return true;
+}
+
+void CoreGameModel::ParseCombinedModuleAssets(int32_t moduleId)
+{
+    auto module = FindModuleById(moduleId);
+    if (!module)
+        return;
+    std::weak_ptr<CoreGameModel*> self = _self;
+    WebRequestHelper::Get(Api().GetCombinedModuleTrainingDataUrl(EscapedUserId(), moduleId),
+                          Api().AuthorizationHeader())
+        .Subscribe(
+            [self, moduleId](const std::string& answer) {
+                if (auto model = self.lock())
+                    (*model)->ParseTrainingData(moduleId, answer);
+            },
+            [self, moduleId](std::exception_ptr error) {
+                if (auto model = self.lock())
+                    (*model)->ReportModuleFailure(moduleId, "training data: " + FailureText(error), true);
+            });
+}
+
+void CoreGameModel::ReportModuleFailure(int32_t moduleId, const std::string& reason, bool reparseOnly)
+{
+    Debug::LogError("E90310205: Module " + std::to_string(moduleId) + " cannot be loaded: " + reason);
+    auto session = Session();
+    if (!session)
+        return;
+    std::weak_ptr<CoreGameModel*> self = _self;
+    session->OnDownloadFailed(DownloadFailure{DownloadFailureKind::BadAnswer, 0, reason}, [self, moduleId, reparseOnly] {
+        auto model = self.lock();
+        if (!model)
+            return;
+        if (reparseOnly)
+            (*model)->ParseCombinedModuleAssets(moduleId);
+    });
+}
+
+void CoreGameModel::ParseTrainingData(int32_t moduleId, const std::string& answer)
+{
+    auto module = FindModuleById(moduleId);
+    if (!module)
+        return; // the programmes were replaced meanwhile: nothing to fill
+    try {
+        auto tree = ModuleContentParser::ParseJson(answer, "The training data");
+        if (!tree.is_object() || !tree.contains("elx"))
+            throw std::runtime_error("E90310206: The training data has no module content");
+        const auto& elx = tree["elx"];
+        auto mapping = ModuleContentParser::MappingInfo(*module, elx);
+
+        nlohmann::json content = elx;
+        bool fromFile = false;
+        if (platform::Path::IsSafeComponent(module->ExtModuleId + ".json")) {
+            auto file = platform::Path::Combine(AssetsFolder(), module->ExtModuleId + ".json");
+            if (platform::File::Exists(file)) {
+                auto text = platform::File::ReadAllText(file);
+                if (!text)
+                    throw std::runtime_error("E90310207: The module content file cannot be read");
+                content = ModuleContentParser::ParseJson(*text, "The module content file");
+                fromFile = true;
+            }
+        }
+        auto contentId = ModuleContentParser::ContentModuleId(content);
+        if (!mapping.contains(contentId))
+            throw std::runtime_error(contentId + " is invalid id");
+
+        auto games = ModuleContentParser::ReadGames(content, mapping);
+        ModuleContentParser::AssetDict assets;
+        auto add = [&](const std::shared_ptr<ContentfulAsset>& asset) {
+            if (asset && !asset->url.empty())
+                assets[asset->url].push_back(asset);
+        };
+        if (currentGuidelinesVersion == GuidelinesVersion::Briefs)
+            for (const auto& brief : module->Briefs)
+                add(brief);
+        if (auto video = module->VideoData(); video && !video->url.empty()) {
+            add(video);
+            add(module->EndingImageData());
+        }
+        for (const auto& game : games)
+            for (const auto& asset : game->GetContentfulAssets())
+                add(asset);
+        ModuleContentParser::BindMedia(assets, AssetsFolder());
+
+        std::shared_ptr<MissionsModel> missions;
+        if (!fromFile && tree.contains("alx") && tree["alx"].is_array()) {
+            missions = std::make_shared<MissionsModel>(_dataFolder, module->Tag + "-ALX.zarvo");
+            if (auto status = platform::json::JsonRecord::ReadValue(tree["alx"], missions->listMissionModel); !status)
+                throw std::runtime_error("E90310208: The missions cannot be read: " + status.error());
+        }
+
+        module->TrainingSessions = ModuleContentParser::GroupIntoSessions(games);
+        if (missions)
+            module->MissionsModel = std::move(missions);
+        module->DownloadContentDone = true;
+        Debug::Log("<b><color=green> Download module: " + module->Name + " done!</color></b>");
+        SaveData();
+    } catch (const std::exception& e) {
+        ReportModuleFailure(moduleId, e.what(), true);
+    }
 }
 
 } // namespace model

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "engine/rx/Rx.h"
+#include "model/ModuleContentParser.h"
 #include "model/PendingUploads.h"
+#include "model/download/ResumeableDownloader.h"
+#include "model/records/BasicInfoDTO.h"
+#include "model/records/ModuleGuidelineData.h"
 #include "model/ports/CoreGameSession.h"
 #include "model/records/ProgramData.h"
 #include "model/records/UserProfile.h"
 #include "model/records/UserProgress.h"
+#include "platform/http/WebRequest.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +35,53 @@ public:
     CoreGameModel(const CoreGameModel&) = delete;
     CoreGameModel& operator=(const CoreGameModel&) = delete;
 
+    // The cache file of profile and content, below the model folder.
+    static constexpr const char* kCoreGameDataFile = "coreGame.zarvo";
+    static constexpr const char* kAssetsDirName = "Assets";
+    enum class GuidelinesVersion : int32_t { Briefs = 0, Guidelines = 1 };
+
     const std::string& ModelFolder() const { return _modelFolder; }
+    std::string AssetsFolder() const;
+
+    // Settings: the scheme put in front of scheme-relative media URLs, the content-archive
+    // password (never logged) and the language code of the loaded culture ("en-US").
+    void SetAssetProtocol(std::string protocol);
+    void SetArchivePassword(std::string password) { _archivePassword = std::move(password); }
+    void SetLanguageCode(std::string code) { _languageCode = std::move(code); }
+
+    // ---- Cache ----
+    bool HasCache() const;
+    // False without a readable cache; a damaged file counts as none.
+    bool LoadFromCache();
+    // The real result; a failure is logged at error level.
+    bool SaveData();
+
+    // ---- Basic information ----
+    // The start-up load: cache first, then the answer; an unchanged data version keeps the cache.
+    void LoadBasicData();
+    bool IsBasicInfoDownloadDone() const { return _isBasicInfoDownloadDone; }
+    void ResetDownloadFlag() { _isBasicInfoDownloadDone = false; }
+    // Throws std::runtime_error for an answer that is not the basic information.
+    static BasicInfoDTO ParseBasicInfo(const std::string& answer);
+    // Takes the answer's profile, programmes and introductory task and lists their media URLs.
+    std::vector<std::string> GetBasicInfoDTOAssetUrls(const BasicInfoDTO& basicInfo);
+    // The archive base: the company's own, else the first-time content's.
+    const std::string& BaseAssetUrl() const { return _baseAssetUrl; }
+    const std::shared_ptr<TaskItemModel>& Task0() const { return _task0; }
+    const std::map<int32_t, std::shared_ptr<ModuleGuidelineData>>& GetGuidelines() const { return _moduleGuidelines; }
+    GuidelinesVersion currentGuidelinesVersion{GuidelinesVersion::Briefs};
+
+    // ---- Module content ----
+    // Makes the module current and, unless its content is done, downloads, extracts and parses it.
+    void DownloadOrLoadModuleV2(const std::shared_ptr<TrainingModuleData>& module);
+    std::shared_ptr<TrainingModuleData> CurrentTrainingModule() const;
+    int32_t CurrentModuleId() const { return _currentModuleId; }
+    bool IsDownloadCurrentModuleDone() const;
+    ResumeableDownloader& Downloader() { return *_downloader; }
+    // Fetches the training data and parses the module whose archive is extracted.
+    void ParseCombinedModuleAssets(int32_t moduleId);
+    // Module download progress, 0 to 1.
+    std::function<void(float)> OnNotifyDownloadModuleProgress;
 
     // Profile and content, as the basic-information load sets them.
     const std::shared_ptr<UserProfile>& GetUserProfile() const { return _userProfile; }
@@ -88,13 +140,34 @@ public:
 
 private:
     void SavePendingUploads();
+    void OnBasicInfoAnswer(const std::string& answer, bool loadedFromCache, int32_t cachedVersion);
+    void DownloadBasicDataAssets(std::vector<std::string> urls);
+    void ParseBasicInfoAssets(const std::vector<std::shared_ptr<platform::http::WebRequest>>& downloads);
+    void OnLoadBasicDataDone();
+    bool SaveBasicData();
+    void SaveGuidelinesData(const TrainingModuleData& module);
+    void OnBasicInfoFailed(const std::string& reason);
+    bool DecompressZipAsset(const std::string& filePath);
+    void ParseTrainingData(int32_t moduleId, const std::string& answer);
+    void ReportModuleFailure(int32_t moduleId, const std::string& reason, bool reparseOnly);
     std::string UserId() const;
     std::string EscapedUserId() const;
     std::shared_ptr<CoreGameSession> Session() const { return _session.lock(); }
 
     std::string _dataFolder;
     std::string _modelFolder;
+    std::string _assetProtocol;
+    std::string _archivePassword;
+    std::string _languageCode{"en-US"};
+    std::string _baseAssetUrl;
+    bool _isBasicInfoDownloadDone{false};
+    bool _basicInfoInFlight{false};
+    std::shared_ptr<TaskItemModel> _task0;
+    std::map<int32_t, std::shared_ptr<ModuleGuidelineData>> _moduleGuidelines;
+    int32_t _currentModuleId{-1};
+    int32_t _currentTrainingProgramId{0};
     std::weak_ptr<CoreGameSession> _session;
+    std::unique_ptr<ResumeableDownloader> _downloader;
     std::shared_ptr<UserProfile> _userProfile;
     std::vector<std::shared_ptr<ProgramData>> _programs;
     int32_t _currentTrainingSessionId{0};

@@ -67,6 +67,11 @@ ApiConfiguration ApiConfiguration::FromJson(const nlohmann::json& root)
         config.ClientId = Text(*oauth, "clientId", "oauth", false);
         config.ClientSecret = Text(*oauth, "clientSecret", "oauth", false);
     }
+    if (auto content = root.find("content"); content != root.end()) {
+        if (!content->is_object())
+            throw std::invalid_argument("Configuration: content must be an object");
+        config.ArchivePassword = Text(*content, "archivePassword", "content", false);
+    }
     return config;
 }
 
@@ -88,6 +93,8 @@ void ApiConfiguration::ApplyEnvironment()
         ClientId = id;
     if (const char* secret = std::getenv("VOXLA_OAUTH_CLIENT_SECRET"); secret && *secret)
         ClientSecret = secret;
+    if (const char* password = std::getenv("VOXLA_ARCHIVE_PASSWORD"); password && *password)
+        ArchivePassword = password;
 }
 
 ApiConfiguration ApiConfiguration::ForLocalServer(const std::string& baseUrl, std::string clientId,

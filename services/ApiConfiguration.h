@@ -10,16 +10,20 @@
 //   { "endpoints": { "production": { "auth0Domain": "...", "loginUri": "...", "redirectUri": "...",
 //                                    "enApiDomain": "...", "zhApiDomain": "..." },
 //                    "demo1": { ... }, "local": { ... } },
-//     "oauth": { "clientId": "...", "clientSecret": "..." } }
+//     "oauth": { "clientId": "...", "clientSecret": "..." },
+//     "content": { "archivePassword": "..." } }
 //
 // Only "production" is required. The client id and secret may instead come from the environment
-// (VOXLA_OAUTH_CLIENT_ID, VOXLA_OAUTH_CLIENT_SECRET), which wins. No value is ever logged.
+// (VOXLA_OAUTH_CLIENT_ID, VOXLA_OAUTH_CLIENT_SECRET), and the content-archive password from
+// VOXLA_ARCHIVE_PASSWORD, which win. No value is ever logged.
 struct ApiConfiguration {
     ApiEndpointAsset PRODUCTION_ServerEndpoint;
     ApiEndpointAsset DEMO1_ServerEndpoint;
     ApiEndpointAsset LOCAL_ServerEndpoint;
     std::string ClientId;
     std::string ClientSecret;
+    // The password of the content archives (modules, tasks, missions).
+    std::string ArchivePassword;
 
     // Throws std::invalid_argument naming the offending key (never its value).
     static ApiConfiguration FromJson(const nlohmann::json& root);

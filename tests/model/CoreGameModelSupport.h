@@ -17,9 +17,10 @@ namespace model_test {
 // Records what the model asked of the session.
 class RecordingSession : public model::CoreGameSession {
 public:
-    void OnDownloadFailed(const model::DownloadFailure& failure, std::function<void()>) override
+    void OnDownloadFailed(const model::DownloadFailure& failure, std::function<void()> retry) override
     {
         failures.push_back(failure);
+        lastRetry = std::move(retry);
     }
     void PlayFullScreenLoadingIndicator() override { ++indicatorDepth, ++indicatorShown; }
     void StopFullScreenLoadingIndicator() override { --indicatorDepth; }
@@ -32,8 +33,19 @@ public:
     {
         events.push_back("module_completed " + moduleName);
     }
+    void ResetPersistentData() override
+    {
+        ++resets;
+        if (onReset)
+            onReset();
+    }
+    void OnUserLoggedOut() override { ++loggedOut; }
     std::vector<model::DownloadFailure> failures;
+    std::function<void()> lastRetry;
     std::vector<std::string> events;
+    std::function<void()> onReset;
+    int resets{0};
+    int loggedOut{0};
     int indicatorDepth{0};
     int indicatorShown{0};
     int scoreSubmitted{0};

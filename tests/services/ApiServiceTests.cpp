@@ -253,10 +253,13 @@ TEST(ApiConfiguration, ReadsSetsAndRefusesBadFilesClearly)
     auto json = nlohmann::json::parse(R"({
         "endpoints": { "production": { "auth0Domain": "http://127.0.0.1:1/", "loginUri": "l", "redirectUri": "r",
                                        "enApiDomain": "http://127.0.0.1:1/en/", "zhApiDomain": "http://127.0.0.1:1/zh/" } },
-        "oauth": { "clientId": "id", "clientSecret": "s3cret" } })");
+        "oauth": { "clientId": "id", "clientSecret": "s3cret" },
+        "content": { "archivePassword": "zip-pass" } })");
     auto config = ApiConfiguration::FromJson(json);
     EXPECT_EQ(config.PRODUCTION_ServerEndpoint.GetAPIDomain("zh"), "http://127.0.0.1:1/zh/");
     EXPECT_EQ(config.ClientSecret, "s3cret");
+    EXPECT_EQ(config.ArchivePassword, "zip-pass");
+    EXPECT_EQ(ApiConfiguration::FromJson(nlohmann::json{{"endpoints", json["endpoints"]}}).ArchivePassword, "");
     EXPECT_EQ(config.DEMO1_ServerEndpoint.Auth0Domain(), "");
 
     auto bad = json;
@@ -264,6 +267,9 @@ TEST(ApiConfiguration, ReadsSetsAndRefusesBadFilesClearly)
     EXPECT_THROW(ApiConfiguration::FromJson(bad), std::invalid_argument);
     bad = json;
     bad["endpoints"]["production"].erase("loginUri");
+    EXPECT_THROW(ApiConfiguration::FromJson(bad), std::invalid_argument);
+    bad = json;
+    bad["content"] = "zip-pass";
     EXPECT_THROW(ApiConfiguration::FromJson(bad), std::invalid_argument);
     bad = json;
     bad["oauth"]["clientSecret"] = 5;

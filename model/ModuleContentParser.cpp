@@ -1,0 +1,233 @@
+#include "model/ModuleContentParser.h"
+
+#include "engine/Debug.h"
+#include "platform/files/File.h"
+#include "platform/files/Path.h"
+#include "platform/json/JsonRecord.h"
+#include "services/ApiService.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace model {
+
+using engine::Debug;
+
+namespace {
+
+[[noreturn]] void ContentError(const std::string& message)
+{
+    throw std::runtime_error("E90310201: " + message);
+}
+
+const nlohmann::json& Games(const nlohmann::json& content)
+{
+    static const nlohmann::json none = nlohmann::json::array();
+    if (!content.is_object() || !content.contains("value") || !content["value"].is_object())
+        ContentError("The module content has no value");
+    auto it = content["value"].find("games");
+    if (it == content["value"].end() || it->is_null())
+        return none;
+    if (!it->is_array())
+        ContentError("The module's games are not a list");
+    return *it;
+}
+
+// A number or its decimal text that fits 32 bits.
+int32_t Int32(const nlohmann::json& game, const char* key)
+{
+    auto it = game.find(key);
+    if (it == game.end())
+        ContentError(std::string("A game has no ") + key);
+    int64_t value = 0;
+    if (it->is_number_integer()) {
+        value = it->get<int64_t>();
+    } else if (it->is_string()) {
+        const auto& text = it->get_ref<const std::string&>();
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc{} || end != text.data() + text.size())
+            ContentError(std::string("A game's ") + key + " is not a number");
+    } else {
+        ContentError(std::string("A game's ") + key + " is not a number");
+    }
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        ContentError(std::string("A game's ") + key + " is out of range");
+    return static_cast<int32_t>(value);
+}
+
+std::string ContentfulIdOf(const nlohmann::json& game)
+{
+    if (!game.is_object())
+        ContentError("A game is not an object");
+    auto it = game.find("contentfulId");
+    if (it == game.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+        ContentError("A game has no content id");
+    return it->get<std::string>();
+}
+
+void Add(ModuleContentParser::Mapping& mapping, std::string key, int32_t value)
+{
+    if (!mapping.emplace(key, value).second)
+        ContentError("The mapping key " + key + " is repeated");
+}
+
+int32_t Mapped(const ModuleContentParser::Mapping& mapping, const std::string& key)
+{
+    auto it = mapping.find(key);
+    if (it == mapping.end())
+        ContentError("The game " + key + " has no mapping");
+    return it->second;
+}
+
+void RemoveAll(std::string& text, std::string_view what)
+{
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
+}
+
+} // namespace
+
+nlohmann::json ModuleContentParser::ParseJson(std::string_view text, std::string_view what)
+{
+    auto tree = nlohmann::json::parse(text, nullptr, false);
+    if (tree.is_discarded())
+        ContentError(std::string(what) + " is not valid JSON");
+    return tree;
+}
+
+std::string ModuleContentParser::ContentModuleId(const nlohmann::json& content)
+{
+    Games(content);
+    const auto& value = content["value"];
+    auto info = value.find("moduleInfo");
+    if (info == value.end() || !info->is_object())
+        return {};
+    auto id = info->find("extModuleId");
+    return id != info->end() && id->is_string() ? id->get<std::string>() : std::string();
+}
+
+ModuleContentParser::Mapping ModuleContentParser::MappingInfo(const TrainingModuleData& module,
+                                                              const nlohmann::json& content)
+{
+    Mapping mapping;
+    Add(mapping, module.ExtModuleId, module.DatabaseId);
+    for (const auto& game : Games(content)) {
+        auto cid = ContentfulIdOf(game);
+        Add(mapping, cid, Int32(game, "databaseId"));
+        Add(mapping, cid + "_sessionId", Int32(game, "trainingSessionId"));
+        Add(mapping, cid + "_sortOrder", Int32(game, "sortOrder"));
+        Add(mapping, cid + "_trainingSessionSortOrder", Int32(game, "trainingSessionSortOrder"));
+    }
+    return mapping;
+}
+
+std::vector<std::shared_ptr<GameData>> ModuleContentParser::ReadGames(const nlohmann::json& content,
+                                                                      const Mapping& mapping)
+{
+    std::vector<std::shared_ptr<GameData>> games;
+    for (const auto& element : Games(content)) {
+        auto cid = ContentfulIdOf(element);
+        auto game = std::make_shared<GameData>();
+        if (auto status = platform::json::JsonRecord::Read(element, *game); !status)
+            ContentError("The game " + cid + " cannot be read: " + status.error());
+        // Ids and orders come from the backend's training data only, never from the archive.
+        game->DatabaseId = Mapped(mapping, cid);
+        game->TrainingSessionId = Mapped(mapping, cid + "_sessionId");
+        game->SortOrder = Mapped(mapping, cid + "_sortOrder");
+        game->TrainingSessionSortOrder = Mapped(mapping, cid + "_trainingSessionSortOrder");
+        game->SetGameType();
+        game->InitAssets();
+        games.push_back(std::move(game));
+    }
+    return games;
+}
+
+std::vector<std::shared_ptr<TrainingSessionData>>
+ModuleContentParser::GroupIntoSessions(const std::vector<std::shared_ptr<GameData>> & games)
+{
+    std::map<int64_t, std::vector<std::shared_ptr<GameData>>> groups;
+    for (const auto& game : games)
+        groups[game->TrainingSessionSortOrder].push_back(game);
+    std::vector<std::shared_ptr<TrainingSessionData>> sessions;
+    for (auto& [order, group] : groups) {
+        std::stable_sort(group.begin(), group.end(),
+                         [](const auto& a, const auto& b) { return a->SortOrder < b->SortOrder; });
+        auto session = std::make_shared<TrainingSessionData>();
+        session->DatabaseId = static_cast<int32_t>(group.front()->TrainingSessionId);
+        session->SortOrder = static_cast<int32_t>(order);
+        session->Games = std::move(group);
+        sessions.push_back(std::move(session));
+    }
+    return sessions;
+}
+
+std::string ModuleContentParser::LocalMediaName(std::string_view url)
+{
+    std::string full = ApiService::ContentfulAssetProtocol + std::string(url);
+    // The path: after the scheme's "//" and the host.
+    auto hostStart = full.find("//");
+    if (hostStart == std::string::npos)
+        return {};
+    auto pathStart = full.find('/', hostStart + 2);
+    if (pathStart == std::string::npos)
+        return {};
+    std::string path = full.substr(pathStart, full.find('?', pathStart) - pathStart);
+    // "/s1/a2/..." : the second segment.
+    auto first = path.find('/', 1);
+    if (first == std::string::npos)
+        return {};
+    auto second = path.find('/', first + 1);
+    if (second == std::string::npos)
+        return {};
+    std::string segment = path.substr(first + 1, second - first - 1);
+
+    std::string withoutFormat(url);
+    RemoveAll(withoutFormat, "fm=jpg");
+    std::string name = withoutFormat.substr(withoutFormat.rfind('/') + 1);
+    for (std::string_view what : {"?", "&", "q=50"})
+        RemoveAll(name, what);
+    std::string local = segment + "_" + name;
+    if (segment.empty() || name.empty() || !platform::Path::IsSafeComponent(local))
+        return {};
+    return local;
+}
+
+void ModuleContentParser::BindMedia(const AssetDict& assets, const std::string& folder)
+{
+    for (const auto& [url, records] : assets) {
+        auto name = LocalMediaName(url);
+        auto local = name.empty() ? std::nullopt : platform::Path::JoinComponent(folder, name);
+        if (!local) {
+            Debug::LogWarning("W90310201: A medium has no usable file name: " + url);
+            continue;
+        }
+        if (platform::Path::GetExtension(*local).find("zip") != std::string::npos) {
+            std::string unpacked = *local;
+            RemoveAll(unpacked, ".zip");
+            for (const auto& record : records) {
+                record->filePath = unpacked;
+                ContentfulAsset::Set(url, record);
+            }
+            continue;
+        }
+        if (!platform::File::Exists(*local)) {
+            Debug::Log("<color=red>Missing file : " + name + "</color>");
+            continue;
+        }
+        for (const auto& record : records) {
+            auto bytes = platform::File::ReadAllBytes(*local);
+            if (!bytes) {
+                Debug::LogError("E90310202: Cannot read the medium " + name);
+                continue;
+            }
+            record->SetDataV2(*bytes, *local);
+            ContentfulAsset::Set(url, record);
+        }
+    }
+}
+
+} // namespace model

@@ -1,0 +1,135 @@
+#include "CoreContentSupport.h"
+
+#include "platform/files/File.h"
+
+#include <fstream>
+
+namespace model_test {
+namespace {
+
+namespace fs = std::filesystem;
+using devserver::SampleWorld;
+
+std::string Read(const fs::path& path)
+{
+    return platform::File::ReadAllText(path.string()).value_or("<missing>");
+}
+
+TEST_F(CoreContentTest, FirstStartResetsTakesTheAnswerAndWritesItsMedia)
+{
+    ASSERT_TRUE(LoadBasicData(*model));
+    ASSERT_TRUE(model->IsBasicInfoDownloadDone());
+    EXPECT_EQ(session->resets, 1);
+    ASSERT_TRUE(model->GetUserProfile());
+    EXPECT_EQ(model->GetUserProfile()->ExtUserId, SampleWorld::kUserId);
+    ASSERT_EQ(model->Programs().size(), 1u);
+    const auto& modules = model->Programs()[0]->Modules;
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_EQ(modules[0]->DatabaseId, 10); // by sort order
+    EXPECT_EQ(modules[1]->DatabaseId, 11);
+    EXPECT_EQ(model->BaseAssetUrl(), MediaHost() + "/content");
+    EXPECT_EQ(model->GetGuidelines().size(), 2u);
+
+    // Named by asset and file: the two icons called season.png keep their own bytes.
+    EXPECT_EQ(Read(ModelFile("prog1_programme.png")), "PNG programme image");
+    EXPECT_EQ(Read(ModelFile("icon10_season.png")), "PNG season one icon");
+    EXPECT_EQ(Read(ModelFile("icon11_season.png")), "PNG season two icon");
+    EXPECT_EQ(Read(ModelFile("splash_welcome.jpg")), "JPEG welcome splash");
+    EXPECT_TRUE(fs::exists(ModelFile(model::CoreGameModel::kCoreGameDataFile)));
+    EXPECT_EQ(server.Requests("GET", "/api/v3/Users/UserInfo").at(0).Header("Authorization"), "Bearer token-1");
+}
+
+TEST_F(CoreContentTest, UnchangedDataVersionKeepsTheCacheAndFetchesNoMedia)
+{
+    ASSERT_TRUE(LoadBasicData(*model));
+    auto changed = SampleWorld::BasicInfo(SampleWorld::kUserId, MediaHost());
+    changed["UserProfile"]["Name"] = "Renamed";
+    training.SetBasicInfo(SampleWorld::kUserId, changed);
+    server.ClearRequests();
+
+    auto second = FreshModel();
+    ASSERT_TRUE(LoadBasicData(*second));
+    EXPECT_EQ(session->resets, 1);
+    EXPECT_EQ(second->GetUserProfile()->Name, "Development Trainee");
+    ASSERT_EQ(second->Programs().size(), 1u);
+    EXPECT_EQ(second->Programs()[0]->Modules.size(), 2u);
+    for (const auto& r : server.Requests())
+        EXPECT_FALSE(r.path.starts_with("/sp/")) << r.path;
+}
+
+TEST_F(CoreContentTest, ChangedDataVersionResetsAndKeepsTheUnsentQueues)
+{
+    ASSERT_TRUE(LoadBasicData(*model));
+    server.InjectFault("POST", "/api/UserScores/NewScoresBaseContentful", devserver::Fault{.status = 500});
+    model->SyncScores({Score(1000, true)});
+    ASSERT_TRUE(Pump([&] { return model->WaitingToPostScores().size() == 1; }));
+
+    auto changed = SampleWorld::BasicInfo(SampleWorld::kUserId, MediaHost());
+    changed["UserProfile"]["Name"] = "Renamed";
+    changed["UserProfile"]["Company"]["DataVersion"] = 2;
+    training.SetBasicInfo(SampleWorld::kUserId, changed);
+    ASSERT_TRUE(LoadBasicData(*model));
+    EXPECT_EQ(session->resets, 2);
+    EXPECT_EQ(model->GetUserProfile()->Name, "Renamed");
+    EXPECT_EQ(model->CurrentModuleId(), -1);
+
+    // The reset took the queue file; the score is still waiting after a restart.
+    auto restarted = FreshModel();
+    ASSERT_EQ(restarted->WaitingToPostScores().size(), 1u);
+    EXPECT_EQ(restarted->WaitingToPostScores()[0].GameID, 1000);
+}
+
+TEST_F(CoreContentTest, FailuresSignOutOnlyForAnUnknownUser)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> status;
+        std::string body;
+        bool signsOut;
+    };
+    const Case cases[] = {
+        {"unknown user", 404, R"({"message":"Can not find user with external id dev-trainee"})", true},
+        {"server error", 500, R"({"message":"boom"})", false},
+        {"malformed answer", 200, "{not json", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.ClearFaults();
+        server.InjectFault("GET", "/api/v3/Users/UserInfo",
+                           devserver::Fault{.status = c.status, .body = c.body});
+        auto m = FreshModel();
+        int loggedOut = session->loggedOut;
+        size_t failures = session->failures.size();
+        ASSERT_TRUE(LoadBasicData(*m));
+        EXPECT_FALSE(m->IsBasicInfoDownloadDone());
+        EXPECT_EQ(session->loggedOut - loggedOut, c.signsOut ? 1 : 0);
+        EXPECT_EQ(session->failures.size() - failures, c.signsOut ? 0u : 1u);
+    }
+    // The offered retry runs the whole load again.
+    server.ClearFaults();
+    ASSERT_TRUE(session->lastRetry);
+    auto m = FreshModel();
+    m->LoadBasicData();
+    ASSERT_TRUE(Pump([&] { return m->IsBasicInfoDownloadDone(); }));
+}
+
+TEST_F(CoreContentTest, UnknownTokenGetsTheUnknownUserAnswer)
+{
+    api->SetAccessToken("someone-else");
+    ASSERT_TRUE(LoadBasicData(*model));
+    EXPECT_EQ(session->loggedOut, 1);
+}
+
+TEST_F(CoreContentTest, DamagedCacheCountsAsNone)
+{
+    fs::create_directories(ModelFile("").parent_path());
+    std::ofstream(ModelFile(model::CoreGameModel::kCoreGameDataFile)) << "half a file";
+    EXPECT_TRUE(model->HasCache());
+    EXPECT_FALSE(model->LoadFromCache());
+    EXPECT_FALSE(model->HasCache());
+    ASSERT_TRUE(LoadBasicData(*model));
+    EXPECT_TRUE(model->IsBasicInfoDownloadDone());
+}
+
+} // namespace
+} // namespace model_test
