@@ -12,6 +12,6 @@ struct NoteItemModel : ModelBase {
     std::string Name;
     std::string MissionName;
 
-    VOXLA_RECORD(NoteItemModel, VOXLA_BASE(ModelBase), VOXLA_FIELD(TaskId), VOXLA_FIELD(Url), VOXLA_FIELD(Tag),
-                 VOXLA_FIELD(Name), VOXLA_FIELD(MissionName))
+    VOXLA_RECORD(NoteItemModel, VOXLA_BASE(ModelBase), VOXLA_FIELD(TaskId), VOXLA_FIELD(Url),
+                 VOXLA_FIELD(Tag), VOXLA_FIELD(Name), VOXLA_FIELD(MissionName))
 };

@@ -17,7 +17,7 @@ struct NoteItemModelV2 : ModelBase {
     std::string CompletedDate;
     int32_t UserMissionDataId{0};
 
-    VOXLA_RECORD(NoteItemModelV2, VOXLA_BASE(ModelBase), VOXLA_FIELD(TaskId), VOXLA_FIELD(Url), VOXLA_FIELD(Tag),
-                 VOXLA_FIELD(Type), VOXLA_FIELD_AS(InviteeName, "invitee_name", 0), VOXLA_FIELD(MissionName),
-                 VOXLA_FIELD(CompletedDate), VOXLA_FIELD(UserMissionDataId))
+    VOXLA_RECORD(NoteItemModelV2, VOXLA_BASE(ModelBase), VOXLA_FIELD(TaskId), VOXLA_FIELD(Url),
+                 VOXLA_FIELD(Tag), VOXLA_FIELD(Type), VOXLA_FIELD_AS(InviteeName, "invitee_name", 0),
+                 VOXLA_FIELD(MissionName), VOXLA_FIELD(CompletedDate), VOXLA_FIELD(UserMissionDataId))
 };

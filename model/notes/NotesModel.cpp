@@ -11,8 +11,7 @@ using engine::rx::Observable;
 
 NotesModel::NotesModel(const std::string&, std::weak_ptr<model::NotesSession> session)
     : _session{std::move(session)}
-{
-}
+{}
 
 Observable<std::string> NotesModel::GetNotes() const
 {
@@ -34,10 +33,10 @@ void NotesModel::RefreshNotesData(Callback callback)
     auto fail = [weakSession, retry](const std::string& message, int status, bool hasResponse) {
         Debug::LogError("E90314201: The notes request failed: " + message);
         if (auto session = weakSession.lock())
-            session->OnDownloadFailed({hasResponse ? model::DownloadFailureKind::HttpStatus
-                                                   : model::DownloadFailureKind::BadAnswer,
-                                       status, "The notes request failed: " + message},
-                                      retry);
+            session->OnDownloadFailed(
+                {hasResponse ? model::DownloadFailureKind::HttpStatus : model::DownloadFailureKind::BadAnswer,
+                 status, "The notes request failed: " + message},
+                retry);
     };
     GetNotes().Subscribe(
         [weak, callback, fail](const std::string& answer) {

@@ -38,8 +38,8 @@ public:
     // none (logged) for an answer that is not a notes object.
     std::shared_ptr<NotesModel> ParseNotesResponse(const std::string& response);
 
-    VOXLA_RECORD(NotesModel, VOXLA_FIELD(Meetings), VOXLA_FIELD(Reviews), VOXLA_FIELD(Actions), VOXLA_FIELD(Survey),
-                 VOXLA_FIELD_F(MissionData, platform::json::NoJsonRead),
+    VOXLA_RECORD(NotesModel, VOXLA_FIELD(Meetings), VOXLA_FIELD(Reviews), VOXLA_FIELD(Actions),
+                 VOXLA_FIELD(Survey), VOXLA_FIELD_F(MissionData, platform::json::NoJsonRead),
                  VOXLA_FIELD_F(DownloadDone, platform::json::NoJsonRead))
 
 private:

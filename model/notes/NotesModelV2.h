@@ -18,5 +18,6 @@ struct NotesModelV2 : ModelBase {
     nlohmann::json UserMissionData;
 
     VOXLA_RECORD(NotesModelV2, VOXLA_BASE(ModelBase), VOXLA_FIELD(Mission1), VOXLA_FIELD(Mission2),
-                 VOXLA_FIELD(Mission3), VOXLA_FIELD(Mission4), VOXLA_FIELD(Mission5), VOXLA_FIELD(UserMissionData))
+                 VOXLA_FIELD(Mission3), VOXLA_FIELD(Mission4), VOXLA_FIELD(Mission5),
+                 VOXLA_FIELD(UserMissionData))
 };

@@ -83,8 +83,8 @@ void TasksModel::LoadOrDownloadData()
 
 bool TasksModel::HasCache() const
 {
-    return !_tasksFolderPath.empty() && !_tasksFilePath.empty() && platform::Directory::Exists(_tasksFolderPath) &&
-           platform::File::Exists(_tasksFilePath);
+    return !_tasksFolderPath.empty() && !_tasksFilePath.empty() &&
+           platform::Directory::Exists(_tasksFolderPath) && platform::File::Exists(_tasksFilePath);
 }
 
 bool TasksModel::LoadFromCache()
@@ -173,7 +173,8 @@ void TasksModel::DownloadZipAndParseTasksData(const std::string& url)
             auto self = weak.lock();
             if (!self)
                 return false;
-            return self->DecompressZipAsset(self->_downloader->FilePath(), [self] { return self->ParseTasksData(); });
+            return self->DecompressZipAsset(self->_downloader->FilePath(),
+                                            [self] { return self->ParseTasksData(); });
         });
 }
 
@@ -293,7 +294,8 @@ std::string TasksModel::MediaRequestUrl(const std::string& url) const
     return {};
 }
 
-Observable<std::vector<WebRequestHelper::Request>> TasksModel::DownloadTaskAssets(const std::vector<std::string>& urls)
+Observable<std::vector<WebRequestHelper::Request>>
+TasksModel::DownloadTaskAssets(const std::vector<std::string>& urls)
 {
     std::vector<Observable<WebRequestHelper::Request>> requests;
     for (auto& url : urls) {
@@ -426,8 +428,9 @@ TasksModel::Missions_t TasksModel::GroupByMission(const Tasks_t& tasks)
     for (auto& task : tasks) {
         if (task->MissionName.empty())
             continue;
-        auto it = std::find_if(groups.begin(), groups.end(),
-                               [&](const TaskMissionGroup& group) { return group.MissionName == task->MissionName; });
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const TaskMissionGroup& group) {
+            return group.MissionName == task->MissionName;
+        });
         if (it == groups.end()) {
             groups.push_back({task->MissionName, {}});
             it = std::prev(groups.end());
@@ -453,7 +456,8 @@ Status TasksModel::ParseTaskList(const std::string& text, Tasks_t& out)
     return Status::Ok();
 }
 
-std::vector<std::pair<std::shared_ptr<ContentfulAsset>, std::string>> TasksModel::MediaRecords(const Tasks_t& tasks)
+std::vector<std::pair<std::shared_ptr<ContentfulAsset>, std::string>>
+TasksModel::MediaRecords(const Tasks_t& tasks)
 {
     std::vector<std::pair<std::shared_ptr<ContentfulAsset>, std::string>> records;
     for (auto& task : tasks)
@@ -494,7 +498,8 @@ void TasksModel::Install(Tasks_t tasks)
     target._missions = std::move(missions);
 }
 
-void TasksModel::ReportFailure(const std::string& what, std::exception_ptr error, std::function<void()> retry) const
+void TasksModel::ReportFailure(const std::string& what, std::exception_ptr error,
+                               std::function<void()> retry) const
 {
     std::string text = FailureText(error);
     Debug::LogError("E90314010: The " + what + " request failed: " + text);

@@ -60,16 +60,18 @@ public:
     void DownloadZipAndParseTasksData(const std::string& url);
     // Extracts into the tasks folder, deletes the archive, runs the callback. False (the archive
     // is kept) when the archive cannot be opened or extracted, or when the callback fails.
-    bool DecompressZipAsset(const std::string& archivePath, const std::function<platform::Status()>& callback);
+    bool DecompressZipAsset(const std::string& archivePath,
+                            const std::function<platform::Status()>& callback);
     // Reads "tasks.json" of the tasks folder and binds the media files of the folder.
     platform::Status ParseTasksData();
 
     engine::rx::Observable<std::string> GetTasks() const;
     // Parses the backend's task list and starts the downloads of media not fetched yet.
-    engine::rx::Observable<std::vector<WebRequestHelper::Request>> ParseTasksResponse(const std::string& response);
+    engine::rx::Observable<std::vector<WebRequestHelper::Request>>
+    ParseTasksResponse(const std::string& response);
     void DownloadAndParseTaskContentfulAssets(const std::vector<WebRequestHelper::Request>& requests);
-    engine::rx::Observable<std::vector<WebRequestHelper::Request>> DownloadTaskAssets(
-        const std::vector<std::string>& urls);
+    engine::rx::Observable<std::vector<WebRequestHelper::Request>>
+    DownloadTaskAssets(const std::vector<std::string>& urls);
     platform::Status SaveAssetsDone();
 
     // Copies TaskId and Completed of the backend's tasks into the held tasks.
@@ -85,14 +87,16 @@ public:
     static platform::Status ParseTaskList(const std::string& text, Tasks_t& out);
 
     VOXLA_RECORD(TasksModel, VOXLA_FIELD_F(_tasksFolderPath, platform::json::NoJson),
-                 VOXLA_FIELD_F(_tasksFilePath, platform::json::NoJson), VOXLA_FIELD_F(_tasks, platform::json::NoJson),
+                 VOXLA_FIELD_F(_tasksFilePath, platform::json::NoJson),
+                 VOXLA_FIELD_F(_tasks, platform::json::NoJson),
                  VOXLA_FIELD_F(_missions, platform::json::NoJson),
                  VOXLA_FIELD_F(_downloadDone, platform::json::NoJson))
 
 private:
     // The media records of the tasks with the URL each is fetched from, kind after kind, in
     // task order.
-    static std::vector<std::pair<std::shared_ptr<ContentfulAsset>, std::string>> MediaRecords(const Tasks_t& tasks);
+    static std::vector<std::pair<std::shared_ptr<ContentfulAsset>, std::string>>
+    MediaRecords(const Tasks_t& tasks);
     void Install(Tasks_t tasks);
     void OnTasksAnswer(const std::string& answer, Callback callback, std::function<void()> retry);
     void ReportFailure(const std::string& what, std::exception_ptr error, std::function<void()> retry) const;

@@ -65,12 +65,9 @@ protected:
 
     void Publish(const std::string& tasksJson, const std::string& password)
     {
-        std::vector<devserver::ContentArchive::Entry> entries{{"tasks.json", tasksJson},
-                                                              {"chat.xml", "<chat/>"},
-                                                              {"intro.png", "PNG"},
-                                                              {"cards/", ""},
-                                                              {"cards/card1.txt", "card"},
-                                                              {"empty/", ""}};
+        std::vector<devserver::ContentArchive::Entry> entries{
+            {"tasks.json", tasksJson},   {"chat.xml", "<chat/>"}, {"intro.png", "PNG"}, {"cards/", ""},
+            {"cards/card1.txt", "card"}, {"empty/", ""}};
         content.ServeArchive("/content/en/tasks.zip", devserver::ContentArchive::Build(entries, password));
     }
 
@@ -164,8 +161,9 @@ TEST_F(TasksArchiveTest, BadArchivesReachTheRetryRouteAndKeepTheHeldTasks)
         EXPECT_FALSE(model->DownloadDone());
         EXPECT_TRUE(model->Tasks().empty());
         // The REST path is never taken with a content base URL.
-        EXPECT_TRUE(server.Requests("GET", "/api/v4/User/" + ApiService::EscapeUserId(session->userId) + "/Tasks")
-                        .empty());
+        EXPECT_TRUE(
+            server.Requests("GET", "/api/v4/User/" + ApiService::EscapeUserId(session->userId) + "/Tasks")
+                .empty());
 
         // The retry downloads again and succeeds once the archive is good.
         Publish(ArchiveTasks().dump(), session->password);
@@ -179,7 +177,8 @@ TEST_F(TasksArchiveTest, EntriesLeavingTheTasksFolderAreSkipped)
 {
     std::vector<devserver::ContentArchive::Entry> entries{{"tasks.json", ArchiveTasks().dump()},
                                                           {"../escaped.txt", "x"}};
-    content.ServeArchive("/content/en/tasks.zip", devserver::ContentArchive::Build(entries, session->password));
+    content.ServeArchive("/content/en/tasks.zip",
+                         devserver::ContentArchive::Build(entries, session->password));
     auto model = MakeTasks();
     model->DownloadTasksData();
     ASSERT_TRUE(Pump([&] { return model->DownloadDone(); }));
@@ -198,12 +197,13 @@ protected:
 TEST_F(TasksRestTest, MediaBindToTheirOwnUrlAndTheModelIsCached)
 {
     // "chat" is contained in "chat2": each medium must still get its own bytes.
-    routes.SetTasks(session->userId,
-                    json::array({{{"ContentfulId", "c2"}, {"MissionName", "M"}, {"XmlChatmapperUrl", Media("/m/chat2")}},
-                                 {{"ContentfulId", "c1"},
-                                  {"MissionName", "M"},
-                                  {"XmlChatmapperUrl", Media("/m/chat")},
-                                  {"ContextScreens", json::array({{{"ImageUrl", Media("/m/pic.png")}}})}}}));
+    routes.SetTasks(
+        session->userId,
+        json::array({{{"ContentfulId", "c2"}, {"MissionName", "M"}, {"XmlChatmapperUrl", Media("/m/chat2")}},
+                     {{"ContentfulId", "c1"},
+                      {"MissionName", "M"},
+                      {"XmlChatmapperUrl", Media("/m/chat")},
+                      {"ContextScreens", json::array({{{"ImageUrl", Media("/m/pic.png")}}})}}}));
     content.ServeMedia("/m/chat", "first", "text/xml");
     content.ServeMedia("/m/chat2", "second", "text/xml");
     content.ServeMedia("/m/pic.png", "PNG", "image/png");
@@ -258,10 +258,11 @@ TEST_F(TasksRestTest, RefreshMergeRules)
         {"first of a repeated id wins", R"([{"ContentfulId":"c1","TaskId":1,"Completed":true},
                                            {"ContentfulId":"c1","TaskId":2,"Completed":false}])",
          1, true, 8, true, false},
-        {"unmatched held task keeps its values", R"([{"ContentfulId":"c2","TaskId":4294967297,"Completed":false}])",
-         7, false, 4294967297, false, false},
-        {"answer tasks without a held match are ignored", R"([{"ContentfulId":"zz","TaskId":3}])", 7, false, 8,
-         true, false},
+        {"unmatched held task keeps its values",
+         R"([{"ContentfulId":"c2","TaskId":4294967297,"Completed":false}])", 7, false, 4294967297, false,
+         false},
+        {"answer tasks without a held match are ignored", R"([{"ContentfulId":"zz","TaskId":3}])", 7, false,
+         8, true, false},
         {"empty answer", "[]", 7, false, 8, true, false},
         {"not a list", R"({"ContentfulId":"c1"})", 7, false, 8, true, true},
     };
