@@ -10,6 +10,7 @@
 #include "helpernet/json/NumberFormat.h"
 #include "helpernet/json/TimeSpan.h"
 #include "helpernet/reflect/TypeRegistry.h"
+#include "platform/culture/DateTime.h"
 
 #include <functional>
 #include <memory>
@@ -134,6 +135,11 @@ void JSON::Write(std::string& out, const T& value, JSONSerializationMode mode, b
         // Quoted as they are: their forms hold nothing to escape but the date's slashes.
         out += '"';
         out += value.ToString();
+        out += '"';
+    } else if constexpr (std::is_same_v<U, platform::DateTime>) {
+        // The app's dates take this format's one date form: whole seconds, no time zone.
+        out += '"';
+        out += DateTime(value.ticks).ToString();
         out += '"';
     } else if constexpr (std::is_same_v<U, JsonValue>) {
         WriteTree(out, value);
@@ -323,6 +329,11 @@ template <class T> std::optional<T> JSON::Map(const JsonValue& value)
             if (value.IsNumber())
                 CannotHold(value, "a date or time span");
             return std::nullopt;
+        } else if constexpr (std::is_same_v<U, platform::DateTime>) {
+            auto date = Map<DateTime>(value);
+            if (!date)
+                return std::nullopt;
+            return platform::DateTime{date->Ticks()};
         } else if constexpr (detail::IntegerNumber<U>) {
             return MapInteger<U>(value);
         } else if constexpr (std::is_floating_point_v<U>) {
