@@ -2,6 +2,7 @@
 
 #include "helpernet/Callback.h"
 #include "helpernet/json/JSON.h"
+#include "helpernet/json/JSONTypeDeserializer.h"
 #include "helpernet/reflect/TypeName.h"
 #include "helpernet/reflect/TypeRegistry.h"
 
@@ -38,8 +39,10 @@ public:
         m.IsProperty = true;
         m.Getter = getter;
         m.Setter = setter;
-        if (!setter)
+        if (!setter) {
             m.Assign = nullptr;
+            m.ReadDirect = nullptr;
+        }
         _own.push_back(std::move(m));
         return *this;
     }
@@ -62,6 +65,10 @@ public:
             m.Setter = setterVisibility;
             m.Assign = [setter](void* r, const Net::JsonValue& v) {
                 (static_cast<T*>(r)->*setter)(Net::JSON::MapOrEmpty<V>(v));
+            };
+            m.ReadDirect = [setter](void* r, Net::JSONTypeDeserializer& reader, int depth) {
+                auto v = reader.ReadValue<V>(depth);
+                (static_cast<T*>(r)->*setter)(v ? std::move(*v) : V{});
             };
         } else {
             m.Setter.reset();
@@ -103,6 +110,7 @@ public:
         if (!_own.empty()) {
             _own.back().Setter.reset();
             _own.back().Assign = nullptr;
+            _own.back().ReadDirect = nullptr;
         }
         return *this;
     }
@@ -123,6 +131,10 @@ public:
             if (bm.Assign)
                 m.Assign = [a = bm.Assign](void* r, const Net::JsonValue& v) {
                     a(static_cast<B*>(static_cast<T*>(r)), v);
+                };
+            if (bm.ReadDirect)
+                m.ReadDirect = [d = bm.ReadDirect](void* r, Net::JSONTypeDeserializer& reader, int depth) {
+                    d(static_cast<B*>(static_cast<T*>(r)), reader, depth);
                 };
             _inherited.push_back(std::move(m));
         }
@@ -186,6 +198,10 @@ private:
         };
         m.Assign = [member](void* r, const Net::JsonValue& v) {
             static_cast<T*>(r)->*member = Net::JSON::MapOrEmpty<M>(v);
+        };
+        m.ReadDirect = [member](void* r, Net::JSONTypeDeserializer& reader, int depth) {
+            auto v = reader.ReadValue<M>(depth);
+            static_cast<T*>(r)->*member = v ? std::move(*v) : M{};
         };
         return m;
     }
