@@ -22,8 +22,8 @@ template <class V> struct HasJsonForm : std::false_type {};
 template <class V>
 concept JsonForm = std::is_arithmetic_v<V> || std::is_enum_v<V> || std::is_same_v<V, std::string> ||
                    std::is_same_v<V, Net::Decimal> || std::is_same_v<V, Net::DateTime> ||
-                   std::is_same_v<V, platform::DateTime> || std::is_same_v<V, Net::TimeSpan> || std::is_same_v<V, Net::JsonValue> ||
-                   (Described<V>&& std::is_default_constructible_v<V>) ||
+                   std::is_same_v<V, platform::DateTime> || std::is_same_v<V, Net::TimeSpan> ||
+                   std::is_same_v<V, Net::JsonValue> ||(Described<V>&& std::is_default_constructible_v<V>) ||
                    HasJsonForm<V>::value;
 
 template <class V> struct HasJsonForm<std::optional<V>> : std::bool_constant<JsonForm<V>> {};
