@@ -82,10 +82,20 @@ template <class T> std::optional<T> JSONTypeDeserializer::ReadValue(int depth)
         // Always engaged: an optional target holds none as a value.
         return U(ReadValue<typename U::value_type>(depth));
     } else if constexpr (detail::IsSharedPtr<U>::value) {
-        auto value = ReadValue<typename U::element_type>(depth);
-        if (!value)
+        using E = typename U::element_type;
+        if constexpr (!std::is_move_constructible_v<E>) {
+            // A list here reads as an array, which such a collection (one with events) cannot take.
+            SkipWhiteSpace();
+            if (_text.substr(_pos, 4) != "null")
+                CannotHold("a value", "a collection that cannot be replaced");
+            ReadToken();
             return std::nullopt;
-        return std::make_shared<typename U::element_type>(std::move(*value));
+        } else {
+            auto value = ReadValue<E>(depth);
+            if (!value)
+                return std::nullopt;
+            return std::make_shared<E>(std::move(*value));
+        }
     } else {
         SkipWhiteSpace();
         if (AtEnd())
