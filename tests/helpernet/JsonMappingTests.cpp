@@ -1,5 +1,6 @@
 #include "helpernet/BaseList.h"
 #include "helpernet/json/JSON.h"
+#include "helpernet/json/JSONTypeDeserializer.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -173,4 +174,13 @@ TEST(JsonMapping, TypedCollectionsKeepNoneElementsAsEmptyValues)
     EXPECT_FALSE(text->Observed);
     // Elements that their type cannot hold fail as they do anywhere.
     EXPECT_THROW(JSON::Deserialize<Collections>(R"({"Ints":[1e5]})"), JsonException);
+}
+
+TEST(JsonMapping, TheDirectReaderReadsListsAsArraysOnly)
+{
+    auto none = JSONTypeDeserializer(R"({"Observed":null})").Deserialize<Collections>();
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->Observed);
+    EXPECT_THROW(JSONTypeDeserializer(R"({"Observed":[1]})").Deserialize<Collections>(), JsonException);
+    EXPECT_THROW(JSONTypeDeserializer(R"({"Ints":[1]})").Deserialize<Collections>(), JsonException);
 }
