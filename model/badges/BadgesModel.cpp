@@ -173,7 +173,8 @@ Observable<std::vector<WebRequestHelper::Request>> BadgesModel::ParseBadgesRespo
         throw std::runtime_error("Not a badge catalogue: " + status.error());
     std::erase(read, nullptr);
     for (auto& badge : read)
-        badge->ImageUrl = ContentfulAsset::ResizeImageAssetUrl(badge->ImageUrl, kImageSize, kImageSize);
+        if (!badge->ImageUrl.empty())
+            badge->ImageUrl = ContentfulAsset::ResizeImageAssetUrl(badge->ImageUrl, kImageSize, kImageSize);
     Badges = std::move(read);
 
     std::vector<Observable<WebRequestHelper::Request>> images;
