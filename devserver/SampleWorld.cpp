@@ -61,7 +61,13 @@ nlohmann::json SampleWorld::BasicInfo(const std::string& userId, const std::stri
                                 {"SortOrder", 1},
                                 {"ImageUrl", media(kBasicMedia[0].path)},
                                 {"Modules", modules}};
-    return {{"UserProfile", profile}, {"TrainingPrograms", {programme}}, {"Task0", nullptr}};
+    nlohmann::json task0 = {{"DatabaseId", 1},
+                            {"TaskId", 1},
+                            {"TaskName", "Introduce yourself"},
+                            {"XmlChatmapperUrl", media("/sp/task0conv/h9/intro.xml")},
+                            {"FlashCardArchiveUrl", media("/sp/task0cards/h10/cards.zip")},
+                            {"ContextScreens", {{{"Name", "Context"}, {"ImageUrl", media("/sp/task0ctx/h11/context.jpg")}}}}};
+    return {{"UserProfile", profile}, {"TrainingPrograms", {programme}}, {"Task0", task0}};
 }
 
 nlohmann::json SampleWorld::TrainingData(const std::string& mediaHost)
@@ -99,6 +105,11 @@ void SampleWorld::Install(TrainingRoutes& training, ContentRoutes& content, cons
     training.SetTrainingData(10, TrainingData(mediaHost));
     for (const auto& medium : kBasicMedia)
         content.ServeMedia(medium.path, medium.bytes, medium.contentType);
+    content.ServeMedia("/sp/task0conv/h9/intro.xml", "<conversation title=\"Intro\"/>", "text/xml");
+    content.ServeMedia("/sp/task0ctx/h11/context.jpg", "JPEG task context", "image/jpeg");
+    content.ServeMedia("/sp/task0cards/h10/cards.zip",
+                       ContentArchive::Build({{"card1.png", "PNG card one"}}, "", ContentArchive::Encryption::None),
+                       "application/zip");
     content.ServeArchive(ModuleArchivePath(), ContentArchive::Build(ModuleArchiveEntries(), archivePassword));
 }
 

@@ -460,6 +460,32 @@ std::vector<std::shared_ptr<ContentfulAsset>> BasicInfoRecords(UserProfile* prof
     return records;
 }
 
+// The introductory task's media records, in listing order; context images get fresh records.
+std::vector<std::shared_ptr<ContentfulAsset>> Task0Records(TaskItemModel* task)
+{
+    std::vector<std::shared_ptr<ContentfulAsset>> records;
+    if (!task)
+        return records;
+    auto add = [&](std::shared_ptr<ContentfulAsset> asset) {
+        if (asset && !asset->url.empty())
+            records.push_back(std::move(asset));
+    };
+    if (!task->XmlChatmapperUrl.empty())
+        add(task->XmlChatmapper());
+    for (const auto& screen : task->ContextScreens)
+        if (screen) {
+            screen->InitAssets();
+            add(screen->Image);
+        }
+    if (!task->FlashCardArchiveUrl.empty())
+        add(task->FlashCardArchive());
+    if (!task->XmlAnimationUrl.empty())
+        add(task->XmlAnimation());
+    if (!task->AudioArchiveUrl.empty())
+        add(task->AudioArchive());
+    return records;
+}
+
 } // namespace
 
 std::string CoreGameModel::AssetsFolder() const
@@ -495,6 +521,7 @@ bool CoreGameModel::LoadFromCache()
     _programs = std::move(cache->TrainingPrograms);
     _task0 = std::move(cache->Task0);
     _currentModuleId = cache->CurrentModuleId;
+    _currentTrainingSession = nullptr;
     _currentTrainingSessionId = cache->CurrentTrainingSessionId;
     _moduleGuidelines.clear();
     for (auto& set : cache->ModuleGuidelines)
@@ -515,6 +542,7 @@ bool CoreGameModel::SaveData()
         cache.UserProfile = *_userProfile;
     cache.TrainingPrograms = _programs;
     cache.Task0 = _task0;
+    cache.UserSetting = _userSetting;
     cache.CurrentTrainingProgramId = _currentTrainingProgramId;
     cache.CurrentModuleId = _currentModuleId;
     cache.CurrentTrainingSessionId = _currentTrainingSessionId;
@@ -616,8 +644,13 @@ std::vector<std::string> CoreGameModel::GetBasicInfoDTOAssetUrls(const BasicInfo
     _userProfile = std::make_shared<UserProfile>(basicInfo.UserProfile);
     _programs = basicInfo.TrainingPrograms;
     _task0 = basicInfo.Task0;
+    auto records = BasicInfoRecords(_userProfile.get(), _programs);
+    // The task's records are listed by the URL they hold, so a context image with image-service
+    // parameters is bound to the download made for it.
+    for (auto& record : Task0Records(_task0.get()))
+        records.push_back(std::move(record));
     std::vector<std::string> urls;
-    for (const auto& record : BasicInfoRecords(_userProfile.get(), _programs))
+    for (const auto& record : records)
         if (std::find(urls.begin(), urls.end(), record->url) == urls.end())
             urls.push_back(record->url);
     for (const auto& url : urls)
@@ -656,6 +689,9 @@ void CoreGameModel::DownloadBasicDataAssets(std::vector<std::string> urls)
 void CoreGameModel::ParseBasicInfoAssets(const std::vector<std::shared_ptr<platform::http::WebRequest>>& downloads)
 {
     auto records = BasicInfoRecords(_userProfile.get(), _programs);
+    auto taskRecords = Task0Records(_task0.get());
+    std::error_code ignored;
+    std::filesystem::create_directories(_modelFolder, ignored);
     for (const auto& download : downloads) {
         if (!download)
             continue;
@@ -667,6 +703,12 @@ void CoreGameModel::ParseBasicInfoAssets(const std::vector<std::shared_ptr<platf
                 record->SetData(*download);
                 ContentfulAsset::Set(download->url(), record);
             }
+        for (const auto& record : taskRecords)
+            if (record->url == key) {
+                record->SetData(*download);
+                ContentfulAsset::Set(download->url(), record);
+                WriteMedia(record, _modelFolder);
+            }
     }
 }
 
@@ -674,8 +716,11 @@ void CoreGameModel::OnLoadBasicDataDone()
 {
     _basicInfoInFlight = false;
     _isBasicInfoDownloadDone = true;
-    if (_userProfile && !_userProfile->CurrentLocale.empty())
+    if (_userProfile && !_userProfile->CurrentLocale.empty()) {
         Debug::Log("Current language : " + _userProfile->CurrentLocale);
+        if (auto session = Session())
+            session->OnLoadLanguage(_userProfile->CurrentLocale);
+    }
     Debug::Log("<b><color=green>Load basic data done!</color></b>");
     SaveBasicData();
 }
@@ -895,6 +940,123 @@ void CoreGameModel::ParseTrainingData(int32_t moduleId, const std::string& answe
     } catch (const std::exception& e) {
         ReportModuleFailure(moduleId, e.what(), true);
     }
+}
+
+} // namespace model
+
+// ---- Profile, language and selection ----
+
+namespace model {
+
+bool CoreGameModel::ChangeLanguage(const std::string& languageCode)
+{
+    if (languageCode.empty()) {
+        Debug::LogError("Invalid language code!");
+        return false;
+    }
+    if (!_userProfile || languageCode == _userProfile->CurrentLocale)
+        return false;
+    const auto& locales = _userProfile->AvailableLocales;
+    if (std::find(locales.begin(), locales.end(), languageCode) == locales.end())
+        return false;
+    _userProfile->CurrentLocale = languageCode;
+    return true;
+}
+
+void CoreGameModel::SetCurrentTrainingModule(const std::shared_ptr<TrainingModuleData>& module)
+{
+    _currentModuleId = module ? module->DatabaseId : -1;
+}
+
+std::shared_ptr<TrainingSessionData> CoreGameModel::CurrentTrainingSession()
+{
+    if (_currentTrainingSession)
+        return _currentTrainingSession;
+    auto module = CurrentTrainingModule();
+    if (!module)
+        return nullptr;
+    for (const auto& session : module->TrainingSessions)
+        if (session && session->DatabaseId == _currentTrainingSessionId)
+            return _currentTrainingSession = session;
+    return nullptr;
+}
+
+void CoreGameModel::SetCurrentTrainingSession(const std::shared_ptr<TrainingSessionData>& session)
+{
+    _currentTrainingSession = session;
+    if (session)
+        _currentTrainingSessionId = session->DatabaseId;
+}
+
+int32_t CoreGameModel::GetCurrentTrainingSessionIndex()
+{
+    auto module = CurrentTrainingModule();
+    auto session = CurrentTrainingSession();
+    if (!module || !session)
+        return -1;
+    auto it = std::find(module->TrainingSessions.begin(), module->TrainingSessions.end(), session);
+    return it == module->TrainingSessions.end() ? -1 : static_cast<int32_t>(it - module->TrainingSessions.begin());
+}
+
+int32_t CoreGameModel::GetTrainingSessionIndex(int32_t sessionId) const
+{
+    auto module = CurrentTrainingModule();
+    if (module)
+        for (size_t i = 0; i < module->TrainingSessions.size(); ++i)
+            if (module->TrainingSessions[i] && module->TrainingSessions[i]->DatabaseId == sessionId)
+                return static_cast<int32_t>(i);
+    Debug::LogError("The module: " + (module ? module->Name : std::string()) +
+                    " did not have the session with id: " + std::to_string(sessionId));
+    return -1;
+}
+
+std::shared_ptr<ProgramData> CoreGameModel::FindProgramById(int64_t id, bool logMissing) const
+{
+    for (const auto& program : _programs)
+        if (program && program->DatabaseId == id)
+            return program;
+    if (logMissing)
+        Debug::LogError("The program id " + std::to_string(id) + " is invalid");
+    return nullptr;
+}
+
+std::shared_ptr<TrainingModuleData> CoreGameModel::FindModuleByContentfulId(const std::string& contentfulId) const
+{
+    for (const auto& program : _programs)
+        for (const auto& module : program->Modules)
+            if (module && module->ExtModuleId == contentfulId)
+                return module;
+    return nullptr;
+}
+
+std::shared_ptr<GameData> CoreGameModel::FindGameDataById(int64_t gameId) const
+{
+    auto session = FindSessionDataByGameId(gameId);
+    if (!session)
+        return nullptr;
+    for (const auto& game : session->Games)
+        if (game && game->DatabaseId == gameId)
+            return game;
+    return nullptr;
+}
+
+std::shared_ptr<TrainingSessionData> CoreGameModel::FindSessionDataByGameId(int64_t gameId) const
+{
+    auto module = CurrentTrainingModule();
+    if (!module)
+        return nullptr;
+    for (const auto& session : module->TrainingSessions)
+        if (session)
+            for (const auto& game : session->Games)
+                if (game && game->DatabaseId == gameId)
+                    return session;
+    return nullptr;
+}
+
+std::shared_ptr<ModuleGuidelineData> CoreGameModel::GetModuleGuidelines(int32_t moduleId) const
+{
+    auto it = _moduleGuidelines.find(moduleId);
+    return it == _moduleGuidelines.end() ? nullptr : it->second;
 }
 
 } // namespace model

@@ -10,6 +10,7 @@
 #include "model/records/ProgramData.h"
 #include "model/records/UserProfile.h"
 #include "model/records/UserProgress.h"
+#include "model/records/UserSetting.h"
 #include "platform/http/WebRequest.h"
 
 #include <cstdint>
@@ -70,6 +71,34 @@ public:
     const std::shared_ptr<TaskItemModel>& Task0() const { return _task0; }
     const std::map<int32_t, std::shared_ptr<ModuleGuidelineData>>& GetGuidelines() const { return _moduleGuidelines; }
     GuidelinesVersion currentGuidelinesVersion{GuidelinesVersion::Briefs};
+
+    // ---- Profile, language and selection ----
+    CompanyData* GetCompanyData() const { return _userProfile ? &_userProfile->Company : nullptr; }
+    ::UserSetting& UserSetting() { return _userSetting; }
+    // True when the code is one of the profile's locales and not the current one, which it becomes.
+    bool ChangeLanguage(const std::string& languageCode);
+    void SetCurrentTrainingModule(const std::shared_ptr<TrainingModuleData>& module);
+    std::shared_ptr<TrainingSessionData> CurrentTrainingSession();
+    void SetCurrentTrainingSession(const std::shared_ptr<TrainingSessionData>& session);
+    int32_t GetCurrentTrainingSessionIndex();
+    int32_t GetTrainingSessionIndex(int32_t sessionId) const;
+    std::shared_ptr<ProgramData> CurrentTrainingProgram() const { return FindProgramById(_currentTrainingProgramId, false); }
+    void SetCurrentTrainingProgram(const std::shared_ptr<ProgramData>& program)
+    {
+        _currentTrainingProgramId = program ? program->DatabaseId : 0;
+    }
+    const std::shared_ptr<GameData>& CurrentGameData() const { return _currentGame; }
+    void SetCurrentTrainingGame(std::shared_ptr<GameData> game) { _currentGame = std::move(game); }
+    const std::shared_ptr<TaskItemModel>& CurrentTask() const { return _currentTask; }
+    void SetCurrentTask(std::shared_ptr<TaskItemModel> task) { _currentTask = std::move(task); }
+    void SetTask0(std::shared_ptr<TaskItemModel> task) { _task0 = std::move(task); }
+    std::shared_ptr<ProgramData> FindProgramById(int64_t id, bool logMissing = true) const;
+    std::shared_ptr<TrainingModuleData> FindModuleByContentfulId(const std::string& contentfulId) const;
+    // Among the current module's sessions.
+    std::shared_ptr<GameData> FindGameDataById(int64_t gameId) const;
+    std::shared_ptr<TrainingSessionData> FindSessionDataByGameId(int64_t gameId) const;
+    // None when the module has no set yet.
+    std::shared_ptr<ModuleGuidelineData> GetModuleGuidelines(int32_t moduleId) const;
 
     // ---- Module content ----
     // Makes the module current and, unless its content is done, downloads, extracts and parses it.
@@ -163,6 +192,10 @@ private:
     bool _isBasicInfoDownloadDone{false};
     bool _basicInfoInFlight{false};
     std::shared_ptr<TaskItemModel> _task0;
+    ::UserSetting _userSetting;
+    std::shared_ptr<TrainingSessionData> _currentTrainingSession;
+    std::shared_ptr<GameData> _currentGame;
+    std::shared_ptr<TaskItemModel> _currentTask;
     std::map<int32_t, std::shared_ptr<ModuleGuidelineData>> _moduleGuidelines;
     int32_t _currentModuleId{-1};
     int32_t _currentTrainingProgramId{0};

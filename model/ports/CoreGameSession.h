@@ -22,6 +22,9 @@ public:
     // The data-version reset: the data folder goes (the token file and preferences stay), the
     // download counts with it, and the current module is cleared.
     virtual void ResetPersistentData() = 0;
+    // The trainee's locale after the basic information: the session switches the application's
+    // language when the code is one it has, and calls the model's ChangeLanguage.
+    virtual void OnLoadLanguage(const std::string& languageCode) = 0;
     // The backend does not know the signed-in trainee: sign out.
     virtual void OnUserLoggedOut() = 0;
 };

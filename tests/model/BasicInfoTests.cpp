@@ -35,6 +35,11 @@ TEST_F(CoreContentTest, FirstStartResetsTakesTheAnswerAndWritesItsMedia)
     EXPECT_EQ(Read(ModelFile("icon10_season.png")), "PNG season one icon");
     EXPECT_EQ(Read(ModelFile("icon11_season.png")), "PNG season two icon");
     EXPECT_EQ(Read(ModelFile("splash_welcome.jpg")), "JPEG welcome splash");
+    // The introductory task's media, an archive unpacked into its folder.
+    ASSERT_TRUE(model->Task0());
+    EXPECT_EQ(Read(ModelFile("task0conv_intro.xml")), "<conversation title=\"Intro\"/>");
+    EXPECT_EQ(Read(ModelFile("task0ctx_context.jpg")), "JPEG task context");
+    EXPECT_EQ(Read(ModelFile("task0cards_cards/card1.png")), "PNG card one");
     EXPECT_TRUE(fs::exists(ModelFile(model::CoreGameModel::kCoreGameDataFile)));
     EXPECT_EQ(server.Requests("GET", "/api/v3/Users/UserInfo").at(0).Header("Authorization"), "Bearer token-1");
 }
@@ -129,6 +134,46 @@ TEST_F(CoreContentTest, DamagedCacheCountsAsNone)
     EXPECT_FALSE(model->HasCache());
     ASSERT_TRUE(LoadBasicData(*model));
     EXPECT_TRUE(model->IsBasicInfoDownloadDone());
+}
+
+} // namespace
+} // namespace model_test
+
+namespace model_test {
+namespace {
+
+TEST_F(CoreContentTest, CacheGivesBackOnlyItsNamedFieldsAndSelectionFollowsIt)
+{
+    ASSERT_TRUE(LoadBasicData(*model));
+    EXPECT_EQ(session->languages, std::vector<std::string>{"en-US"});
+    auto module = model->FindModuleById(10);
+    model->SetCurrentTrainingModule(module);
+    model->SetCurrentTrainingProgram(model->FindProgramById(1));
+    ASSERT_TRUE(model->SaveData());
+
+    auto restarted = FreshModel();
+    ASSERT_TRUE(restarted->LoadFromCache());
+    EXPECT_EQ(restarted->CurrentTrainingModule(), restarted->FindModuleById(10));
+    EXPECT_FALSE(restarted->CurrentTrainingProgram()); // written, not taken back
+    EXPECT_EQ(restarted->GetUserProfile()->ExtUserId, devserver::SampleWorld::kUserId);
+    ASSERT_TRUE(restarted->Task0());
+    ASSERT_TRUE(restarted->GetModuleGuidelines(10));
+    EXPECT_EQ(restarted->GetModuleGuidelines(10)->ModuleName, "Season One");
+    EXPECT_FALSE(restarted->GetModuleGuidelines(99));
+    EXPECT_EQ(restarted->GetTrainingSessionIndex(100), -1); // no content yet
+    restarted->SetCurrentTrainingModule(nullptr);
+    EXPECT_EQ(restarted->CurrentModuleId(), -1);
+
+    struct Case {
+        std::string code;
+        bool changes;
+    };
+    auto profile = restarted->GetUserProfile();
+    profile->AvailableLocales = {"en-US", "zh-CN"};
+    for (const Case& c : {Case{"", false}, Case{"en-US", false}, Case{"fr-FR", false}, Case{"zh-CN", true}}) {
+        EXPECT_EQ(restarted->ChangeLanguage(c.code), c.changes) << c.code;
+    }
+    EXPECT_EQ(profile->CurrentLocale, "zh-CN");
 }
 
 } // namespace

@@ -40,6 +40,8 @@ public:
             onReset();
     }
     void OnUserLoggedOut() override { ++loggedOut; }
+    void OnLoadLanguage(const std::string& code) override { languages.push_back(code); }
+    std::vector<std::string> languages;
     std::vector<model::DownloadFailure> failures;
     std::function<void()> lastRetry;
     std::vector<std::string> events;

@@ -1,0 +1,248 @@
+#include "CoreContentSupport.h"
+
+#include "devserver/ContentArchive.h"
+#include "minigames/records/QnAListening.h"
+#include "minigames/records/QnAMultipleChoiceText.h"
+#include "model/ModuleContentParser.h"
+#include "platform/files/File.h"
+
+#include <nlohmann/json.hpp>
+
+namespace model_test {
+namespace {
+
+namespace fs = std::filesystem;
+using devserver::SampleWorld;
+using model::ModuleContentParser;
+
+constexpr size_t MiB = 1048576;
+
+class ModuleContentTest : public CoreContentTest {
+protected:
+    void SetUp() override
+    {
+        CoreContentTest::SetUp();
+        ASSERT_TRUE(LoadBasicData(*model));
+    }
+
+    std::shared_ptr<TrainingModuleData> Module(int id) const { return model->FindModuleById(id); }
+
+    // The sample archive with a large medium, so a transfer can be cut in the middle.
+    void ServeLargeArchive()
+    {
+        auto entries = SampleWorld::ModuleArchiveEntries();
+        entries.push_back({"big1_clip.mp4", Noise(3 * MiB, 3)});
+        content.ServeArchive(SampleWorld::ModuleArchivePath(),
+                             devserver::ContentArchive::Build(entries, kPassword,
+                                                              devserver::ContentArchive::Encryption::Aes256, false));
+    }
+
+    bool LoadModule(int id)
+    {
+        size_t failures = session->failures.size();
+        model->DownloadOrLoadModuleV2(Module(id));
+        return Pump([&] { return model->IsDownloadCurrentModuleDone() || session->failures.size() > failures; });
+    }
+};
+
+TEST_F(ModuleContentTest, InterruptedArchiveResumesParsesIntoTypedGamesAndCaches)
+{
+    ServeLargeArchive();
+    const auto path = SampleWorld::ModuleArchivePath();
+    server.InjectFault("GET", path, devserver::Fault{.dropAfterBytes = 2 * MiB, .times = 1});
+    float lastProgress = 0;
+    model->OnNotifyDownloadModuleProgress = [&](float f) { lastProgress = f; };
+
+    ASSERT_TRUE(LoadModule(10));
+    ASSERT_EQ(session->failures.size(), 1u);
+    EXPECT_FALSE(model->IsDownloadCurrentModuleDone());
+    ASSERT_TRUE(session->lastRetry);
+    session->lastRetry(); // the popup's retry
+    ASSERT_TRUE(Pump([&] { return model->IsDownloadCurrentModuleDone(); }));
+
+    auto requests = server.Requests("GET", path);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(2 * MiB) + "-");
+    EXPECT_FLOAT_EQ(lastProgress, 1.0f);
+    EXPECT_FALSE(fs::exists(ModelFile("S1-combined.zip")));
+    EXPECT_TRUE(fs::exists(ModelFile("Assets/big1_clip.mp4")));
+    auto training = server.Requests("GET", "/api/v4/Modules/GetTrainingData");
+    ASSERT_EQ(training.size(), 1u);
+    EXPECT_EQ(training[0].Param("userGuid"), SampleWorld::kUserId);
+    EXPECT_EQ(training[0].Param("moduleId"), "10");
+
+    auto module = Module(10);
+    ASSERT_EQ(module->TrainingSessions.size(), 2u);
+    const auto& first = *module->TrainingSessions[0];
+    EXPECT_EQ(first.DatabaseId, 100);
+    ASSERT_EQ(first.Games.size(), 2u);
+    EXPECT_EQ(first.Games[0]->DatabaseId, 1000);
+    EXPECT_EQ(first.Games[1]->DatabaseId, 1001);
+    EXPECT_EQ(first.Games[0]->GameType, GameTypeDefine::Game2DRolePlay);
+    ASSERT_EQ(first.Games[1]->QuestionsAnswers.size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QnAMultipleChoiceText>(first.Games[1]->QuestionsAnswers[0]));
+    const auto& second = *module->TrainingSessions[1];
+    EXPECT_EQ(second.DatabaseId, 101);
+    ASSERT_EQ(second.Games.size(), 1u);
+    ASSERT_EQ(second.Games[0]->QuestionsAnswers.size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QnAListening>(second.Games[0]->QuestionsAnswers[0]));
+
+    // Media bound from the extracted archive: bytes for files, the unpacked folder for archives.
+    auto rolePlay = first.Games[0];
+    ASSERT_TRUE(rolePlay->XmlChatmapper && rolePlay->XmlChatmapper->Bytes());
+    EXPECT_EQ(std::string(rolePlay->XmlChatmapper->Bytes()->begin(), rolePlay->XmlChatmapper->Bytes()->end()),
+              "<conversation title=\"Opening\"/>");
+    ASSERT_TRUE(rolePlay->Icon && rolePlay->Icon->Bytes()); // its URL carries the image-service query
+    ASSERT_TRUE(second.Games[0]->AudioArchive);
+    EXPECT_EQ(fs::path(second.Games[0]->AudioArchive->filePath), ModelFile("Assets/aud1_voice"));
+
+    // Cached: a restart finds the module done with its sessions and games, and does not download.
+    auto restarted = FreshModel();
+    ASSERT_TRUE(restarted->LoadFromCache());
+    auto cached = restarted->FindModuleById(10);
+    ASSERT_TRUE(cached);
+    EXPECT_TRUE(cached->DownloadContentDone);
+    EXPECT_EQ(restarted->CurrentModuleId(), 10);
+    ASSERT_EQ(cached->TrainingSessions.size(), 2u);
+    EXPECT_EQ(cached->TrainingSessions[0]->Games.size(), 2u);
+    restarted->DownloadOrLoadModuleV2(cached);
+    EXPECT_EQ(server.Requests("GET", path).size(), 2u);
+}
+
+TEST_F(ModuleContentTest, PassingScoresChangeTheProgressAnsweredNext)
+{
+    ASSERT_TRUE(LoadModule(10));
+    ASSERT_TRUE(model->IsDownloadCurrentModuleDone());
+    auto [before, beforeError] = Await(model->RefreshTrainingProgress());
+    ASSERT_TRUE(before);
+    ASSERT_FALSE(model->FindModuleProgressById(10)->SessionProgresses[0].IsCompleted);
+
+    model->SyncScores({Score(1000, true), Score(1001, true)});
+    ASSERT_TRUE(Pump([&] { return session->scoreSubmitted == 1; }));
+    auto [after, afterError] = Await(model->RefreshTrainingProgress());
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(model->FindModuleProgressById(10)->SessionProgresses[0].IsCompleted);
+    EXPECT_EQ(session->events, std::vector<std::string>{"training_completed Season One 1"});
+}
+
+TEST_F(ModuleContentTest, WrongPasswordDropsTheArchiveAndOffersTheDownloadAgain)
+{
+    model->SetArchivePassword("not-the-password");
+    ASSERT_TRUE(LoadModule(10));
+    ASSERT_EQ(session->failures.size(), 1u);
+    EXPECT_EQ(session->failures[0].kind, model::DownloadFailureKind::Extraction);
+    EXPECT_FALSE(fs::exists(ModelFile("S1-combined.zip")));
+    model->SetArchivePassword(kPassword);
+    session->lastRetry();
+    ASSERT_TRUE(Pump([&] { return model->IsDownloadCurrentModuleDone(); }));
+    for (const auto& e : driver.log().Entries())
+        for (const char* secret : {"not-the-password", "sample-archive-pass"})
+            EXPECT_EQ(e.message.find(secret), std::string::npos) << e.message;
+}
+
+TEST_F(ModuleContentTest, BadTrainingDataGoesToTheRetryRouteAndTheRetryParsesAgain)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    auto data = SampleWorld::TrainingData(MediaHost());
+    auto repeated = data;
+    repeated["elx"]["value"]["games"].push_back(data["elx"]["value"]["games"][0]);
+    auto tooLarge = data;
+    tooLarge["elx"]["value"]["games"][0]["databaseId"] = "4294967296";
+    auto unknownModule = data;
+    unknownModule["elx"]["value"]["moduleInfo"]["extModuleId"] = "mod-unknown";
+    const Case cases[] = {{"malformed", "{\"elx\": [1,"},
+                          {"no module content", "{}"},
+                          {"repeated game", repeated.dump()},
+                          {"id beyond 32 bits", tooLarge.dump()},
+                          {"unknown module", unknownModule.dump()}};
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.InjectFault("GET", "/api/v4/Modules/GetTrainingData",
+                           devserver::Fault{.status = 200, .body = c.body, .times = 1});
+        size_t failures = session->failures.size();
+        if (first)
+            ASSERT_TRUE(LoadModule(10));
+        else
+            session->lastRetry();
+        first = false;
+        ASSERT_TRUE(Pump([&] { return session->failures.size() > failures; }));
+        EXPECT_FALSE(model->IsDownloadCurrentModuleDone());
+    }
+    // The archive is extracted already: the retry only asks for the training data again.
+    session->lastRetry();
+    ASSERT_TRUE(Pump([&] { return model->IsDownloadCurrentModuleDone(); }));
+    EXPECT_EQ(server.Requests("GET", SampleWorld::ModuleArchivePath()).size(), 1u);
+}
+
+TEST_F(ModuleContentTest, ContentFileInTheArchiveGivesTheGamesWithTheBackendsIds)
+{
+    auto data = SampleWorld::TrainingData(MediaHost());
+    auto fileContent = data["elx"];
+    for (auto& game : fileContent["value"]["games"]) {
+        game["databaseId"] = 1; // the file's ids are never used
+        game["name"] = "From the file";
+    }
+    auto entries = SampleWorld::ModuleArchiveEntries();
+    entries.push_back({"mod-s1.json", fileContent.dump()});
+    content.ServeArchive(SampleWorld::ModuleArchivePath(), devserver::ContentArchive::Build(entries, kPassword));
+    ASSERT_TRUE(LoadModule(10));
+    ASSERT_TRUE(model->IsDownloadCurrentModuleDone());
+    auto game = Module(10)->TrainingSessions.at(0)->Games.at(0);
+    EXPECT_EQ(game->Name, "From the file");
+    EXPECT_EQ(game->DatabaseId, 1000);
+}
+
+TEST_F(ModuleContentTest, ParseFinishingAfterTheTraineeMovedOnFillsItsOwnModule)
+{
+    server.InjectFault("GET", "/api/v4/Modules/GetTrainingData", devserver::Fault{.delaySeconds = 0.3});
+    model->DownloadOrLoadModuleV2(Module(10));
+    ASSERT_TRUE(Pump([&] { return !model->Downloader().IsDownloading() &&
+                                  server.Requests("GET", "/api/v4/Modules/GetTrainingData").size() == 1; }));
+    model->DownloadOrLoadModuleV2(Module(11)); // no archive for it: stays not done
+    ASSERT_TRUE(Pump([&] { return Module(10)->DownloadContentDone; }));
+    EXPECT_EQ(Module(10)->TrainingSessions.size(), 2u);
+    EXPECT_TRUE(Module(11)->TrainingSessions.empty());
+    EXPECT_FALSE(Module(11)->DownloadContentDone);
+}
+
+TEST(ModuleContentParser, LocalMediaNamesAndSessionGrouping)
+{
+    struct Case {
+        const char* url;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"//h/s1/a2/b3/pic.png?fm=jpg&q=50", "a2_pic.png"},
+        {"//h/s1/a2/b3/pic.jpg?q=50", "a2_pic.jpg"},
+        {"//h/s1/a2/b3/voice.zip", "a2_voice.zip"},
+        {"//h/s1/a2/b3/..\\..\\x.png", ""}, // a backslash name never reaches the disk
+        {"//h/s1", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ModuleContentParser::LocalMediaName(c.url), c.name) << c.url;
+
+    // Session orders 2, 1, 2 with game orders 1, 1, 0.
+    std::vector<std::shared_ptr<GameData>> games;
+    for (auto [id, sessionOrder, order] : {std::tuple{1, 2, 1}, {2, 1, 1}, {3, 2, 0}}) {
+        auto g = std::make_shared<GameData>();
+        g->DatabaseId = id;
+        g->TrainingSessionId = 50 + sessionOrder;
+        g->TrainingSessionSortOrder = sessionOrder;
+        g->SortOrder = order;
+        games.push_back(g);
+    }
+    auto sessions = ModuleContentParser::GroupIntoSessions(games);
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[0]->SortOrder, 1);
+    ASSERT_EQ(sessions[1]->Games.size(), 2u);
+    EXPECT_EQ(sessions[1]->Games[0]->DatabaseId, 3);
+    EXPECT_EQ(sessions[1]->Games[1]->DatabaseId, 1);
+    EXPECT_EQ(sessions[1]->DatabaseId, 52);
+}
+
+} // namespace
+} // namespace model_test
