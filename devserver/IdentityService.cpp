@@ -3,6 +3,8 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/webview/Uri.h"
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace devserver {
@@ -15,6 +17,12 @@ Response OAuthError(int status, const std::string& error, const std::string& des
     body["error"] = error;
     body["error_description"] = description;
     return Response::Json(body.dump(), status);
+}
+
+std::string DigestOf(const std::string& token)
+{
+    auto digest = platform::Crypto::Sha256(token);
+    return platform::Crypto::Base64Url(digest);
 }
 
 Response Redirect(const std::string& location)
@@ -61,7 +69,40 @@ std::string Text(const nlohmann::json& body, const char* key)
 
 IdentityService::IdentityService() : IdentityService(Options{}) {}
 
-IdentityService::IdentityService(Options options) : _options(std::move(options)) {}
+IdentityService::IdentityService(Options options) : _options(std::move(options))
+{
+    LoadRememberedTokens();
+}
+
+void IdentityService::LoadRememberedTokens()
+{
+    if (_options.refreshTokenFile.empty())
+        return;
+    std::ifstream in(_options.refreshTokenFile);
+    auto list = nlohmann::json::parse(in, nullptr, false);
+    if (!list.is_array())
+        return;
+    for (const auto& digest : list)
+        if (digest.is_string())
+            _remembered.insert(digest.get<std::string>());
+}
+
+void IdentityService::SaveRememberedTokens() const
+{
+    if (_options.refreshTokenFile.empty())
+        return;
+    namespace fs = std::filesystem;
+    const std::string temporary = _options.refreshTokenFile + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        if (!out)
+            return;
+        out << nlohmann::json(_remembered).dump();
+    }
+    std::error_code error;
+    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, error);
+    fs::rename(temporary, _options.refreshTokenFile, error);
+}
 
 void IdentityService::Install(DevServer& server)
 {
@@ -88,6 +129,10 @@ void IdentityService::RevokeRefreshTokens()
     std::lock_guard lock(_mutex);
     for (auto& [token, valid] : _refreshTokens)
         valid = false;
+    if (!_remembered.empty()) {
+        _remembered.clear();
+        SaveRememberedTokens();
+    }
 }
 
 void IdentityService::AdvanceTime(double seconds)
@@ -177,6 +222,8 @@ Response IdentityService::IssueTokens(bool withRefresh, std::optional<std::strin
     if (withRefresh) {
         std::string token = refresh.value_or(platform::Crypto::RandomToken());
         _refreshTokens[token] = true;
+        if (!_options.refreshTokenFile.empty() && _remembered.insert(DigestOf(token)).second)
+            SaveRememberedTokens();
         body["refresh_token"] = token;
     }
     body["token_type"] = "Bearer";
@@ -211,12 +258,18 @@ Response IdentityService::Token(const Request& request)
         return IssueTokens(true, std::nullopt);
     }
     if (grant == "refresh_token") {
-        auto it = _refreshTokens.find(Text(body, "refresh_token"));
+        const std::string presented = Text(body, "refresh_token");
+        auto it = _refreshTokens.find(presented);
+        // A token from an earlier run of the service counts when its digest was remembered.
+        if (it == _refreshTokens.end() && !presented.empty() && _remembered.contains(DigestOf(presented)))
+            it = _refreshTokens.emplace(presented, true).first;
         if (it == _refreshTokens.end() || !it->second)
             return OAuthError(403, "invalid_grant", "Unknown or invalid refresh token.");
         if (!_options.rotateRefreshTokens)
             return IssueTokens(false, std::nullopt);
         it->second = false; // the old one is spent
+        if (_remembered.erase(DigestOf(presented)) > 0)
+            SaveRememberedTokens();
         return IssueTokens(true, std::nullopt);
     }
     return OAuthError(400, "unsupported_grant_type", "Unsupported grant type");

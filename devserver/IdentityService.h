@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace devserver {
@@ -28,6 +29,9 @@ public:
         double accessTokenSeconds{3600};
         double codeSeconds{60};
         bool rotateRefreshTokens{false};
+        // When set, the refresh tokens still valid are remembered in this file across runs (as
+        // SHA-256 digests, never the tokens), so a restarted local backend renews silently.
+        std::string refreshTokenFile{};
     };
 
     IdentityService();
@@ -66,12 +70,15 @@ private:
     Response IssueTokens(bool withRefresh, std::optional<std::string> refresh);
     Clock::time_point Now() const;
     std::string BearerToken(const Request& request) const;
+    void LoadRememberedTokens();
+    void SaveRememberedTokens() const;
 
     Options _options;
     mutable std::mutex _mutex;
     std::map<std::string, Grant> _codes;
     std::map<std::string, Clock::time_point> _accessTokens;
     std::map<std::string, bool> _refreshTokens; // token -> still valid
+    std::set<std::string> _remembered;          // digests of valid refresh tokens, when a file is set
     std::string _authorizeError;
     std::string _authorizeErrorDescription;
     Clock::duration _skew{};

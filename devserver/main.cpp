@@ -1,45 +1,126 @@
+// voxla-devserver: the local backend on its own, on 127.0.0.1.
 #include "devserver/DevServer.h"
+#include "devserver/IdentityService.h"
 
+#include <charconv>
 #include <csignal>
-#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
 namespace {
+
 volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int)
 {
     stopRequested = 1;
 }
+
+constexpr const char* kUsage = "usage: voxla-devserver [--port PORT] [--request-log FILE]\n"
+                               "  --port PORT         the loopback port (default: a free one)\n"
+                               "  --request-log FILE  append one JSON line per request received\n";
+
+// Members of a JSON body that carry a credential: their values stay out of the log too.
+std::string Redacted(const std::string& body)
+{
+    auto json = nlohmann::json::parse(body, nullptr, false);
+    if (!json.is_object())
+        return body;
+    bool changed = false;
+    for (const char* key :
+         {"client_secret", "code", "code_verifier", "refresh_token", "access_token", "password"})
+        if (auto it = json.find(key); it != json.end()) {
+            *it = "(left out)";
+            changed = true;
+        }
+    return changed ? json.dump() : body;
+}
+
+// One request as a JSON line. The Authorization value is left out: it carries a token.
+std::string LogLine(const devserver::Request& r)
+{
+    nlohmann::ordered_json headers = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : r.headers) {
+        std::string lower = name;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        headers[name] = lower == "authorization" ? std::string("(left out)") : value;
+    }
+    nlohmann::ordered_json line;
+    line["method"] = r.method;
+    line["path"] = r.path;
+    line["query"] = r.query;
+    line["headers"] = headers;
+    line["body"] = Redacted(r.body);
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int port = 0;
+    std::string requestLog;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
         if (arg == "--port" && i + 1 < argc) {
-            port = std::atoi(argv[++i]);
+            std::string text = argv[++i];
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+            if (error != std::errc{} || end != text.data() + text.size() || port < 0 || port > 65535) {
+                std::cerr << "voxla-devserver: --port needs a number from 0 to 65535\n";
+                return 2;
+            }
+        } else if (arg == "--request-log" && i + 1 < argc) {
+            requestLog = argv[++i];
         } else {
-            std::cerr << "usage: voxla-devserver [--port N]\n";
+            std::cerr << kUsage;
             return 2;
         }
     }
+    std::ofstream log;
+    if (!requestLog.empty()) {
+        log.open(requestLog, std::ios::app);
+        if (!log) {
+            std::cerr << "voxla-devserver: cannot write " << requestLog << "\n";
+            return 1;
+        }
+    }
+
     devserver::DevServer server;
+    devserver::IdentityService identity;
+    identity.Install(server);
     server.Route("GET", "/NetworkHelper/ping",
                  [](const devserver::Request&) { return devserver::Response::Text("pong"); });
     try {
         server.Start(port);
     } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
+        std::cerr << "voxla-devserver: " << e.what() << "\n";
         return 1;
     }
     std::cout << "voxla-devserver listening on " << server.BaseUrl() << std::endl;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    while (!stopRequested)
+    // The server records every request; new ones go to the log file as they arrive.
+    size_t written = 0;
+    auto flush = [&] {
+        if (!log.is_open())
+            return;
+        auto requests = server.Requests();
+        for (; written < requests.size(); ++written)
+            log << LogLine(requests[written]) << "\n";
+        log.flush();
+    };
+    while (!stopRequested) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        flush();
+    }
     server.Stop();
+    flush();
     return 0;
 }

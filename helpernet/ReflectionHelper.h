@@ -1,12 +1,18 @@
 #pragma once
 
+#include "helpernet/reflect/CollectionElements.h"
+#include "helpernet/reflect/EventHandler.h"
+#include "helpernet/reflect/TypeBuilder.h"
+
 #include <any>
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
@@ -15,35 +21,6 @@
 namespace ZarvoHelper {
 
 namespace detail {
-
-// The element types of the typed-collection interfaces a type implements, in the order listed.
-// A type may list them itself (`using CollectionElementTypes = std::tuple<A, B>;`); otherwise
-// every standard container with a value_type counts once, arrays included, text excluded.
-template <class T> struct CollectionElements {
-    using Types = std::tuple<>;
-};
-template <class T>
-requires requires
-{
-    typename T::CollectionElementTypes;
-}
-struct CollectionElements<T> {
-    using Types = typename T::CollectionElementTypes;
-};
-template <class T>
-requires(
-    !requires { typename T::CollectionElementTypes; } && requires { typename T::value_type; } &&
-    requires(const T& t) {
-        t.begin();
-        t.end();
-        t.size();
-    } &&
-    !std::is_same_v<T, std::string>) struct CollectionElements<T> {
-    using Types = std::tuple<typename T::value_type>;
-};
-template <class E, size_t N> struct CollectionElements<E[N]> {
-    using Types = std::tuple<E>;
-};
 
 template <class T> struct ArrayElement {};
 template <class E, size_t N> struct ArrayElement<E[N]> {
@@ -71,7 +48,8 @@ template <class Tuple, size_t... I> std::vector<std::type_index> TypesOf(std::in
 } // namespace detail
 
 // Questions about types that the JSON mapper asks: typed collections and their element types,
-// array element types, new instances; and the call signature of a callback type.
+// array element types, new instances; the call signature of a callback type; and handlers made
+// by name for all of a type's events.
 class ReflectionHelper {
 public:
     template <class T> static bool IsImplementGenericICollectionInterface()
@@ -109,6 +87,42 @@ public:
     // The integer 0, for every type (not the type's own default value).
     template <class T> static std::any GetDefault() { return std::any(0); }
 
+    // Attaches to every registered public event of events, in registration order, a handler that
+    // calls target's public operation handlerName; returns them in that order. The target is held
+    // weakly: once it is gone the handlers call nothing. Throws std::invalid_argument, attaching
+    // nothing, when no operation or several have that name or an event's handler does not fit it.
+    template <class E, class Target>
+    static std::vector<EventHandler> AddHandlerForAllEvents(E& events, const std::shared_ptr<Target>& target,
+                                                            std::string_view handlerName)
+    {
+        const TypeDescriptor& eventsType = TypeRegistry::Of<E>();
+        const MethodInfo& method = FindPublicMethod(TypeRegistry::Of<Target>(), handlerName);
+        for (const EventInfo& event : eventsType.Events)
+            if (event.HandlerParameterTypes != method.ParameterTypes)
+                throw std::invalid_argument("The operation " + method.Name +
+                                            " does not fit the handler of the event " + event.Name);
+        std::weak_ptr<Target> weak = target;
+        std::vector<EventHandler> handlers;
+        for (const EventInfo& event : eventsType.Events) {
+            auto attachment = event.Attach(&events, [weak, invoke = method.Invoke](void* const* args) {
+                if (auto self = weak.lock())
+                    invoke(self.get(), args);
+            });
+            handlers.emplace_back(&events, event.Name, std::move(attachment));
+        }
+        return handlers;
+    }
+
+    // Detaches the i-th handler from the i-th registered public event of events; a handler that is
+    // not attached there is left as it is.
+    template <class E> static void RemoveHandlerForAllEvents(E& events, std::vector<EventHandler>& handlers)
+    {
+        const TypeDescriptor& eventsType = TypeRegistry::Of<E>();
+        for (size_t i = 0; i < handlers.size() && i < eventsType.Events.size(); ++i)
+            if (handlers[i].IsAttachedTo(&events, eventsType.Events[i].Name))
+                handlers[i].Detach();
+    }
+
     // The parameter types of a callback type's call, in order; throws "Not a delegate." otherwise.
     template <class D> static std::vector<std::type_index> GetDelegateParameterTypes()
     {
@@ -126,6 +140,23 @@ public:
             return std::type_index(typeid(typename detail::DelegateSignature<D>::Result));
         else
             throw std::invalid_argument("Not a delegate.");
+    }
+
+private:
+    static const MethodInfo& FindPublicMethod(const TypeDescriptor& type, std::string_view name)
+    {
+        const MethodInfo* found = nullptr;
+        for (const MethodInfo& m : type.PublicMethods) {
+            if (m.Name != name)
+                continue;
+            if (found)
+                throw std::invalid_argument("Ambiguous match found for the operation " + std::string(name));
+            found = &m;
+        }
+        if (!found)
+            throw std::invalid_argument("No public operation named " + std::string(name) + " on " +
+                                        type.Name);
+        return *found;
     }
 };
 

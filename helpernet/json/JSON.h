@@ -9,7 +9,9 @@
 #include "helpernet/json/NameValueCollection.h"
 #include "helpernet/json/NumberFormat.h"
 #include "helpernet/json/TimeSpan.h"
+#include "helpernet/reflect/CollectionElements.h"
 #include "helpernet/reflect/TypeRegistry.h"
+#include "platform/culture/DateTime.h"
 
 #include <functional>
 #include <memory>
@@ -74,6 +76,23 @@ private:
     [[noreturn]] static void CannotHold(const JsonValue& value, const char* target);
     template <class T> static std::optional<T> MapInteger(const JsonValue& value);
     template <class T> static T MapRecord(const JsonValue::Map& map);
+
+    // Collections other than vectors: the standard ones and those that list their element type.
+    template <class T>
+    static constexpr bool IsTypedCollection =
+        std::tuple_size_v<typename ZarvoHelper::detail::CollectionElements<T>::Types> > 0 &&
+        !std::is_array_v<T> && !detail::IsStdArray<T>::value;
+    template <class T>
+    using CollectionElement =
+        std::tuple_element_t<0, typename ZarvoHelper::detail::CollectionElements<T>::Types>;
+    template <class T> static constexpr bool IsSharedCollection()
+    {
+        if constexpr (detail::IsSharedPtr<T>::value)
+            return IsTypedCollection<typename T::element_type>;
+        else
+            return false;
+    }
+    template <class T> static void FillCollection(T& collection, const JsonValue::List& items);
 };
 
 // ---- writing ----
@@ -134,6 +153,11 @@ void JSON::Write(std::string& out, const T& value, JSONSerializationMode mode, b
         // Quoted as they are: their forms hold nothing to escape but the date's slashes.
         out += '"';
         out += value.ToString();
+        out += '"';
+    } else if constexpr (std::is_same_v<U, platform::DateTime>) {
+        // The app's dates take this format's one date form: whole seconds, no time zone.
+        out += '"';
+        out += DateTime(value.ticks).ToString();
         out += '"';
     } else if constexpr (std::is_same_v<U, JsonValue>) {
         WriteTree(out, value);
@@ -288,6 +312,21 @@ template <class T> T JSON::MapRecord(const JsonValue::Map& map)
     return record;
 }
 
+template <class T> void JSON::FillCollection(T& collection, const JsonValue::List& items)
+{
+    using E = CollectionElement<T>;
+    for (const JsonValue& item : items) {
+        // Unlike an array, a typed collection keeps none elements (as their empty value).
+        E element = MapOrEmpty<E>(item);
+        if constexpr (requires { collection.Add(std::move(element)); })
+            collection.Add(std::move(element));
+        else if constexpr (requires { collection.push_back(std::move(element)); })
+            collection.push_back(std::move(element));
+        else
+            collection.insert(collection.end(), std::move(element));
+    }
+}
+
 template <class T> std::optional<T> JSON::Map(const JsonValue& value)
 {
     using U = std::remove_cvref_t<T>;
@@ -297,6 +336,16 @@ template <class T> std::optional<T> JSON::Map(const JsonValue& value)
         if (value.IsNone())
             return std::nullopt;
         return U(Map<typename U::value_type>(value));
+    } else if constexpr (IsSharedCollection<U>()) {
+        // Made in place, so a collection that cannot move (one with events) is filled too.
+        using C = typename U::element_type;
+        if (value.kind() == JsonValue::Kind::Map)
+            CannotHold(value, "a list");
+        if (value.kind() != JsonValue::Kind::List)
+            return std::nullopt;
+        auto collection = std::make_shared<C>();
+        FillCollection(*collection, value.AsList());
+        return collection;
     } else if constexpr (detail::IsSharedPtr<U>::value) {
         // A shared record is mapped as its declared type and held alone.
         auto mapped = Map<typename U::element_type>(value);
@@ -323,6 +372,11 @@ template <class T> std::optional<T> JSON::Map(const JsonValue& value)
             if (value.IsNumber())
                 CannotHold(value, "a date or time span");
             return std::nullopt;
+        } else if constexpr (std::is_same_v<U, platform::DateTime>) {
+            auto date = Map<DateTime>(value);
+            if (!date)
+                return std::nullopt;
+            return platform::DateTime{date->Ticks()};
         } else if constexpr (detail::IntegerNumber<U>) {
             return MapInteger<U>(value);
         } else if constexpr (std::is_floating_point_v<U>) {
@@ -377,6 +431,14 @@ template <class T> std::optional<T> JSON::Map(const JsonValue& value)
             U result;
             for (const auto& [key, item] : value.AsMap())
                 result.emplace(key, MapOrEmpty<typename U::mapped_type>(item));
+            return result;
+        } else if constexpr (IsTypedCollection<U> && std::is_move_constructible_v<U>) {
+            if (value.kind() == K::Map)
+                CannotHold(value, "a list");
+            if (value.kind() != K::List)
+                return std::nullopt;
+            U result{};
+            FillCollection(result, value.AsList());
             return result;
         } else if constexpr (Described<U>) {
             if (value.kind() != K::Map)

@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+namespace ZarvoHelper::Net {
+class JSONTypeDeserializer;
+}
+
 namespace ZarvoHelper {
 
 // One registered property or field of a record, with type-erased access for the JSON writer and
@@ -27,6 +31,8 @@ struct MemberInfo {
     std::function<void(const void* record, std::string& out, Net::JSONSerializationMode)> Write;
     // Maps the value (none gives the member's empty value) and stores it; throws JsonException.
     std::function<void(void* record, const Net::JsonValue& value)> Assign;
+    // Reads the member's value straight from the text (none gives its empty value) and stores it.
+    std::function<void(void* record, Net::JSONTypeDeserializer& reader, int depth)> ReadDirect;
 };
 
 } // namespace ZarvoHelper

@@ -18,12 +18,12 @@ namespace detail {
 template <class V> struct HasJsonForm : std::false_type {};
 
 // The member types the helper library's JSON both writes and maps. A record field of any other
-// type (a cache-only path, a platform date) is left out of the description rather than failing.
+// type (a cache-only path) is left out of the description rather than failing.
 template <class V>
 concept JsonForm = std::is_arithmetic_v<V> || std::is_enum_v<V> || std::is_same_v<V, std::string> ||
                    std::is_same_v<V, Net::Decimal> || std::is_same_v<V, Net::DateTime> ||
-                   std::is_same_v<V, Net::TimeSpan> || std::is_same_v<V, Net::JsonValue> ||
-                   (Described<V>&& std::is_default_constructible_v<V>) ||
+                   std::is_same_v<V, platform::DateTime> || std::is_same_v<V, Net::TimeSpan> ||
+                   std::is_same_v<V, Net::JsonValue> ||(Described<V>&& std::is_default_constructible_v<V>) ||
                    HasJsonForm<V>::value;
 
 template <class V> struct HasJsonForm<std::optional<V>> : std::bool_constant<JsonForm<V>> {};

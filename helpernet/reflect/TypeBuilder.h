@@ -2,9 +2,11 @@
 
 #include "helpernet/Callback.h"
 #include "helpernet/json/JSON.h"
+#include "helpernet/json/JSONTypeDeserializer.h"
 #include "helpernet/reflect/TypeName.h"
 #include "helpernet/reflect/TypeRegistry.h"
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <tuple>
@@ -38,8 +40,10 @@ public:
         m.IsProperty = true;
         m.Getter = getter;
         m.Setter = setter;
-        if (!setter)
+        if (!setter) {
             m.Assign = nullptr;
+            m.ReadDirect = nullptr;
+        }
         _own.push_back(std::move(m));
         return *this;
     }
@@ -62,6 +66,10 @@ public:
             m.Setter = setterVisibility;
             m.Assign = [setter](void* r, const Net::JsonValue& v) {
                 (static_cast<T*>(r)->*setter)(Net::JSON::MapOrEmpty<V>(v));
+            };
+            m.ReadDirect = [setter](void* r, Net::JSONTypeDeserializer& reader, int depth) {
+                auto v = reader.ReadValue<V>(depth);
+                (static_cast<T*>(r)->*setter)(v ? std::move(*v) : V{});
             };
         } else {
             m.Setter.reset();
@@ -103,6 +111,7 @@ public:
         if (!_own.empty()) {
             _own.back().Setter.reset();
             _own.back().Assign = nullptr;
+            _own.back().ReadDirect = nullptr;
         }
         return *this;
     }
@@ -124,10 +133,28 @@ public:
                 m.Assign = [a = bm.Assign](void* r, const Net::JsonValue& v) {
                     a(static_cast<B*>(static_cast<T*>(r)), v);
                 };
+            if (bm.ReadDirect)
+                m.ReadDirect = [d = bm.ReadDirect](void* r, Net::JSONTypeDeserializer& reader, int depth) {
+                    d(static_cast<B*>(static_cast<T*>(r)), reader, depth);
+                };
             _inherited.push_back(std::move(m));
         }
         for (const RpcMethodInfo& method : base.Methods)
             _inheritedMethods.push_back(method);
+        for (const EventInfo& be : base.Events) {
+            EventInfo e = be;
+            e.Attach = [a = be.Attach](void* owner, std::function<void(void* const*)> call) {
+                return a(static_cast<B*>(static_cast<T*>(owner)), std::move(call));
+            };
+            _inheritedEvents.push_back(std::move(e));
+        }
+        for (const MethodInfo& bm : base.PublicMethods) {
+            MethodInfo m = bm;
+            m.Invoke = [i = bm.Invoke](void* target, void* const* args) {
+                i(static_cast<B*>(static_cast<T*>(target)), args);
+            };
+            _inheritedPublicMethods.push_back(std::move(m));
+        }
         return *this;
     }
 
@@ -165,8 +192,39 @@ public:
         return *this;
     }
 
+    // A public event: an object with a Handler type (a std::function) and a Connect(Handler) that
+    // returns what detaches it when destroyed.
+    template <class E> TypeBuilder& Event(std::string name, E T::*event)
+    {
+        EventInfo info;
+        info.Name = std::move(name);
+        info.HandlerParameterTypes = HandlerSignature<typename E::Handler>::Types();
+        info.Attach = [event](void* owner, std::function<void(void* const*)> call) {
+            return HandlerSignature<typename E::Handler>::Connect(static_cast<T*>(owner)->*event,
+                                                                  std::move(call));
+        };
+        _events.push_back(std::move(info));
+        return *this;
+    }
+
+    // A public operation that handlers can be made from by its name.
+    template <class... P> TypeBuilder& Method(std::string name, void (T::*fn)(P...))
+    {
+        return AddMethod<P...>(std::move(name), [fn](T* self, auto&&... args) { (self->*fn)(args...); });
+    }
+    template <class... P> TypeBuilder& Method(std::string name, void (T::*fn)(P...) const)
+    {
+        return AddMethod<P...>(std::move(name), [fn](T* self, auto&&... args) { (self->*fn)(args...); });
+    }
+
     void Finish()
     {
+        _descriptor.Events = std::move(_events);
+        for (EventInfo& e : _inheritedEvents)
+            _descriptor.Events.push_back(std::move(e));
+        _descriptor.PublicMethods = std::move(_publicMethods);
+        for (MethodInfo& m : _inheritedPublicMethods)
+            _descriptor.PublicMethods.push_back(std::move(m));
         _descriptor.Members = std::move(_own);
         for (MemberInfo& m : _inherited)
             _descriptor.Members.push_back(std::move(m));
@@ -176,6 +234,40 @@ public:
     }
 
 private:
+    template <class H> struct HandlerSignature;
+    template <class... A> struct HandlerSignature<std::function<void(A...)>> {
+        static std::vector<std::type_index> Types() { return {std::type_index(typeid(std::decay_t<A>))...}; }
+        template <class E>
+        static std::shared_ptr<void> Connect(E& event, std::function<void(void* const*)> call)
+        {
+            auto connection = event.Connect([call = std::move(call)](A... args) {
+                std::array<void*, sizeof...(A)> pointers{
+                    const_cast<void*>(static_cast<const void*>(std::addressof(args)))...};
+                call(pointers.data());
+            });
+            return std::make_shared<decltype(connection)>(std::move(connection));
+        }
+    };
+
+    template <class... P, class F> TypeBuilder& AddMethod(std::string name, F call)
+    {
+        MethodInfo info;
+        info.Name = std::move(name);
+        info.ParameterTypes = {std::type_index(typeid(std::decay_t<P>))...};
+        info.Invoke = [call](void* target, void* const* args) {
+            CallWith<P...>(call, static_cast<T*>(target), args, std::index_sequence_for<P...>{});
+        };
+        _publicMethods.push_back(std::move(info));
+        return *this;
+    }
+
+    template <class... P, class F, size_t... I>
+    static void CallWith(const F& call, T* self, [[maybe_unused]] void* const* args,
+                         std::index_sequence<I...>)
+    {
+        call(self, *static_cast<std::decay_t<P>*>(args[I])...);
+    }
+
     template <class M> static MemberInfo DataMember(std::string name, M T::*member)
     {
         MemberInfo m;
@@ -186,6 +278,10 @@ private:
         };
         m.Assign = [member](void* r, const Net::JsonValue& v) {
             static_cast<T*>(r)->*member = Net::JSON::MapOrEmpty<M>(v);
+        };
+        m.ReadDirect = [member](void* r, Net::JSONTypeDeserializer& reader, int depth) {
+            auto v = reader.ReadValue<M>(depth);
+            static_cast<T*>(r)->*member = v ? std::move(*v) : M{};
         };
         return m;
     }
@@ -244,6 +340,10 @@ private:
     std::vector<MemberInfo> _inherited;
     std::vector<RpcMethodInfo> _methods;
     std::vector<RpcMethodInfo> _inheritedMethods;
+    std::vector<EventInfo> _events;
+    std::vector<EventInfo> _inheritedEvents;
+    std::vector<MethodInfo> _publicMethods;
+    std::vector<MethodInfo> _inheritedPublicMethods;
 };
 
 template <class T> const TypeDescriptor& TypeRegistry::Of()

@@ -2,6 +2,8 @@
 
 #include "model/records/MissionItemModel.h"
 #include "model/records/ModelBase.h"
+#include "platform/Status.h"
+#include "platform/files/Path.h"
 
 #include <memory>
 #include <string>
@@ -19,9 +21,17 @@ struct MissionsModel : ModelBase {
     MissionsModel(const std::string& dataPath, const std::string& fileName)
         : MissionsDirPath{dataPath + "/combinedModules/Assets"}
     {
-        if (!fileName.empty())
+        // The name comes from a module's tag: one that would leave the folder gives no cache file.
+        if (!fileName.empty() && platform::Path::IsSafeComponent("Assets" + fileName))
             MissionsFilePath = MissionsDirPath + fileName;
     }
+
+    // True when both paths are set and the cache file exists.
+    bool HasCache() const;
+    // Takes only the missions of the cache file; false without a usable one.
+    bool LoadFromCache();
+    // Creates the folder, then replaces the cache file atomically.
+    platform::Status SaveData() const;
 
     // The paths are this device's own: never taken from JSON.
     VOXLA_RECORD(MissionsModel, VOXLA_BASE(ModelBase), VOXLA_FIELD(listMissionModel),

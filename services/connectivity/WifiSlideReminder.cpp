@@ -6,9 +6,9 @@
 #include "engine/tween/Tween.h"
 #include "platform/Device.h"
 #include "platform/intents/AndroidIntent.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/reachability/Reachability.h"
 #include "services/connectivity/RemoteSettingManager.h"
+#include "services/scenes/ScenesManager.h"
 
 #include <stdexcept>
 
@@ -32,7 +32,7 @@ void WifiSlideReminder::Awake()
 
 void WifiSlideReminder::Start()
 {
-    if (platform::PlayerPrefs::GetInt(WasShowedWifiSliderKey, 0) != 0) {
+    if (ScenesManager::WasShowedWifiSlider() != 0) {
         engine::Destroy(gameObject());
         return;
     }
@@ -97,7 +97,7 @@ void WifiSlideReminder::SlideRight()
         auto* s = self.Get();
         if (!s)
             return;
-        platform::PlayerPrefs::SetInt(WasShowedWifiSliderKey, 1);
+        ScenesManager::SetWasShowedWifiSlider(1);
         engine::Destroy(s->gameObject());
     });
 }

@@ -15,7 +15,6 @@
 class WifiSlideReminder : public engine::Component {
 public:
     inline static const std::string kTAG = "WifiSlideReminder";
-    inline static const std::string WasShowedWifiSliderKey = "WasShowedWifiSlider";
     static constexpr float kSlideDelay = 0.5f;
     static constexpr float kSlideTime = 0.75f;
 

@@ -1,7 +1,7 @@
 #include "services/consent/GDPRPopupPresenter.h"
 
 #include "engine/GameObject.h"
-#include "services/shell/ports/ConsentSwitchEffect.h"
+#include "training/widgets/ToggleButtonPresenter.h"
 
 void GDPRPopupPresenter::OnEnable()
 {
@@ -48,7 +48,7 @@ void GDPRPopupPresenter::OnSetToggleButton(engine::Button* button, bool on, bool
 {
     if (!button)
         return;
-    if (auto* effect = button->GetComponent<ConsentSwitchEffect>())
+    if (auto* effect = button->GetComponent<ToggleButtonPresenter>())
         effect->OnTurnOnOrOffControlButtonEffect(on, delayEffect);
 }
 

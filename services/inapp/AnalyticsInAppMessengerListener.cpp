@@ -7,6 +7,7 @@
 #include "platform/intents/UrlHandler.h"
 #include "services/inapp/HtmlTitle.h"
 #include "services/inapp/InAppMessageModalCustomPopup.h"
+#include "services/inapp/InAppMessageSlideUpCustomPopup.h"
 #include "services/inapp/SurveyPopup.h"
 
 #include <exception>
@@ -47,8 +48,17 @@ void AnalyticsInAppMessengerListener::InAppMessageReceivedCallback(const std::st
             if (auto* s = self.Get())
                 s->OnClickOpenBrowser(uri);
         });
+    } else if (inAppMessage->kind() == platform::InAppMessageBase::Kind::Slideup) {
+        if (!SlideUpPopupTemplate)
+            return;
+        auto* popup =
+            engine::Instantiate<InAppMessageSlideUpCustomPopup>(SlideUpPopupTemplate, CanvasTransform.Get());
+        if (!popup)
+            return;
+        // Hidden until its picture is in; it shows itself.
+        popup->gameObject()->SetActive(false);
+        popup->Init(std::static_pointer_cast<const platform::InAppMessageSlideup>(inAppMessage));
     }
-    // Slide-up and other kinds are not shown by this listener yet.
 }
 
 void AnalyticsInAppMessengerListener::OnClickOpenBrowser(const std::string& url)

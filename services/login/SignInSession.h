@@ -4,18 +4,25 @@
 #include "foundation/SceneSingleton.h"
 #include "services/login/LoginModel.h"
 #include "services/login/ports/ISignInSession.h"
+#include "services/shell/ports/ConnectionErrorSource.h"
 
 #include <functional>
 
 // The session object as far as sign-in needs it: the token record, the start of loading, the
 // error route of the renewal at start, the sign-out reset and the cache clearing. The full
 // session object (data models, loading steps, the other error routes) takes its place later.
-class SignInSession : public SceneSingleton<SignInSession>, public ISignInSession {
+class SignInSession : public SceneSingleton<SignInSession>,
+                      public ISignInSession,
+                      public ConnectionErrorSource {
 public:
     enum class LoadStep { None, LoadStart };
 
     // The connection popup listens here; the action renews again.
     engine::rx::Event<std::function<void()>> OnConnectionErrorEvent;
+    engine::rx::Event<std::function<void()>>& ConnectionErrorEvent() override
+    {
+        return OnConnectionErrorEvent;
+    }
 
     LoginModel& GetLoginModel() override { return _loginModel; }
     // Selects the API base of the stored region, clears both flags and starts loading.

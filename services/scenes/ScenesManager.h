@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/SceneSingleton.h"
+#include "services/shell/ports/INavigationScenes.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +11,7 @@
 // Where the trainee is in "Main": the open panel, the episode, the carousel page and the season.
 // Part of it is mirrored into the preferences so that returning from an activity, or starting
 // again, reopens the same place. Kept across scene loads.
-class ScenesManager : public SceneSingleton<ScenesManager> {
+class ScenesManager : public SceneSingleton<ScenesManager>, public INavigationScenes {
 public:
     // The record of the last panel visit.
     struct Panel {
@@ -48,9 +49,14 @@ public:
     void SetLastestSeasonIndex(int32_t seasonIndex);
     void SetLastestEpisodeCarouselIndex(int32_t episodeCarouselIndex);
     void PushPageQueue(const std::optional<std::string>& page);
-    void ResetSessionIndex();
+    void ResetSessionIndex() override;
+    // Navigation's visit: no tab, no page, episode and season kept.
+    void SetCurrentPanel(const std::string& panel) override
+    {
+        SetCurrentPanel(panel, std::nullopt, std::nullopt, -1, -1);
+    }
 
-    const std::string& GetCurrentPanelName() const { return _panel.panel; }
+    std::string GetCurrentPanelName() const override { return _panel.panel; }
     const std::optional<std::string>& GetCurrentPanelTab() const { return _panel.tab; }
     const std::vector<std::string>& GetPageQueue() const { return _panel.pages; }
     int32_t GetCurrentEpisodeIndex() const { return _panel.episodeIndex; }

@@ -1,6 +1,11 @@
+#include "helpernet/BaseList.h"
 #include "helpernet/json/JSON.h"
+#include "helpernet/json/JSONTypeDeserializer.h"
 
+#include <deque>
 #include <gtest/gtest.h>
+#include <list>
+#include <set>
 
 using namespace ZarvoHelper;
 using namespace ZarvoHelper::Net;
@@ -124,4 +129,58 @@ TEST(JsonMapping, RecordRoundTrip)
     EXPECT_EQ(back->When, p.When);
     EXPECT_EQ(back->Span, p.Span);
     EXPECT_EQ(back->Extra, p.Extra);
+}
+
+namespace {
+
+struct Collections {
+    std::list<int> Ints;
+    std::set<std::string> Tags;
+    std::deque<std::optional<int>> Slots;
+    // An observable list cannot move (it owns events), so a record shares it.
+    std::shared_ptr<BaseList<int>> Observed;
+    static void Describe(TypeBuilder<Collections>& b)
+    {
+        b.Property("Ints", &Collections::Ints)
+            .Property("Tags", &Collections::Tags)
+            .Property("Slots", &Collections::Slots)
+            .Property("Observed", &Collections::Observed);
+    }
+};
+
+} // namespace
+
+TEST(JsonMapping, TypedCollectionsKeepNoneElementsAsEmptyValues)
+{
+    auto c = JSON::Deserialize<Collections>(
+        R"({"Ints":[3,null,1],"Tags":["b","a","b"],"Slots":[null,2],"Observed":[5,null,6]})");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Ints, (std::list<int>{3, 0, 1}));
+    EXPECT_EQ(c->Tags, (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(c->Slots, (std::deque<std::optional<int>>{std::nullopt, 2}));
+    ASSERT_TRUE(c->Observed);
+    EXPECT_EQ(c->Observed->Count(), 3);
+    EXPECT_EQ((*c->Observed)[1], 0);
+    EXPECT_EQ((*c->Observed)[2], 6);
+    EXPECT_EQ(JSON::Serialize(*c),
+              R"({"Ints":[3,0,1],"Tags":["a","b"],"Slots":[null,2],"Observed":[5,0,6]})");
+
+    // A map is no list; other values leave the collection empty.
+    EXPECT_THROW(JSON::Deserialize<Collections>(R"({"Observed":{"a":1}})"), JsonException);
+    EXPECT_THROW(JSON::Deserialize<Collections>(R"({"Ints":{"a":1}})"), JsonException);
+    auto text = JSON::Deserialize<Collections>(R"({"Ints":"1,2","Observed":true})");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->Ints.empty());
+    EXPECT_FALSE(text->Observed);
+    // Elements that their type cannot hold fail as they do anywhere.
+    EXPECT_THROW(JSON::Deserialize<Collections>(R"({"Ints":[1e5]})"), JsonException);
+}
+
+TEST(JsonMapping, TheDirectReaderReadsListsAsArraysOnly)
+{
+    auto none = JSONTypeDeserializer(R"({"Observed":null})").Deserialize<Collections>();
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->Observed);
+    EXPECT_THROW(JSONTypeDeserializer(R"({"Observed":[1]})").Deserialize<Collections>(), JsonException);
+    EXPECT_THROW(JSONTypeDeserializer(R"({"Ints":[1]})").Deserialize<Collections>(), JsonException);
 }

@@ -36,7 +36,7 @@ struct UserProfile {
     int32_t _pictureVersion{0};
     std::string _cacheOnly{"kept"};
     std::string _computed;
-    // A type the helper library has no JSON form for: left out, never a build failure.
+    // Written in the helper library's date form, read back from it.
     platform::DateTime Seen{};
 
     std::string Computed() const { return "c:" + _computed; }
@@ -68,7 +68,7 @@ TEST(RecordReflection, DescribesADeclaredRecordFromItsFieldList)
         names.push_back(m.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"Nickname", "ExtUserId", "IsFirstTimePlay", "AvailableLocales",
                                                "Company", "Previous", "CurrentLocale", "PictureVersion",
-                                               "_cacheOnly", "Computed"}));
+                                               "_cacheOnly", "Seen", "Computed"}));
     // Own members come before the base's, whatever the place of VOXLA_BASE in the list.
     std::vector<std::string> company;
     for (const MemberInfo& m : TypeRegistry::Of<CompanyData>().Members)
@@ -95,6 +95,7 @@ TEST(RecordReflection, DeserializesTheAppsRecords)
     EXPECT_EQ(profile->_pictureVersion, 3);
     EXPECT_EQ(profile->_cacheOnly, "kept");
     EXPECT_EQ(profile->_computed, "x");
+    EXPECT_EQ(profile->Seen, *platform::DateTime::FromParts(2020, 1, 2, 10));
     EXPECT_EQ(profile->Company.Name, "Acme");
     EXPECT_EQ(profile->Company.CompanyGuid, "g-1");
     EXPECT_EQ(profile->Company.DataVersion, 7);
@@ -116,19 +117,30 @@ TEST(RecordReflection, SerializesPropertiesThenFieldsAndReadsBack)
     p.Company.Name = "Acme";
     p.Company.DatabaseId = 4;
     p._computed = "v";
+    // Sub-second ticks and the clock kind have no place in the date form.
+    p.Seen = *platform::DateTime::FromParts(2021, 12, 31, 23, 5, 9, platform::DateTimeKind::Utc);
+    p.Seen.ticks += 1234;
     std::string text = JSON::Serialize(p);
     EXPECT_EQ(text,
               R"({"Computed":"c:v","Nickname":"K\"m","ExtUserId":"","IsFirstTimePlay":false,)"
               R"("AvailableLocales":["en"],"Company":{"Name":"Acme","CompanyGuid":"","DataVersion":0,)"
-              R"("ProgramType":0,"DatabaseId":4},"Previous":null,"CurrentLocale":null,"PictureVersion":0})");
+              R"("ProgramType":0,"DatabaseId":4},"Previous":null,"CurrentLocale":null,"PictureVersion":0,)"
+              R"("Seen":"12/31/2021 11:05:09 PM"})");
     auto back = JSON::Deserialize<UserProfile>(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Nickname, p.Nickname);
     EXPECT_EQ(back->Company.DatabaseId, 4);
-    // The platform reader of the same declaration takes what the helper library wrote.
-    UserProfile viaPlatform;
-    ASSERT_TRUE(platform::json::JsonRecord::Parse(text, viaPlatform));
-    EXPECT_EQ(viaPlatform.Company.Name, "Acme");
+    EXPECT_EQ(back->Seen, *platform::DateTime::FromParts(2021, 12, 31, 23, 5, 9));
+    // Unreadable date text gives the first day of the calendar, not an error.
+    auto unreadable = JSON::Deserialize<UserProfile>(R"({"Seen":"soon"})");
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->Seen, platform::DateTime{});
+    // The platform reader of the same declaration takes what the helper library wrote, dates
+    // aside: the platform's date form is ISO 8601, this library's is its own.
+    CompanyData viaPlatform;
+    ASSERT_TRUE(platform::json::JsonRecord::Parse(JSON::Serialize(p.Company), viaPlatform));
+    EXPECT_EQ(viaPlatform.Name, "Acme");
+    EXPECT_EQ(viaPlatform.DatabaseId, 4);
 }
 
 TEST(RecordReflection, AnOwnDescriptionWinsOverTheFieldList)

@@ -7,9 +7,9 @@
 #include "platform/testing/TestDevice.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
 #include "services/consent/GDPRPopupPresenter.h"
-#include "services/shell/ports/ConsentSwitchEffect.h"
 #include "tests/engine/UiScene.h"
 #include "tests/services/ShellTestSupport.h"
+#include "training/widgets/ToggleButtonPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +38,11 @@ public:
     std::vector<std::string> steps;
 };
 
-class Switch : public engine::Component, public ConsentSwitchEffect {
-public:
-    void OnTurnOnOrOffControlButtonEffect(bool on, bool delay) override { shown.emplace_back(on, delay); }
-    std::vector<std::pair<bool, bool>> shown;
-};
+// The switch's knob sits left of the track's centre when off, right when on.
+float KnobX(ToggleButtonPresenter* toggle)
+{
+    return toggle->_imageToggle->anchoredPosition().x;
+}
 
 class ConsentTest : public ::testing::Test {
 protected:
@@ -65,7 +65,12 @@ protected:
         popup->_continueButton = make("Continue", 200);
         popup->_notificationButton = make("Notification", 600);
         popup->_privacyPolicyButton = make("Policy", 1000);
-        notificationSwitch = popup->_notificationButton->gameObject()->AddComponent<Switch>();
+        auto* button = popup->_notificationButton->gameObject();
+        notificationSwitch = button->AddComponent<ToggleButtonPresenter>();
+        auto* knob = uitest::MakeRect("Knob", button, 0, 0, 50, 50);
+        knob->GetComponent<engine::RectTransform>()->SetAnchoredPosition({40, 0});
+        notificationSwitch->_imageToggle = knob->GetComponent<engine::RectTransform>();
+        notificationSwitch->_imageOff = uitest::MakeRect("Off", button, 0, 0, 50, 50)->transform();
         popup->_acceptPolicy = true;
         popup->UserModelSource = [this] { return &model; };
         popupObject->SetActive(true);
@@ -81,7 +86,7 @@ protected:
     Model model;
     GameObject* popupObject{nullptr};
     GDPRPopupPresenter* popup{nullptr};
-    Switch* notificationSwitch{nullptr};
+    ToggleButtonPresenter* notificationSwitch{nullptr};
 };
 
 } // namespace
@@ -89,7 +94,7 @@ protected:
 TEST_F(ConsentTest, ContinueWaitsForThePolicyToBeSwitchedOnHere)
 {
     EXPECT_FALSE(popup->_continueButton->interactable()) << "even though the policy starts accepted";
-    EXPECT_EQ(notificationSwitch->shown, (std::vector<std::pair<bool, bool>>{{false, false}}));
+    EXPECT_EQ(KnobX(notificationSwitch), -40) << "the off state is shown at once";
     ASSERT_TRUE(Tap("Policy"));
     EXPECT_FALSE(popup->_continueButton->interactable()) << "switched off";
     ASSERT_TRUE(Tap("Policy"));
@@ -102,7 +107,9 @@ TEST_F(ConsentTest, ContinueWaitsForThePolicyToBeSwitchedOnHere)
 TEST_F(ConsentTest, TheNotificationSwitchReachesAnalyticsAtOnce)
 {
     ASSERT_TRUE(Tap("Notification"));
-    EXPECT_EQ(notificationSwitch->shown.back(), std::make_pair(true, true));
+    EXPECT_EQ(KnobX(notificationSwitch), -40) << "the knob slides";
+    driver.Advance(0.2);
+    EXPECT_EQ(KnobX(notificationSwitch), 40);
     ASSERT_EQ(sdk.CallsOf("SetPushNotificationSubscriptionType").size(), 1u);
     EXPECT_EQ(sdk.CallsOf("SetPushNotificationSubscriptionType")[0]["value"], 1);
     EXPECT_EQ(sdk.CallsOf("SetEmailNotificationSubscriptionType")[0]["value"], 1);

@@ -2,11 +2,13 @@
 #include "engine/testing/TestDriver.h"
 #include "engine/testing/UiDriver.h"
 #include "engine/ui/Image.h"
+#include "platform/Device.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/testing/TestDevice.h"
 #include "services/inapp/AnalyticsInAppMessengerListener.h"
 #include "services/inapp/HtmlTitle.h"
 #include "services/inapp/InAppMessageModalCustomPopup.h"
+#include "services/inapp/InAppMessageSlideUpCustomPopup.h"
 #include "services/inapp/SurveyPopup.h"
 #include "services/inapp/UrlQueryBuilder.h"
 #include "tests/engine/UiScene.h"
@@ -94,6 +96,23 @@ engine::Prefab ModalTemplate(int buttons)
     });
 }
 
+engine::Prefab SlideUpTemplate()
+{
+    return engine::Prefab([](engine::Transform* parent) {
+        auto* go = uitest::MakeRect("SlideUp", parent->gameObject(), 0, 2000, 1080, 200);
+        auto* popup = go->AddComponent<InAppMessageSlideUpCustomPopup>();
+        popup->_iconImage = uitest::MakeImage("Icon", go, 0, 0, 200, 200);
+        popup->_contentMessage =
+            uitest::MakeRect("Content", go, 200, 0, 800, 100)->AddComponent<engine::Text>();
+        popup->_contentMessage->SetText("template text");
+        auto* exit = uitest::MakeImage("Exit", go, 1000, 100, 80, 80);
+        popup->_exitButton = exit->gameObject()->AddComponent<engine::Button>();
+        popup->_canvasGroup = go->AddComponent<engine::CanvasGroup>();
+        popup->_slideDownDest = uitest::MakeRect("Dest", parent->gameObject(), 0, 1700, 10, 10)->transform();
+        return go;
+    });
+}
+
 class InAppTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -116,6 +135,7 @@ protected:
         listener = object->AddComponent<AnalyticsInAppMessengerListener>();
         listener->ModalPopup1ButtonTemplate = ModalTemplate(1);
         listener->ModalPopup2ButtonTemplate = ModalTemplate(2);
+        listener->SlideUpPopupTemplate = SlideUpTemplate();
         listener->CanvasTransform = canvas->transform();
         listener->WebviewPopup = panel;
         listener->webTitleName =
@@ -245,4 +265,49 @@ TEST_F(InAppTest, TheSurveyPromptOpensTheFormWithTheEscapedUserId)
     EXPECT_EQ(listener->webTitleName->text(), "Form");
     driver.Step();
     EXPECT_FALSE(ui.FindByLabel("Start")) << "the prompt closes after yes";
+}
+
+TEST_F(InAppTest, ASlideUpMessageShowsWithItsPictureAndLeavesAfterItsTime)
+{
+    server.Route("GET", "/missing.png",
+                 [](const devserver::Request&) { return devserver::Response::Text("gone", 404); });
+    ASSERT_TRUE(sdk.DeliverInAppMessage(R"({"type":"slideup","message":"New module","image_uri":")" +
+                                        Url("missing.png") + R"(","extras":{}})"));
+    EXPECT_EQ(sdk.CallsOf("InAppMessageImpression").size(), 1u);
+    InAppMessageSlideUpCustomPopup* popup = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        popup = engine::FindObjectOfType<InAppMessageSlideUpCustomPopup>();
+        return popup != nullptr;
+    }));
+    EXPECT_EQ(popup->_contentMessage->text(), "template text") << "no picture: the template shows";
+    engine::Ref<GameObject> object(popup->gameObject());
+    driver.Advance(1.5);
+    EXPECT_NEAR(popup->transform()->position().y, popup->_slideDownDest->position().y, 0.01);
+    ASSERT_TRUE(ui.Tap(popup->_exitButton->gameObject()));
+    EXPECT_EQ(sdk.CallsOf("InAppMessageClicked").size(), 1u);
+    driver.Advance(1);
+    EXPECT_FALSE(object) << "gone after its close motion";
+    EXPECT_TRUE(driver.log().Contains(LogType::Error, "404"));
+}
+
+TEST(InAppBadgeNotice, TextsOfOneAndSeveralBadges)
+{
+    platform::testing::TestDevice device;
+    engine::testing::TestDriver driver;
+    auto& table = platform::Device::Current()->localization();
+    table.SetTexts("en-US", {{"badge_all", "all"}});
+    table.SetCurrentLanguageCode("en-US");
+    AwardedBadge tiered{"b1", "Closer", "Closed %s deals", true, 1, 3, "5", "-1", "-1", nullptr};
+    EXPECT_EQ(InAppMessageSlideUpCustomPopup::CombinedSingularityDescriptionContent(tiered),
+              "Closer (1/3) - Closed " +
+                  platform::Device::Current()->localization().GetText("badge_all").value_or("") + " deals");
+    AwardedBadge plain{"b2", "Starter", "Finished %s", false, 2, 0, "1", "2", "3", nullptr};
+    EXPECT_EQ(InAppMessageSlideUpCustomPopup::CombinedSingularityDescriptionContent(plain),
+              "Starter - Finished 2");
+    plain.CurrentTier = 0;
+    EXPECT_EQ(InAppMessageSlideUpCustomPopup::FinalizedDescription(plain), "Finished ");
+    EXPECT_TRUE(driver.log().Contains(LogType::Log, "No tier"));
+    AwardedBadge third{"b3", "Coach", "", false, 0, 0, "", "", "", nullptr};
+    EXPECT_EQ(InAppMessageSlideUpCustomPopup::CombinePluralityDescriptionContent({tiered, plain, third}),
+              "Closer, Starter, Coach");
 }

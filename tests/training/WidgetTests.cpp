@@ -1,4 +1,4 @@
-#include "UiScene.h"
+#include "tests/engine/UiScene.h"
 #include "engine/Lifetime.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/testing/UiDriver.h"

@@ -1,0 +1,47 @@
+#include "app/AppOptions.h"
+
+#include <stdexcept>
+
+AppOptions AppOptions::Parse(const std::vector<std::string>& args)
+{
+    AppOptions options;
+    options.args = args;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw std::invalid_argument(arg + " needs a value");
+            into = args[++i];
+        };
+        if (arg == "--help" || arg == "-h")
+            options.help = true;
+        else if (arg == "--config")
+            value(options.configFile);
+        else if (arg == "--data-dir")
+            value(options.dataDir);
+        else if (arg == "--script")
+            value(options.scriptFile);
+        else
+            throw std::invalid_argument("unknown option " + arg + " (see --help)");
+    }
+    return options;
+}
+
+std::string AppOptions::Usage()
+{
+    return "usage: voxla [--config FILE] [--data-dir DIR] [--script FILE] [--help]\n"
+           "\n"
+           "  --config FILE    endpoint and settings file (JSON; see config/example.json). Without\n"
+           "                   an \"endpoint\" the app starts its embedded backend on 127.0.0.1.\n"
+           "                   Settings may come from VOXLA_OAUTH_CLIENT_ID, VOXLA_OAUTH_CLIENT_SECRET,\n"
+           "                   VOXLA_ARCHIVE_PASSWORD and VOXLA_ANALYTICS_KEY instead.\n"
+           "  --data-dir DIR   the data folder (default $XDG_DATA_HOME/voxla/data); the preference\n"
+           "                   file is then DIR.prefs.json beside it (default\n"
+           "                   $XDG_CONFIG_HOME/voxla/prefs.json)\n"
+           "  --script FILE    run the console commands of FILE without a prompt, then quit\n"
+           "  --help           this text\n"
+           "\n"
+           "Console commands: screen, tap N | tap \"label\", swipe left|right|up|down,\n"
+           "type N \"text\", back, wait SECONDS, wait-until scene NAME|essential|all [TIMEOUT],\n"
+           "log [N], help, quit\n";
+}

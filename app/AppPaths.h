@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// Where the app keeps its files: the data folder by $XDG_DATA_HOME, the preference file by
+// $XDG_CONFIG_HOME (both falling back to the home folder's defaults). The preference file stays
+// outside the data folder, so clearing the data keeps the preferences.
+struct AppPaths {
+    std::string dataFolder; // no trailing separator
+    std::string preferenceFile;
+    // What the embedded local backend remembers between runs (digests of its refresh tokens), by
+    // $XDG_STATE_HOME: it belongs to the backend, not to the app's data.
+    std::string localBackendFile;
+
+    // dataDirOverride, when not empty, is the data folder; the preference file is then beside it.
+    // Throws std::runtime_error when neither the XDG variables nor $HOME say where to go.
+    static AppPaths Resolve(const std::string& dataDirOverride);
+    // Creates the folders; throws std::runtime_error naming the one it could not create.
+    void Create() const;
+};

@@ -1,0 +1,58 @@
+#include "app/RealTimeLoop.h"
+
+#include "engine/Engine.h"
+#include "platform/Device.h"
+#include "platform/http/HttpClient.h"
+
+#include <algorithm>
+#include <thread>
+
+RealTimeLoop::RealTimeLoop(engine::Engine& engine, platform::Device& device)
+    : _engine(engine), _device(device)
+{}
+
+void RealTimeLoop::Frame(const std::function<void(int)>& idle)
+{
+    auto start = Clock::now();
+    _engine.RunFrame(std::chrono::duration<double>(start - _last).count());
+    _last = start;
+    _device.window().DrainUiThread();
+
+    int rate = std::max(1, _engine.application().targetFrameRate);
+    auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
+    if (left <= 0)
+        return;
+    if (idle)
+        idle(static_cast<int>(left));
+    else
+        platform::http::HttpClient::Current().Poll(static_cast<int>(left));
+    // Activity wakes the wait early; the next frame still keeps to the frame rate.
+    std::this_thread::sleep_until(due);
+}
+
+void RealTimeLoop::RunFor(double seconds)
+{
+    auto end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    do
+        Frame();
+    while (Clock::now() < end && !quitRequested());
+}
+
+bool RealTimeLoop::RunUntil(const std::function<bool()>& done, double timeoutSeconds)
+{
+    auto end = Clock::now() +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+    while (!done()) {
+        if (Clock::now() >= end || quitRequested())
+            return false;
+        Frame();
+    }
+    return true;
+}
+
+bool RealTimeLoop::quitRequested() const
+{
+    return _engine.quitRequested();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace engine {
+class Engine;
+}
+namespace platform {
+class Device;
+}
+
+// Drives the engine in real time at its target frame rate: each frame gets the measured time since
+// the last one, and between frames the loop waits on network activity rather than spinning.
+class RealTimeLoop {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    RealTimeLoop(engine::Engine& engine, platform::Device& device);
+
+    // One frame, then the wait until the next one is due. `idle` (when given) does the waiting
+    // instead, with the milliseconds left; the console waits on its input there.
+    void Frame(const std::function<void(int)>& idle = {});
+    void RunFor(double seconds);
+    // Frames until the predicate holds (checked before each frame); false after the time-out or
+    // when the app asked to quit.
+    bool RunUntil(const std::function<bool()>& done, double timeoutSeconds);
+    bool quitRequested() const;
+
+private:
+    engine::Engine& _engine;
+    platform::Device& _device;
+    Clock::time_point _last{Clock::now()};
+};

@@ -1,0 +1,97 @@
+#include "app/VoxlaApp.h"
+
+#include "app/AppPaths.h"
+#include "app/LogBuffer.h"
+#include "app/RealTimeLoop.h"
+#include "app/console/DeviceConsole.h"
+#include "devserver/DevServer.h"
+#include "devserver/IdentityService.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "platform/Device.h"
+#include "platform/analytics/AnalyticsSdk.h"
+#include "platform/reachability/Reachability.h"
+#include "platform/remoteconfig/RemoteConfig.h"
+#include "services/scenes/SceneTable.h"
+
+#include <memory>
+#include <ostream>
+
+#ifndef VOXLA_VERSION
+#define VOXLA_VERSION "0.0.0"
+#endif
+
+VoxlaApp::VoxlaApp(AppOptions options, AppConfiguration configuration)
+    : _options(std::move(options)), _configuration(std::move(configuration))
+{}
+
+int VoxlaApp::Run(std::ostream& out, std::ostream& err)
+{
+    AppPaths paths = AppPaths::Resolve(_options.dataDir);
+    paths.Create();
+
+    // The log goes to the console's buffer (`log`), not over the prompt.
+    LogBuffer log;
+    engine::Logger::Instance().SetConsoleEnabled(false);
+    engine::Debug::SetBuildFilter();
+
+    // Without an endpoint the app brings its own backend, on loopback only. It is made first so
+    // it outlives every request the engine still has in flight.
+    std::unique_ptr<devserver::IdentityService> identity;
+    std::unique_ptr<devserver::DevServer> server;
+    ApiConfiguration api;
+    if (_configuration.api) {
+        api = _configuration.Api();
+    } else {
+        devserver::IdentityService::Options o;
+        if (!_configuration.clientId.empty())
+            o.clientId = _configuration.clientId;
+        if (!_configuration.clientSecret.empty())
+            o.clientSecret = _configuration.clientSecret;
+        o.userMetadataClaim = _configuration.userMetadataClaim;
+        o.refreshTokenFile = paths.localBackendFile;
+        identity = std::make_unique<devserver::IdentityService>(o);
+        server = std::make_unique<devserver::DevServer>();
+        identity->Install(*server);
+        server->Route("GET", "/NetworkHelper/ping",
+                      [](const devserver::Request&) { return devserver::Response::Text("pong"); });
+        try {
+            server->Start(0);
+        } catch (const std::exception& e) {
+            err << "voxla: cannot start the local backend: " << e.what() << "\n";
+            return 1;
+        }
+        api = ApiConfiguration::ForLocalServer(server->BaseUrl(), o.clientId, o.clientSecret);
+        out << "Local backend at " << server->BaseUrl() << "\n";
+    }
+
+    engine::ApplicationInfo info;
+    info.version = VOXLA_VERSION;
+    info.platform = engine::RuntimePlatform::LinuxPlayer;
+    info.persistentDataPath = paths.dataFolder;
+    info.commandLineArgs = _options.args;
+    int status = 0;
+    {
+        engine::Engine engine(nullptr, info);
+        platform::Device device(paths.preferenceFile);
+        platform::Reachability reachability;
+        platform::RemoteConfig remoteConfig(paths.dataFolder);
+        platform::AnalyticsSdk analytics(paths.dataFolder, _configuration.analyticsKey);
+
+        SceneTable::RegisterScenes(SceneSetup{api, _configuration.userMetadataClaim});
+        engine::SceneManager::LoadScene(SceneTable::Start);
+
+        RealTimeLoop loop(engine, device);
+        DeviceConsole console(loop, log, out);
+        status =
+            _options.scriptFile.empty() ? console.RunInteractive() : console.RunScript(_options.scriptFile);
+        if (status != 0) {
+            for (const engine::LogEntry& e : log.Last(10))
+                err << "  " << engine::LogTypeName(e.type) << ": " << e.message << "\n";
+        }
+        engine.Quit();
+    }
+    if (server)
+        server->Stop();
+    return status;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One line of console input split into words; double quotes group words ("Sign in") and a
+// backslash inside them escapes the next character. Blank lines and lines starting with '#'
+// hold no command.
+struct ConsoleCommand {
+    std::string name;
+    std::vector<std::string> args;
+    std::vector<bool> quoted; // per argument: written in quotes (`tap "3"` is a label, not a number)
+
+    bool empty() const { return name.empty(); }
+    // Throws std::invalid_argument on an unterminated quote.
+    static ConsoleCommand Parse(std::string_view line);
+};

@@ -1,0 +1,395 @@
+#include "app/console/DeviceConsole.h"
+
+#include "app/LogBuffer.h"
+#include "app/RealTimeLoop.h"
+#include "app/console/ConsoleCommand.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Vector2.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr double kDefaultWaitUntilSeconds = 30;
+constexpr size_t kDefaultLogLines = 20;
+
+std::optional<double> Number(const std::string& text)
+{
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> Index(const std::string& text)
+{
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string ActiveSceneName()
+{
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    return scene ? scene->name() : std::string();
+}
+
+engine::Vector2 CenterOf(const engine::GameObject* go)
+{
+    engine::Canvas::ForceUpdateCanvases();
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(go->transform())) {
+        auto c = rt->GetWorldCorners();
+        return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    }
+    auto p = go->transform()->position();
+    return {p.x, p.y};
+}
+
+} // namespace
+
+DeviceConsole::DeviceConsole(RealTimeLoop& loop, LogBuffer& log, std::ostream& out)
+    : _loop(loop), _log(log), _out(out)
+{}
+
+std::string DeviceConsole::Help()
+{
+    return "screen                        the visible UI; controls get numbers\n"
+           "tap N | tap \"label\"           touch a control\n"
+           "swipe left|right|up|down      a swipe across the middle of the screen\n"
+           "type N \"text\"                 type into input field N\n"
+           "back                          the device's back key: the visible back or close button\n"
+           "wait SECONDS                  let the app run\n"
+           "wait-until scene NAME [TIMEOUT]  run until the scene is active (default 30 s)\n"
+           "wait-until essential|all [TIMEOUT]  run until the session's data is loaded\n"
+           "log [N]                       the last N log lines (default 20)\n"
+           "quit                          end the app\n";
+}
+
+DeviceConsole::Outcome DeviceConsole::Fail(const std::string& message)
+{
+    _out << "error: " << message << "\n";
+    return Outcome::Failed;
+}
+
+DeviceConsole::Outcome DeviceConsole::Execute(std::string_view line)
+{
+    ConsoleCommand command;
+    try {
+        command = ConsoleCommand::Parse(line);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    if (command.empty())
+        return Outcome::Done;
+    return Run(command);
+}
+
+DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
+{
+    const std::string& name = c.name;
+    if (name == "quit" || name == "exit") {
+        engine::Application::Quit();
+        return Outcome::Quit;
+    }
+    if (name == "help") {
+        _out << Help();
+        return Outcome::Done;
+    }
+    if (name == "screen") {
+        if (!c.args.empty())
+            return Fail("screen takes no arguments");
+        _out << _screen.Print();
+        return Outcome::Done;
+    }
+    if (name == "tap")
+        return Tap(c);
+    if (name == "swipe")
+        return Swipe(c);
+    if (name == "type")
+        return Type(c);
+    if (name == "back") {
+        if (!c.args.empty())
+            return Fail("back takes no arguments");
+        return Back();
+    }
+    if (name == "wait")
+        return Wait(c);
+    if (name == "wait-until")
+        return WaitUntil(c);
+    if (name == "log")
+        return Log(c);
+    return Fail("unknown command \"" + name + "\" (try help)");
+}
+
+void DeviceConsole::Settle()
+{
+    // A few frames, so that what the touch started (an animation, a scene load) shows.
+    _loop.RunFor(0.1);
+}
+
+void DeviceConsole::Touch(engine::GameObject* target)
+{
+    engine::Vector2 p = CenterOf(target);
+    TouchPath(p, p, 0);
+}
+
+void DeviceConsole::TouchPath(engine::Vector2 from, engine::Vector2 to, int steps)
+{
+    engine::Input::InjectTouch(engine::TouchPhase::Began, from);
+    _loop.Frame();
+    for (int i = 1; i <= steps; ++i) {
+        engine::Input::InjectTouch(
+            engine::TouchPhase::Moved,
+            engine::Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+        _loop.Frame();
+    }
+    engine::Input::InjectTouch(engine::TouchPhase::Ended, to);
+    _loop.Frame();
+    Settle();
+}
+
+DeviceConsole::Outcome DeviceConsole::Tap(const ConsoleCommand& c)
+{
+    if (c.args.size() != 1)
+        return Fail("usage: tap N | tap \"label\"");
+    engine::GameObject* target = nullptr;
+    if (auto n = Index(c.args[0]); n && !c.quoted[0]) {
+        if (_screen.controls().empty())
+            _screen.Print();
+        const ScreenPrinter::Control* control = _screen.ControlAt(*n);
+        if (!control)
+            return Fail("no control " + c.args[0] + " on the last screen (see screen)");
+        target = control->object.Get();
+        if (!target || !target->activeInHierarchy())
+            return Fail("control " + c.args[0] + " is no longer on the screen");
+    } else {
+        target = _screen.FindByLabel(c.args[0]);
+        if (!target)
+            return Fail("no control labelled \"" + c.args[0] + "\" on the screen");
+    }
+    Touch(target);
+    return Outcome::Done;
+}
+
+DeviceConsole::Outcome DeviceConsole::Swipe(const ConsoleCommand& c)
+{
+    if (c.args.size() != 1)
+        return Fail("usage: swipe left|right|up|down");
+    float w = static_cast<float>(engine::Screen::width());
+    float h = static_cast<float>(engine::Screen::height());
+    engine::Vector2 centre{w / 2, h / 2};
+    // Screen y grows upwards, so an upward swipe moves towards larger y.
+    const std::string& d = c.args[0];
+    engine::Vector2 delta = d == "left"    ? engine::Vector2{-w * 0.3f, 0}
+                            : d == "right" ? engine::Vector2{w * 0.3f, 0}
+                            : d == "up"    ? engine::Vector2{0, h * 0.3f}
+                            : d == "down"  ? engine::Vector2{0, -h * 0.3f}
+                                           : engine::Vector2{};
+    if (delta.x == 0 && delta.y == 0)
+        return Fail("usage: swipe left|right|up|down");
+    TouchPath(centre - delta, centre + delta, 6);
+    return Outcome::Done;
+}
+
+DeviceConsole::Outcome DeviceConsole::Type(const ConsoleCommand& c)
+{
+    auto n = c.args.size() == 2 ? Index(c.args[0]) : std::nullopt;
+    if (!n)
+        return Fail("usage: type N \"text\"");
+    if (_screen.controls().empty())
+        _screen.Print();
+    const ScreenPrinter::Control* control = _screen.ControlAt(*n);
+    engine::GameObject* go = control ? control->object.Get() : nullptr;
+    auto* field = go ? go->GetComponent<engine::InputField>() : nullptr;
+    if (!field || !go->activeInHierarchy())
+        return Fail("control " + c.args[0] + " is not an input field on the screen");
+    Touch(go);
+    if (!field->isFocused())
+        field->ActivateInputField();
+    if (!field->isFocused())
+        return Fail("input field " + c.args[0] + " does not take input");
+    const std::string& text = c.args[1];
+    // Whole UTF-8 sequences go in as one character each, as a keyboard delivers them.
+    for (size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : 3;
+        char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        for (int k = 1; k <= extra && i + static_cast<size_t>(k) < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+        i += static_cast<size_t>(extra) + 1;
+        field->ProcessCharacter(cp);
+    }
+    Settle();
+    return Outcome::Done;
+}
+
+DeviceConsole::Outcome DeviceConsole::Back()
+{
+    // No key events reach the app yet, so the back key does what a person would: the visible
+    // back or close control, the topmost first.
+    _screen.Print();
+    for (const ScreenPrinter::Control& control : _screen.controls()) {
+        engine::GameObject* go = control.object.Get();
+        if (!go || control.kind != ScreenPrinter::ControlKind::Button)
+            continue;
+        auto* selectable = go->GetComponent<engine::Selectable>();
+        std::string name = Lower(go->name());
+        if (selectable && selectable->IsInteractable() &&
+            (name.find("back") != std::string::npos || name.find("close") != std::string::npos)) {
+            Touch(go);
+            return Outcome::Done;
+        }
+    }
+    return Fail("nothing to go back from on this screen");
+}
+
+DeviceConsole::Outcome DeviceConsole::Wait(const ConsoleCommand& c)
+{
+    auto seconds = c.args.size() == 1 ? Number(c.args[0]) : std::nullopt;
+    if (!seconds)
+        return Fail("usage: wait SECONDS");
+    _loop.RunFor(*seconds);
+    return Outcome::Done;
+}
+
+DeviceConsole::Outcome DeviceConsole::WaitUntil(const ConsoleCommand& c)
+{
+    if (c.args.empty())
+        return Fail("usage: wait-until scene NAME [TIMEOUT] | wait-until essential|all [TIMEOUT]");
+    const std::string& what = c.args[0];
+    if (what == "essential" || what == "all") {
+        if (c.args.size() > 2 || (c.args.size() == 2 && !Number(c.args[1])))
+            return Fail("usage: wait-until " + what + " [TIMEOUT]");
+        return Fail("wait-until " + what + " is not available yet: the app does not load the session's data");
+    }
+    if (what != "scene" || c.args.size() < 2 || c.args.size() > 3)
+        return Fail("usage: wait-until scene NAME [TIMEOUT] | wait-until essential|all [TIMEOUT]");
+    double timeout = kDefaultWaitUntilSeconds;
+    if (c.args.size() == 3) {
+        auto t = Number(c.args[2]);
+        if (!t)
+            return Fail("the time-out must be a number of seconds");
+        timeout = *t;
+    }
+    const std::string& scene = c.args[1];
+    if (_loop.RunUntil([&] { return ActiveSceneName() == scene; }, timeout))
+        return Outcome::Done;
+    if (_loop.quitRequested())
+        return Fail("the app quit while waiting for the scene " + scene);
+    std::string active = ActiveSceneName();
+    std::string seconds = c.args.size() == 3 ? c.args[2] : std::to_string(static_cast<int>(timeout));
+    return Fail("timed out after " + seconds + " s waiting for the scene " + scene +
+                " (the active scene is " + (active.empty() ? std::string("none") : active) + ")");
+}
+
+DeviceConsole::Outcome DeviceConsole::Log(const ConsoleCommand& c)
+{
+    size_t n = kDefaultLogLines;
+    if (c.args.size() > 1)
+        return Fail("usage: log [N]");
+    if (c.args.size() == 1) {
+        auto v = Index(c.args[0]);
+        if (!v || *v < 0)
+            return Fail("usage: log [N]");
+        n = static_cast<size_t>(*v);
+    }
+    for (const engine::LogEntry& e : _log.Last(n))
+        _out << engine::LogTypeName(e.type) << ": " << e.message << "\n";
+    return Outcome::Done;
+}
+
+int DeviceConsole::RunScript(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in) {
+        _out << "error: cannot read the script " << path << "\n";
+        return 2;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        Outcome outcome = Execute(line);
+        if (outcome == Outcome::Quit)
+            return 0;
+        if (outcome == Outcome::Failed) {
+            _out << path << ":" << number << ": the script stops here\n";
+            return 1;
+        }
+        if (_loop.quitRequested())
+            return 0;
+        _out.flush();
+    }
+    return 0;
+}
+
+int DeviceConsole::RunInteractive()
+{
+    const bool terminal = ::isatty(STDIN_FILENO) != 0;
+    auto prompt = [&] {
+        if (terminal)
+            _out << "voxla> " << std::flush;
+    };
+    _out << "Type help for the commands.\n";
+    prompt();
+    std::string pending;
+    bool inputEnded = false;
+    while (!_loop.quitRequested() && !inputEnded) {
+        // The app runs while the console waits for a line.
+        _loop.Frame([&](int ms) {
+            pollfd fd{STDIN_FILENO, POLLIN, 0};
+            if (::poll(&fd, 1, ms) <= 0)
+                return;
+            char buffer[4096];
+            ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got <= 0)
+                inputEnded = true;
+            else
+                pending.append(buffer, static_cast<size_t>(got));
+        });
+        size_t newline;
+        while ((newline = pending.find('\n')) != std::string::npos) {
+            std::string line = pending.substr(0, newline);
+            pending.erase(0, newline + 1);
+            ConsoleCommand parsed;
+            try {
+                parsed = ConsoleCommand::Parse(line);
+            } catch (const std::exception&) {
+            }
+            if (Execute(line) == Outcome::Quit)
+                return 0;
+            if (!parsed.empty() && parsed.name != "screen" && parsed.name != "log" && parsed.name != "help")
+                _out << _screen.Print();
+            prompt();
+        }
+    }
+    if (inputEnded && !pending.empty())
+        Execute(pending);
+    return 0;
+}

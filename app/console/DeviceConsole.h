@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/console/ScreenPrinter.h"
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+class LogBuffer;
+class RealTimeLoop;
+struct ConsoleCommand;
+
+namespace engine {
+class GameObject;
+struct Vector2;
+} // namespace engine
+
+// The stand-in for the phone's screen and touch: commands that read the screen as text and touch
+// it, run against the live app. Each touch is delivered as a device would (down, frames, up).
+class DeviceConsole {
+public:
+    enum class Outcome { Done, Failed, Quit };
+
+    DeviceConsole(RealTimeLoop& loop, LogBuffer& log, std::ostream& out);
+
+    // Runs one line; failures are explained on the output.
+    Outcome Execute(std::string_view line);
+    // The script's lines in order without a prompt; 0 when all ran (or `quit`), 1 at the first
+    // failing line (named with its number), 2 when the file cannot be read.
+    int RunScript(const std::string& path);
+    // A prompt on a terminal, the screen after each command; the app keeps running while the
+    // console waits for input. Returns on `quit`, end of input or when the app quits.
+    int RunInteractive();
+
+    static std::string Help();
+
+private:
+    Outcome Run(const ConsoleCommand& command);
+    Outcome Tap(const ConsoleCommand& command);
+    Outcome Swipe(const ConsoleCommand& command);
+    Outcome Type(const ConsoleCommand& command);
+    Outcome Back();
+    Outcome Wait(const ConsoleCommand& command);
+    Outcome WaitUntil(const ConsoleCommand& command);
+    Outcome Log(const ConsoleCommand& command);
+
+    void Touch(engine::GameObject* target);
+    void TouchPath(engine::Vector2 from, engine::Vector2 to, int steps);
+    void Settle();
+    Outcome Fail(const std::string& message);
+
+    RealTimeLoop& _loop;
+    LogBuffer& _log;
+    std::ostream& _out;
+    ScreenPrinter _screen;
+};

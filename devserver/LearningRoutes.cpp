@@ -1,0 +1,43 @@
+#include "devserver/LearningRoutes.h"
+
+namespace devserver {
+
+LearningRoutes::LearningRoutes(DevServer& server, std::string basePath) : _server(server), _base(std::move(basePath))
+{
+    _server.Route("GET", _base + "v4/ActiveLearning/GetAskVoxaData", [this](const Request& request) {
+        static const nlohmann::json empty = {{"VirtualCoaches", nlohmann::json::array()},
+                                             {"Guidelines", nlohmann::json::array()},
+                                             {"VirtualCoachNotes", nlohmann::json::array()},
+                                             {"UserMissionData", nlohmann::json::object()}};
+        return Answer(_knowledgeBase, request, empty);
+    });
+    _server.Route("GET", _base + "v3/ActiveLearning/GetLearningModules", [this](const Request& request) {
+        static const nlohmann::json empty = {{"Task0", nullptr}, {"ActionModules", nlohmann::json::array()}};
+        return Answer(_learningModules, request, empty);
+    });
+}
+
+Response LearningRoutes::Answer(const std::map<std::string, nlohmann::json>& byUser, const Request& request,
+                                const nlohmann::json& empty) const
+{
+    auto user = request.Param("userGuid");
+    if (user.empty())
+        return Response::Json(nlohmann::json{{"message", "userGuid is missing"}}.dump(), 400);
+    std::lock_guard lock(_mutex);
+    auto it = byUser.find(user);
+    return Response::Json((it == byUser.end() ? empty : it->second).dump());
+}
+
+void LearningRoutes::SetKnowledgeBase(const std::string& userId, nlohmann::json answer)
+{
+    std::lock_guard lock(_mutex);
+    _knowledgeBase[userId] = std::move(answer);
+}
+
+void LearningRoutes::SetLearningModules(const std::string& userId, nlohmann::json answer)
+{
+    std::lock_guard lock(_mutex);
+    _learningModules[userId] = std::move(answer);
+}
+
+} // namespace devserver

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "devserver/DevServer.h"
+
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace devserver {
+
+// The backend's knowledge-base and action-learning answers, per user. A user without data gets
+// empty groups and no modules.
+class LearningRoutes {
+public:
+    LearningRoutes(DevServer& server, std::string basePath);
+    LearningRoutes(const LearningRoutes&) = delete;
+    LearningRoutes& operator=(const LearningRoutes&) = delete;
+
+    void SetKnowledgeBase(const std::string& userId, nlohmann::json answer);
+    void SetLearningModules(const std::string& userId, nlohmann::json answer);
+
+private:
+    Response Answer(const std::map<std::string, nlohmann::json>& byUser, const Request& request,
+                    const nlohmann::json& empty) const;
+
+    DevServer& _server;
+    std::string _base;
+    mutable std::mutex _mutex;
+    std::map<std::string, nlohmann::json> _knowledgeBase;
+    std::map<std::string, nlohmann::json> _learningModules;
+};
+
+} // namespace devserver

@@ -1,0 +1,86 @@
+#include "model/notes/NotesModel.h"
+
+#include "engine/Debug.h"
+#include "foundation/web/WebError.h"
+#include "foundation/web/WebRequestHelper.h"
+#include "platform/json/JsonRecord.h"
+#include "services/ApiService.h"
+
+using engine::Debug;
+using engine::rx::Observable;
+
+NotesModel::NotesModel(const std::string&, std::weak_ptr<model::NotesSession> session)
+    : _session{std::move(session)}
+{}
+
+Observable<std::string> NotesModel::GetNotes() const
+{
+    auto session = _session.lock();
+    auto* api = ApiService::Instance();
+    if (!session || !api)
+        return Observable<std::string>::Throw(std::runtime_error("No session to ask for notes"));
+    return WebRequestHelper::Get(api->GetUserNotes(session->UserId()), api->AuthorizationHeader());
+}
+
+void NotesModel::RefreshNotesData(Callback callback)
+{
+    std::weak_ptr<NotesModel> weak = weak_from_this();
+    std::weak_ptr<model::NotesSession> weakSession = _session;
+    auto retry = [weak, callback] {
+        if (auto self = weak.lock())
+            self->RefreshNotesData(callback);
+    };
+    auto fail = [weakSession, retry](const std::string& message, int status, bool hasResponse) {
+        Debug::LogError("E90314201: The notes request failed: " + message);
+        if (auto session = weakSession.lock())
+            session->OnDownloadFailed(
+                {hasResponse ? model::DownloadFailureKind::HttpStatus : model::DownloadFailureKind::BadAnswer,
+                 status, "The notes request failed: " + message},
+                retry);
+    };
+    GetNotes().Subscribe(
+        [weak, callback, fail](const std::string& answer) {
+            // Hold the model through the install, which releases the session's reference to it.
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto installed = self->ParseNotesResponse(answer);
+            if (!installed) {
+                fail("the answer is not a notes object", 0, false);
+                return;
+            }
+            Debug::Log("<b><color=green>Load Notes data done</color></b>");
+            installed->DownloadDone = true;
+            if (callback)
+                callback();
+        },
+        [fail](std::exception_ptr error) {
+            // The failure's detail carries the answer body: only the status and text are logged.
+            if (auto web = engine::rx::ErrorAs<WebError>(error)) {
+                fail("status " + std::to_string(web->StatusCode) + " " + web->ErrorText, web->StatusCode,
+                     web->HasResponse);
+                return;
+            }
+            fail("no answer", 0, false);
+        });
+}
+
+std::shared_ptr<NotesModel> NotesModel::ParseNotesResponse(const std::string& response)
+{
+    Debug::Log("Notes response: " + std::to_string(response.size()) + " bytes");
+    auto tree = nlohmann::json::parse(response, nullptr, false);
+    if (!tree.is_object()) {
+        Debug::LogError("E90314202: The notes answer is not a JSON object");
+        return nullptr;
+    }
+    auto fresh = std::make_shared<NotesModel>(std::string{}, _session);
+    if (auto status = platform::json::JsonRecord::Read(tree, *fresh); !status) {
+        Debug::LogError("E90314203: The notes answer cannot be read: " + status.error());
+        return nullptr;
+    }
+    if (auto it = tree.find("userMissionData"); it != tree.end() && it->is_object())
+        fresh->MissionData = *it;
+    if (auto session = _session.lock())
+        session->SetSessionNotesModel(fresh);
+    return fresh;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/rx/Rx.h"
+#include "model/notes/NoteItemModel.h"
+#include "model/ports/NotesSession.h"
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+// The session's copy of the trainee's notes across all missions. Not cached. Every refresh
+// installs a new model as the session's, so holders of an earlier one keep the earlier notes.
+// Main loop only; hold it in a shared_ptr (answers reach it through a weak handle).
+class NotesModel : public std::enable_shared_from_this<NotesModel> {
+public:
+    using Callback = std::function<void()>;
+    using Notes_t = std::vector<std::shared_ptr<NoteItemModel>>;
+
+    NotesModel() = default;
+    // The data folder is not used: the notes keep no file.
+    NotesModel(const std::string& dataPath, std::weak_ptr<model::NotesSession> session);
+
+    Notes_t Meetings;
+    Notes_t Reviews;
+    Notes_t Actions;
+    Notes_t Survey;
+    // The answer's "userMissionData" object, keyed by user-mission-data id; an empty object when
+    // the answer has none.
+    nlohmann::json MissionData = nlohmann::json::object();
+    bool DownloadDone{false};
+
+    void LoadOrDownloadData() { RefreshNotesData(); }
+    void RefreshNotesData(Callback callback = nullptr);
+    engine::rx::Observable<std::string> GetNotes() const;
+    // Parses the answer into a new model and installs it as the session's; the new model, or
+    // none (logged) for an answer that is not a notes object.
+    std::shared_ptr<NotesModel> ParseNotesResponse(const std::string& response);
+
+    VOXLA_RECORD(NotesModel, VOXLA_FIELD(Meetings), VOXLA_FIELD(Reviews), VOXLA_FIELD(Actions),
+                 VOXLA_FIELD(Survey), VOXLA_FIELD_F(MissionData, platform::json::NoJsonRead),
+                 VOXLA_FIELD_F(DownloadDone, platform::json::NoJsonRead))
+
+private:
+    std::weak_ptr<model::NotesSession> _session;
+};

@@ -1,0 +1,39 @@
+#include "model/records/MissionsModel.h"
+
+#include "engine/Debug.h"
+#include "platform/files/Directory.h"
+#include "platform/files/File.h"
+#include "platform/serialize/ObjectGraphSerializer.h"
+
+bool MissionsModel::HasCache() const
+{
+    return !MissionsDirPath.empty() && !MissionsFilePath.empty() && platform::File::Exists(MissionsFilePath);
+}
+
+bool MissionsModel::LoadFromCache()
+{
+    if (!HasCache())
+        return false;
+    auto cached = platform::ObjectGraphSerializer::Read<MissionsModel>(MissionsFilePath);
+    if (!cached) {
+        // A damaged or foreign file is no cache: the owner downloads instead.
+        platform::File::Delete(MissionsFilePath);
+        return false;
+    }
+    listMissionModel = std::move(cached->listMissionModel);
+    return true;
+}
+
+platform::Status MissionsModel::SaveData() const
+{
+    if (MissionsFilePath.empty())
+        return platform::Status::Fail("The missions model has no cache file");
+    if (auto status = platform::Directory::Create(MissionsDirPath); !status) {
+        engine::Debug::LogError("E90314101: The missions folder could not be created: " + status.error());
+        return status;
+    }
+    auto status = platform::ObjectGraphSerializer::Write(MissionsFilePath, *this);
+    if (!status)
+        engine::Debug::LogError("E90314102: The missions cache could not be written: " + status.error());
+    return status;
+}

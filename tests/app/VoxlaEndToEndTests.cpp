@@ -1,0 +1,168 @@
+// The built `voxla` binary run as a person would, with a script and a fresh data folder.
+#include "devserver/DevServer.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status{-1}; // the exit status; -1 when the process did not exit normally (a crash)
+    std::string output;
+};
+
+class VoxlaBinary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder =
+            fs::temp_directory_path() / ("voxla-e2e-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        std::string path = (folder / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    RunResult Run(const std::string& arguments) const
+    {
+        // The environment's settings must not change what the test sees.
+        std::string command = "env -u VOXLA_OAUTH_CLIENT_ID -u VOXLA_OAUTH_CLIENT_SECRET '" VOXLA_APP_BINARY
+                              "' " +
+                              arguments + " 2>&1";
+        RunResult result;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return result;
+        std::array<char, 4096> buffer{};
+        size_t got;
+        while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            result.output.append(buffer.data(), got);
+        int status = ::pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    std::string DataDir() const { return (folder / "data").string(); }
+    nlohmann::json Tokens() const
+    {
+        std::ifstream in(DataDir() + "/login.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return nlohmann::json::parse(text.str(), nullptr, false);
+    }
+
+    fs::path folder;
+};
+
+} // namespace
+
+TEST_F(VoxlaBinary, SignsInAgainstTheEmbeddedBackendThenSilentlyOnTheSecondStart)
+{
+    std::string script =
+        Write("main.txt", "# sign in, show, leave\nwait-until scene Main 30\nscreen\nquit\n");
+    RunResult first = Run("--data-dir '" + DataDir() + "' --script '" + script + "'");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("Local backend at http://127.0.0.1:"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("scene Main"), std::string::npos) << first.output;
+    auto tokens = Tokens();
+    ASSERT_TRUE(tokens.is_object() && tokens.contains("RefreshToken")) << "no token file after the sign-in";
+    const std::string refresh = tokens["RefreshToken"];
+    EXPECT_TRUE(fs::exists(DataDir() + ".prefs.json")) << "the preference file lives beside the data folder";
+
+    // A new backend process, the same stored refresh token: renewal, no new sign-in.
+    RunResult second = Run("--data-dir '" + DataDir() + "' --script '" + script + "'");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find("scene Main"), std::string::npos);
+    auto renewed = Tokens();
+    EXPECT_EQ(renewed["RefreshToken"], refresh) << "a fresh sign-in would have issued another refresh token";
+    EXPECT_NE(renewed["AccessToken"], tokens["AccessToken"]);
+
+    for (const auto& output : {first.output, second.output}) {
+        EXPECT_EQ(output.find(refresh), std::string::npos) << "a token in the output";
+        EXPECT_EQ(output.find("voxla-dev-secret"), std::string::npos) << "the client secret in the output";
+    }
+}
+
+TEST_F(VoxlaBinary, AnUnreachableEndpointEndsWithStatusOneAndAClearMessage)
+{
+    const std::string base = "http://127.0.0.1:" + std::to_string(devserver::ClosedLoopbackPort()) + "/";
+    nlohmann::json config{{"endpoint",
+                           {{"_auth0Domain", base},
+                            {"_loginUri", base + "authorize?client_id=c&redirect_uri=voxla://auth/callback"},
+                            {"_redirectUri", "voxla://auth/callback"},
+                            {"EN_APIDomain", base},
+                            {"ZH_APIDomain", base}}},
+                          {"settings", {{"clientId", "c"}, {"clientSecret", "s3cr3t-value"}}}};
+    std::string configFile = Write("config.json", config.dump());
+    std::string script = Write("main.txt", "wait-until scene Main 3\nscreen\nquit\n");
+    RunResult run =
+        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("timed out after 3 s waiting for the scene Main"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("main.txt:1"), std::string::npos) << "the failing line is named";
+    EXPECT_EQ(run.output.find("Local backend"), std::string::npos)
+        << "a configured endpoint needs no local backend";
+    EXPECT_EQ(run.output.find("s3cr3t-value"), std::string::npos);
+}
+
+TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
+{
+    struct Case {
+        std::string name;
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    std::string badJson = Write("bad.json", "{\"endpoint\": {\"_auth0Domain\": ");
+    std::string noSlash = Write(
+        "noslash.json",
+        R"({"endpoint":{"_auth0Domain":"http://127.0.0.1:1","_loginUri":"x","_redirectUri":"y","EN_APIDomain":"http://a/","ZH_APIDomain":"http://b/"}})");
+    std::string badLine = Write("badline.txt", "tap \"unterminated\n");
+    std::string unknown = Write("unknown.txt", "wait 0.1\nfly away\n");
+    std::string notYet = Write("notyet.txt", "wait-until all 1\n");
+    const Case cases[] = {
+        {"unknown option", "--frobnicate", 2, "unknown option --frobnicate"},
+        {"option without value", "--config", 2, "--config needs a value"},
+        {"missing config", "--config '" + (folder / "none.json").string() + "'", 1, "cannot read"},
+        {"malformed config", "--config '" + badJson + "'", 1, "is not valid JSON"},
+        {"base without slash", "--config '" + noSlash + "'", 1, "endpoint._auth0Domain must end with"},
+        {"missing script", "--data-dir '" + DataDir() + "' --script '" + (folder / "none.txt").string() + "'",
+         2, "cannot read the script"},
+        {"unterminated quote", "--data-dir '" + DataDir() + "' --script '" + badLine + "'", 1,
+         "unterminated quote"},
+        {"unknown command", "--data-dir '" + DataDir() + "' --script '" + unknown + "'", 1,
+         "unknown command \"fly\""},
+        {"data not loaded yet", "--data-dir '" + DataDir() + "' --script '" + notYet + "'", 1,
+         "not available yet"},
+    };
+    for (const Case& c : cases) {
+        RunResult run = Run(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << "\n" << run.output;
+    }
+}
+
+TEST_F(VoxlaBinary, HelpListsEveryOption)
+{
+    RunResult run = Run("--help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* option : {"--config", "--data-dir", "--script", "--help"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}
