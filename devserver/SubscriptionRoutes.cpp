@@ -74,7 +74,8 @@ Response SubscriptionRoutes::Subscribe(const Request& request, bool create)
 Response SubscriptionRoutes::ViewState(const Request& request, bool create)
 {
     auto state = nlohmann::json::parse(request.body, nullptr, false);
-    if (!state.is_object() || !state.contains("extUserId") || !state.contains("guideLineExternalId"))
+    if (!state.is_object() || !state.contains("extUserId") || !state["extUserId"].is_string() ||
+        !state.contains("guideLineExternalId") || !state["guideLineExternalId"].is_string())
         return BadRequest("The view state is not a guideline status");
     const std::string key =
         state["extUserId"].get<std::string>() + "/" + state["guideLineExternalId"].get<std::string>();

@@ -797,6 +797,11 @@ void CoreGameModel::DownloadOrLoadModuleV2(const std::shared_ptr<TrainingModuleD
     }
     if (_baseAssetUrl.empty() || module->Tag.empty())
         return;
+    // The tag becomes part of the archive's path and of local file names.
+    if (!ModuleContentParser::IsSafeName(module->Tag)) {
+        ReportModuleFailure(module->DatabaseId, "the module's tag is not a plain name", false);
+        return;
+    }
     std::string url = _baseAssetUrl + "/" + _languageCode + "/" + module->Tag +
                       (module->IsCombined ? "-combined.zip" : ".zip");
     // The chain belongs to this module, whichever is current when its steps end.

@@ -99,6 +99,16 @@ nlohmann::json ModuleContentParser::ParseJson(std::string_view text, std::string
     return tree;
 }
 
+bool ModuleContentParser::IsSafeName(std::string_view name)
+{
+    if (name.empty() || name.find("..") != std::string_view::npos)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '.' || c == '-';
+    });
+}
+
 std::string ModuleContentParser::ContentModuleId(const nlohmann::json& content)
 {
     Games(content);

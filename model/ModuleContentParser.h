@@ -43,6 +43,9 @@ public:
     // unpacked folder, any other to the file's bytes. A missing file is logged and left unbound.
     static void BindMedia(const AssetDict& assets, const std::string& folder);
 
+    // A tag or id that may become part of a URL path or a file name: [A-Za-z0-9_.-], no "..".
+    static bool IsSafeName(std::string_view name);
+
     static nlohmann::json ParseJson(std::string_view text, std::string_view what);
 };
 

@@ -221,6 +221,18 @@ TEST_F(ModuleContentTest, ParseFinishingAfterTheTraineeMovedOnFillsItsOwnModule)
     EXPECT_FALSE(Module(11)->DownloadContentDone);
 }
 
+TEST_F(ModuleContentTest, ATagThatIsNotAPlainNameRequestsNothing)
+{
+    for (const char* tag : {"../S1", "a/b", "S1?x=1"}) {
+        Module(10)->Tag = tag;
+        size_t failures = session->failures.size();
+        model->DownloadOrLoadModuleV2(Module(10));
+        EXPECT_EQ(session->failures.size(), failures + 1) << tag;
+    }
+    for (const auto& r : server.Requests())
+        EXPECT_FALSE(r.path.starts_with("/content/")) << r.path;
+}
+
 TEST(ModuleContentParser, LocalMediaNamesAndSessionGrouping)
 {
     struct Case {
