@@ -100,14 +100,16 @@ void CoreGameModel::SavePendingUploads()
 
 // ---- Content lookups ----
 
+// When several sessions share the id, the last in programme, module and session order wins.
 std::shared_ptr<TrainingSessionData> CoreGameModel::FindSessionDataById(int64_t sessionId) const
 {
+    std::shared_ptr<TrainingSessionData> found;
     for (const auto& program : _programs)
         for (const auto& module : program->Modules)
             for (const auto& session : module->TrainingSessions)
                 if (session && session->DatabaseId == sessionId)
-                    return session;
-    return nullptr;
+                    found = session;
+    return found;
 }
 
 std::shared_ptr<TrainingModuleData>
