@@ -4,17 +4,18 @@
 #include "foundation/web/WebRequestHelper.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
+#include "platform/files/Path.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
 #include "services/ApiService.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 ActionLearningModel::ActionLearningModel(const std::string& persistentDataPath)
     : ActionLearningDirPath(persistentDataPath + ActionLearningDirName),
       ActionLearningFilePath(ActionLearningDirPath + ActionLearningFileName)
-{
-}
+{}
 
 bool ActionLearningModel::HasCache() const
 {
@@ -83,10 +84,144 @@ engine::rx::Observable<bool> ActionLearningModel::RefreshFromBackend(const std::
             if (!model)
                 throw std::runtime_error("Action learning is gone");
             model->TakeAnswer(*answer, hadCache);
-            if (!hadCache) {
-                if (auto status = model->SaveData(); !status)
-                    throw std::runtime_error(status.error());
-            }
             return hadCache;
+        })
+        .SelectMany([self](bool usedCache) {
+            if (usedCache)
+                return engine::rx::Observable<bool>::Return(true);
+            auto model = self.lock();
+            if (!model)
+                return engine::rx::Observable<bool>::Throw(std::runtime_error("Action learning is gone"));
+            return model->DownloadMedia().Select(
+                [self](const std::vector<WebRequestHelper::Request>& requests) {
+                    auto owner = self.lock();
+                    if (!owner)
+                        throw std::runtime_error("Action learning is gone");
+                    if (auto status = owner->SetDataAndSaveMedia(requests); !status)
+                        throw std::runtime_error(status.error());
+                    return false;
+                });
         });
+}
+
+std::vector<std::string> ActionLearningModel::MediaUrls() const
+{
+    std::vector<std::string> urls;
+    auto add = [&urls](const std::string& url) {
+        if (!url.empty() && !ContentfulAsset::GetExisting(url) &&
+            std::find(urls.begin(), urls.end(), url) == urls.end())
+            urls.push_back(url);
+    };
+    for (auto& module : ActionModules)
+        if (module)
+            add(module->ThumbnailUrl);
+    for (auto& module : ActionModules)
+        if (module)
+            add(module->IconUrl);
+    if (Task0) {
+        add(Task0->XmlChatmapperUrl);
+        for (auto& screen : Task0->ContextScreens)
+            if (screen)
+                add(screen->ImageUrl);
+        add(Task0->FlashCardArchiveUrl);
+        add(Task0->XmlAnimationUrl);
+        add(Task0->AudioArchiveUrl);
+    }
+    return urls;
+}
+
+std::string ActionLearningModel::MediaRequestUrl(const std::string& url) const
+{
+    // Media URLs arrive scheme-relative; a URL with another scheme than https is not fetched.
+    if (url.starts_with("//"))
+        return _assetProtocol + url;
+    if (url.starts_with("https://"))
+        return url;
+    return {};
+}
+
+engine::rx::Observable<std::vector<WebRequestHelper::Request>> ActionLearningModel::DownloadMedia() const
+{
+    std::vector<engine::rx::Observable<WebRequestHelper::Request>> requests;
+    for (auto& url : MediaUrls()) {
+        std::string full = MediaRequestUrl(url);
+        if (full.empty()) {
+            engine::Debug::LogWarning("Media URL refused: " + url);
+            continue;
+        }
+        engine::Debug::Log("Module assets : " + url);
+        requests.push_back(WebRequestHelper::GetRequest(full));
+    }
+    return engine::rx::WhenAll(std::move(requests));
+}
+
+std::vector<ActionLearningModel::MediaRecord> ActionLearningModel::MediaRecords()
+{
+    std::vector<MediaRecord> records;
+    auto add = [&records](std::shared_ptr<ContentfulAsset> record, const std::string& source) {
+        if (record && !source.empty())
+            records.emplace_back(std::move(record), source);
+    };
+    if (Task0) {
+        add(Task0->XmlChatmapper(), Task0->XmlChatmapperUrl);
+        for (auto& screen : Task0->ContextScreens) {
+            if (!screen)
+                continue;
+            screen->InitAssets();
+            add(screen->Image, screen->ImageUrl);
+        }
+        add(Task0->FlashCardArchive(), Task0->FlashCardArchiveUrl);
+        add(Task0->XmlAnimation(), Task0->XmlAnimationUrl);
+        add(Task0->AudioArchive(), Task0->AudioArchiveUrl);
+    }
+    for (auto& module : ActionModules)
+        if (module)
+            add(module->ThumbnailImageData(), module->ThumbnailUrl);
+    for (auto& module : ActionModules)
+        if (module)
+            add(module->IconData(), module->IconUrl);
+    return records;
+}
+
+platform::Status
+ActionLearningModel::SetDataAndSaveMedia(const std::vector<WebRequestHelper::Request>& requests)
+{
+    platform::Status result = platform::Status::Ok();
+    for (auto& [record, source] : MediaRecords()) {
+        // The download of exactly this medium's URL: a URL that merely contains another one
+        // would take the other medium's bytes.
+        std::string wanted = MediaRequestUrl(source);
+        auto found = std::find_if(requests.begin(), requests.end(), [&wanted](const auto& request) {
+            return request && request->url() == wanted;
+        });
+        if (found == requests.end())
+            continue;
+        record->SetData(**found);
+        if (auto status = record->WriteFile(ActionLearningDirPath, LocalMediaName(source)); !status && result)
+            result = status;
+    }
+    for (auto& request : requests)
+        if (request)
+            request->Dispose();
+    if (!result) {
+        engine::Debug::LogError("Cannot write action-learning media: " + result.error());
+        return result;
+    }
+    return SaveData();
+}
+
+std::string ActionLearningModel::LocalMediaName(std::string_view url)
+{
+    // Past the scheme and the host: "//host/space/asset/hash/name.png" gives "space_name".
+    if (auto scheme = url.find("//"); scheme != std::string_view::npos)
+        url.remove_prefix(scheme + 2);
+    std::vector<std::string_view> segments;
+    size_t start = url.find('/');
+    while (start != std::string_view::npos) {
+        size_t end = url.find('/', start + 1);
+        segments.push_back(url.substr(start + 1, end == std::string_view::npos ? end : end - start - 1));
+        start = end;
+    }
+    std::string folder = segments.size() > 1 ? std::string{segments[0]} : std::string{};
+    return folder + "_" + platform::Path::GetFileNameWithoutExtension(url);
 }
