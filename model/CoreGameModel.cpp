@@ -5,6 +5,7 @@
 #include "foundation/web/WebError.h"
 #include "foundation/web/WebRequestHelper.h"
 #include "model/CoreGameCache.h"
+#include "model/RequestFailure.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
 #include "platform/json/JsonRecord.h"
@@ -43,14 +44,6 @@ WebRequestHelper::Headers JsonHeaders()
 template <class T> WebRequestHelper::Bytes JsonBody(const T& value)
 {
     return WebRequestHelper::Utf8(platform::json::JsonRecord::Write(value));
-}
-
-// A failure as logged: the status and the facility's text, never the answer's body.
-std::string FailureText(const std::exception_ptr& error)
-{
-    if (auto web = engine::rx::ErrorAs<WebError>(error))
-        return std::to_string(web->StatusCode) + " " + web->ErrorText;
-    return engine::rx::ErrorMessage(error);
 }
 
 template <class T> void Append(std::vector<T>& to, const std::vector<T>& from)

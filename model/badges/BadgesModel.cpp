@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "foundation/web/WebError.h"
+#include "model/RequestFailure.h"
 #include "model/badges/BadgesCache.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
@@ -36,23 +37,6 @@ WebRequestHelper::Headers JsonHeaders()
     return headers;
 }
 
-// A failure as logged: the status and the facility's text, never the answer's body.
-std::string FailureText(const std::exception_ptr& error)
-{
-    if (auto web = engine::rx::ErrorAs<WebError>(error))
-        return std::to_string(web->StatusCode) + " " + web->ErrorText;
-    return engine::rx::ErrorMessage(error);
-}
-
-DownloadFailure FailureOf(const std::exception_ptr& error)
-{
-    if (auto web = engine::rx::ErrorAs<WebError>(error)) {
-        auto kind = web->StatusCode > 0 ? DownloadFailureKind::HttpStatus : DownloadFailureKind::Connection;
-        return {kind, web->StatusCode, web->ErrorText};
-    }
-    return {DownloadFailureKind::BadAnswer, 0, engine::rx::ErrorMessage(error)};
-}
-
 platform::DateTime AwardTimeOf(const BadgesUnlockedData& record)
 {
     const std::string& text = record.UpdatedAt.empty() ? record.CreatedAt : record.UpdatedAt;
@@ -67,8 +51,7 @@ BadgesModel::BadgesModel(const std::string& dataFolder, std::weak_ptr<BadgesSess
     : _badgesDirPath(dataFolder + "/badges/"), _badgesFilePath(_badgesDirPath + kFileName),
       _assetProtocol(ApiService::ContentfulAssetProtocol), _session(std::move(session)),
       _self(std::make_shared<BadgesModel*>(this))
-{
-}
+{}
 
 std::string BadgesModel::UserId() const
 {
@@ -98,8 +81,8 @@ void BadgesModel::LoadOrDownloadData()
 
 bool BadgesModel::HasCache() const
 {
-    return !_badgesDirPath.empty() && !_badgesFilePath.empty() && platform::Directory::Exists(_badgesDirPath) &&
-           platform::File::Exists(_badgesFilePath);
+    return !_badgesDirPath.empty() && !_badgesFilePath.empty() &&
+           platform::Directory::Exists(_badgesDirPath) && platform::File::Exists(_badgesFilePath);
 }
 
 bool BadgesModel::LoadFromCache()
@@ -162,7 +145,8 @@ Observable<std::string> BadgesModel::GetBadges() const
     return WebRequestHelper::Get(Api().GetBadgesUrl(UserId(), true), Api().AuthorizationHeader());
 }
 
-Observable<std::vector<WebRequestHelper::Request>> BadgesModel::ParseBadgesResponse(const std::string& response)
+Observable<std::vector<WebRequestHelper::Request>>
+BadgesModel::ParseBadgesResponse(const std::string& response)
 {
     engine::Debug::Log("Badges response: " + std::to_string(response.size()) + " bytes");
     auto tree = nlohmann::json::parse(response, nullptr, false);
@@ -222,9 +206,10 @@ bool BadgesModel::SaveData()
         if (!image || !image->Bytes())
             continue;
         // Named by the badge id: two images both called "pic.png" must not share one file.
-        if (auto status = image->WriteFile(_badgesDirPath, "badge" + std::to_string(badge->DatabaseId)); !status)
-            engine::Debug::LogError("Cannot write the image of badge " + std::to_string(badge->DatabaseId) + ": " +
-                                    status.error());
+        if (auto status = image->WriteFile(_badgesDirPath, "badge" + std::to_string(badge->DatabaseId));
+            !status)
+            engine::Debug::LogError("Cannot write the image of badge " + std::to_string(badge->DatabaseId) +
+                                    ": " + status.error());
     }
     BadgesCache cache;
     cache.BadgesDirPath = _badgesDirPath;
@@ -298,8 +283,9 @@ void BadgesModel::MergeUnlockRecords(const std::vector<BadgesUnlockedData>& reco
         auto& badge = Badges[i];
         if (!badge)
             continue;
-        auto record = std::find_if(records.begin(), records.end(),
-                                   [&](const BadgesUnlockedData& r) { return r.BadgeId == badge->DatabaseId; });
+        auto record = std::find_if(records.begin(), records.end(), [&](const BadgesUnlockedData& r) {
+            return r.BadgeId == badge->DatabaseId;
+        });
         if (record == records.end())
             continue;
         badge->Unlock = true;
@@ -363,7 +349,9 @@ void BadgesModel::UpdateBadgeViewStatus(const BadgeData& badge, BadgeUnlockView 
                 [name, view](const std::string&) {
                     engine::Debug::Log("Badge " + name + " view status: " + BadgeUnlockViewName(view));
                 },
-                [](std::exception_ptr error) { engine::Debug::LogError("Badge view status: " + FailureText(error)); });
+                [](std::exception_ptr error) {
+                    engine::Debug::LogError("Badge view status: " + FailureText(error));
+                });
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string{"Badge view status: "} + e.what());
     }
@@ -371,9 +359,9 @@ void BadgesModel::UpdateBadgeViewStatus(const BadgeData& badge, BadgeUnlockView 
 
 Observable<std::string> BadgesModel::PutBadgeViewStatus(int32_t badgeId, BadgeUnlockView status) const
 {
-    return WebRequestHelper::Put(
-        Api().PutBadgesViewStatusUrl(ApiService::EscapeUserId(UserId()), badgeId, static_cast<int32_t>(status)),
-        WebRequestHelper::Utf8("\"badgeId\""), JsonHeaders());
+    return WebRequestHelper::Put(Api().PutBadgesViewStatusUrl(ApiService::EscapeUserId(UserId()), badgeId,
+                                                              static_cast<int32_t>(status)),
+                                 WebRequestHelper::Utf8("\"badgeId\""), JsonHeaders());
 }
 
 void BadgesModel::UpdateBadgeUnlockStatus(int32_t badgeId, BadgeUnlockStatus status)
@@ -390,10 +378,12 @@ void BadgesModel::UpdateBadgeUnlockStatus(int32_t badgeId, BadgeUnlockStatus sta
         PutBadgeUnlockStatus(badgeId, status)
             .Subscribe(
                 [badgeId](const std::string& answer) {
-                    engine::Debug::Log("Badge " + std::to_string(badgeId) + " unlock status answer: " +
-                                       std::to_string(answer.size()) + " bytes");
+                    engine::Debug::Log("Badge " + std::to_string(badgeId) +
+                                       " unlock status answer: " + std::to_string(answer.size()) + " bytes");
                 },
-                [](std::exception_ptr error) { engine::Debug::LogError("Badge unlock status: " + FailureText(error)); });
+                [](std::exception_ptr error) {
+                    engine::Debug::LogError("Badge unlock status: " + FailureText(error));
+                });
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string{"Badge unlock status: "} + e.what());
     }
@@ -401,9 +391,9 @@ void BadgesModel::UpdateBadgeUnlockStatus(int32_t badgeId, BadgeUnlockStatus sta
 
 Observable<std::string> BadgesModel::PutBadgeUnlockStatus(int32_t badgeId, BadgeUnlockStatus status) const
 {
-    return WebRequestHelper::Put(
-        Api().PutBadgeUnlockStatusUrl(badgeId, ApiService::EscapeUserId(UserId()), static_cast<int32_t>(status)),
-        std::nullopt, JsonHeaders());
+    return WebRequestHelper::Put(Api().PutBadgeUnlockStatusUrl(badgeId, ApiService::EscapeUserId(UserId()),
+                                                               static_cast<int32_t>(status)),
+                                 std::nullopt, JsonHeaders());
 }
 
 void BadgesModel::AddNewActionBadgeUnlock(const BadgeData& badge)
@@ -412,10 +402,12 @@ void BadgesModel::AddNewActionBadgeUnlock(const BadgeData& badge)
     try {
         PostActionBadgeUnlock(info).Subscribe(
             [id = info.BadgeId](const std::string& answer) {
-                engine::Debug::Log("Badge " + std::to_string(id) + " activation answer: " +
-                                   std::to_string(answer.size()) + " bytes");
+                engine::Debug::Log("Badge " + std::to_string(id) +
+                                   " activation answer: " + std::to_string(answer.size()) + " bytes");
             },
-            [](std::exception_ptr error) { engine::Debug::LogError("Badge activation: " + FailureText(error)); });
+            [](std::exception_ptr error) {
+                engine::Debug::LogError("Badge activation: " + FailureText(error));
+            });
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string{"Badge activation: "} + e.what());
     }

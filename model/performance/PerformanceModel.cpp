@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "foundation/web/WebError.h"
 #include "foundation/web/WebRequestHelper.h"
+#include "model/RequestFailure.h"
 #include "model/performance/PerformanceCache.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
@@ -28,27 +29,12 @@ ApiService& Api()
     return *api;
 }
 
-std::string FailureText(const std::exception_ptr& error)
-{
-    if (auto web = engine::rx::ErrorAs<WebError>(error))
-        return std::to_string(web->StatusCode) + " " + web->ErrorText;
-    return engine::rx::ErrorMessage(error);
-}
-
-DownloadFailure FailureOf(const std::exception_ptr& error)
-{
-    if (auto web = engine::rx::ErrorAs<WebError>(error)) {
-        auto kind = web->StatusCode > 0 ? DownloadFailureKind::HttpStatus : DownloadFailureKind::Connection;
-        return {kind, web->StatusCode, web->ErrorText};
-    }
-    return {DownloadFailureKind::BadAnswer, 0, engine::rx::ErrorMessage(error)};
-}
-
 } // namespace
 
 PerformanceModel::PerformanceModel(const std::string& dataFolder, std::weak_ptr<PerformanceSession> session)
-    : _performanceDirPath(dataFolder + "/performance/"), _performanceFilePath(_performanceDirPath + kFileName),
-      _session(std::move(session)), _self(std::make_shared<PerformanceModel*>(this))
+    : _performanceDirPath(dataFolder + "/performance/"),
+      _performanceFilePath(_performanceDirPath + kFileName), _session(std::move(session)),
+      _self(std::make_shared<PerformanceModel*>(this))
 {
     // Records of an earlier run that never reached the backend go out with the next upload.
     if (auto kept = platform::ObjectGraphSerializer::Read<PerformanceCache>(_performanceFilePath))
@@ -113,7 +99,8 @@ void PerformanceModel::PostPerformanceRecordsActivity()
         auto url = Api().PostPerformanceRecordsActivityUrl(ApiService::EscapeUserId(UserId()), TimeOffset());
         auto headers = Api().AuthorizationHeader();
         headers.emplace_back("Content-Type", "application/json");
-        answer = WebRequestHelper::Post(url, WebRequestHelper::Utf8(platform::json::JsonRecord::Write(sent)), headers);
+        answer = WebRequestHelper::Post(url, WebRequestHelper::Utf8(platform::json::JsonRecord::Write(sent)),
+                                        headers);
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string{"Cannot post the play activity: "} + e.what());
         return;
@@ -133,7 +120,8 @@ void PerformanceModel::PostPerformanceRecordsActivity()
         });
 }
 
-void PerformanceModel::OnActivityAnswer(const std::string& answer, const std::vector<PerformanceActivityRecord>& sent)
+void PerformanceModel::OnActivityAnswer(const std::string& answer,
+                                        const std::vector<PerformanceActivityRecord>& sent)
 {
     --_uploadsInFlight;
     auto activity = std::make_shared<PerformanceActivity>();
@@ -250,7 +238,8 @@ Observable<std::string> PerformanceModel::GetPerformanceOverall() const
 void PerformanceModel::SubscribePerformanceAlert()
 {
     auto session = Session();
-    if (!session || !session->HasRemindPlayToDayGameListeners() || !_performanceData || !_performanceData->Overall)
+    if (!session || !session->HasRemindPlayToDayGameListeners() || !_performanceData ||
+        !_performanceData->Overall)
         return;
     session->RaiseRemindPlayToDayGame(_performanceData->Overall->OverallScore == 0 ||
                                       !_performanceData->IsPlayedRoleplayGameToDay);
