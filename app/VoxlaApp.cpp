@@ -5,7 +5,7 @@
 #include "app/RealTimeLoop.h"
 #include "app/console/DeviceConsole.h"
 #include "devserver/DevServer.h"
-#include "devserver/IdentityService.h"
+#include "devserver/LocalBackend.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "platform/Device.h"
@@ -37,31 +37,33 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
 
     // Without an endpoint the app brings its own backend, on loopback only. It is made first so
     // it outlives every request the engine still has in flight.
-    std::unique_ptr<devserver::IdentityService> identity;
+    // The routes outlive the server that calls them.
+    std::unique_ptr<devserver::LocalBackend> backend;
     std::unique_ptr<devserver::DevServer> server;
     ApiConfiguration api;
     if (_configuration.api) {
         api = _configuration.Api();
     } else {
-        devserver::IdentityService::Options o;
+        devserver::LocalBackend::Options o;
         if (!_configuration.clientId.empty())
-            o.clientId = _configuration.clientId;
+            o.identity.clientId = _configuration.clientId;
         if (!_configuration.clientSecret.empty())
-            o.clientSecret = _configuration.clientSecret;
-        o.userMetadataClaim = _configuration.userMetadataClaim;
-        o.refreshTokenFile = paths.localBackendFile;
-        identity = std::make_unique<devserver::IdentityService>(o);
+            o.identity.clientSecret = _configuration.clientSecret;
+        if (!_configuration.archivePassword.empty())
+            o.archivePassword = _configuration.archivePassword;
+        o.identity.userMetadataClaim = _configuration.userMetadataClaim;
+        o.identity.refreshTokenFile = paths.localBackendFile;
         server = std::make_unique<devserver::DevServer>();
-        identity->Install(*server);
-        server->Route("GET", "/NetworkHelper/ping",
-                      [](const devserver::Request&) { return devserver::Response::Text("pong"); });
         try {
             server->Start(0);
+            backend = devserver::LocalBackend::Install(*server, o);
         } catch (const std::exception& e) {
             err << "voxla: cannot start the local backend: " << e.what() << "\n";
             return 1;
         }
-        api = ApiConfiguration::ForLocalServer(server->BaseUrl(), o.clientId, o.clientSecret);
+        api = ApiConfiguration::ForLocalServer(server->BaseUrl(), o.identity.clientId, o.identity.clientSecret);
+        // The app opens the sample archives with the password they were built with.
+        api.ArchivePassword = backend->ArchivePassword();
         out << "Local backend at " << server->BaseUrl() << "\n";
     }
 

@@ -1,11 +1,12 @@
 // voxla-devserver: the local backend on its own, on 127.0.0.1.
 #include "devserver/DevServer.h"
-#include "devserver/IdentityService.h"
+#include "devserver/LocalBackend.h"
 
 #include <charconv>
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -93,12 +94,10 @@ int main(int argc, char** argv)
     }
 
     devserver::DevServer server;
-    devserver::IdentityService identity;
-    identity.Install(server);
-    server.Route("GET", "/NetworkHelper/ping",
-                 [](const devserver::Request&) { return devserver::Response::Text("pong"); });
+    std::unique_ptr<devserver::LocalBackend> backend;
     try {
         server.Start(port);
+        backend = devserver::LocalBackend::Install(server, {});
     } catch (const std::exception& e) {
         std::cerr << "voxla-devserver: " << e.what() << "\n";
         return 1;

@@ -1,0 +1,139 @@
+#include "devserver/DevServer.h"
+#include "devserver/LocalBackend.h"
+#include "devserver/SampleWorld.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/zip/ZipArchive.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+using devserver::LocalBackend;
+using devserver::SampleWorld;
+using nlohmann::json;
+
+namespace {
+
+class LocalBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.Start();
+        backend = LocalBackend::Install(server, {});
+    }
+    void TearDown() override { server.Stop(); }
+    httplib::Client Client() { return httplib::Client("127.0.0.1", server.port()); }
+
+    // An access token from a whole sign-in: authorisation with PKCE, then the code exchange.
+    std::string SignIn()
+    {
+        const std::string verifier = platform::Crypto::RandomToken();
+        const auto& o = backend->identity().options();
+        auto authorized = Client().Get("/authorize?response_type=code&client_id=" + o.clientId +
+                                       "&redirect_uri=" + o.redirectUri + "&state=st&code_challenge=" +
+                                       platform::Crypto::PkceChallenge(verifier) +
+                                       "&code_challenge_method=S256");
+        if (!authorized || authorized->status != 302)
+            return {};
+        std::string location = authorized->get_header_value("Location");
+        auto at = location.find("code=");
+        std::string code = location.substr(at + 5, location.find('&', at) - at - 5);
+        json exchange = {{"grant_type", "authorization_code"}, {"client_id", o.clientId},
+                         {"client_secret", o.clientSecret},    {"code", code},
+                         {"redirect_uri", o.redirectUri},      {"code_verifier", verifier}};
+        auto tokens = Client().Post("/oauth/token", exchange.dump(), "application/json");
+        if (!tokens || tokens->status != 200)
+            return {};
+        return json::parse(tokens->body).value("access_token", "");
+    }
+
+    // Whether the bytes open as an archive with this password and every entry reads.
+    static bool OpensWith(const std::string& bytes, const std::string& password)
+    {
+        std::string path = ::testing::TempDir() + "local-backend-archive.zip";
+        std::ofstream(path, std::ios::binary) << bytes;
+        std::string error;
+        auto zip = platform::ZipArchive::OpenFile(path, password, &error);
+        if (!zip || zip->Entries().empty())
+            return false;
+        for (size_t i = 0; i < zip->Entries().size(); ++i)
+            if (!zip->ReadEntry(i, [](std::span<const uint8_t>) { return platform::Status::Ok(); }))
+                return false;
+        return true;
+    }
+
+    devserver::DevServer server;
+    std::unique_ptr<LocalBackend> backend;
+};
+
+} // namespace
+
+TEST_F(LocalBackendTest, ASignedInTokenGetsTheSampleTraineesBasicInformation)
+{
+    std::string token = SignIn();
+    ASSERT_FALSE(token.empty());
+    httplib::Headers bearer{{"Authorization", "Bearer " + token}};
+
+    auto info = Client().Get("/v3/Users/UserInfo", bearer);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->status, 200) << info->body;
+    EXPECT_EQ(json::parse(info->body)["UserProfile"]["ExtUserId"], SampleWorld::kUserId);
+    EXPECT_EQ(backend->TraineeId(), SampleWorld::kUserId);
+
+    // The identity service speaks of the same trainee.
+    auto identity = Client().Get("/userinfo", bearer);
+    ASSERT_EQ(identity->status, 200);
+    EXPECT_EQ(json::parse(identity->body)["sub"], SampleWorld::kUserId);
+
+    for (const std::string& other : {std::string(), std::string("not-issued")}) {
+        httplib::Headers headers;
+        if (!other.empty())
+            headers.emplace("Authorization", "Bearer " + other);
+        EXPECT_EQ(Client().Get("/v3/Users/UserInfo", headers)->status, 404) << "token: " << other;
+    }
+    backend->identity().AdvanceTime(backend->identity().options().accessTokenSeconds + 1);
+    EXPECT_EQ(Client().Get("/v3/Users/UserInfo", bearer)->status, 404) << "an expired token";
+}
+
+TEST_F(LocalBackendTest, TheModuleArchiveAndTheTasksAnswerWithTheDevelopmentPassword)
+{
+    ASSERT_FALSE(std::string(LocalBackend::kDevelopmentArchivePassword).empty());
+    EXPECT_EQ(backend->ArchivePassword(), LocalBackend::kDevelopmentArchivePassword);
+
+    auto archive = Client().Get(SampleWorld::ModuleArchivePath());
+    ASSERT_TRUE(archive);
+    ASSERT_EQ(archive->status, 200);
+    EXPECT_TRUE(OpensWith(archive->body, backend->ArchivePassword()));
+    EXPECT_FALSE(OpensWith(archive->body, "not-the-password"));
+
+    std::string user = SampleWorld::kUserId;
+    auto tasks = Client().Get("/v4/User/" + user + "/Tasks", {{"Authorization", "Bearer " + SignIn()}});
+    ASSERT_EQ(tasks->status, 200);
+    auto list = json::parse(tasks->body);
+    ASSERT_TRUE(list.is_array());
+    ASSERT_FALSE(list.empty());
+
+    auto tasksArchive = Client().Get(backend->TasksArchivePath());
+    ASSERT_EQ(tasksArchive->status, 200);
+    EXPECT_TRUE(OpensWith(tasksArchive->body, backend->ArchivePassword()));
+
+    // Every route set is there: progress, subscriptions, badges, performance, learning, notes.
+    for (const std::string& path :
+         {"/v3/UserProgress/Progress?userGuid=" + user + "&isContentfulStyle=False",
+          "/PackageSubscriptions/GetByUser?userExternalId=" + user + "&isContentfulStyle=False",
+          "/v3/BadgeUnlocks?userId=" + user + "&isContentfulStyle=False",
+          "/v4/Performances/UserPerformances?userId=" + user + "&currentModuleId=-1",
+          "/v3/ActiveLearning/GetLearningModules?userGuid=" + user, "/v3/User/" + user + "/Notes",
+          "/v4/Modules/GetTrainingData?userGuid=" + user + "&moduleId=10", std::string("/NetworkHelper/ping")}) {
+        auto res = Client().Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 200) << path << " " << res->body;
+    }
+}
+
+TEST(LocalBackend, NeedsAStartedServerForItsMediaAddresses)
+{
+    devserver::DevServer server;
+    EXPECT_THROW(LocalBackend::Install(server, {}), std::logic_error);
+}
