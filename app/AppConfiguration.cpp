@@ -106,5 +106,7 @@ ApiConfiguration AppConfiguration::Api() const
     ApiConfiguration result = api.value_or(ApiConfiguration{});
     result.ClientId = clientId;
     result.ClientSecret = clientSecret;
+    if (!archivePassword.empty())
+        result.ArchivePassword = archivePassword;
     return result;
 }
