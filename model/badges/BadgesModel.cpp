@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "foundation/web/WebError.h"
+#include "model/BackendAccess.h"
 #include "model/RequestFailure.h"
 #include "model/badges/BadgesCache.h"
 #include "platform/files/Directory.h"
@@ -21,14 +22,6 @@ using engine::rx::Observable;
 namespace model {
 
 namespace {
-
-ApiService& Api()
-{
-    auto* api = ApiService::Instance();
-    if (!api)
-        throw std::runtime_error("No backend client");
-    return *api;
-}
 
 WebRequestHelper::Headers JsonHeaders()
 {

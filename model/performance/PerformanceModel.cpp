@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "foundation/web/WebError.h"
 #include "foundation/web/WebRequestHelper.h"
+#include "model/BackendAccess.h"
 #include "model/RequestFailure.h"
 #include "model/performance/PerformanceCache.h"
 #include "platform/files/Directory.h"
@@ -19,17 +20,7 @@ using engine::rx::Observable;
 
 namespace model {
 
-namespace {
-
-ApiService& Api()
-{
-    auto* api = ApiService::Instance();
-    if (!api)
-        throw std::runtime_error("No backend client");
-    return *api;
-}
-
-} // namespace
+namespace {} // namespace
 
 PerformanceModel::PerformanceModel(const std::string& dataFolder, std::weak_ptr<PerformanceSession> session)
     : _performanceDirPath(dataFolder + "/performance/"),
