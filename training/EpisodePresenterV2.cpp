@@ -1,0 +1,288 @@
+#include "training/EpisodePresenterV2.h"
+
+#include "engine/Debug.h"
+#include "engine/SceneManager.h"
+#include "engine/rx/FrameStreams.h"
+#include "engine/tween/BindMethod.h"
+#include "engine/tween/Tween.h"
+#include "model/CoreGameModel.h"
+#include "model/MiniGameLocalModel.h"
+#include "model/ScenarioBadgesAsset.h"
+#include "model/records/TrainingSessionData.h"
+#include "services/scenes/ScenesManager.h"
+#include "services/session/PersistentService.h"
+#include "training/EpisodeGamesPresenter.h"
+#include "training/TrainingPresenterV2.h"
+#include "training/TrainingText.h"
+#include "training/widgets/ResizeByReferencedRectTransform.h"
+
+#include <algorithm>
+
+using engine::tween::BindMethod;
+using engine::tween::Tween;
+
+namespace {
+
+void SetButtonShown(const engine::Ref<engine::Button>& button, bool shown)
+{
+    if (auto* b = button.Get())
+        b->gameObject()->SetActive(shown);
+}
+
+} // namespace
+
+std::string EpisodePresenterV2::CoreSkillsText(const GameData& rolePlay)
+{
+    std::vector<std::string> listed;
+    std::string text;
+    const size_t count = std::min<size_t>(rolePlay.Skills.size(), 3);
+    for (size_t i = 0; i < count; ++i) {
+        const auto& entry = rolePlay.Skills[i];
+        if (!entry || entry->Skill.empty() ||
+            std::find(listed.begin(), listed.end(), entry->Skill) != listed.end())
+            continue;
+        listed.push_back(entry->Skill);
+        text += "\u2022 " + entry->Skill + "\n";
+    }
+    return text;
+}
+
+void EpisodePresenterV2::Construct(const std::shared_ptr<TrainingSessionData>& sessionData, int episodeIndex,
+                                   engine::GameObject* episodeMinigameObjects,
+                                   TrainingPresenterV2* trainingPresenter,
+                                   engine::RectTransform* episodeContent,
+                                   engine::RectTransform* episodeHeader, const std::string& roleplayName,
+                                   std::optional<GameProgress> rolePlayGameProgress)
+{
+    _sessionData = sessionData;
+    _roleplayGame = sessionData ? sessionData->SimsGame() : nullptr;
+    _episodeIndex = episodeIndex;
+    _episodeMinigameObjects = episodeMinigameObjects;
+    _trainingPresenter = trainingPresenter;
+    _episodeContent = episodeContent;
+    _episodeHeader = episodeHeader;
+    _episodeContentCanvasGroup =
+        episodeContent ? episodeContent->gameObject()->GetComponent<engine::CanvasGroup>() : nullptr;
+    _rolePlayGameProgress = rolePlayGameProgress;
+
+    if (auto* title = _episodeTitle.Get())
+        title->SetText(_roleplayGame ? _roleplayGame->Name : roleplayName);
+    if (auto* description = _episodeDescription.Get())
+        description->SetText(_roleplayGame ? _roleplayGame->StoryDescription : std::string{});
+    if (auto* background = _background.Get(); background && _roleplayGame && _roleplayGame->SeasonScreenImage)
+        background->SetSprite(_roleplayGame->SeasonScreenImage->Sprite());
+    if (auto* order = _episodeOrderNumber.Get())
+        order->SetText(TrainingText::Numbered(order, episodeIndex + 1));
+    if (auto* skills = _episodeCoreSkills.Get())
+        skills->SetText(_roleplayGame ? CoreSkillsText(*_roleplayGame) : std::string{});
+
+    if (!_bound) {
+        _bound = true;
+        engine::Ref<EpisodePresenterV2> self{this};
+        for (const auto* ref : {&_roleplayButton, &_roleplayQuickplayButton, &_roleplayQuickreplayButton}) {
+            auto* button = ref->Get();
+            if (!button)
+                continue;
+            button->OnClickAsObservable().TakeUntilDestroy(this).Subscribe([self](const engine::rx::Unit&) {
+                auto* card = self.Get();
+                if (!card)
+                    return;
+                if (auto* session = PersistentService::Instance())
+                    session->PlayFullScreenLoadingIndicator();
+                engine::rx::Timer(kLaunchDelaySeconds).TakeUntilDestroy(card).Subscribe([self](int64_t) {
+                    if (auto* c = self.Get())
+                        c->OnQuickPlayGame();
+                });
+            });
+        }
+        if (auto* button = _episodeButton.Get())
+            button->OnClickAsObservable().TakeUntilDestroy(this).Subscribe([self](const engine::rx::Unit&) {
+                auto* card = self.Get();
+                if (auto* training = card ? card->_trainingPresenter.Get() : nullptr)
+                    training->ShowEpisode(card->_episodeIndex, SlideTransition::In);
+            });
+    }
+
+    if (!_roleplayGame) {
+        // Nothing to launch: a session without a role-play shows no role-play buttons.
+        SetButtonShown(_roleplayButton, false);
+        SetButtonShown(_roleplayQuickplayButton, false);
+        SetButtonShown(_roleplayQuickreplayButton, false);
+        return;
+    }
+    if (_rolePlayGameProgress && _rolePlayGameProgress->IsPlayed()) {
+        SetButtonShown(_roleplayQuickplayButton, false);
+        SetButtonShown(_roleplayQuickreplayButton, true);
+        const ScenarioBadgeData* tier =
+            _badgesDataReference
+                ? _badgesDataReference->GetBadgeData(_rolePlayGameProgress->HighestScore, true)
+                : nullptr;
+        if (auto* icon = _iconAward.Get()) {
+            icon->gameObject()->SetActive(true);
+            if (tier)
+                icon->SetSprite(engine::Sprite::Placeholder(tier->bagdeAwardIcon, 64, 64));
+        }
+        if (auto* score = _percentScoreText.Get()) {
+            score->gameObject()->SetActive(true);
+            score->SetText(std::to_string(_rolePlayGameProgress->HighestScore) + "%");
+            if (tier)
+                score->SetColor(tier->badgeColor);
+        }
+    }
+}
+
+void EpisodePresenterV2::Start()
+{
+    engine::Ref<EpisodePresenterV2> self{this};
+    // Once, at the end of the first frame; the button re-fits its label a frame later.
+    engine::rx::EveryEndOfFrame().First().TakeUntilDestroy(this).Subscribe([self](int64_t) {
+        auto* card = self.Get();
+        if (!card || card->_isDirtyUpdateButtonSize)
+            return;
+        card->_isDirtyUpdateButtonSize = true;
+        auto* button = card->_roleplayQuickplayButton.Get();
+        if (!button)
+            return;
+        if (auto* label = button->GetComponentInChildren<engine::Text>(true))
+            label->SetText(TrainingText::Localized(TrainingText::LabelKey(label)));
+        engine::Ref<engine::Button> buttonRef{button};
+        engine::rx::NextFrame().TakeUntilDestroy(card).Subscribe([buttonRef](int64_t) {
+            if (auto* b = buttonRef.Get())
+                if (auto* resize = b->GetComponent<ResizeByReferencedRectTransform>())
+                    resize->ForceUpdateSize(true);
+        });
+    });
+}
+
+void EpisodePresenterV2::OnQuickPlayGame()
+{
+    LaunchRoleplay(_roleplayGame, _episodeIndex);
+}
+
+void EpisodePresenterV2::LaunchRoleplay(const std::shared_ptr<GameData>& game, int episodeIndex)
+{
+    auto* session = PersistentService::Instance();
+    auto core = session ? session->GetCoreGameModel() : nullptr;
+    if (!game || !core)
+        return;
+    auto sessionData = core->FindSessionDataById(game->TrainingSessionId);
+    auto module = sessionData ? core->FindModuleDataBySession(*sessionData) : nullptr;
+    core->SetCurrentTrainingModule(module);
+    core->SetCurrentTrainingSession(sessionData);
+    auto* table = MiniGameLocalModel::Instance();
+    const auto* entry = table ? table->GetMiniGameData(game->GameType) : nullptr;
+    if (entry)
+        engine::SceneManager::LoadSceneAsync(entry->SceneName);
+    else
+        engine::Debug::LogError("No scene for game type " + std::to_string(static_cast<int>(game->GameType)) +
+                                " of game " + game->Name);
+    core->SetCurrentTrainingGame(game);
+    if (auto* scenes = ScenesManager::Instance())
+        scenes->SetCurrentPanel("Training", "", "", episodeIndex, -1);
+}
+
+void EpisodePresenterV2::OnEpisodeSelected(SlideTransition transition)
+{
+    if (auto* session = PersistentService::Instance())
+        if (const auto& core = session->GetCoreGameModel())
+            core->SetCurrentTrainingSession(_sessionData);
+    engine::Debug::Log("Current session id: " + std::to_string(_sessionData ? _sessionData->DatabaseId : 0));
+    SlideEpisode(transition);
+}
+
+void EpisodePresenterV2::ShowGameList(bool beShown)
+{
+    if (auto* list = _episodeGameList.Get())
+        if (auto* games = list->GetComponent<EpisodeGamesPresenter>())
+            games->Show(beShown);
+}
+
+void EpisodePresenterV2::SlideEpisode(SlideTransition transition)
+{
+    _episodeGameList = _episodeMinigameObjects;
+    auto* content = _episodeContent.Get();
+    if (content)
+        content->SetAsLastSibling();
+    if (auto* list = _episodeGameList.Get())
+        list->transform()->SetAsLastSibling();
+    auto* header = _episodeHeader.Get();
+    const float width = content ? content->rect().width : 0;
+    engine::tween::TweenOptions options;
+    options.time = kSlideSeconds;
+    options.ease = engine::tween::EaseType::OutQuart;
+
+    switch (transition) {
+    case SlideTransition::None:
+    case SlideTransition::Fade:
+        ShowGameList(true);
+        OnUpdateEpisodeContentAlpha(1);
+        if (header)
+            header->SetAsLastSibling();
+        return;
+    case SlideTransition::In:
+        ShowGameList(true);
+        OnUpdateEpisodeContentAlpha(0);
+        if (header)
+            header->SetAsLastSibling();
+        _beTransitionIn = true;
+        _destinationHorizontal = 0;
+        _destinationAlpha = 1;
+        Tween::Value<float>(this, width, 0, options,
+                            BindMethod(this, &EpisodePresenterV2::OnUpdateEpisodeContentTranslate),
+                            BindMethod(this, &EpisodePresenterV2::OnCompleteEpisodeContentTranslate));
+        Tween::Value<float>(this, 0, 1, options,
+                            BindMethod(this, &EpisodePresenterV2::OnUpdateEpisodeContentAlpha),
+                            BindMethod(this, &EpisodePresenterV2::OnCompleteEpisodeContentAlpha));
+        return;
+    case SlideTransition::Out:
+        if (header)
+            header->SetAsFirstSibling();
+        _beTransitionIn = false;
+        _destinationHorizontal = width;
+        _destinationAlpha = 0;
+        Tween::Value<float>(this, 0, width, options,
+                            BindMethod(this, &EpisodePresenterV2::OnUpdateEpisodeContentTranslate),
+                            BindMethod(this, &EpisodePresenterV2::OnCompleteEpisodeContentTranslate));
+        Tween::Value<float>(this, 1, 0, options,
+                            BindMethod(this, &EpisodePresenterV2::OnUpdateEpisodeContentAlpha),
+                            BindMethod(this, &EpisodePresenterV2::OnCompleteEpisodeContentAlpha));
+        return;
+    }
+}
+
+void EpisodePresenterV2::OnEpisodeDeselect()
+{
+    SlideEpisode(SlideTransition::Out);
+}
+
+void EpisodePresenterV2::OnEpisodeDeselectImmediately()
+{
+    if (auto* list = _episodeGameList.Get())
+        list->transform()->SetAsFirstSibling();
+    ShowGameList(false);
+}
+
+void EpisodePresenterV2::OnUpdateEpisodeContentTranslate(float x)
+{
+    if (auto* content = _episodeContent.Get())
+        content->SetAnchoredPosition({x, content->anchoredPosition().y});
+}
+
+void EpisodePresenterV2::OnCompleteEpisodeContentTranslate()
+{
+    if (_beTransitionIn)
+        return;
+    ShowGameList(false);
+    OnUpdateEpisodeContentTranslate(_destinationHorizontal);
+}
+
+void EpisodePresenterV2::OnUpdateEpisodeContentAlpha(float alpha)
+{
+    if (auto* group = _episodeContentCanvasGroup.Get())
+        group->SetAlpha(alpha);
+}
+
+void EpisodePresenterV2::OnCompleteEpisodeContentAlpha()
+{
+    OnUpdateEpisodeContentAlpha(_destinationAlpha);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "model/records/GameProgress.h"
+#include "training/SlideTransition.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class ScenarioBadgesAsset;
+class TrainingPresenterV2;
+struct GameData;
+struct TrainingSessionData;
+
+// One episode card of the carousel: the session's role-play with its story, skills and best
+// result. Its episode button shows the episode; its role-play buttons launch the role-play.
+class EpisodePresenterV2 : public engine::Component {
+public:
+    static constexpr double kLaunchDelaySeconds = 0.25;
+    static constexpr float kSlideSeconds = 0.5f;
+
+    engine::Ref<engine::Image> _background;
+    engine::Ref<engine::Text> _episodeOrderNumber;
+    engine::Ref<engine::Text> _episodeTitle;
+    engine::Ref<engine::Text> _episodeDescription;
+    engine::Ref<engine::Text> _episodeCoreSkills;
+    engine::Ref<engine::Button> _episodeButton;
+    engine::Ref<engine::Button> _roleplayButton;
+    engine::Ref<engine::Button> _roleplayQuickplayButton;
+    engine::Ref<engine::Button> _roleplayQuickreplayButton;
+    std::shared_ptr<const ScenarioBadgesAsset> _badgesDataReference;
+    engine::Ref<engine::Image> _iconAward;
+    engine::Ref<engine::Text> _percentScoreText;
+
+    // A missing role-play progress counts as not played.
+    void Construct(const std::shared_ptr<TrainingSessionData>& sessionData, int episodeIndex,
+                   engine::GameObject* episodeMinigameObjects, TrainingPresenterV2* trainingPresenter,
+                   engine::RectTransform* episodeContent, engine::RectTransform* episodeHeader,
+                   const std::string& roleplayName, std::optional<GameProgress> rolePlayGameProgress);
+    void OnEpisodeSelected(SlideTransition transition);
+    void OnEpisodeDeselect();
+    void OnEpisodeDeselectImmediately();
+    void OnQuickPlayGame();
+    int GetIndex() const { return _episodeIndex; }
+    engine::GameObject* GetEpisodeMinigameObjects() const { return _episodeMinigameObjects.Get(); }
+
+    // Tween steps, called by name.
+    void OnUpdateEpisodeContentTranslate(float x);
+    void OnCompleteEpisodeContentTranslate();
+    void OnUpdateEpisodeContentAlpha(float alpha);
+    void OnCompleteEpisodeContentAlpha();
+
+    // The skill lines of a role-play: at most its first three entries, each skill once.
+    static std::string CoreSkillsText(const GameData& rolePlay);
+    // Launches a role-play: makes its module and session current, loads its kind's scene and
+    // remembers the episode.
+    static void LaunchRoleplay(const std::shared_ptr<GameData>& game, int episodeIndex);
+
+protected:
+    void Start() override;
+
+private:
+    void SlideEpisode(SlideTransition transition);
+    void ShowGameList(bool beShown);
+
+    std::shared_ptr<TrainingSessionData> _sessionData;
+    std::shared_ptr<GameData> _roleplayGame;
+    int _episodeIndex{-1};
+    engine::Ref<engine::GameObject> _episodeMinigameObjects;
+    engine::Ref<TrainingPresenterV2> _trainingPresenter;
+    engine::Ref<engine::RectTransform> _episodeContent;
+    engine::Ref<engine::RectTransform> _episodeHeader;
+    engine::Ref<engine::CanvasGroup> _episodeContentCanvasGroup;
+    std::optional<GameProgress> _rolePlayGameProgress;
+    engine::Ref<engine::GameObject> _episodeGameList;
+    bool _beTransitionIn{true};
+    float _destinationHorizontal{0};
+    float _destinationAlpha{1};
+    bool _isDirtyUpdateButtonSize{false};
+    bool _bound{false};
+};

@@ -1,0 +1,70 @@
+#include "training/TrainingUi.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "services/localization/LocalizedTextLabel.h"
+
+using engine::GameObject;
+using engine::RectTransform;
+
+RectTransform* TrainingUi::Rect(GameObject* go)
+{
+    return static_cast<RectTransform*>(go->transform());
+}
+
+GameObject* TrainingUi::Stretched(const std::string& name, GameObject* parent)
+{
+    auto* go = GameObject::CreateWith<RectTransform>(name, parent ? parent->transform() : nullptr);
+    Rect(go)->SetAnchors({0, 0}, {1, 1});
+    Rect(go)->SetSizeDelta({0, 0});
+    return go;
+}
+
+GameObject* TrainingUi::Sized(const std::string& name, GameObject* parent, engine::Vector2 size)
+{
+    auto* go = GameObject::CreateWith<RectTransform>(name, parent ? parent->transform() : nullptr);
+    Rect(go)->SetSizeDelta(size);
+    return go;
+}
+
+engine::Text* TrainingUi::AddText(const std::string& name, GameObject* parent, const std::string& text)
+{
+    auto* go = Sized(name, parent, {600, 60});
+    auto* label = go->AddComponent<engine::Text>();
+    label->SetText(text);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+engine::Text* TrainingUi::AddLocalizedText(const std::string& name, GameObject* parent,
+                                           const std::string& key, const std::string& text, bool follow)
+{
+    auto* label = AddText(name, parent, text);
+    auto* localized = label->gameObject()->AddComponent<LocalizedTextLabel>();
+    localized->localizedKey = key;
+    localized->AutoUpdateTextComponent = follow;
+    return label;
+}
+
+engine::Button* TrainingUi::AddButton(const std::string& name, GameObject* parent, const std::string& label)
+{
+    auto* go = Sized(name, parent, {400, 100});
+    go->AddComponent<engine::Image>();
+    auto* button = go->AddComponent<engine::Button>();
+    if (!label.empty())
+        AddText("Label", go, label);
+    return button;
+}
+
+engine::Image* TrainingUi::AddBar(const std::string& name, GameObject* parent)
+{
+    auto* go = Sized(name, parent, {400, 20});
+    auto* image = go->AddComponent<engine::Image>();
+    image->SetType(engine::Image::Type::Filled);
+    image->SetFillAmount(0);
+    image->SetRaycastTarget(false);
+    return image;
+}
