@@ -4,23 +4,15 @@
 #include "services/navigation/NavigationController.h"
 #include "services/scenes/ScenesManager.h"
 #include "services/session/PersistentService.h"
+#include "training/ClickBinding.h"
 
 void CarouselExpandMenuPresenter::Awake()
 {
     if (_bound)
         return;
     _bound = true;
-    engine::Ref<CarouselExpandMenuPresenter> self{this};
-    if (auto* guides = _guidesButton.Get())
-        guides->OnClickAsObservable().TakeUntilDestroy(this).Subscribe([self](const engine::rx::Unit&) {
-            if (auto* menu = self.Get())
-                menu->OnGuidesButtonClick();
-        });
-    if (auto* notes = _notesButton.Get())
-        notes->OnClickAsObservable().TakeUntilDestroy(this).Subscribe([self](const engine::rx::Unit&) {
-            if (auto* menu = self.Get())
-                menu->OnNotesButtonClick();
-        });
+    BindClick(_guidesButton.Get(), this, &CarouselExpandMenuPresenter::OnGuidesButtonClick);
+    BindClick(_notesButton.Get(), this, &CarouselExpandMenuPresenter::OnNotesButtonClick);
 }
 
 void CarouselExpandMenuPresenter::OnClick()

@@ -1,5 +1,6 @@
 #include "training/NextEpisodeButtonPresenter.h"
 
+#include "training/ClickBinding.h"
 #include "training/TrainingPresenterV2.h"
 
 void NextEpisodeButtonPresenter::Construct(int episodeIndex, TrainingPresenterV2* trainingPresenter)
@@ -12,11 +13,7 @@ void NextEpisodeButtonPresenter::Construct(int episodeIndex, TrainingPresenterV2
     if (!button || _bound)
         return;
     _bound = true;
-    engine::Ref<NextEpisodeButtonPresenter> self{this};
-    button->OnClickAsObservable().TakeUntilDestroy(button).Subscribe([self](const engine::rx::Unit&) {
-        if (auto* presenter = self.Get())
-            presenter->OnSelectNextEpisode();
-    });
+    BindClick(button, this, &NextEpisodeButtonPresenter::OnSelectNextEpisode);
 }
 
 void NextEpisodeButtonPresenter::OnSelectNextEpisode()

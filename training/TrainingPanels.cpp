@@ -15,11 +15,14 @@
 #include "training/EpisodeBannerPresenter.h"
 #include "training/LoadingModulePresenter.h"
 #include "training/ProgramContentPresenter.h"
+#include "training/ProgramMissOutWarningPopupPresenter.h"
 #include "training/TrainingEditorData.h"
 #include "training/TrainingHeaderPresenter.h"
 #include "training/TrainingPresenterV2.h"
 #include "training/TrainingTemplates.h"
 #include "training/TrainingUi.h"
+#include "training/VoxaLeavingSoSoonPopup.h"
+#include "training/widgets/MultipliedGraphicFade.h"
 #include "training/widgets/ResizeByReferencedRectTransform.h"
 #include "training/widgets/SiblingOcclusion.h"
 
@@ -162,6 +165,23 @@ ProgramContentPresenter* BuildProgram(GameObject* panel)
     program->_programPrefab = TrainingTemplates::ProgramItem();
     program->_programParentRoot = root->transform();
     root->SetActive(true);
+
+    // The two prompts about choosing a module, closed until a flow opens them.
+    auto* missOut = TrainingUi::Stretched("MissOutWarningPopup", panel);
+    missOut->SetActive(false);
+    missOut->AddComponent<engine::Image>();
+    missOut->AddComponent<MultipliedGraphicFade>();
+    auto* warning = missOut->AddComponent<ProgramMissOutWarningPopupPresenter>();
+    warning->_startHereButton = TrainingUi::AddButton("StartHereButton", missOut, "Start here");
+    warning->_goToTheBeginning =
+        TrainingUi::AddButton("GoToTheBeginningButton", missOut, "Go to the beginning");
+    auto* leaving = TrainingUi::Stretched("LeavingSoSoonPopup", panel);
+    leaving->SetActive(false);
+    leaving->AddComponent<engine::Image>();
+    leaving->AddComponent<MultipliedGraphicFade>();
+    auto* leave = leaving->AddComponent<VoxaLeavingSoSoonPopup>();
+    leave->_leaveButton = TrainingUi::AddButton("LeaveButton", leaving, "Leave");
+    leave->_keepPlayingButton = TrainingUi::AddButton("KeepPlayingButton", leaving, "Keep playing");
     return program;
 }
 
