@@ -25,7 +25,7 @@ void EpisodeBannerPresenter::FitPlayLabel()
     if (!button)
         return;
     if (auto* label = button->GetComponentInChildren<engine::Text>(true))
-        label->SetText(TrainingText::Localized(TrainingText::LabelKey(label)));
+        label->SetText(TrainingText::Localized(TrainingText::LabelKey(label), label->text()));
     engine::Ref<engine::Button> buttonRef{button};
     engine::rx::NextFrame().TakeUntilDestroy(this).Subscribe([buttonRef](int64_t) {
         if (auto* b = buttonRef.Get())

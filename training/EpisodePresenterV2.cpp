@@ -72,7 +72,7 @@ void EpisodePresenterV2::Construct(const std::shared_ptr<TrainingSessionData>& s
     if (auto* background = _background.Get(); background && _roleplayGame && _roleplayGame->SeasonScreenImage)
         background->SetSprite(_roleplayGame->SeasonScreenImage->Sprite());
     if (auto* order = _episodeOrderNumber.Get())
-        order->SetText(TrainingText::Numbered(order, episodeIndex + 1));
+        order->SetText(TrainingText::Numbered(order, episodeIndex + 1, TrainingText::kEpisodeFallback));
     if (auto* skills = _episodeCoreSkills.Get())
         skills->SetText(_roleplayGame ? CoreSkillsText(*_roleplayGame) : std::string{});
 
@@ -144,7 +144,7 @@ void EpisodePresenterV2::Start()
         if (!button)
             return;
         if (auto* label = button->GetComponentInChildren<engine::Text>(true))
-            label->SetText(TrainingText::Localized(TrainingText::LabelKey(label)));
+            label->SetText(TrainingText::Localized(TrainingText::LabelKey(label), label->text()));
         engine::Ref<engine::Button> buttonRef{button};
         engine::rx::NextFrame().TakeUntilDestroy(card).Subscribe([buttonRef](int64_t) {
             if (auto* b = buttonRef.Get())

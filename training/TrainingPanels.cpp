@@ -9,7 +9,6 @@
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "services/navigation/NavigationController.h"
 #include "training/CarouselExpandMenuPresenter.h"
 #include "training/EpisodeBannerPresenter.h"
@@ -36,8 +35,12 @@ GameObject* PanelObject(NavigationController* navigation, const std::string& nam
 {
     for (const auto& panel : navigation->panels)
         if (panel.panelName == name)
-            if (auto* object = panel.panelObject.Get())
+            if (auto* object = panel.panelObject.Get()) {
+                // Closed until the navigation opens it: a screen must not wake with the scene's build
+                // and act (clear the current module, move on) before any panel was chosen.
+                object->SetActive(false);
                 return object;
+            }
     engine::Debug::LogError("No panel object named " + name + " to build the training screens in");
     return nullptr;
 }
@@ -52,23 +55,26 @@ GameObject* Holder(const std::string& name, GameObject* panel)
 
 void BuildHeaders(TrainingPresenterV2* training, TrainingHeaderPresenter* header, GameObject* root)
 {
-    auto* headers = TrainingUi::Stretched("Headers", root);
+    auto* headers = TrainingUi::Band("Headers", root, 0.92f, 1);
     auto* season = TrainingUi::Stretched("SeasonHeader", headers);
+    TrainingUi::Row(season);
     training->_seasonHeader = season;
-    training->_seasonHeaderName = TrainingUi::AddText("SeasonName", season);
-    header->_seasonGuidelinesButton = TrainingUi::AddButton("SeasonGuidelinesButton", season, "Guides");
-    header->_hamburgerButton = TrainingUi::AddButton("MenuButton", season, "Menu");
-    auto* seasonTip = TrainingUi::AddText("SeasonGuidelineAlert", season, "New guidelines");
+    training->_seasonHeaderName = TrainingUi::AddText("SeasonName", season, "", {400, 70});
+    header->_seasonGuidelinesButton =
+        TrainingUi::AddButton("SeasonGuidelinesButton", season, "Guides", {180, 70});
+    header->_hamburgerButton = TrainingUi::AddButton("MenuButton", season, "Menu", {180, 70});
+    auto* seasonTip = TrainingUi::AddText("SeasonGuidelineAlert", season, "New guidelines", {250, 70});
     seasonTip->gameObject()->SetActive(false);
     training->_alertSeasonGuidelineToolTip = seasonTip->gameObject();
 
     auto* episode = TrainingUi::Stretched("EpisodeHeader", headers);
+    TrainingUi::Row(episode);
     training->_episodeHeader = episode;
-    header->_episodeHeaderBackButton = TrainingUi::AddButton("EpisodeBackButton", episode, "Back");
+    header->_episodeHeaderBackButton = TrainingUi::AddButton("EpisodeBackButton", episode, "Back", {180, 70});
     training->_episodeHeaderName =
-        TrainingUi::AddLocalizedText("EpisodeName", episode, "episode_label", "", false);
-    header->_guidelinesButton = TrainingUi::AddButton("GuidelinesButton", episode, "Guides");
-    auto* episodeTip = TrainingUi::AddText("EpisodeGuidelineAlert", episode, "New guidelines");
+        TrainingUi::AddLocalizedText("EpisodeName", episode, "episode_label", "Episode", false);
+    header->_guidelinesButton = TrainingUi::AddButton("GuidelinesButton", episode, "Guides", {180, 70});
+    auto* episodeTip = TrainingUi::AddText("EpisodeGuidelineAlert", episode, "New guidelines", {250, 70});
     episodeTip->gameObject()->SetActive(false);
     training->_alertEpisodeGuidelineToolTip = episodeTip->gameObject();
     // The two headers share a place: the one drawn last is the one seen.
@@ -79,28 +85,31 @@ void BuildHeaders(TrainingPresenterV2* training, TrainingHeaderPresenter* header
 
 void BuildBanner(TrainingPresenterV2* training, GameObject* root, const TrainingPanels::EditorData& data)
 {
-    auto* holder = TrainingUi::Stretched("Banner", root);
+    auto* holder = TrainingUi::Band("Banner", root, 0.82f, 0.92f);
     auto* banner = holder->AddComponent<EpisodeBannerPresenter>();
     banner->_badgesDataReference = data.scenarioBadges;
     banner->_topBannerButtonAsset.quickPlayButton = engine::Sprite::Placeholder("banner_quick_play", 64, 64);
     banner->_topBannerButtonAsset.replayButton = engine::Sprite::Placeholder("banner_replay", 64, 64);
     auto* rolePlay = TrainingUi::Stretched("RoleplayBanner", holder);
+    TrainingUi::Row(rolePlay);
     banner->_topBannerRoleplayGame = TrainingUi::Rect(rolePlay);
     auto* background = rolePlay->AddComponent<engine::Image>();
     rolePlay->AddComponent<engine::Button>();
     banner->_topBannerRoleplayBackground = background;
-    banner->_topBannerRoleplayName = TrainingUi::AddText("RoleplayName", rolePlay);
-    banner->_topBannerRoleplayShortDescriptionText = TrainingUi::AddText("RoleplayTitle", rolePlay);
-    banner->_topBannerTryAgainButton = TrainingUi::AddButton("TryAgainButton", rolePlay, "Try again");
-    auto* play = TrainingUi::AddButton("PlayRoleplayButton", rolePlay, "");
+    banner->_topBannerRoleplayName = TrainingUi::AddText("RoleplayName", rolePlay, "", {280, 60});
+    banner->_topBannerRoleplayShortDescriptionText =
+        TrainingUi::AddText("RoleplayTitle", rolePlay, "", {280, 60});
+    banner->_topBannerTryAgainButton =
+        TrainingUi::AddButton("TryAgainButton", rolePlay, "Try again", {200, 70});
+    auto* play = TrainingUi::AddButton("PlayRoleplayButton", rolePlay, "", {200, 70});
     TrainingUi::AddLocalizedText("Label", play->gameObject(), "play_label", "Play", false);
     auto* resize = play->gameObject()->AddComponent<ResizeByReferencedRectTransform>();
     resize->_referencedRectTransform = TrainingUi::Rect(play->gameObject()->child(0));
     resize->_referenceWidth = true;
     banner->_topBannerPlayRoleplayButton = play;
-    banner->_percentScoreText = TrainingUi::AddText("PercentScore", rolePlay);
+    banner->_percentScoreText = TrainingUi::AddText("PercentScore", rolePlay, "", {120, 60});
     banner->_scenarioBadgeAward =
-        TrainingUi::Sized("BadgeAward", rolePlay, {120, 120})->AddComponent<engine::Image>();
+        TrainingUi::Sized("BadgeAward", rolePlay, {60, 60})->AddComponent<engine::Image>();
     training->_episodeBanner = banner;
 }
 
@@ -112,7 +121,7 @@ TrainingPresenterV2* BuildTraining(GameObject* panel, const TrainingPanels::Edit
     BuildHeaders(training, header, root);
     BuildBanner(training, root, data);
 
-    auto* carousel = TrainingUi::Stretched("Carousel", root);
+    auto* carousel = TrainingUi::Band("Carousel", root, 0.52f, 0.82f);
     auto* snap = carousel->AddComponent<engine::ScrollSnap>();
     auto* pages = TrainingUi::Stretched("Pages", carousel);
     snap->SetContent(TrainingUi::Rect(pages));
@@ -121,25 +130,28 @@ TrainingPresenterV2* BuildTraining(GameObject* panel, const TrainingPanels::Edit
     training->_episodeGamesPrefab = TrainingTemplates::EpisodeGames();
     training->_missionItemPrefab = TrainingTemplates::MissionPage();
 
-    auto* pagination = TrainingUi::Sized("Pagination", root, {600, 40});
+    auto* pagination = TrainingUi::Band("Pagination", root, 0.48f, 0.52f);
+    TrainingUi::Row(pagination);
     training->_episodePaginationManager = pagination->AddComponent<engine::ToggleGroup>();
     training->_episodePaginationRoot = pagination->transform();
     training->_episodeItemPagination = TrainingTemplates::PageToggle();
 
-    auto* content = TrainingUi::Stretched("EpisodeContent", root);
+    auto* content = TrainingUi::Band("EpisodeContent", root, 0.09f, 0.48f);
     content->AddComponent<engine::CanvasGroup>();
     training->_episodeContent = content;
     auto* games = TrainingUi::Stretched("Games", content);
-    games->AddComponent<engine::VerticalLayoutGroup>();
+    TrainingUi::Column(games);
     training->_episodeGamesRootTransform = TrainingUi::Rect(games);
 
-    auto* missionHeader = TrainingUi::Stretched("MissionHeader", root);
+    auto* missionHeader = TrainingUi::Band("MissionHeader", root, 0.92f, 1);
+    TrainingUi::Row(missionHeader);
+    header->_missionBackButton = TrainingUi::AddButton("MissionBackButton", missionHeader, "Back", {180, 70});
     training->_missionHeader = TrainingUi::Rect(missionHeader);
-    training->_missionHeaderName = TrainingUi::AddText("MissionName", missionHeader);
-    header->_missionBackButton = TrainingUi::AddButton("MissionBackButton", missionHeader, "Back");
+    training->_missionHeaderName = TrainingUi::AddText("MissionName", missionHeader, "", {600, 70});
     missionHeader->SetActive(false);
 
-    auto* menu = TrainingUi::Stretched("ExpandMenu", root);
+    auto* menu = TrainingUi::Band("ExpandMenu", root, 0.70f, 0.92f, 0.7f, 1);
+    TrainingUi::Column(menu);
     auto* expand = menu->AddComponent<CarouselExpandMenuPresenter>();
     expand->_guidesButton = TrainingUi::AddButton("GuidesButton", menu, "Guides");
     expand->_notesButton = TrainingUi::AddButton("NotesButton", menu, "Notes");
@@ -160,7 +172,7 @@ TrainingPresenterV2* BuildTraining(GameObject* panel, const TrainingPanels::Edit
 ProgramContentPresenter* BuildProgram(GameObject* panel)
 {
     auto* root = Holder("ProgramList", panel);
-    root->AddComponent<engine::VerticalLayoutGroup>();
+    TrainingUi::Column(root);
     auto* program = root->AddComponent<ProgramContentPresenter>();
     program->_programPrefab = TrainingTemplates::ProgramItem();
     program->_programParentRoot = root->transform();
@@ -168,6 +180,7 @@ ProgramContentPresenter* BuildProgram(GameObject* panel)
 
     // The two prompts about choosing a module, closed until a flow opens them.
     auto* missOut = TrainingUi::Stretched("MissOutWarningPopup", panel);
+    TrainingUi::Column(missOut);
     missOut->SetActive(false);
     missOut->AddComponent<engine::Image>();
     missOut->AddComponent<MultipliedGraphicFade>();
@@ -176,6 +189,7 @@ ProgramContentPresenter* BuildProgram(GameObject* panel)
     warning->_goToTheBeginning =
         TrainingUi::AddButton("GoToTheBeginningButton", missOut, "Go to the beginning");
     auto* leaving = TrainingUi::Stretched("LeavingSoSoonPopup", panel);
+    TrainingUi::Column(leaving);
     leaving->SetActive(false);
     leaving->AddComponent<engine::Image>();
     leaving->AddComponent<MultipliedGraphicFade>();
@@ -188,6 +202,7 @@ ProgramContentPresenter* BuildProgram(GameObject* panel)
 LoadingModulePresenter* BuildLoadingModule(GameObject* panel)
 {
     auto* root = Holder("ModuleLoading", panel);
+    TrainingUi::Column(root);
     auto* loading = root->AddComponent<LoadingModulePresenter>();
     loading->_themeBackgroundColor = root->AddComponent<engine::Image>();
     auto* icon = TrainingUi::Sized("SeasonIcon", root, {100, 100})->AddComponent<engine::Image>();

@@ -119,7 +119,14 @@ void TrainingPresenterV2::OnEnable()
         _refreshBadgeDataObservable =
             session->GetBadgesModel()
                 ->RefreshUnlockBadges([self] {
-                    if (auto* training = self.Get())
+                    auto* training = self.Get();
+                    if (!training)
+                        return;
+                    // While the content is built its progress refresh is under way, and its
+                    // answer would undo the marks: the check waits for the build.
+                    if (!training->_isCreatedContent)
+                        training->_pendingSurveyCheck = true;
+                    else
                         training->CheckSurveys(training->_currentTrainingModuleData);
                 })
                 .Subscribe([](const auto&) {},
@@ -165,6 +172,7 @@ void TrainingPresenterV2::OnDisable()
         }
     }
     _refreshBadgeDataObservable.Dispose();
+    _pendingSurveyCheck = false;
     _pageChanged.Disconnect();
 }
 
@@ -270,6 +278,10 @@ void TrainingPresenterV2::BuildContent()
     }
     AddPageChangedHandler();
     _isCreatedContent = true;
+    if (_pendingSurveyCheck) {
+        _pendingSurveyCheck = false;
+        CheckSurveys(_currentTrainingModuleData);
+    }
 }
 
 void TrainingPresenterV2::BuildEpisodes()
@@ -680,7 +692,7 @@ void TrainingPresenterV2::ShowEpisode(int episodeIndex, SlideTransition slideTra
             _currentOptionalGames.emplace_back(tile);
     card->OnEpisodeSelected(slideTransition);
     if (auto* header = _episodeHeaderName.Get())
-        header->SetText(TrainingText::Numbered(header, episodeIndex + 1));
+        header->SetText(TrainingText::Numbered(header, episodeIndex + 1, TrainingText::kEpisodeFallback));
     if (auto* scenes = ScenesManager::Instance())
         scenes->SetCurrentPanel("Training", "", "", episodeIndex, -1);
 

@@ -145,6 +145,7 @@ private:
     std::shared_ptr<UserProfile> _userProfile;
     bool _isCreatedContent{false};
     bool _isShowingBriefCoachMark{false};
+    bool _pendingSurveyCheck{false};
     engine::rx::Subscription _createContentObservable;
     bool _waitingForContent{false};
     engine::rx::Subscription _refreshBadgeDataObservable;

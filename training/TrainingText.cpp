@@ -5,12 +5,12 @@
 #include "platform/Device.h"
 #include "services/localization/LocalizedTextLabel.h"
 
-std::string TrainingText::Localized(const std::string& key)
+std::string TrainingText::Localized(const std::string& key, const std::string& fallback)
 {
-    if (auto* device = platform::Device::Current())
+    if (auto* device = platform::Device::Current(); device && !key.empty())
         if (auto text = device->localization().GetText(key))
             return *text;
-    return key;
+    return fallback;
 }
 
 std::string TrainingText::LabelKey(const engine::Text* text)
@@ -21,7 +21,7 @@ std::string TrainingText::LabelKey(const engine::Text* text)
     return label ? label->localizedKey : std::string{};
 }
 
-std::string TrainingText::Numbered(const engine::Text* text, int number)
+std::string TrainingText::Numbered(const engine::Text* text, int number, const std::string& fallback)
 {
-    return Localized(LabelKey(text)) + " " + std::to_string(number);
+    return Localized(LabelKey(text), fallback) + " " + std::to_string(number);
 }

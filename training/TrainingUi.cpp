@@ -2,13 +2,28 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "services/localization/LocalizedTextLabel.h"
 
 using engine::GameObject;
 using engine::RectTransform;
+
+namespace {
+
+void Sequential(engine::HorizontalOrVerticalLayoutGroup* group)
+{
+    group->SetChildControlWidth(false);
+    group->SetChildControlHeight(false);
+    group->SetChildForceExpandWidth(false);
+    group->SetChildForceExpandHeight(false);
+    group->SetSpacing(10);
+}
+
+} // namespace
 
 RectTransform* TrainingUi::Rect(GameObject* go)
 {
@@ -17,8 +32,14 @@ RectTransform* TrainingUi::Rect(GameObject* go)
 
 GameObject* TrainingUi::Stretched(const std::string& name, GameObject* parent)
 {
+    return Band(name, parent, 0, 1);
+}
+
+GameObject* TrainingUi::Band(const std::string& name, GameObject* parent, float yMin, float yMax, float xMin,
+                             float xMax)
+{
     auto* go = GameObject::CreateWith<RectTransform>(name, parent ? parent->transform() : nullptr);
-    Rect(go)->SetAnchors({0, 0}, {1, 1});
+    Rect(go)->SetAnchors({xMin, yMin}, {xMax, yMax});
     Rect(go)->SetSizeDelta({0, 0});
     return go;
 }
@@ -30,9 +51,20 @@ GameObject* TrainingUi::Sized(const std::string& name, GameObject* parent, engin
     return go;
 }
 
-engine::Text* TrainingUi::AddText(const std::string& name, GameObject* parent, const std::string& text)
+void TrainingUi::Row(GameObject* go)
 {
-    auto* go = Sized(name, parent, {600, 60});
+    Sequential(go->AddComponent<engine::HorizontalLayoutGroup>());
+}
+
+void TrainingUi::Column(GameObject* go)
+{
+    Sequential(go->AddComponent<engine::VerticalLayoutGroup>());
+}
+
+engine::Text* TrainingUi::AddText(const std::string& name, GameObject* parent, const std::string& text,
+                                  engine::Vector2 size)
+{
+    auto* go = Sized(name, parent, size);
     auto* label = go->AddComponent<engine::Text>();
     label->SetText(text);
     label->SetRaycastTarget(false);
@@ -49,19 +81,20 @@ engine::Text* TrainingUi::AddLocalizedText(const std::string& name, GameObject* 
     return label;
 }
 
-engine::Button* TrainingUi::AddButton(const std::string& name, GameObject* parent, const std::string& label)
+engine::Button* TrainingUi::AddButton(const std::string& name, GameObject* parent, const std::string& label,
+                                      engine::Vector2 size)
 {
-    auto* go = Sized(name, parent, {400, 100});
+    auto* go = Sized(name, parent, size);
     go->AddComponent<engine::Image>();
     auto* button = go->AddComponent<engine::Button>();
     if (!label.empty())
-        AddText("Label", go, label);
+        AddText("Label", go, label, size);
     return button;
 }
 
 engine::Image* TrainingUi::AddBar(const std::string& name, GameObject* parent)
 {
-    auto* go = Sized(name, parent, {400, 20});
+    auto* go = Sized(name, parent, kBarSize);
     auto* image = go->AddComponent<engine::Image>();
     image->SetType(engine::Image::Type::Filled);
     image->SetFillAmount(0);

@@ -2,7 +2,6 @@
 
 #include "engine/Vector2.h"
 
-#include <functional>
 #include <string>
 
 namespace engine {
@@ -13,23 +12,33 @@ class RectTransform;
 class Text;
 } // namespace engine
 
-// Small builders of the training panels' UI objects, built in code.
+// Small builders of the training panels' UI objects, built in code. Rows and columns place their
+// children one after the other at the children's own sizes, so no two controls overlap.
 class TrainingUi {
 public:
+    static constexpr engine::Vector2 kTextSize{320, 50};
+    static constexpr engine::Vector2 kButtonSize{240, 70};
+    static constexpr engine::Vector2 kBarSize{240, 20};
+
     static engine::RectTransform* Rect(engine::GameObject* go);
     // A child that fills its parent.
     static engine::GameObject* Stretched(const std::string& name, engine::GameObject* parent);
-    // A child of a fixed size, anchored at the parent's centre.
+    // A child spanning a band of its parent (fractions of its width and height).
+    static engine::GameObject* Band(const std::string& name, engine::GameObject* parent, float yMin,
+                                    float yMax, float xMin = 0, float xMax = 1);
+    // A child of a fixed size.
     static engine::GameObject* Sized(const std::string& name, engine::GameObject* parent,
                                      engine::Vector2 size);
+    static void Row(engine::GameObject* go);
+    static void Column(engine::GameObject* go);
     static engine::Text* AddText(const std::string& name, engine::GameObject* parent,
-                                 const std::string& text = {});
+                                 const std::string& text = {}, engine::Vector2 size = kTextSize);
     // A text whose label carries a localisation key; with `follow` the label sets the text itself.
     static engine::Text* AddLocalizedText(const std::string& name, engine::GameObject* parent,
                                           const std::string& key, const std::string& text, bool follow);
-    // A button with an image and a label text (the label reads the given text).
+    // A button with an image and, when given, a label text.
     static engine::Button* AddButton(const std::string& name, engine::GameObject* parent,
-                                     const std::string& label);
+                                     const std::string& label, engine::Vector2 size = kButtonSize);
     // A bar: a filled image named after what it measures.
     static engine::Image* AddBar(const std::string& name, engine::GameObject* parent);
 };

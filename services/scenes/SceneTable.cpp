@@ -26,6 +26,7 @@
 #include "services/scenes/SplashScreen.h"
 #include "services/session/PersistentService.h"
 #include "services/session/RetryDownloadPopup.h"
+#include "training/TrainingPanels.h"
 #include "training/widgets/MultipliedGraphicFade.h"
 
 using engine::GameObject;
@@ -156,6 +157,7 @@ void BuildMain()
     EnsureEventSystem();
     auto* canvas = Canvas("Canvas", 0);
     [[maybe_unused]] NavigationController* navigation = MainNavigationLayout::Build(canvas);
+    TrainingPanels::Build(navigation);
 
     // The panels' screens go under the navigation's panel objects here, before the loading
     // screen, overlay and popups, which are drawn above them.
@@ -181,4 +183,5 @@ void SceneTable::RegisterScenes(const SceneSetup& setup)
     engine::SceneManager::RegisterScene(Start, [setup](engine::Scene&) { BuildStart(setup); });
     engine::SceneManager::RegisterScene(Login, [setup](engine::Scene&) { BuildLogin(setup); });
     engine::SceneManager::RegisterScene(Main, [](engine::Scene&) { BuildMain(); });
+    TrainingPanels::RegisterGameScenes();
 }
