@@ -109,7 +109,7 @@ void EpisodeBannerPresenter::FillEpisodeBannerContent(int episodeIndex)
         description->SetText(rolePlay->SeasonScreenTitle);
     if (auto* tryAgain = _topBannerTryAgainButton.Get()) {
         tryAgain->gameObject()->SetActive(played);
-        if (auto* image = tryAgain->image())
+        if (auto* image = tryAgain->gameObject()->GetComponent<engine::Image>())
             image->SetSprite(passed ? _topBannerButtonAsset.replayButton
                                     : _topBannerButtonAsset.quickPlayButton);
     }

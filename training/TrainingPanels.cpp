@@ -92,13 +92,16 @@ void BuildBanner(TrainingPresenterV2* training, GameObject* root, const Training
     banner->_topBannerButtonAsset.replayButton = engine::Sprite::Placeholder("banner_replay", 64, 64);
     auto* rolePlay = TrainingUi::Stretched("RoleplayBanner", holder);
     TrainingUi::Row(rolePlay);
+    // Shown once filled for an episode with a role-play.
+    rolePlay->SetActive(false);
     banner->_topBannerRoleplayGame = TrainingUi::Rect(rolePlay);
-    auto* background = rolePlay->AddComponent<engine::Image>();
-    rolePlay->AddComponent<engine::Button>();
-    banner->_topBannerRoleplayBackground = background;
-    banner->_topBannerRoleplayName = TrainingUi::AddText("RoleplayName", rolePlay, "", {280, 60});
+    // The picture is a button too; it reads the role-play's name.
+    auto* background = TrainingUi::AddButton("RoleplayPicture", rolePlay, "", {300, 70});
+    banner->_topBannerRoleplayBackground = background->gameObject()->GetComponent<engine::Image>();
+    banner->_topBannerRoleplayName =
+        TrainingUi::AddText("RoleplayName", background->gameObject(), "", {300, 70});
     banner->_topBannerRoleplayShortDescriptionText =
-        TrainingUi::AddText("RoleplayTitle", rolePlay, "", {280, 60});
+        TrainingUi::AddText("RoleplayTitle", rolePlay, "", {260, 60});
     banner->_topBannerTryAgainButton =
         TrainingUi::AddButton("TryAgainButton", rolePlay, "Try again", {200, 70});
     auto* play = TrainingUi::AddButton("PlayRoleplayButton", rolePlay, "", {200, 70});

@@ -6,6 +6,9 @@
 #include "tests/training/TrainingWorld.h"
 #include "training/EpisodeGamesPresenter.h"
 #include "training/LoadingModulePresenter.h"
+#include "training/ProgramContentPresenter.h"
+#include "training/ProgramItemPresenter.h"
+#include "training/SeasonItemPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +141,38 @@ TEST(ModuleLoading, AWaitingQuickPlayGameGoesFirst)
     world.Navigation()->OpenPanel(Category::LoadingModule, false);
     EXPECT_EQ(played, (std::vector<int64_t>{1001}));
     EXPECT_EQ(world.Navigation()->currentPanel()->panelName, "LoadingModule");
+}
+
+TEST(ProgramList, ModulesInOrderWithTheirSessionAndMissionBars)
+{
+    TrainingWorld world;
+    auto* training = world.RunToTraining();
+    ASSERT_NE(training, nullptr);
+    world.Navigation()->OpenPanel(Category::Program, false);
+    auto* program = engine::FindObjectOfType<ProgramContentPresenter>();
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(world.RunUntil([&] { return !program->ProgramItems().empty(); }, 10));
+    EXPECT_EQ(world.Core()->CurrentTrainingModule(), nullptr)
+        << "the list is entered without a current module";
+    auto items = program->ProgramItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->_nameLabel->text(), "Sales Foundations");
+    auto rows = items[0]->SeasonItems();
+    ASSERT_EQ(rows.size(), 2u);
+    // The backend lists Season Two first; the list follows the sort order.
+    EXPECT_EQ(rows[0]->_seasonNameLabel->text(), "Season One");
+    EXPECT_EQ(rows[1]->_seasonNameLabel->text(), "Season Two");
+    EXPECT_NEAR(rows[0]->_seasonProgress->fillAmount(), 1.0f / 3, 1e-5);
+    ASSERT_TRUE(rows[0]->_missionProgress->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(rows[0]->_missionProgress->fillAmount(), 0.5f)
+        << "S1_1 of S1_1 and S1_2; S11_1 is not S1's";
+    EXPECT_FLOAT_EQ(rows[1]->_seasonProgress->fillAmount(), 0);
+    EXPECT_FALSE(rows[1]->_missionProgress->gameObject()->activeSelf()) << "no missions, no mission bar";
+    EXPECT_EQ(rows[0]->_seasonProgress->color(), items[0]->ThemeBackgound()->color());
+
+    // Entering again keeps the list as it is.
+    world.Navigation()->OpenPanel("Library");
+    world.Navigation()->OpenPanel(Category::Program, false);
+    world.Settle(5);
+    EXPECT_EQ(program->ProgramItems(), items);
 }

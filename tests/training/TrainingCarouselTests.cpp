@@ -72,6 +72,12 @@ TEST(TrainingCarousel, PagesAreTheSessionsThenTheMissionsWithOnePageMarkEach)
     EXPECT_EQ(ui.TextOf(pages[3]), "First calls");
     EXPECT_EQ(ui.TextOf(pages[4]), "Follow ups");
     EXPECT_EQ(ShownPageMarks(ui, training), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    // Every mission after the first is locked while the first is not completed.
+    const auto& missions = training->CurrentTrainingModuleData()->MissionsModel->listMissionModel;
+    ASSERT_EQ(missions.size(), 2u);
+    EXPECT_EQ(missions[1]->IsLocked, !missions[0]->Completed);
+    EXPECT_EQ(pages[4]->GetComponent<MissionPagePresenter>()->_lockedLabel->gameObject()->activeSelf(),
+              missions[1]->IsLocked);
     EXPECT_EQ(ui.TextOf(pages[1]), "Episode 2") << "the card's button reads its episode number";
 
     // A tap on a page mark turns the carousel, and the page is remembered.
