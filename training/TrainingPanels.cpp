@@ -124,7 +124,7 @@ TrainingPresenterV2* BuildTraining(GameObject* panel, const TrainingPanels::Edit
     BuildHeaders(training, header, root);
     BuildBanner(training, root, data);
 
-    auto* carousel = TrainingUi::Band("Carousel", root, 0.52f, 0.82f);
+    auto* carousel = TrainingUi::Band("Carousel", root, 0.45f, 0.82f);
     auto* snap = carousel->AddComponent<engine::ScrollSnap>();
     auto* pages = TrainingUi::Stretched("Pages", carousel);
     snap->SetContent(TrainingUi::Rect(pages));
@@ -133,13 +133,13 @@ TrainingPresenterV2* BuildTraining(GameObject* panel, const TrainingPanels::Edit
     training->_episodeGamesPrefab = TrainingTemplates::EpisodeGames();
     training->_missionItemPrefab = TrainingTemplates::MissionPage();
 
-    auto* pagination = TrainingUi::Band("Pagination", root, 0.48f, 0.52f);
+    auto* pagination = TrainingUi::Band("Pagination", root, 0.41f, 0.45f);
     TrainingUi::Row(pagination);
     training->_episodePaginationManager = pagination->AddComponent<engine::ToggleGroup>();
     training->_episodePaginationRoot = pagination->transform();
     training->_episodeItemPagination = TrainingTemplates::PageToggle();
 
-    auto* content = TrainingUi::Band("EpisodeContent", root, 0.09f, 0.48f);
+    auto* content = TrainingUi::Band("EpisodeContent", root, 0.09f, 0.41f);
     content->AddComponent<engine::CanvasGroup>();
     training->_episodeContent = content;
     auto* games = TrainingUi::Stretched("Games", content);
