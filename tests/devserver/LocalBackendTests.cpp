@@ -30,10 +30,10 @@ protected:
     {
         const std::string verifier = platform::Crypto::RandomToken();
         const auto& o = backend->identity().options();
-        auto authorized = Client().Get("/authorize?response_type=code&client_id=" + o.clientId +
-                                       "&redirect_uri=" + o.redirectUri + "&state=st&code_challenge=" +
-                                       platform::Crypto::PkceChallenge(verifier) +
-                                       "&code_challenge_method=S256");
+        auto authorized = Client().Get(
+            "/authorize?response_type=code&client_id=" + o.clientId + "&redirect_uri=" + o.redirectUri +
+            "&state=st&code_challenge=" + platform::Crypto::PkceChallenge(verifier) +
+            "&code_challenge_method=S256");
         if (!authorized || authorized->status != 302)
             return {};
         std::string location = authorized->get_header_value("Location");
@@ -86,14 +86,40 @@ TEST_F(LocalBackendTest, ASignedInTokenGetsTheSampleTraineesBasicInformation)
     ASSERT_EQ(identity->status, 200);
     EXPECT_EQ(json::parse(identity->body)["sub"], SampleWorld::kUserId);
 
-    for (const std::string& other : {std::string(), std::string("not-issued")}) {
+    for (const std::string& other :
+         {std::string(), std::string("Bearer not-issued"), "Basic " + token, token}) {
         httplib::Headers headers;
         if (!other.empty())
-            headers.emplace("Authorization", "Bearer " + other);
-        EXPECT_EQ(Client().Get("/v3/Users/UserInfo", headers)->status, 404) << "token: " << other;
+            headers.emplace("Authorization", other);
+        EXPECT_EQ(Client().Get("/v3/Users/UserInfo", headers)->status, 401) << "header: " << other;
     }
     backend->identity().AdvanceTime(backend->identity().options().accessTokenSeconds + 1);
-    EXPECT_EQ(Client().Get("/v3/Users/UserInfo", bearer)->status, 404) << "an expired token";
+    EXPECT_EQ(Client().Get("/v3/Users/UserInfo", bearer)->status, 401) << "an expired token";
+}
+
+TEST_F(LocalBackendTest, ExpiringOnDemandRefusesEveryAccessTokenUntilARenewal)
+{
+    const std::string first = SignIn();
+    const std::string second = SignIn();
+    ASSERT_FALSE(first.empty());
+    const std::string refresh = backend->identity().IssueRefreshToken();
+    for (const auto& token : {first, second})
+        ASSERT_EQ(Client().Get("/v3/Users/UserInfo", {{"Authorization", "Bearer " + token}})->status, 200);
+
+    backend->ExpireAccessTokens();
+    for (const auto& token : {first, second})
+        EXPECT_EQ(Client().Get("/v3/Users/UserInfo", {{"Authorization", "Bearer " + token}})->status, 401);
+
+    const auto& o = backend->identity().options();
+    json renewal = {{"grant_type", "refresh_token"},
+                    {"client_id", o.clientId},
+                    {"client_secret", o.clientSecret},
+                    {"refresh_token", refresh}};
+    auto renewed = Client().Post("/oauth/token", renewal.dump(), "application/json");
+    ASSERT_EQ(renewed->status, 200) << "refresh tokens outlive the expiry";
+    const std::string fresh = json::parse(renewed->body).value("access_token", "");
+    EXPECT_EQ(Client().Get("/v3/Users/UserInfo", {{"Authorization", "Bearer " + fresh}})->status, 200);
+    EXPECT_EQ(Client().Get("/v3/Users/UserInfo", {{"Authorization", "Bearer " + first}})->status, 401);
 }
 
 TEST_F(LocalBackendTest, TheModuleArchiveAndTheTasksAnswerWithTheDevelopmentPassword)
@@ -108,7 +134,8 @@ TEST_F(LocalBackendTest, TheModuleArchiveAndTheTasksAnswerWithTheDevelopmentPass
     EXPECT_FALSE(OpensWith(archive->body, "not-the-password"));
 
     std::string user = SampleWorld::kUserId;
-    auto tasks = Client().Get("/v4/User/" + user + "/Tasks", {{"Authorization", "Bearer " + SignIn()}});
+    const httplib::Headers bearer{{"Authorization", "Bearer " + SignIn()}};
+    auto tasks = Client().Get("/v4/User/" + user + "/Tasks", bearer);
     ASSERT_EQ(tasks->status, 200);
     auto list = json::parse(tasks->body);
     ASSERT_TRUE(list.is_array());
@@ -118,18 +145,38 @@ TEST_F(LocalBackendTest, TheModuleArchiveAndTheTasksAnswerWithTheDevelopmentPass
     ASSERT_EQ(tasksArchive->status, 200);
     EXPECT_TRUE(OpensWith(tasksArchive->body, backend->ArchivePassword()));
 
-    // Every route set is there: progress, subscriptions, badges, performance, learning, notes.
+    // Every route set is there (progress, subscriptions, badges, performance, learning, notes),
+    // behind the bearer check.
     for (const std::string& path :
          {"/v3/UserProgress/Progress?userGuid=" + user + "&isContentfulStyle=False",
           "/PackageSubscriptions/GetByUser?userExternalId=" + user + "&isContentfulStyle=False",
           "/v3/BadgeUnlocks?userId=" + user + "&isContentfulStyle=False",
           "/v4/Performances/UserPerformances?userId=" + user + "&currentModuleId=-1",
           "/v3/ActiveLearning/GetLearningModules?userGuid=" + user, "/v3/User/" + user + "/Notes",
-          "/v4/Modules/GetTrainingData?userGuid=" + user + "&moduleId=10", std::string("/NetworkHelper/ping")}) {
-        auto res = Client().Get(path);
+          "/v4//User/" + user + "/Notes/10",
+          "/v4/Modules/GetTrainingData?userGuid=" + user + "&moduleId=10"}) {
+        auto res = Client().Get(path, bearer);
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 200) << path << " " << res->body;
+        EXPECT_EQ(Client().Get(path)->status, 401) << path;
     }
+    auto post = Client().Post("/UserScores/NewScoresBaseContentful?userId=" + user, "[]", "application/json");
+    EXPECT_EQ(post->status, 401);
+    EXPECT_TRUE(backend->progress().Scores(user).empty()) << "a refused post changes nothing";
+}
+
+TEST_F(LocalBackendTest, MediaArchivesTheProbeAndTheIdentityRoutesStayOpen)
+{
+    for (const std::string& path :
+         {SampleWorld::ModuleArchivePath(), backend->TasksArchivePath(), std::string("/NetworkHelper/ping"),
+          std::string("/sp/prog1/h1/programme.png"), std::string("/sp/prog1/h1/programme.png?fm=jpg&q=50")}) {
+        auto res = Client().Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 200) << path;
+    }
+    // The identity routes answer for themselves: no token is a 401 of the service, a bad body a 400.
+    EXPECT_EQ(Client().Get("/userinfo")->status, 401);
+    EXPECT_EQ(Client().Post("/oauth/token", "not json", "application/json")->status, 400);
 }
 
 TEST(LocalBackend, NeedsAStartedServerForItsMediaAddresses)
