@@ -356,6 +356,12 @@ ContentWorld ContentWorld::Load(const std::string& folderName, const std::string
         byId("training", t.trainingData);
         byId("notes-by-module", t.notesByModule);
         byId("learning-data", t.learningData);
+        // The training-data route answers by module id alone, whoever asks.
+        for (const auto& [moduleId, data] : t.trainingData)
+            for (const auto& other : world._trainees)
+                if (other.trainingData.contains(moduleId))
+                    Fail(own / "training" / (std::to_string(moduleId) + ".json"),
+                         "the module " + std::to_string(moduleId) + " is " + other.id + "'s already");
         if (!t.tasks.is_array())
             Fail(own / "tasks.json", "must be a list of tasks");
 

@@ -40,10 +40,17 @@ std::unique_ptr<LocalBackend> LocalBackend::Install(DevServer& server, Options o
         throw std::logic_error("LocalBackend: start the server first");
     auto world = ContentWorld::Load(options.contentFolder, "//127.0.0.1:" + std::to_string(server.port()));
     Chosen(world, options.trainee);
-    return std::unique_ptr<LocalBackend>(new LocalBackend(server, std::move(options), std::move(world)));
+    std::vector<std::pair<std::string, std::string>> archives;
+    for (const auto& trainee : world.Trainees())
+        for (const auto& archive : trainee.archives)
+            archives.emplace_back(archive.path,
+                                  ContentArchive::Build(archive.entries, options.archivePassword));
+    return std::unique_ptr<LocalBackend>(
+        new LocalBackend(server, std::move(options), std::move(world), std::move(archives)));
 }
 
-LocalBackend::LocalBackend(DevServer& server, Options options, ContentWorld world)
+LocalBackend::LocalBackend(DevServer& server, Options options, ContentWorld world,
+                           std::vector<std::pair<std::string, std::string>> archives)
     : _world(std::move(world)), _traineeId(Chosen(_world, options.trainee).id),
       _archivePassword(std::move(options.archivePassword)),
       _identity(ForTrainee(std::move(options.identity), Chosen(_world, _traineeId))), _content(server),
@@ -59,6 +66,8 @@ LocalBackend::LocalBackend(DevServer& server, Options options, ContentWorld worl
         _content.ServeMedia(path, medium.bytes, medium.contentType);
     for (const auto& trainee : _world.Trainees())
         Serve(trainee);
+    for (auto& [path, bytes] : archives)
+        _content.ServeArchive(path, std::move(bytes));
     for (const auto& archive : Chosen(_world, _traineeId).archives)
         if (archive.path.ends_with("/tasks.zip")) {
             _tasksArchivePath = archive.path;
@@ -71,7 +80,7 @@ LocalBackend::LocalBackend(DevServer& server, Options options, ContentWorld worl
                  [this](const Request& request) { return UserInfo(request); });
 }
 
-// Every answer of one trainee, and the archives built for them.
+// Every answer of one trainee.
 void LocalBackend::Serve(const ContentWorld::Trainee& trainee)
 {
     const std::string& id = trainee.id;
@@ -95,8 +104,6 @@ void LocalBackend::Serve(const ContentWorld::Trainee& trainee)
         _learning.SetLearningModules(id, trainee.learningModules);
     for (const auto& [moduleId, missions] : trainee.learningData)
         _learning.SetLearningData(id, moduleId, missions);
-    for (const auto& archive : trainee.archives)
-        _content.ServeArchive(archive.path, ContentArchive::Build(archive.entries, _archivePassword));
 }
 
 std::optional<Response> LocalBackend::CheckBearer(const Request& request) const

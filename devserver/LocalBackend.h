@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace devserver {
 
@@ -70,7 +72,9 @@ public:
     const std::string& TasksArchivePath() const { return _tasksArchivePath; }
 
 private:
-    LocalBackend(DevServer& server, Options options, ContentWorld world);
+    // The archives come built (path, bytes), so that nothing here throws once routes are added.
+    LocalBackend(DevServer& server, Options options, ContentWorld world,
+                 std::vector<std::pair<std::string, std::string>> archives);
     void Serve(const ContentWorld::Trainee& trainee);
     Response UserInfo(const Request& request) const;
     // A refusal for a backend request without a valid bearer token; none for what stays open.

@@ -184,3 +184,77 @@ TEST(LocalBackend, NeedsAStartedServerForItsMediaAddresses)
     devserver::DevServer server;
     EXPECT_THROW(LocalBackend::Install(server, {}), std::logic_error);
 }
+
+TEST_F(LocalBackendTest, PostedScoresChangeOnlyTheirOwnTraineesProgress)
+{
+    const httplib::Headers bearer{{"Authorization", "Bearer " + SignIn()}};
+    auto gameStatus = [&](const std::string& user, long long moduleId, long long gameId) {
+        auto res =
+            Client().Get("/v3/UserProgress/Progress?userGuid=" + user + "&isContentfulStyle=False", bearer);
+        const auto progress = json::parse(res->body);
+        for (const auto& program : progress["ProgramsInProgress"])
+            for (const auto& module : program["ModulesInProgress"])
+                if (module["ModuleId"] == moduleId)
+                    for (const auto& session : module["SessionProgresses"])
+                        for (const auto& game : session["GameProgresses"])
+                            if (game["GameId"] == gameId)
+                                return game["ProgressStatus"].get<int>();
+        return -1;
+    };
+    ASSERT_EQ(gameStatus("dev-trainee", 10, 1001), 0);
+    ASSERT_EQ(gameStatus("dev-trainee-zh", 20, 2001), 0);
+
+    auto post = [&](const std::string& user, long long gameId, bool passed) {
+        json scores = json::array({{{"GameID", gameId}, {"IsGamePassed", passed}, {"RawScore", 3}}});
+        return Client()
+            .Post("/UserScores/NewScoresBaseContentful?userId=" + user, bearer, scores.dump(),
+                  "application/json")
+            ->status;
+    };
+    ASSERT_EQ(post("dev-trainee", 1001, false), 200);
+    EXPECT_EQ(gameStatus("dev-trainee", 10, 1001), 1) << "a score that did not pass still counts as played";
+    ASSERT_EQ(post("dev-trainee", 1001, true), 200);
+    EXPECT_EQ(gameStatus("dev-trainee", 10, 1001), 2);
+    ASSERT_EQ(post("dev-trainee", 1001, false), 200);
+    EXPECT_EQ(gameStatus("dev-trainee", 10, 1001), 2) << "a later failure keeps the pass";
+    EXPECT_EQ(gameStatus("dev-trainee-zh", 20, 2001), 0) << "another trainee's progress is untouched";
+}
+
+TEST(LocalBackendTrainee, TheFoundationTraineeSignsInInTheChineseRegion)
+{
+    devserver::DevServer server;
+    server.Start();
+    LocalBackend::Options options;
+    options.trainee = "dev-trainee-zh";
+    auto backend = LocalBackend::Install(server, options);
+    httplib::Client client("127.0.0.1", server.port());
+
+    const std::string verifier = platform::Crypto::RandomToken();
+    const auto& o = backend->identity().options();
+    auto authorized = client.Get("/authorize?response_type=code&client_id=" + o.clientId +
+                                 "&redirect_uri=" + o.redirectUri + "&state=st&code_challenge=" +
+                                 platform::Crypto::PkceChallenge(verifier) + "&code_challenge_method=S256");
+    ASSERT_EQ(authorized->status, 302);
+    std::string location = authorized->get_header_value("Location");
+    auto at = location.find("code=");
+    json exchange = {{"grant_type", "authorization_code"},
+                     {"client_id", o.clientId},
+                     {"client_secret", o.clientSecret},
+                     {"code", location.substr(at + 5, location.find('&', at) - at - 5)},
+                     {"redirect_uri", o.redirectUri},
+                     {"code_verifier", verifier}};
+    auto tokens = client.Post("/oauth/token", exchange.dump(), "application/json");
+    ASSERT_EQ(tokens->status, 200);
+    httplib::Headers bearer{
+        {"Authorization", "Bearer " + json::parse(tokens->body)["access_token"].get<std::string>()}};
+
+    auto identity = json::parse(client.Get("/userinfo", bearer)->body);
+    EXPECT_EQ(identity["sub"], "dev-trainee-zh");
+    EXPECT_EQ(identity[o.userMetadataClaim]["api_locale"], "zh");
+    auto info = json::parse(client.Get("/v3/Users/UserInfo", bearer)->body);
+    EXPECT_EQ(info["UserProfile"]["ExtUserId"], "dev-trainee-zh");
+    EXPECT_EQ(info["UserProfile"]["Company"]["ProgramType"], 1);
+    EXPECT_EQ(client.Get("/content/zh-CN/F1-combined.zip")->status, 200);
+    EXPECT_TRUE(backend->TasksArchivePath().empty()) << "the foundation company has no tasks";
+    server.Stop();
+}
