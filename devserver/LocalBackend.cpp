@@ -1,5 +1,6 @@
 #include "devserver/LocalBackend.h"
 
+#include <cctype>
 #include <set>
 #include <stdexcept>
 
@@ -9,6 +10,58 @@ namespace {
 
 // The API base is the server's root: the app's endpoint set points every region there.
 constexpr const char* kApiBase = "/";
+
+std::string PercentDecoded(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(text[i] == '+' ? ' ' : text[i]);
+        }
+    }
+    return out;
+}
+
+// The user ids a backend request names: in its query, in its path ("User/{id}/...") and at the
+// top of a JSON object body.
+std::vector<std::string> NamedUsers(const Request& request)
+{
+    static const std::set<std::string> names = {"userguid", "userid", "extuserid", "userexternalid",
+                                                "userextid"};
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::vector<std::string> users;
+    for (const auto& [name, value] : request.params)
+        if (names.contains(lower(name)))
+            users.push_back(value);
+    std::vector<std::string> segments;
+    for (size_t start = 0; start <= request.path.size();) {
+        size_t end = request.path.find('/', start);
+        if (end == std::string::npos)
+            end = request.path.size();
+        if (end > start)
+            segments.push_back(request.path.substr(start, end - start));
+        start = end + 1;
+    }
+    for (size_t i = 0; i + 1 < segments.size(); ++i)
+        if (segments[i] == "User" || segments[i] == "UserProfile" || segments[i] == "VirtualCoach")
+            users.push_back(PercentDecoded(segments[i + 1]));
+    if (!request.body.empty() && request.body.front() == '{') {
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        if (body.is_object())
+            for (const auto& [key, value] : body.items())
+                if (names.contains(lower(key)) && value.is_string())
+                    users.push_back(value.get<std::string>());
+    }
+    return users;
+}
 
 IdentityService::Options ForTrainee(IdentityService::Options options, const ContentWorld::Trainee& trainee)
 {
@@ -113,9 +166,13 @@ std::optional<Response> LocalBackend::CheckBearer(const Request& request) const
     if (open.contains(request.path) || _content.Serves(request.path))
         return std::nullopt;
     auto header = request.Header("Authorization").value_or("");
-    if (header.starts_with("Bearer ") && _identity.IsAccessTokenValid(header.substr(7)))
-        return std::nullopt;
-    return Response::Json(R"({"message":"Authorization has been denied for this request."})", 401);
+    if (!header.starts_with("Bearer ") || !_identity.IsAccessTokenValid(header.substr(7)))
+        return Response::Json(R"({"message":"Authorization has been denied for this request."})", 401);
+    // Every token belongs to the signed-in trainee: it reads and changes that trainee's data only.
+    for (const auto& user : NamedUsers(request))
+        if (user != _traineeId)
+            return Response::Json(R"({"message":"The token does not belong to this user."})", 403);
+    return std::nullopt;
 }
 
 // Only reached with a valid token (the gate refuses the rest): it names the signed-in trainee.

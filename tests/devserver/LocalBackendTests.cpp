@@ -188,22 +188,20 @@ TEST(LocalBackend, NeedsAStartedServerForItsMediaAddresses)
 TEST_F(LocalBackendTest, PostedScoresChangeOnlyTheirOwnTraineesProgress)
 {
     const httplib::Headers bearer{{"Authorization", "Bearer " + SignIn()}};
-    auto gameStatus = [&](const std::string& user, long long moduleId, long long gameId) {
-        auto res =
-            Client().Get("/v3/UserProgress/Progress?userGuid=" + user + "&isContentfulStyle=False", bearer);
-        const auto progress = json::parse(res->body);
+    auto statusIn = [](const json& progress, long long gameId) {
         for (const auto& program : progress["ProgramsInProgress"])
             for (const auto& module : program["ModulesInProgress"])
-                if (module["ModuleId"] == moduleId)
-                    for (const auto& session : module["SessionProgresses"])
-                        for (const auto& game : session["GameProgresses"])
-                            if (game["GameId"] == gameId)
-                                return game["ProgressStatus"].get<int>();
+                for (const auto& session : module["SessionProgresses"])
+                    for (const auto& game : session["GameProgresses"])
+                        if (game["GameId"] == gameId)
+                            return game["ProgressStatus"].get<int>();
         return -1;
     };
-    ASSERT_EQ(gameStatus("dev-trainee", 10, 1001), 0);
-    ASSERT_EQ(gameStatus("dev-trainee-zh", 20, 2001), 0);
-
+    auto answered = [&](long long gameId) {
+        auto res =
+            Client().Get("/v3/UserProgress/Progress?userGuid=dev-trainee&isContentfulStyle=False", bearer);
+        return statusIn(json::parse(res->body), gameId);
+    };
     auto post = [&](const std::string& user, long long gameId, bool passed) {
         json scores = json::array({{{"GameID", gameId}, {"IsGamePassed", passed}, {"RawScore", 3}}});
         return Client()
@@ -211,13 +209,27 @@ TEST_F(LocalBackendTest, PostedScoresChangeOnlyTheirOwnTraineesProgress)
                   "application/json")
             ->status;
     };
+    ASSERT_EQ(answered(1001), 0);
     ASSERT_EQ(post("dev-trainee", 1001, false), 200);
-    EXPECT_EQ(gameStatus("dev-trainee", 10, 1001), 1) << "a score that did not pass still counts as played";
+    EXPECT_EQ(answered(1001), 1) << "a score that did not pass still counts as played";
     ASSERT_EQ(post("dev-trainee", 1001, true), 200);
-    EXPECT_EQ(gameStatus("dev-trainee", 10, 1001), 2);
+    EXPECT_EQ(answered(1001), 2);
     ASSERT_EQ(post("dev-trainee", 1001, false), 200);
-    EXPECT_EQ(gameStatus("dev-trainee", 10, 1001), 2) << "a later failure keeps the pass";
-    EXPECT_EQ(gameStatus("dev-trainee-zh", 20, 2001), 0) << "another trainee's progress is untouched";
+    EXPECT_EQ(answered(1001), 2) << "a later failure keeps the pass";
+
+    // The token is the pilot trainee's: the other trainee's data stays out of its reach.
+    EXPECT_EQ(post("dev-trainee-zh", 2001, true), 403);
+    EXPECT_EQ(statusIn(backend->progress().Progress("dev-trainee-zh"), 2001), 0);
+    for (const std::string& path :
+         {std::string("/v3/UserProgress/Progress?userGuid=dev-trainee-zh&isContentfulStyle=False"),
+          std::string("/v4/User/dev-trainee-zh/Tasks"), std::string("/v4//User/dev%2Dtrainee%2Dzh/Notes/20")})
+        EXPECT_EQ(Client().Get(path, bearer)->status, 403) << path;
+    const std::string foreignProcess = R"({"moduleId": 20, "userId": "dev-trainee-zh"})";
+    EXPECT_EQ(
+        Client()
+            .Post("/v2/UserModuleProcesses/AddModuleProcess", bearer, foreignProcess, "application/json")
+            ->status,
+        403);
 }
 
 TEST(LocalBackendTrainee, TheFoundationTraineeSignsInInTheChineseRegion)
