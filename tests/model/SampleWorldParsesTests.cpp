@@ -29,6 +29,7 @@
 #include "platform/json/JsonRecord.h"
 #include "platform/zip/ZipArchive.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,6 +38,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -74,7 +76,10 @@ protected:
         devserver::LocalBackend::Options options;
         options.trainee = GetParam();
         backend = devserver::LocalBackend::Install(server, options);
-        folder = fs::path(::testing::TempDir()) / ("sample-world-" + GetParam());
+        // Tests run side by side in separate processes: each has its own folder.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        folder = fs::path(::testing::TempDir()) / ("sample-world-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(folder);
         // An access token by renewal, as after an earlier sign-in.
         const auto& o = backend->identity().options();
