@@ -114,7 +114,7 @@ void HttpClientTestScreen::PatchObjectInternal(const std::string& url, const std
     auto request = HttpRequest::Create(url, HttpMethod::Patch);
     for (const auto& [name, value] : form)
         request->AddField(name, value);
-    // The service is told JSON although the fields go form-encoded, as its callers always sent them.
+    // A JSON type over form-encoded fields, as this screen has always sent them.
     Headers headers{{"Authorization", authrization}, {"Content-Type", "application/json"}};
     bool sent = Send(request, headers, [url, callback](HttpRequest& r, HttpResponse* response) {
         switch (r.state()) {
