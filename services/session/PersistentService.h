@@ -1,0 +1,191 @@
+#pragma once
+
+#include "engine/rx/Event.h"
+#include "foundation/SceneSingleton.h"
+#include "model/knowledge/AskVoxlaGroupModel.h"
+#include "model/records/SurveyModel.h"
+#include "services/loading/SessionLoadingIndicator.h"
+#include "services/login/LoginModel.h"
+#include "services/login/ports/ISignInSession.h"
+#include "services/shell/ports/AnalyticsUserSource.h"
+#include "services/shell/ports/ConnectionErrorSource.h"
+#include "services/shell/ports/INavigationSession.h"
+#include "services/shell/ports/InAppUserSource.h"
+#include "services/shell/ports/LoadingSession.h"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct BadgeData;
+struct GameScore;
+class TasksModel;
+class NotesModel;
+class ActionLearningModel;
+class AskVoxlaModel;
+struct TrainingSessionData;
+struct TrainingModuleData;
+
+namespace model {
+class CoreGameModel;
+class PerformanceModel;
+class BadgesModel;
+} // namespace model
+
+class PersistentServicePorts;
+
+// The session object: lives from the start scene to the end of the run. It owns the token record
+// and the signed-in trainee's seven data models, runs the start-up load one step per frame, and
+// carries the application-wide events through which models and screens talk. Screens and models
+// reach it through `Instance()`; screens hold no model of their own.
+class PersistentService : public SceneSingleton<PersistentService>,
+                          public ISignInSession,
+                          public ConnectionErrorSource,
+                          public LoadingSession,
+                          public INavigationSession,
+                          public AnalyticsUserSource,
+                          public InAppUserSource {
+public:
+    using RetryAction = std::function<void()>;
+    using BadgeList = std::vector<std::shared_ptr<BadgeData>>;
+
+    enum class LoadStep {
+        None,
+        LoadStart,
+        LoadBasicInfoData,
+        LoadTrainingModuleData,
+        CheckAllDataWasDownloaded
+    };
+
+    PersistentService();
+    ~PersistentService() override;
+
+    // ---- Events (a raiser does nothing without handlers) ----
+    engine::rx::Event<RetryAction> OnDownloadErrorEvent;
+    engine::rx::Event<RetryAction> OnConnectionErrorEvent;
+    engine::rx::Event<SurveyModel> OnRequestSubmitSurveyEvent;
+    engine::rx::Event<bool> OnRemindPlayToDayGame;
+    engine::rx::Event<int32_t> OnBadgeUnlocked;
+    engine::rx::Event<BadgeList> OnNewBadgeAwarded;
+    engine::rx::Event<BadgeList> OnShowNotificationNewBadgeAwarded;
+    engine::rx::Event<> OnCloseNotificationNewBadgeAwarded;
+    engine::rx::Event<> OnScoreSubmitted;
+    engine::rx::Event<> OnWebviewShow;
+    engine::rx::Event<> OnWebViewClosed;
+    engine::rx::Event<std::string> OnOpenSurveyInWebview;
+    // The survey URL and the action that closes the survey browser.
+    engine::rx::Event<std::string, RetryAction> OnSubmitedSurveyInWebView;
+    engine::rx::Event<> OnShowCannotReplayMissionPopup;
+    engine::rx::Event<> OnShowVirtualCoachWarningPopup;
+    // The replay action and the mission name.
+    engine::rx::Event<RetryAction, std::string> OnShowReplayMissionPopup;
+    engine::rx::Event<AskVoxlaGroupModel::AskVoxlaGroupType> OnShowAskVoxlaHintPopup;
+    engine::rx::Event<std::string> OnReplayMission;
+    engine::rx::Event<int64_t> OnPlayQuickPlayableGame;
+
+    // ---- Models (replaced by InitializeObjectModels and the resets; never null once enabled) ----
+    const std::shared_ptr<model::CoreGameModel>& GetCoreGameModel() const { return _coreGameModel; }
+    const std::shared_ptr<model::PerformanceModel>& GetPerformanceModel() const { return _performanceModel; }
+    const std::shared_ptr<model::BadgesModel>& GetBadgesModel() const { return _badgesModel; }
+    const std::shared_ptr<TasksModel>& GetTasksModel() const { return _tasksModel; }
+    const std::shared_ptr<NotesModel>& GetNotesModel() const { return _notesModel; }
+    void SetNotesModel(std::shared_ptr<NotesModel> notes) { _notesModel = std::move(notes); }
+    const std::shared_ptr<ActionLearningModel>& GetActionLearningModel() const
+    {
+        return _actionLearningModel;
+    }
+    const std::shared_ptr<AskVoxlaModel>& GetAskVoxlaModel() const { return _askVoxlaModel; }
+    void SetAskVoxlaModel(std::shared_ptr<AskVoxlaModel> model) { _askVoxlaModel = std::move(model); }
+
+    // ---- Start-up loading ----
+    void OnUserLoggedIn() override;
+    void LoadTrainingModule(const std::shared_ptr<TrainingModuleData>& module);
+    void AddTrainingScores(std::vector<GameScore> scores);
+    bool SyncUserData();
+    void OnLoadLanguage(const std::string& language);
+    void SettingMusic(bool on);
+    void SettingSFX(bool on);
+    void PlayLoadingIndicator();
+    void PlayFullScreenLoadingIndicator();
+    void StopLoadingIndicator();
+    void ResetAppTick();
+    std::shared_ptr<TrainingSessionData> GetTrainingSession() const;
+
+    bool IsEssentialDataWasLoaded() const override { return _isEssentialDataWasLoaded; }
+    bool IsAllDataWasLoaded() const { return _isAllDataWasLoaded; }
+    LoadStep Step() const { return _loadDataDelegate; }
+    bool IsShowMission() const override;
+    int64_t TotalSecondsOpenApp() const;
+    const std::string& BaseAssetUrl() const { return _baseAssetUrl; }
+    void SetBaseAssetUrl(std::string url) { _baseAssetUrl = std::move(url); }
+    int64_t QuickPlayableGameId() const { return _quickPlayableGameId; }
+    void SetQuickPlayableGameId(int64_t id) { _quickPlayableGameId = id; }
+    const std::string& PersistentDataPath() const { return _persistentDataPath; }
+
+    // Preference-backed ("IsViewedWelcomeScreen" "true"/"false"; "RecentViewedInstructionModuleId", -1 when
+    // missing).
+    static bool GetIsViewedWelcomeScreen();
+    static void SetIsViewedWelcomeScreenPreference(bool viewed);
+    static int32_t RecentViewedInstructionModuleId();
+    static void SetRecentViewedInstructionModuleId(int32_t id);
+
+    // ---- Failures, renewal, logout and reset ----
+    void OnAuthenticationExpire();
+    void OnInternetConnectionHandle(bool hasInternet);
+    void RefreshTokenRequestExceptionHandler(std::exception_ptr exception, RetryAction retryMethod) override;
+    void DownloadDataExceptionHandler(std::exception_ptr exception, RetryAction retryMethod);
+    void DownloadDataExceptionHandlerV2(std::exception_ptr exception, RetryAction retryMethod);
+    void OnUserLoggedOut() override;
+    void ResetPersistentData(bool shouldRedirectToLoginScene, bool shouldShowLoadingIndicator);
+    void ResetPersistentData(std::shared_ptr<model::CoreGameModel> coreGameModel);
+    void ClearUserCachedData() override;
+    void ResetCoreGameModelData();
+
+    // ---- Ports the shell and sign-in read ----
+    LoginModel& GetLoginModel() override { return _loginModel; }
+    engine::rx::Event<RetryAction>& ConnectionErrorEvent() override { return OnConnectionErrorEvent; }
+    bool IsViewedWelcomeScreen() const override { return GetIsViewedWelcomeScreen(); }
+    void SetIsViewedWelcomeScreen(bool viewed) override { SetIsViewedWelcomeScreenPreference(viewed); }
+    int CompanyDatabaseId() const override;
+    std::optional<Profile> AnalyticsUserProfile() const override;
+    std::string InAppExtUserId() const override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void InitializeObjectModels();
+    void RunStep();
+    void LoadStart();
+    void LoadBasicInfoData();
+    void LoadTrainingModuleData();
+    void CheckAllDataWasDownloaded();
+    void LoadBadgeAndPerformanceInBackground();
+
+    std::string _persistentDataPath;
+    std::string _baseAssetUrl;
+    LoginModel _loginModel{};
+    std::shared_ptr<model::CoreGameModel> _coreGameModel;
+    std::shared_ptr<model::PerformanceModel> _performanceModel;
+    std::shared_ptr<model::BadgesModel> _badgesModel;
+    std::shared_ptr<TasksModel> _tasksModel;
+    std::shared_ptr<NotesModel> _notesModel;
+    std::shared_ptr<ActionLearningModel> _actionLearningModel;
+    std::shared_ptr<AskVoxlaModel> _askVoxlaModel;
+    // What the models hold of the session: a bridge that goes quiet once this object is gone.
+    std::shared_ptr<PersistentServicePorts> _ports;
+    LoadStep _loadDataDelegate{LoadStep::None};
+    bool _isAllDataWasLoaded{false};
+    bool _isEssentialDataWasLoaded{false};
+    SessionLoadingIndicator _loadingIndicator{};
+    int64_t _appTick{0};
+    int64_t _quickPlayableGameId{0};
+};
