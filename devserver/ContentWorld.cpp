@@ -103,7 +103,9 @@ MadeMedium Make(const std::string& name, const nlohmann::json& spec)
     if (!spec.is_object() || spec.size() != 1)
         throw std::invalid_argument("a medium is described by one of \"text\", \"json\", \"image\", "
                                     "\"sound\", \"pdf\" or \"zip\"");
-    const auto& [kind, value] = *spec.items().begin();
+    const auto first = spec.begin();
+    const std::string kind = first.key();
+    const nlohmann::json& value = first.value();
     const std::string ext = Extension(name);
     if (kind == "text") {
         if (!value.is_string())
@@ -238,7 +240,7 @@ long long IdOfFile(const fs::path& file)
             return id;
     } catch (const std::logic_error&) {
     }
-    Fail(file, "is named by a number (the id it answers for)");
+    Fail(file, "must be named by the id it answers for (a number)");
 }
 
 } // namespace
@@ -356,6 +358,29 @@ ContentWorld ContentWorld::Load(const std::string& folderName, const std::string
         byId("training", t.trainingData);
         byId("notes-by-module", t.notesByModule);
         byId("learning-data", t.learningData);
+        for (const auto& [moduleId, data] : t.trainingData) {
+            const fs::path file = own / "training" / (std::to_string(moduleId) + ".json");
+            const auto* elx = Member(data, "elx");
+            const auto* value = elx ? Member(*elx, "value") : nullptr;
+            const auto* games = value ? Member(*value, "games") : nullptr;
+            if (!games || !games->is_array())
+                Fail(file, "needs the games at \"elx\".\"value\".\"games\"");
+            for (const auto& game : *games) {
+                const std::string cid = TextMember(game, "contentfulId");
+                const auto* id = Member(game, "databaseId");
+                long long number = 0;
+                if (id && id->is_number_integer())
+                    number = id->get<long long>();
+                const std::string text = id && id->is_string() ? id->get<std::string>() : std::string();
+                // Decimal text of under 19 digits always fits.
+                if (!text.empty() && text.size() < 19 &&
+                    std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                    number = std::stoll(text);
+                if (cid.empty() || number <= 0)
+                    Fail(file, "every game needs a \"contentfulId\" and a \"databaseId\"");
+                t.gameIds[cid] = number;
+            }
+        }
         // The training-data route answers by module id alone, whoever asks.
         for (const auto& [moduleId, data] : t.trainingData)
             for (const auto& other : world._trainees)

@@ -270,3 +270,32 @@ TEST(LocalBackendTrainee, TheFoundationTraineeSignsInInTheChineseRegion)
     EXPECT_TRUE(backend->TasksArchivePath().empty()) << "the foundation company has no tasks";
     server.Stop();
 }
+
+TEST_F(LocalBackendTest, AFeedbackAnswerBecomesTheGamesFeedbackStatus)
+{
+    const httplib::Headers bearer{{"Authorization", "Bearer " + SignIn()}};
+    auto feedbackOf = [&](long long gameId) {
+        auto res =
+            Client().Get("/v3/UserProgress/Progress?userGuid=dev-trainee&isContentfulStyle=False", bearer);
+        const auto progress = json::parse(res->body);
+        for (const auto& program : progress["ProgramsInProgress"])
+            for (const auto& module : program["ModulesInProgress"])
+                for (const auto& session : module["SessionProgresses"])
+                    for (const auto& game : session["GameProgresses"])
+                        if (game["GameId"] == gameId)
+                            return game["FeedbackStatus"].get<int>();
+        return -1;
+    };
+    ASSERT_EQ(feedbackOf(1001), 0);
+    for (const auto& [body, expected] :
+         {std::pair{
+              R"({"UserId":"dev-trainee","Useful":5,"ExternalGameId":"g-choice","TrainingSessionId":100})",
+              0},
+          {R"({"UserId":"dev-trainee","Useful":2,"ExternalGameId":"no-such-game","TrainingSessionId":100})",
+           0},
+          {R"({"UserId":"dev-trainee","Useful":2,"ExternalGameId":"g-choice","TrainingSessionId":100})",
+           2}}) {
+        ASSERT_EQ(Client().Post("/UserFeedbacks", bearer, body, "application/json")->status, 200) << body;
+        EXPECT_EQ(feedbackOf(1001), expected) << body;
+    }
+}
