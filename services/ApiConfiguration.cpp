@@ -114,5 +114,6 @@ ApiConfiguration ApiConfiguration::ForLocalServer(const std::string& baseUrl, st
     config.LOCAL_ServerEndpoint = set;
     config.ClientId = std::move(clientId);
     config.ClientSecret = std::move(clientSecret);
+    config.AssetProtocol = "http:";
     return config;
 }

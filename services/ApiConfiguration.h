@@ -24,6 +24,9 @@ struct ApiConfiguration {
     std::string ClientSecret;
     // The password of the content archives (modules, tasks, missions).
     std::string ArchivePassword;
+    // The scheme put in front of scheme-relative media and archive URLs; the local server is
+    // plain HTTP on loopback.
+    std::string AssetProtocol{"https:"};
 
     // Throws std::invalid_argument naming the offending key (never its value).
     static ApiConfiguration FromJson(const nlohmann::json& root);

@@ -11,8 +11,9 @@ struct SceneSetup {
     std::string userMetadataClaimKey;
 };
 
-// The scenes of the sign-in road: the start scene (the long-lived services and the splash),
-// "Login" (the sign-in screen) and "Main" (empty until the shell fills it).
+// The application's scenes: the start scene (the long-lived services, the session object and the
+// splash), "Login" (the sign-in screen, the loading overlay and the connection popup) and "Main"
+// (the panels and navigation bar, the loading screen, the loading overlay and the download popup).
 class SceneTable {
 public:
     static constexpr const char* Start = "Start";

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/Routine.h"
+#include "engine/Signal.h"
 #include "engine/rx/Event.h"
+#include "engine/rx/Subscription.h"
 #include "foundation/SceneSingleton.h"
 #include "model/knowledge/AskVoxlaGroupModel.h"
 #include "model/records/SurveyModel.h"
@@ -126,6 +129,14 @@ public:
     void SetQuickPlayableGameId(int64_t id) { _quickPlayableGameId = id; }
     const std::string& PersistentDataPath() const { return _persistentDataPath; }
 
+    // Settings the models are made with, set in the scene: the content-archive password (never
+    // logged) and the scheme put in front of scheme-relative media URLs.
+    void SetContentSettings(std::string archivePassword, std::string assetProtocol);
+    const std::string& ContentArchivePassword() const { return _archivePassword; }
+    const std::string& AssetProtocol() const { return _assetProtocol; }
+    // How long the sign-out waits for the queued work to be posted before the data goes.
+    float _signOutPostSeconds{5};
+
     // Preference-backed ("IsViewedWelcomeScreen" "true"/"false"; "RecentViewedInstructionModuleId", -1 when
     // missing).
     static bool GetIsViewedWelcomeScreen();
@@ -144,6 +155,13 @@ public:
     void ResetPersistentData(std::shared_ptr<model::CoreGameModel> coreGameModel);
     void ClearUserCachedData() override;
     void ResetCoreGameModelData();
+    // The trainee's own sign-out (settings screen): the identity service's logout is best effort;
+    // local state is cleared whatever it answers.
+    void LogoutByUser();
+    // Whether a token renewal is under way; further 401s wait for it.
+    bool IsRenewingAccessToken() const { return _isRenewingToken; }
+    // Whether the sign-out is posting the queued work before the reset.
+    bool IsSigningOut() const { return _isSigningOut; }
 
     // ---- Ports the shell and sign-in read ----
     LoginModel& GetLoginModel() override { return _loginModel; }
@@ -160,15 +178,25 @@ protected:
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     void InitializeObjectModels();
+    void InitializeModelsBesideCore();
     void RunStep();
     void LoadStart();
     void LoadBasicInfoData();
     void LoadTrainingModuleData();
     void CheckAllDataWasDownloaded();
     void LoadBadgeAndPerformanceInBackground();
+    void RenewAccessToken();
+    void OnRenewalFailed(std::exception_ptr error);
+    void AppendPlayActivity();
+    // Records still waiting to be posted: scores, helpfulness answers and play activity.
+    size_t UnpostedRecordCount() const;
+    engine::Routine PostQueuedWorkThenReset();
 
     std::string _persistentDataPath;
     std::string _baseAssetUrl;
@@ -188,4 +216,11 @@ private:
     SessionLoadingIndicator _loadingIndicator{};
     int64_t _appTick{0};
     int64_t _quickPlayableGameId{0};
+    std::string _archivePassword;
+    std::string _assetProtocol{"https:"};
+    bool _isRenewingToken{false};
+    bool _isSigningOut{false};
+    engine::Connection _authenticationErrors;
+    engine::rx::EventToken _reachabilityToken;
+    engine::rx::Subscription _performanceRefresh;
 };

@@ -11,7 +11,7 @@
 #include "services/connectivity/RemoteSettingManager.h"
 #include "services/connectivity/RetryInternetConnectionPopup.h"
 #include "services/connectivity/WifiSlideReminder.h"
-#include "services/login/SignInSession.h"
+#include "services/session/PersistentService.h"
 #include "tests/engine/UiScene.h"
 #include "tests/services/ShellTestSupport.h"
 
@@ -250,7 +250,7 @@ TEST(RetryInternetConnectionPopup, ShowsOnTheSessionsConnectionErrorAndItsRetryR
     platform::testing::TestDevice device;
     engine::testing::TestDriver driver;
     engine::testing::UiDriver ui{driver};
-    auto* session = GameObject::Create("PersistentService")->AddComponent<SignInSession>();
+    auto* session = GameObject::Create("PersistentService")->AddComponent<PersistentService>();
     auto* canvas = uitest::MakeCanvas();
     auto* popupObject = uitest::MakeRect("RetryPopup", canvas, 0, 0, 1080, 1920);
     auto* group = popupObject->AddComponent<engine::CanvasGroup>();

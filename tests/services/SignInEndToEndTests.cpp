@@ -92,7 +92,8 @@ TEST_F(SignInEndToEnd, FirstRunSignsInThroughTheWebViewThenTheSecondRunRenewsSil
     EXPECT_TRUE(world.identity.IsAccessTokenValid(firstAccess));
     EXPECT_EQ(tokens["RegionCode"], "zh");
     EXPECT_EQ(ApiService::Instance()->AccessToken(), firstAccess);
-    EXPECT_EQ(SignInSession::Instance()->Step(), SignInSession::LoadStep::LoadStart);
+    EXPECT_TRUE(world.RunUntil([] { return PersistentService::Instance()->IsEssentialDataWasLoaded(); }))
+        << "the session loads for the signed-in trainee";
     EXPECT_TRUE(driver.log().Contains(engine::LogType::Log, "Region code = zh"));
 
     // The second run: the stored refresh token renews without any page.

@@ -2,13 +2,14 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/IdentityService.h"
+#include "devserver/LocalBackend.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/TestDriver.h"
 #include "platform/testing/TestDevice.h"
 #include "services/login/LoginModel.h"
-#include "services/login/SignInSession.h"
 #include "services/scenes/SceneTable.h"
+#include "services/session/PersistentService.h"
 #include "tests/platform/HttpTestSupport.h"
 
 #include <filesystem>
@@ -23,15 +24,19 @@ namespace signin_test {
 
 inline constexpr const char* kClaim = "https://voxla.dev/user-metadata";
 
-// The devserver with its identity service, a device and a data folder that outlive the runs of
-// the app, and one run (an engine with the sign-in scenes) at a time.
+// The devserver with the whole local backend (identity service and every route), a device and a
+// data folder that outlive the runs of the app, and one run (an engine with the app's scenes) at
+// a time.
 class SignInWorld {
 public:
-    SignInWorld()
+    SignInWorld() : backend(StartedBackend(server)), identity(backend->identity())
     {
-        identity.Install(server);
-        server.Start();
         std::filesystem::create_directories(DataFolder());
+    }
+    ~SignInWorld()
+    {
+        EndRun();
+        server.Stop();
     }
 
     std::string DataFolder() const { return (device.folder() / "data").string(); }
@@ -48,10 +53,11 @@ public:
         const auto& o = identity.options();
         SceneSetup setup{ApiConfiguration::ForLocalServer(server.BaseUrl(), o.clientId, o.clientSecret),
                          kClaim};
+        setup.api.ArchivePassword = backend->ArchivePassword();
         SceneTable::RegisterScenes(setup);
         engine::SceneManager::LoadScene(SceneTable::Start);
-        popupConnection =
-            SignInSession::Instance()->OnConnectionErrorEvent.Connect([this](std::function<void()> retry) {
+        popupConnection = PersistentService::Instance()->OnConnectionErrorEvent.Connect(
+            [this](std::function<void()> retry) {
                 ++popupShown;
                 popupRetry = std::move(retry);
             });
@@ -112,8 +118,17 @@ public:
         return server.Requests(method, path).size();
     }
 
-    devserver::IdentityService identity;
+    static std::unique_ptr<devserver::LocalBackend> StartedBackend(devserver::DevServer& server)
+    {
+        server.Start();
+        devserver::LocalBackend::Options options;
+        options.identity.userMetadataClaim = kClaim;
+        return devserver::LocalBackend::Install(server, options);
+    }
+
     devserver::DevServer server;
+    std::unique_ptr<devserver::LocalBackend> backend;
+    devserver::IdentityService& identity;
     platform::testing::TestDevice device;
     std::unique_ptr<engine::testing::TestDriver> driver;
     std::vector<std::string> logLines;
