@@ -38,6 +38,13 @@ ProgressRoutes::ProgressRoutes(DevServer& server, std::string basePath)
             return BadRequest("The feedback is not a JSON object");
         std::lock_guard lock(_mutex);
         _feedbacks.push_back(record);
+        // The answer to "was it helpful" is kept with the game's progress, so it is asked once.
+        auto* user = Find(record, "UserId");
+        auto* game = Find(record, "ExternalGameId");
+        auto* useful = Find(record, "Useful");
+        if (user && user->is_string() && game && game->is_string() && useful && useful->is_number_integer())
+            if (auto id = _gameIds.find(game->get<std::string>()); id != _gameIds.end())
+                SetFeedback(_users[user->get<std::string>()].progress, id->second, useful->get<int>());
         return Response::Text("Success");
     });
     _server.Route("POST", _base + "v2/UserModuleProcesses/AddModuleProcess",
@@ -56,6 +63,26 @@ ProgressRoutes::ProgressRoutes(DevServer& server, std::string basePath)
                           return Response::Text("Success");
                       });
     }
+}
+
+void ProgressRoutes::SetGameIds(std::map<std::string, long long> byContentId)
+{
+    std::lock_guard lock(_mutex);
+    _gameIds = std::move(byContentId);
+}
+
+void ProgressRoutes::SetFeedback(nlohmann::json& progress, long long gameId, int useful)
+{
+    if (useful != 1 && useful != 2)
+        return;
+    if (!progress.contains("ProgramsInProgress"))
+        return;
+    for (auto& program : progress["ProgramsInProgress"])
+        for (auto& module : program["ModulesInProgress"])
+            for (auto& session : module["SessionProgresses"])
+                for (auto& game : session["GameProgresses"])
+                    if (game.value("GameId", -1LL) == gameId)
+                        game["FeedbackStatus"] = useful;
 }
 
 void ProgressRoutes::SetProgress(const std::string& userId, nlohmann::json progress)
@@ -111,15 +138,17 @@ Response ProgressRoutes::PostScores(const Request& request)
         auto* passed = Find(score, "IsGamePassed");
         auto* raw = Find(score, "RawScore");
         int rawScore = raw && raw->is_number_integer() ? raw->get<int>() : 0;
-        if (passed && passed->is_boolean() && passed->get<bool>())
-            PassGame(user.progress, game->get<long long>(), rawScore);
+        // A score that did not pass still means the game was played.
+        PlayGame(user.progress, game->get<long long>(), rawScore,
+                 passed && passed->is_boolean() && passed->get<bool>());
     }
     return Response::Text("Success");
 }
 
-// A session completes once every game is at least played and its role-play (its first game) is
-// passed; a module completes with all its sessions, and is started as soon as one game is.
-void ProgressRoutes::PassGame(nlohmann::json& progress, long long gameId, int rawScore)
+// A played game keeps its best status and score. A session completes once every game is at least
+// played and its role-play (its first game) is passed; a module completes with all its sessions,
+// and is started as soon as one game is played.
+void ProgressRoutes::PlayGame(nlohmann::json& progress, long long gameId, int rawScore, bool passed)
 {
     if (!progress.contains("ProgramsInProgress"))
         return;
@@ -129,7 +158,8 @@ void ProgressRoutes::PassGame(nlohmann::json& progress, long long gameId, int ra
             for (auto& session : module["SessionProgresses"]) {
                 for (auto& game : session["GameProgresses"])
                     if (game.value("GameId", -1LL) == gameId) {
-                        game["ProgressStatus"] = kGamePassed;
+                        game["ProgressStatus"] =
+                            std::max(game.value("ProgressStatus", 0), passed ? kGamePassed : kGamePlayed);
                         game["HighestScore"] = std::max(game.value("HighestScore", 0), rawScore);
                         touched = true;
                     }

@@ -12,8 +12,9 @@
 namespace devserver {
 
 // The backend's per-user progress and upload routes. State changes as the real backend's would:
-// a posted passing score passes its game, which can complete the session and the module that the
-// next progress answer reports; a module process can be created once (400 afterwards) and updated.
+// a posted score marks its game played, a passing one passes it, which can complete the session and the
+// module that the next progress answer reports; a module process can be created once (400 afterwards) and
+// updated.
 class ProgressRoutes {
 public:
     // Registers the routes under the API base path (such as "/api/").
@@ -27,6 +28,9 @@ public:
     // Every score record posted for the user, in arrival order.
     std::vector<nlohmann::json> Scores(const std::string& userId) const;
     std::vector<nlohmann::json> Feedbacks() const;
+    // The games' ids by content id: a feedback names its game by content id, and its answer
+    // (1 useful, 2 not) becomes that game's feedback status in the sender's progress.
+    void SetGameIds(std::map<std::string, long long> byContentId);
     // Profile flags set by the flag routes ("FirstTimePlay", "TermsAndPolicy", ...), as "True"/"False".
     std::string ProfileFlag(const std::string& userId, const std::string& flag) const;
 
@@ -39,13 +43,15 @@ private:
     };
     Response PostScores(const Request& request);
     Response ModuleProcess(const Request& request, bool create);
-    static void PassGame(nlohmann::json& progress, long long gameId, int rawScore);
+    static void SetFeedback(nlohmann::json& progress, long long gameId, int useful);
+    static void PlayGame(nlohmann::json& progress, long long gameId, int rawScore, bool passed);
 
     DevServer& _server;
     std::string _base;
     mutable std::mutex _mutex;
     std::map<std::string, User> _users;
     std::vector<nlohmann::json> _feedbacks;
+    std::map<std::string, long long> _gameIds;
 };
 
 } // namespace devserver
