@@ -749,7 +749,13 @@ void PersistentService::ResetPersistentData(std::shared_ptr<model::CoreGameModel
     _performanceRefresh.Dispose();
     if (coreGameModel)
         _coreGameModel = std::move(coreGameModel);
+    // The play activity not yet posted went with the folder; the new performance model keeps it.
+    std::vector<PerformanceActivityRecord> unposted;
+    if (_performanceModel)
+        unposted = _performanceModel->ActivityRecords();
     InitializeModelsBesideCore();
+    for (const auto& record : unposted)
+        _performanceModel->AddActivityRecord(record);
     ContentfulAsset::Reset();
     ForgetCurrentPanel();
 }

@@ -136,6 +136,8 @@ TEST_F(SessionEndToEnd, AnExpiredTokenOnceLoadedRenewsOnceForTwo401sAndTheSessio
     const std::string before = world.TokenFileJson()["AccessToken"];
     const size_t renewals = world.Count("POST", "/oauth/token");
 
+    // The renewal takes long enough for both 401s to arrive while it runs.
+    world.server.InjectFault("POST", "/oauth/token", devserver::Fault{.delaySeconds = 0.3, .times = 1});
     TwoRequestsMeet401(world);
     ASSERT_TRUE(world.Drive([&] { return world.Count("POST", "/oauth/token") == renewals + 1; }));
     ASSERT_TRUE(world.Drive([&] { return !SessionWorld::Session().IsRenewingAccessToken(); }));
@@ -158,13 +160,15 @@ TEST_F(SessionEndToEnd, ARenewalRefusedWithACredentialErrorSignsOutAndAnOfflineO
         bool signsOut;
     };
     const Case cases[] = {
-        {"400 invalid_grant", {.status = 400, .body = R"({"error":"invalid_grant"})", .times = 1}, true},
-        {"401", {.status = 401, .times = 1}, true},
-        {"403", {.status = 403, .times = 1}, true},
-        {"an answer without access token",
-         {.status = 200, .body = R"({"token_type":"Bearer"})", .times = 1},
+        {"400 invalid_grant",
+         {.status = 400, .body = R"({"error":"invalid_grant"})", .delaySeconds = 0.3, .times = 1},
          true},
-        {"503", {.status = 503, .times = 1}, false},
+        {"401", {.status = 401, .delaySeconds = 0.3, .times = 1}, true},
+        {"403", {.status = 403, .delaySeconds = 0.3, .times = 1}, true},
+        {"an answer without access token",
+         {.status = 200, .body = R"({"token_type":"Bearer"})", .delaySeconds = 0.3, .times = 1},
+         true},
+        {"503", {.status = 503, .delaySeconds = 0.3, .times = 1}, false},
         {"no answer", {.neverAnswer = true, .times = 1}, false},
     };
     for (const auto& c : cases) {
@@ -229,7 +233,13 @@ TEST_F(SessionEndToEnd, ADataVersionChangeDeletesTheCachesButKeepsTheTokenFileAn
     ASSERT_TRUE(std::filesystem::exists(data + "/combinedModules/coreGame.zarvo"));
     std::ofstream(data + "/old-login-notes.txt") << "a previous trainee's file";
     std::ofstream(data + "/combinedModules/stale.bin") << "stale";
+    // Play activity that could not be posted yet waits in the performance file.
+    world.server.InjectFault("POST", "/v3/Performances/Activity", devserver::Fault{.status = 500});
+    world.driver->engine().SendApplicationPause(true);
+    ASSERT_EQ(SessionWorld::Session().GetPerformanceModel()->ActivityRecords().size(), 1u);
     world.EndRun();
+    world.server.ClearFaults();
+    world.server.ClearRequests();
 
     world.SetCompany("DataVersion", 2);
     ASSERT_TRUE(world.StartToMain());
@@ -238,14 +248,17 @@ TEST_F(SessionEndToEnd, ADataVersionChangeDeletesTheCachesButKeepsTheTokenFileAn
     EXPECT_FALSE(std::filesystem::exists(data + "/old-login-notes.txt")) << "only the token file stays";
     EXPECT_FALSE(std::filesystem::exists(data + "/combinedModules/stale.bin"));
     EXPECT_TRUE(std::filesystem::exists(data + "/combinedModules/coreGame.zarvo")) << "loaded again";
-    EXPECT_EQ(world.Count("GET", devserver::SampleWorld::ModuleArchivePath()), 2u);
+    EXPECT_EQ(world.Count("GET", devserver::SampleWorld::ModuleArchivePath()), 1u);
+    ASSERT_TRUE(world.Drive([&] {
+        return SessionWorld::Session().GetPerformanceModel()->ActivityRecords().empty();
+    })) << "the waiting play activity survives the reset and is posted";
     auto tokens = world.TokenFileJson();
     const LoginModel& held = SessionWorld::Session().GetLoginModel();
     EXPECT_EQ(tokens["AccessToken"], held.AccessToken);
     EXPECT_EQ(tokens["RefreshToken"], held.RefreshToken);
     EXPECT_EQ(tokens["RegionCode"], held.RegionCode);
     EXPECT_EQ(platform::PlayerPrefs::GetString("languageCode"), "en-US");
-    EXPECT_EQ(world.Count("GET", "/authorize"), 1u) << "still signed in";
+    EXPECT_EQ(world.Count("GET", "/authorize"), 0u) << "still signed in";
 }
 
 TEST_F(SessionEndToEnd, TheTraineesSignOutPostsWhatWasQueuedThenLeavesNoCacheTokenOrPreference)
