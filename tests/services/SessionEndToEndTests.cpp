@@ -138,12 +138,25 @@ TEST_F(SessionEndToEnd, AnExpiredTokenOnceLoadedRenewsOnceForTwo401sAndTheSessio
 
     // The renewal takes long enough for both 401s to arrive while it runs.
     world.server.InjectFault("POST", "/oauth/token", devserver::Fault{.delaySeconds = 0.3, .times = 1});
-    TwoRequestsMeet401(world);
-    ASSERT_TRUE(world.Drive([&] { return world.Count("POST", "/oauth/token") == renewals + 1; }));
+    world.backend->ExpireAccessTokens();
+    const size_t progressBefore = world.Count("GET", "/v3/UserProgress/Progress");
+    auto core = SessionWorld::Session().GetCoreGameModel();
+    int failed = 0;
+    for (int i = 0; i < 2; ++i)
+        core->RefreshTrainingProgress().Subscribe([](const UserProgress&) {},
+                                                  [&](std::exception_ptr) { ++failed; });
+    ASSERT_TRUE(world.Drive([&] { return failed == 2; }));
     ASSERT_TRUE(world.Drive([&] { return !SessionWorld::Session().IsRenewingAccessToken(); }));
     world.Settle();
-    EXPECT_EQ(world.Count("GET", "/v3/UserProgress/Progress") >= 2, true);
     EXPECT_EQ(world.Count("POST", "/oauth/token"), renewals + 1) << "one renewal for both";
+    EXPECT_EQ(world.Count("GET", "/v3/UserProgress/Progress"), progressBefore + 2)
+        << "failed requests are not sent again";
+
+    // The session goes on with the renewed token.
+    bool refreshed = false;
+    core->RefreshTrainingProgress().Subscribe([&](const UserProgress&) { refreshed = true; },
+                                              [](std::exception_ptr) {});
+    ASSERT_TRUE(world.Drive([&] { return refreshed; }));
     auto tokens = world.TokenFileJson();
     EXPECT_NE(tokens["AccessToken"], before);
     EXPECT_TRUE(world.identity.IsAccessTokenValid(tokens["AccessToken"]));
