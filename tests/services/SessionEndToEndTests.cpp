@@ -9,6 +9,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/reachability/Reachability.h"
 #include "services/ApiService.h"
+#include "services/connectivity/InternetConnectionService.h"
 #include "services/connectivity/RetryInternetConnectionPopup.h"
 #include "services/scenes/ScenesManager.h"
 #include "services/session/RetryDownloadPopup.h"
@@ -365,4 +366,38 @@ TEST_F(SessionEndToEnd, PauseKeepsThePlayActivityResumeRestartsTheClockAndQuitSa
     std::filesystem::remove(core);
     world.driver->engine().Quit();
     EXPECT_TRUE(std::filesystem::exists(core));
+}
+
+TEST_F(SessionEndToEnd, TheNetworkComingBackRestartsAnInterruptedModuleDownload)
+{
+    world.server.InjectFault("GET", devserver::SampleWorld::ModuleArchivePath(),
+                             devserver::Fault{.status = 500, .times = 1});
+    ASSERT_TRUE(world.StartToMain());
+    auto* popup = engine::FindObjectOfType<RetryDownloadPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(world.Drive([&] { return popup->HasRetry(); })) << "the archive failure offers a retry";
+    world.Settle();
+    auto& session = SessionWorld::Session();
+    EXPECT_EQ(session.Step(), Step::LoadTrainingModuleData);
+    EXPECT_FALSE(session.GetCoreGameModel()->IsDownloadCurrentModuleDone());
+
+    // The connectivity service reports the network back: the session reloads the module.
+    InternetConnectionService::Instance()->OnInternetReachableChange.Raise(true);
+    ASSERT_TRUE(world.DriveUntilAllLoaded());
+    EXPECT_EQ(world.Count("GET", devserver::SampleWorld::ModuleArchivePath()), 2u);
+}
+
+TEST_F(SessionEndToEnd, APilotCompanyWithoutAModuleStopsAfterItsEssentialDataAndNothingIsPostedOffline)
+{
+    world.EditBasicInfo(
+        [](nlohmann::json& info) { info["TrainingPrograms"][0]["Modules"] = nlohmann::json::array(); });
+    ASSERT_TRUE(world.StartToMain());
+    auto& session = SessionWorld::Session();
+    ASSERT_TRUE(world.Drive([&] { return session.IsEssentialDataWasLoaded(); }));
+    world.Settle();
+    EXPECT_EQ(session.Step(), Step::None);
+    EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Warning, "no module to load at start"));
+
+    platform::Reachability offline(platform::NetworkReachability::NotReachable);
+    EXPECT_FALSE(session.SyncUserData());
 }
