@@ -176,3 +176,24 @@ TEST(ProgramList, ModulesInOrderWithTheirSessionAndMissionBars)
     world.Settle(5);
     EXPECT_EQ(program->ProgramItems(), items);
 }
+
+TEST(ModuleLoading, AFailedProgressRefreshOffersARetryInsteadOfWaitingForGood)
+{
+    TrainingWorld world;
+    auto* training = world.RunToTraining();
+    ASSERT_NE(training, nullptr);
+    std::vector<std::function<void()>> retries;
+    auto connection = PersistentService::Instance()->OnDownloadErrorEvent.Connect(
+        [&](std::function<void()> retry) { retries.push_back(std::move(retry)); });
+    world.server.InjectFault("GET", "/v3/UserProgress/Progress", devserver::Fault{.status = 500, .times = 1});
+    PersistentService::Instance()->LoadTrainingModule(
+        world.Core()->FindModuleById(TrainingWorld::kSeasonTwo));
+    world.Navigation()->OpenPanel(Category::LoadingModule, false);
+    ASSERT_TRUE(world.RunUntil([&] { return !retries.empty(); }, 20));
+    world.Settle(10);
+    EXPECT_EQ(world.Navigation()->currentPanel()->panelName, "LoadingModule");
+
+    retries.back()();
+    ASSERT_TRUE(
+        world.RunUntil([&] { return world.Navigation()->currentPanel()->panelName == "Training"; }, 20));
+}

@@ -307,3 +307,32 @@ TEST(TrainingCarousel, SurveysAreOfferedOnceEachUnderTheirConditions)
         EXPECT_EQ(server.value("IsModulePostSurveyShowed", false), post);
     }
 }
+
+TEST(TrainingCarousel, AFailedProgressRefreshHoldsTheBuildUntilItsRetry)
+{
+    TrainingWorld world;
+    std::vector<std::function<void()>> retries;
+    engine::Connection connection;
+    platform::PlayerPrefs::SetString("RecentPanel", "Library");
+    world.StartRun();
+    connection = PersistentService::Instance()->OnDownloadErrorEvent.Connect(
+        [&](std::function<void()> retry) { retries.push_back(std::move(retry)); });
+    world.server.InjectFault("GET", "/v3/UserProgress/Progress",
+                             devserver::Fault{.status = 500, .times = -1});
+    ASSERT_TRUE(world.RunUntilScene("Main", 20));
+    world.Settle(60);
+    world.Navigation()->OpenPanel("Training");
+    auto* training = engine::FindObjectOfType<TrainingPresenterV2>();
+    ASSERT_NE(training, nullptr);
+    const size_t before = retries.size();
+    ASSERT_TRUE(world.RunUntil([&] { return retries.size() > before; }, 20));
+    world.Settle(10);
+    EXPECT_FALSE(training->IsCreatedContent()) << "nothing shows until the refresh succeeds";
+    EXPECT_TRUE(training->_trainingDumpBackground->activeSelf()) << "the cover stays";
+
+    world.server.ClearFaults();
+    retries.back()();
+    ASSERT_TRUE(world.RunUntil([&] { return training->IsCreatedContent(); }, 20));
+    EXPECT_EQ(Snap(training)->pageCount(), 5);
+    EXPECT_FALSE(training->_trainingDumpBackground->activeSelf());
+}
