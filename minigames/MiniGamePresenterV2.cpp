@@ -31,8 +31,9 @@ void MiniGamePresenterV2::Construct(std::shared_ptr<GameData> gameData, const st
         _bound = true;
         engine::Ref<engine::Button> buttonRef{button};
         engine::Ref<MiniGamePresenterV2> self{this};
-        // The launch holds the game, not the tile: it goes on when the tile goes first.
-        button->OnClickAsObservable().Subscribe([self, buttonRef](const engine::rx::Unit&) {
+        // The launch holds the game, not the tile: it goes on when the tile goes first. The click
+        // binding ends with the button, which cannot be tapped once gone.
+        button->OnClickAsObservable().TakeUntilDestroy(button).Subscribe([self, buttonRef](const engine::rx::Unit&) {
             auto* tile = self.Get();
             if (!tile)
                 return;
