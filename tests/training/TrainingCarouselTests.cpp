@@ -5,6 +5,7 @@
 #include "engine/ui/Toggle.h"
 #include "minigames/MiniGamePresenterV2.h"
 #include "model/badges/BadgesModel.h"
+#include "model/records/MissionItemModel.h"
 #include "model/records/TrainingModuleData.h"
 #include "services/loading/LoadingIndicatorPresenter.h"
 #include "services/scenes/ScenesManager.h"
@@ -12,6 +13,7 @@
 #include "training/EpisodeGamesPresenter.h"
 #include "training/EpisodePresenterV2.h"
 #include "training/MissionPagePresenter.h"
+#include "training/ports/IMissionDetailPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -335,4 +337,92 @@ TEST(TrainingCarousel, AFailedProgressRefreshHoldsTheBuildUntilItsRetry)
     ASSERT_TRUE(world.RunUntil([&] { return training->IsCreatedContent(); }, 20));
     EXPECT_EQ(Snap(training)->pageCount(), 5);
     EXPECT_FALSE(training->_trainingDumpBackground->activeSelf());
+}
+
+TEST(TrainingCarousel, ClosingATaskPageRefreshesTheMissionsWhileShown)
+{
+    TrainingWorld world;
+    auto* training = world.RunToTrainingAfterLoad();
+    ASSERT_NE(training, nullptr);
+    world.Settle(30);
+    auto& missions = training->CurrentTrainingModuleData()->MissionsModel->listMissionModel;
+    auto* page = Snap(training)->pages()[4]->GetComponent<MissionPagePresenter>();
+    missions[0]->Completed = false;
+    training->RefreshMissionsStatus();
+    page->RefreshTasksProgress();
+    ASSERT_TRUE(page->_lockedLabel->gameObject()->activeSelf());
+
+    // The first mission was completed on the page that closes now.
+    missions[0]->Completed = true;
+    const size_t fetches = world.server.Requests("GET", "/v3/UserProgress/Progress").size();
+    PersistentService::Instance()->OnWebViewClosed.Raise();
+    EXPECT_TRUE(LoadingIndicatorPresenter::Instance()->IsPlaying());
+    ASSERT_TRUE(world.RunUntil([] { return !LoadingIndicatorPresenter::Instance()->IsPlaying(); }, 10));
+    EXPECT_EQ(world.server.Requests("GET", "/v3/UserProgress/Progress").size(), fetches + 1);
+    EXPECT_FALSE(missions[1]->IsLocked);
+    EXPECT_FALSE(page->_lockedLabel->gameObject()->activeSelf());
+
+    // Not shown, the carousel leaves it to the screen that is.
+    world.Navigation()->OpenPanel("Library");
+    PersistentService::Instance()->OnWebViewClosed.Raise();
+    world.Settle(10);
+    EXPECT_EQ(world.server.Requests("GET", "/v3/UserProgress/Progress").size(), fetches + 1);
+}
+
+namespace {
+
+// Stands where the mission detail will be: notes what the carousel asks of it.
+struct DetailProbe : engine::Component, IMissionDetailPresenter {
+    std::vector<std::string> constructed;
+    std::vector<SlideTransition> slides;
+    int layouts{0};
+
+    void Construct(TrainingPresenterV2*, std::shared_ptr<MissionItemModel> mission, engine::RectTransform*,
+                   engine::Text*) override
+    {
+        constructed.push_back(mission ? mission->Name : std::string());
+    }
+    void SlideMission(SlideTransition slideTransition) override { slides.push_back(slideTransition); }
+    void ForceUpdateLayout() override { ++layouts; }
+};
+
+} // namespace
+
+TEST(TrainingCarousel, BackFromAMissionRolePlayReopensItsDetailOnlyAfterTheIntroductoryTask)
+{
+    struct Case {
+        const char* name;
+        bool task0Completed;
+        int page;
+        std::vector<std::string> detail;
+    };
+    const Case cases[] = {
+        {"a mission page, the introductory task done", true, 3, {"First calls"}},
+        {"a mission page, the introductory task not done", false, 4, {}},
+        {"an episode page", true, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrainingWorld world;
+        ASSERT_NE(world.RunToTraining(), nullptr);
+        world.Core()->Task0()->Completed = c.task0Completed;
+        PlayerPrefs::SetInt("RecentEpisodeCarouselIndex", c.page);
+        ScenesManager::JustPlayedRoleplayMission = true;
+
+        // The conversation scene ends and "Main" comes back.
+        engine::SceneManager::LoadScene("Main");
+        auto* training = engine::FindObjectOfType<TrainingPresenterV2>(true);
+        ASSERT_NE(training, nullptr);
+        auto* probe = training->gameObject()->AddComponent<DetailProbe>();
+        training->_missionDetailPresenter = probe;
+        training = world.WaitForCarousel();
+        ASSERT_NE(training, nullptr);
+        EXPECT_FALSE(ScenesManager::JustPlayedRoleplayMission);
+        EXPECT_EQ(Snap(training)->CurrentPage(), c.page);
+        EXPECT_EQ(probe->constructed, c.detail);
+        if (!c.detail.empty()) {
+            ASSERT_FALSE(probe->slides.empty());
+            EXPECT_EQ(probe->slides.front(), SlideTransition::None);
+        }
+    }
 }
