@@ -170,9 +170,10 @@ TEST(ProgramList, ModulesInOrderWithTheirSessionAndMissionBars)
     EXPECT_FALSE(rows[1]->_missionProgress->gameObject()->activeSelf()) << "no missions, no mission bar";
     EXPECT_EQ(rows[0]->_seasonProgress->color(), items[0]->ThemeBackgound()->color());
 
-    // Entering again keeps the list as it is.
-    world.Navigation()->OpenPanel("Library");
-    world.Navigation()->OpenPanel(Category::Program, false);
+    // Without a current module the Training panel sends the trainee back to the list, which is
+    // kept as it is.
+    world.Navigation()->OpenPanel("Training");
+    EXPECT_EQ(world.Navigation()->currentPanel()->panelName, "Program");
     world.Settle(5);
     EXPECT_EQ(program->ProgramItems(), items);
 }
