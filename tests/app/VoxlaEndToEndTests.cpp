@@ -99,6 +99,22 @@ TEST_F(VoxlaBinary, SignsInAgainstTheEmbeddedBackendThenSilentlyOnTheSecondStart
     }
 }
 
+TEST_F(VoxlaBinary, LoadsAllTheTraineesDataThenShowsTheMainScene)
+{
+    std::string script = Write("all.txt", "wait-until all 120\nscreen\nquit\n");
+    RunResult run = Run("--data-dir '" + DataDir() + "' --script '" + script + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("scene Main"), std::string::npos) << run.output;
+    // The module archive comes down on the first start; its progress is a bar, not a flood.
+    auto first = run.output.find("module download [");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    size_t lines = 0;
+    for (auto at = first; at != std::string::npos; at = run.output.find("module download [", at + 1))
+        ++lines;
+    EXPECT_LE(lines, 2u * (20 + 1)) << "one line per bar cell at most, per download";
+    EXPECT_TRUE(fs::exists(DataDir() + "/combinedModules/coreGame.zarvo")) << "the loaded data is cached";
+}
+
 TEST_F(VoxlaBinary, AnUnreachableEndpointEndsWithStatusOneAndAClearMessage)
 {
     const std::string base = "http://127.0.0.1:" + std::to_string(devserver::ClosedLoopbackPort()) + "/";
@@ -120,6 +136,13 @@ TEST_F(VoxlaBinary, AnUnreachableEndpointEndsWithStatusOneAndAClearMessage)
     EXPECT_EQ(run.output.find("Local backend"), std::string::npos)
         << "a configured endpoint needs no local backend";
     EXPECT_EQ(run.output.find("s3cr3t-value"), std::string::npos);
+
+    // Waiting for the session's data times out the same way.
+    std::string data = Write("data.txt", "wait-until essential 2\n");
+    run = Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + data + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("timed out after 2 s waiting for the essential data"), std::string::npos)
+        << run.output;
 }
 
 TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
@@ -136,7 +159,7 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
         R"({"endpoint":{"_auth0Domain":"http://127.0.0.1:1","_loginUri":"x","_redirectUri":"y","EN_APIDomain":"http://a/","ZH_APIDomain":"http://b/"}})");
     std::string badLine = Write("badline.txt", "tap \"unterminated\n");
     std::string unknown = Write("unknown.txt", "wait 0.1\nfly away\n");
-    std::string notYet = Write("notyet.txt", "wait-until all 1\n");
+    std::string badTimeout = Write("badtimeout.txt", "wait-until all soon\n");
     const Case cases[] = {
         {"unknown option", "--frobnicate", 2, "unknown option --frobnicate"},
         {"option without value", "--config", 2, "--config needs a value"},
@@ -149,8 +172,8 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
          "unterminated quote"},
         {"unknown command", "--data-dir '" + DataDir() + "' --script '" + unknown + "'", 1,
          "unknown command \"fly\""},
-        {"data not loaded yet", "--data-dir '" + DataDir() + "' --script '" + notYet + "'", 1,
-         "not available yet"},
+        {"time-out not a number", "--data-dir '" + DataDir() + "' --script '" + badTimeout + "'", 1,
+         "usage: wait-until all [TIMEOUT]"},
     };
     for (const Case& c : cases) {
         RunResult run = Run(c.arguments);
