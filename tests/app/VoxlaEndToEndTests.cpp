@@ -1,5 +1,7 @@
 // The built `voxla` binary run as a person would, with a script and a fresh data folder.
 #include "devserver/DevServer.h"
+#include "devserver/LocalBackend.h"
+#include "services/ApiConfiguration.h"
 
 #include <array>
 #include <cstdio>
@@ -113,6 +115,35 @@ TEST_F(VoxlaBinary, LoadsAllTheTraineesDataThenShowsTheMainScene)
         ++lines;
     EXPECT_LE(lines, 2u * (20 + 1)) << "one line per bar cell at most, per download";
     EXPECT_TRUE(fs::exists(DataDir() + "/combinedModules/coreGame.zarvo")) << "the loaded data is cached";
+}
+
+TEST_F(VoxlaBinary, AConfiguredLocalBackendServesTheWholeLoadOverPlainHttp)
+{
+    // voxla-devserver's world in this process, named by a configuration file as config/local.json does.
+    devserver::DevServer server;
+    server.Start(0);
+    auto backend = devserver::LocalBackend::Install(server, {});
+    ApiConfiguration local = ApiConfiguration::ForLocalServer(server.BaseUrl(), "voxla-dev-client", "");
+    const ApiEndpointAsset& set = local.PRODUCTION_ServerEndpoint;
+    nlohmann::json config{{"endpoint",
+                           {{"_auth0Domain", set._auth0Domain},
+                            {"_loginUri", set._loginUri},
+                            {"_redirectUri", set._redirectUri},
+                            {"EN_APIDomain", set.EN_APIDomain},
+                            {"ZH_APIDomain", set.ZH_APIDomain}}},
+                          {"settings",
+                           {{"clientId", "voxla-dev-client"},
+                            {"clientSecret", "voxla-dev-secret"},
+                            {"archivePassword", backend->ArchivePassword()}}}};
+    std::string configFile = Write("config.json", config.dump());
+    std::string script = Write("all.txt", "wait-until all 60\nquit\n");
+    RunResult run =
+        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    server.Stop();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("https://127.0.0.1"), std::string::npos)
+        << "scheme-less media of a plain-http backend are fetched over http\n"
+        << run.output;
 }
 
 TEST_F(VoxlaBinary, AnUnreachableEndpointEndsWithStatusOneAndAClearMessage)
