@@ -22,13 +22,16 @@ bool ParseNumber(const std::string& text, long long& out)
 
 } // namespace
 
-BadgeRoutes::BadgeRoutes(DevServer& server, std::string basePath) : _server(server), _base(std::move(basePath))
+BadgeRoutes::BadgeRoutes(DevServer& server, std::string basePath)
+    : _server(server), _base(std::move(basePath))
 {
     _server.Route("GET", _base + "v3/Badges/User", [this](const Request& request) {
-        if (request.Param("userExtId").empty())
+        const auto user = request.Param("userExtId");
+        if (user.empty())
             return BadRequest("userExtId is missing");
         std::lock_guard lock(_mutex);
-        return Response::Json(_catalogue.dump());
+        auto own = _catalogues.find(user);
+        return Response::Json((own == _catalogues.end() ? _catalogue : own->second).dump());
     });
     _server.Route("GET", _base + "v3/BadgeUnlocks", [this](const Request& request) {
         return Response::Json(Unlocks(request.Param("userId")).dump());
@@ -62,9 +65,15 @@ nlohmann::json& BadgeRoutes::RecordOf(const std::string& userId, long long badge
     for (auto& record : list)
         if (record.value("BadgeId", 0LL) == badgeId)
             return record;
-    list.push_back({{"CreatedAt", "2026-01-01T00:00:00Z"}, {"UpdatedAt", ""}, {"BadgeId", badgeId},
-                    {"UserId", userId}, {"ZarvoModuleId", 0}, {"BadgeView", 0}, {"BadgeStatus", -1},
-                    {"GameId", 0}, {"UnlockTier", 0}});
+    list.push_back({{"CreatedAt", "2026-01-01T00:00:00Z"},
+                    {"UpdatedAt", ""},
+                    {"BadgeId", badgeId},
+                    {"UserId", userId},
+                    {"ZarvoModuleId", 0},
+                    {"BadgeView", 0},
+                    {"BadgeStatus", -1},
+                    {"GameId", 0},
+                    {"UnlockTier", 0}});
     return list.back();
 }
 
@@ -85,6 +94,12 @@ void BadgeRoutes::SetCatalogue(nlohmann::json catalogue)
 {
     std::lock_guard lock(_mutex);
     _catalogue = std::move(catalogue);
+}
+
+void BadgeRoutes::SetCatalogue(const std::string& userId, nlohmann::json catalogue)
+{
+    std::lock_guard lock(_mutex);
+    _catalogues[userId] = std::move(catalogue);
 }
 
 void BadgeRoutes::SetUnlocks(const std::string& userId, nlohmann::json unlocks)

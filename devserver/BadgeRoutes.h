@@ -18,8 +18,10 @@ public:
     BadgeRoutes(const BadgeRoutes&) = delete;
     BadgeRoutes& operator=(const BadgeRoutes&) = delete;
 
-    // The catalogue every user gets (a JSON array of badge records).
+    // The catalogue every user gets (a JSON array of badge records)...
     void SetCatalogue(nlohmann::json catalogue);
+    // ...unless the user has one of their own (their company's).
+    void SetCatalogue(const std::string& userId, nlohmann::json catalogue);
     // The user's unlock records (a JSON array).
     void SetUnlocks(const std::string& userId, nlohmann::json unlocks);
     nlohmann::json Unlocks(const std::string& userId) const;
@@ -32,6 +34,7 @@ private:
     std::string _base;
     mutable std::mutex _mutex;
     nlohmann::json _catalogue = nlohmann::json::array();
+    std::map<std::string, nlohmann::json> _catalogues;
     std::map<std::string, nlohmann::json> _unlocks;
 };
 

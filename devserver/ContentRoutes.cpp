@@ -72,9 +72,19 @@ Response ContentRoutes::AnswerArchive(const std::string& path, const Request& re
 
 void ContentRoutes::ServeMedia(const std::string& path, std::string bytes, std::string contentType)
 {
+    {
+        std::lock_guard lock(_mutex);
+        _media.insert(path);
+    }
     auto shared = std::make_shared<const std::string>(std::move(bytes));
     _server.Route("GET", path,
                   [shared, contentType](const Request&) { return Response::Bytes(*shared, contentType); });
+}
+
+bool ContentRoutes::Serves(const std::string& path) const
+{
+    std::lock_guard lock(_mutex);
+    return _media.contains(path) || _archives.contains(path);
 }
 
 } // namespace devserver

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace devserver {
@@ -26,6 +27,8 @@ public:
 
     // A media file at the path, whatever query string the client adds.
     void ServeMedia(const std::string& path, std::string bytes, std::string contentType);
+    // Whether the path is one of the archives or media served here.
+    bool Serves(const std::string& path) const;
 
 private:
     struct Archive {
@@ -38,6 +41,7 @@ private:
     DevServer& _server;
     mutable std::mutex _mutex;
     std::map<std::string, Archive> _archives;
+    std::set<std::string> _media;
     int _version{0};
 };
 

@@ -58,6 +58,7 @@ struct DevServer::Impl {
     std::map<std::string, StoredBlob> blobs;
     std::map<std::string, ActiveFault> faults;
     std::vector<Request> log;
+    DevServer::Gate gate;
 
     // Sleeps in small steps so that Stop never waits for a long delay.
     void Wait(double seconds, bool forever)
@@ -72,6 +73,7 @@ struct DevServer::Impl {
         Request req = ToRequest(in);
         std::optional<Fault> fault;
         Handler handler;
+        DevServer::Gate gateCopy;
         const StoredBlob* blob = nullptr;
         StoredBlob blobCopy;
         {
@@ -85,6 +87,7 @@ struct DevServer::Impl {
                     fault = f.fault;
                 }
             }
+            gateCopy = gate;
             if (auto it = routes.find(key); it != routes.end()) {
                 handler = it->second;
             } else if (auto b = blobs.find(req.path); b != blobs.end() && req.method == "GET") {
@@ -108,8 +111,13 @@ struct DevServer::Impl {
 
         Response res;
         bool ranged = false;
+        std::optional<Response> refused;
+        if (!(fault && fault->status) && gateCopy)
+            refused = gateCopy(req);
         if (fault && fault->status) {
             res = Response{*fault->status, fault->body, fault->contentType, {}};
+        } else if (refused) {
+            res = std::move(*refused);
         } else if (blob) {
             res = Response{0, blob->bytes, blob->contentType, {{"Accept-Ranges", "bytes"}}};
             ranged = !in.ranges.empty();
@@ -239,6 +247,12 @@ void DevServer::Blob(const std::string& path, std::string bytes, std::string con
 {
     std::lock_guard lock(_impl->mutex);
     _impl->blobs[path] = {std::move(bytes), std::move(contentType)};
+}
+
+void DevServer::SetGate(Gate gate)
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->gate = std::move(gate);
 }
 
 void DevServer::InjectFault(const std::string& method, const std::string& path, Fault fault)

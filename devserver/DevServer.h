@@ -3,9 +3,11 @@
 #include "devserver/ServerTypes.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +37,11 @@ public:
     void RoutePrefix(const std::string& method, const std::string& prefix, Handler handler);
     // A GET of a file's bytes that honours "Range: bytes=N-" (206 with Content-Range, 416 past the end).
     void Blob(const std::string& path, std::string bytes, std::string contentType);
+
+    // Asked before any route, blob or prefix route answers: an answer given here is sent instead
+    // (a refused credential, say); none lets the request through. Injected faults still come first.
+    using Gate = std::function<std::optional<Response>(const Request&)>;
+    void SetGate(Gate gate);
 
     // Faults by method and exact path; they apply before the route.
     void InjectFault(const std::string& method, const std::string& path, Fault fault);

@@ -3,6 +3,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/webview/Uri.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -133,6 +134,14 @@ void IdentityService::RevokeRefreshTokens()
         _remembered.clear();
         SaveRememberedTokens();
     }
+}
+
+void IdentityService::ExpireAccessTokens()
+{
+    std::lock_guard lock(_mutex);
+    const auto now = Now();
+    for (auto& [token, expires] : _accessTokens)
+        expires = std::min(expires, now);
 }
 
 void IdentityService::AdvanceTime(double seconds)

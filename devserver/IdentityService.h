@@ -45,6 +45,9 @@ public:
     void SetAuthorizeError(std::string error, std::string description);
     // Every refresh token issued so far stops working, as after a revocation.
     void RevokeRefreshTokens();
+    // Every access token issued so far stops working at once; refresh tokens keep working, so the
+    // next renewal gets a good one.
+    void ExpireAccessTokens();
     // Moves the service's clock on, so tokens expire without waiting.
     void AdvanceTime(double seconds);
     void SetApiLocale(std::optional<std::string> locale);

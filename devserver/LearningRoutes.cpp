@@ -2,7 +2,8 @@
 
 namespace devserver {
 
-LearningRoutes::LearningRoutes(DevServer& server, std::string basePath) : _server(server), _base(std::move(basePath))
+LearningRoutes::LearningRoutes(DevServer& server, std::string basePath)
+    : _server(server), _base(std::move(basePath))
 {
     _server.Route("GET", _base + "v4/ActiveLearning/GetAskVoxaData", [this](const Request& request) {
         static const nlohmann::json empty = {{"VirtualCoaches", nlohmann::json::array()},
@@ -14,6 +15,24 @@ LearningRoutes::LearningRoutes(DevServer& server, std::string basePath) : _serve
     _server.Route("GET", _base + "v3/ActiveLearning/GetLearningModules", [this](const Request& request) {
         static const nlohmann::json empty = {{"Task0", nullptr}, {"ActionModules", nlohmann::json::array()}};
         return Answer(_learningModules, request, empty);
+    });
+    _server.Route("GET", _base + "v3/ActiveLearning/GetLearningData", [this](const Request& request) {
+        auto user = request.Param("userGuid");
+        long long id = 0;
+        try {
+            size_t used = 0;
+            const auto text = request.Param("actionModuleId");
+            id = std::stoll(text, &used);
+            if (used != text.size())
+                throw std::invalid_argument("trailing text");
+        } catch (const std::exception&) {
+            return Response::Json(R"({"message":"actionModuleId is not a number"})", 400);
+        }
+        if (user.empty())
+            return Response::Json(R"({"message":"userGuid is missing"})", 400);
+        std::lock_guard lock(_mutex);
+        auto it = _learningData.find({user, id});
+        return Response::Json(it == _learningData.end() ? "[]" : it->second.dump());
     });
 }
 
@@ -38,6 +57,13 @@ void LearningRoutes::SetLearningModules(const std::string& userId, nlohmann::jso
 {
     std::lock_guard lock(_mutex);
     _learningModules[userId] = std::move(answer);
+}
+
+void LearningRoutes::SetLearningData(const std::string& userId, long long actionModuleId,
+                                     nlohmann::json missions)
+{
+    std::lock_guard lock(_mutex);
+    _learningData[{userId, actionModuleId}] = std::move(missions);
 }
 
 } // namespace devserver

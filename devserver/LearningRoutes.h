@@ -6,6 +6,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 namespace devserver {
 
@@ -19,6 +20,8 @@ public:
 
     void SetKnowledgeBase(const std::string& userId, nlohmann::json answer);
     void SetLearningModules(const std::string& userId, nlohmann::json answer);
+    // The missions of one action-learning module (a JSON array); an unknown module gets none.
+    void SetLearningData(const std::string& userId, long long actionModuleId, nlohmann::json missions);
 
 private:
     Response Answer(const std::map<std::string, nlohmann::json>& byUser, const Request& request,
@@ -29,6 +32,7 @@ private:
     mutable std::mutex _mutex;
     std::map<std::string, nlohmann::json> _knowledgeBase;
     std::map<std::string, nlohmann::json> _learningModules;
+    std::map<std::pair<std::string, long long>, nlohmann::json> _learningData;
 };
 
 } // namespace devserver

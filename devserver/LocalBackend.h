@@ -2,6 +2,7 @@
 
 #include "devserver/BadgeRoutes.h"
 #include "devserver/ContentRoutes.h"
+#include "devserver/ContentWorld.h"
 #include "devserver/DevServer.h"
 #include "devserver/IdentityService.h"
 #include "devserver/LearningRoutes.h"
@@ -12,14 +13,21 @@
 #include "devserver/TrainingRoutes.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace devserver {
 
-// The whole local backend over one sample world: the identity service and every route set. Both
-// `voxla-devserver` and the app's embedded backend come through here, so they serve the same thing.
-// The identity service's trainee is the sample world's trainee: a token it issues gets that
-// trainee's basic information.
+// The whole local backend over the sample world read from its sources (devserver/content by
+// default): the identity service and every route set, with every trainee's answers, media and
+// archives. Both `voxla-devserver` and the app's embedded backend come through here, so they serve
+// the same thing. The identity service signs in one trainee of the world (the pilot company's
+// unless told otherwise): a token it issues gets that trainee's basic information. Every backend route
+// answers 401 unless the request carries "Bearer {token}" with a still-valid access token of the identity
+// service; the identity routes, the connectivity probe, media files and content archives stay open (the app
+// fetches those without headers).
 class LocalBackend {
 public:
     // The development archive password: the sample archives are built with it and the app opens
@@ -27,31 +35,52 @@ public:
     static constexpr const char* kDevelopmentArchivePassword = "voxla-dev-archives";
 
     struct Options {
-        // Its subject is replaced by the sample trainee's id.
+        // Its subject, e-mail and region claim are the signed-in trainee's.
         IdentityService::Options identity{};
         std::string archivePassword{kDevelopmentArchivePassword};
+        // The folder of the world's sources.
+        std::string contentFolder{ContentWorld::DefaultFolder()};
+        // The trainee the identity service signs in; empty for the world's default.
+        std::string trainee{};
     };
 
     // Adds every route to a started server (the sample media URLs carry its port). The server
-    // must outlive the backend and stop before it is destroyed.
+    // must outlive the backend and stop before it is destroyed. Throws ContentError for missing
+    // or malformed sources and std::invalid_argument for a trainee the world does not have.
     static std::unique_ptr<LocalBackend> Install(DevServer& server, Options options);
 
     LocalBackend(const LocalBackend&) = delete;
     LocalBackend& operator=(const LocalBackend&) = delete;
 
+    // Every access token issued so far stops working at once; refresh tokens keep working, so a
+    // client sees 401, renews and goes on.
+    void ExpireAccessTokens() { _identity.ExpireAccessTokens(); }
+
     const std::string& TraineeId() const { return _traineeId; }
+    const ContentWorld& world() const { return _world; }
     const std::string& ArchivePassword() const { return _archivePassword; }
     IdentityService& identity() { return _identity; }
     TrainingRoutes& training() { return _training; }
     ContentRoutes& content() { return _content; }
     MissionRoutes& missions() { return _missions; }
+    ProgressRoutes& progress() { return _progress; }
+    SubscriptionRoutes& subscriptions() { return _subscriptions; }
+    BadgeRoutes& badges() { return _badges; }
+    PerformanceRoutes& performance() { return _performance; }
+    LearningRoutes& learning() { return _learning; }
     // The tasks archive of the sample trainee's language, below the server.
     const std::string& TasksArchivePath() const { return _tasksArchivePath; }
 
 private:
-    LocalBackend(DevServer& server, Options options);
+    // The archives come built (path, bytes), so that nothing here throws once routes are added.
+    LocalBackend(DevServer& server, Options options, ContentWorld world,
+                 std::vector<std::pair<std::string, std::string>> archives);
+    void Serve(const ContentWorld::Trainee& trainee);
     Response UserInfo(const Request& request) const;
+    // A refusal for a backend request without a valid bearer token; none for what stays open.
+    std::optional<Response> CheckBearer(const Request& request) const;
 
+    ContentWorld _world;
     std::string _traineeId;
     std::string _archivePassword;
     IdentityService _identity;

@@ -51,12 +51,13 @@ Response PerformanceRoutes::PostActivity(const Request& request)
     for (int day = 0; day < 7; ++day)
         week.push_back({{"Day", day}, {"Status", kept.empty() ? 0 : 1}});
     int played = static_cast<int>(kept.size());
-    return Response::Json(nlohmann::json{{"WeekActivities", week},
-                                         {"CurrentStreak", played > 0 ? 1 : 0},
-                                         {"BestStreak", played > 0 ? 1 : 0},
-                                         {"CurrentPlayed", played},
-                                         {"BestPlayed", played}}
-                              .dump());
+    return Response::Json(nlohmann::json{
+        {"WeekActivities", week},
+        {"CurrentStreak", played > 0 ? 1 : 0},
+        {"BestStreak", played > 0 ? 1 : 0},
+        {"CurrentPlayed", played},
+        {"BestPlayed",
+         played}}.dump());
 }
 
 void PerformanceRoutes::SetPerformance(const std::string& userId, nlohmann::json performance)

@@ -111,15 +111,17 @@ Response ProgressRoutes::PostScores(const Request& request)
         auto* passed = Find(score, "IsGamePassed");
         auto* raw = Find(score, "RawScore");
         int rawScore = raw && raw->is_number_integer() ? raw->get<int>() : 0;
-        if (passed && passed->is_boolean() && passed->get<bool>())
-            PassGame(user.progress, game->get<long long>(), rawScore);
+        // A score that did not pass still means the game was played.
+        PlayGame(user.progress, game->get<long long>(), rawScore,
+                 passed && passed->is_boolean() && passed->get<bool>());
     }
     return Response::Text("Success");
 }
 
-// A session completes once every game is at least played and its role-play (its first game) is
-// passed; a module completes with all its sessions, and is started as soon as one game is.
-void ProgressRoutes::PassGame(nlohmann::json& progress, long long gameId, int rawScore)
+// A played game keeps its best status and score. A session completes once every game is at least
+// played and its role-play (its first game) is passed; a module completes with all its sessions,
+// and is started as soon as one game is played.
+void ProgressRoutes::PlayGame(nlohmann::json& progress, long long gameId, int rawScore, bool passed)
 {
     if (!progress.contains("ProgramsInProgress"))
         return;
@@ -129,7 +131,8 @@ void ProgressRoutes::PassGame(nlohmann::json& progress, long long gameId, int ra
             for (auto& session : module["SessionProgresses"]) {
                 for (auto& game : session["GameProgresses"])
                     if (game.value("GameId", -1LL) == gameId) {
-                        game["ProgressStatus"] = kGamePassed;
+                        game["ProgressStatus"] =
+                            std::max(game.value("ProgressStatus", 0), passed ? kGamePassed : kGamePlayed);
                         game["HighestScore"] = std::max(game.value("HighestScore", 0), rawScore);
                         touched = true;
                     }

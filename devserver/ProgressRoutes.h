@@ -12,8 +12,9 @@
 namespace devserver {
 
 // The backend's per-user progress and upload routes. State changes as the real backend's would:
-// a posted passing score passes its game, which can complete the session and the module that the
-// next progress answer reports; a module process can be created once (400 afterwards) and updated.
+// a posted score marks its game played, a passing one passes it, which can complete the session and the
+// module that the next progress answer reports; a module process can be created once (400 afterwards) and
+// updated.
 class ProgressRoutes {
 public:
     // Registers the routes under the API base path (such as "/api/").
@@ -39,7 +40,7 @@ private:
     };
     Response PostScores(const Request& request);
     Response ModuleProcess(const Request& request, bool create);
-    static void PassGame(nlohmann::json& progress, long long gameId, int rawScore);
+    static void PlayGame(nlohmann::json& progress, long long gameId, int rawScore, bool passed);
 
     DevServer& _server;
     std::string _base;

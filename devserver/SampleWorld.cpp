@@ -7,33 +7,24 @@ namespace devserver {
 
 namespace {
 
-// Media paths: "/{space}/{asset}/{hash}/{name}", as the content service lays them out.
-struct Medium {
-    const char* path;
-    const char* bytes;
-    const char* contentType;
-};
+constexpr long long kFirstModule = 10;
+// Archive entries and media bytes do not depend on the host.
+constexpr const char* kAnyHost = "//127.0.0.1:0";
 
-const Medium kBasicMedia[] = {
-    {"/sp/prog1/h1/programme.png", "PNG programme image", "image/png"},
-    {"/sp/icon10/h2/season.png", "PNG season one icon", "image/png"},
-    {"/sp/icon11/h3/season.png", "PNG season two icon", "image/png"},
-    {"/sp/splash/h4/welcome.jpg", "JPEG welcome splash", "image/jpeg"},
-};
-
-nlohmann::json Game(const char* cid, long long id, long long session, int order, int sessionOrder,
-                    const char* kind)
+const ContentWorld::Trainee& Pilot(const ContentWorld& world)
 {
-    return {{"contentfulId", cid},
-            {"databaseId", std::to_string(id)},
-            {"trainingSessionId", session},
-            {"sortOrder", order},
-            {"trainingSessionSortOrder", sessionOrder},
-            {"gameTemplateType", kind},
-            {"name", std::string("Game ") + cid}};
+    const auto* trainee = world.Find(SampleWorld::kUserId);
+    if (!trainee)
+        throw ContentError("The sample world has no trainee " + std::string(SampleWorld::kUserId));
+    return *trainee;
 }
 
 } // namespace
+
+ContentWorld SampleWorld::Load(const std::string& mediaHost)
+{
+    return ContentWorld::Load(ContentWorld::DefaultFolder(), mediaHost);
+}
 
 std::string SampleWorld::ModuleArchivePath()
 {
@@ -42,111 +33,46 @@ std::string SampleWorld::ModuleArchivePath()
 
 nlohmann::json SampleWorld::BasicInfo(const std::string& userId, const std::string& mediaHost)
 {
-    auto media = [&](const char* path) { return mediaHost + path; };
-    nlohmann::json company = {
-        {"DatabaseId", 1},
-        {"Name", "Pilot Company"},
-        {"DataVersion", 1},
-        {"ProgramType", 0},
-        {"CustomAssetURLBase", mediaHost + "/content"},
-        {"FtxContentfulData",
-         {{"Name", "Welcome"}, {"WelcomeSplashImage", media(kBasicMedia[3].path)}, {"AssetURLBase", ""}}}};
-    nlohmann::json profile = {
-        {"ExtUserId", userId},      {"Name", "Development Trainee"}, {"Job", "Development"},
-        {"IsFirstTimePlay", false}, {"AvailableLocales", {"en-US"}}, {"CurrentLocale", "en-US"},
-        {"Company", company}};
-    nlohmann::json modules =
-        nlohmann::json::array({{{"DatabaseId", 11},
-                                {"Name", "Season Two"},
-                                {"Tag", "S2"},
-                                {"SortOrder", 2},
-                                {"ExtModuleId", "mod-s2"},
-                                {"IconUrl", media(kBasicMedia[2].path)}},
-                               {{"DatabaseId", 10},
-                                {"Name", "Season One"},
-                                {"Tag", "S1"},
-                                {"IsCombined", true},
-                                {"SortOrder", 1},
-                                {"ExtModuleId", "mod-s1"},
-                                {"IconUrl", media(kBasicMedia[1].path)},
-                                {"richPdfs",
-                                 {{{"richPdfContentfulId", "pdf1"},
-                                   {"name", "Opening guide"},
-                                   {"pdfUrl", media("/sp/pdf1/h12/opening.pdf")},
-                                   {"thumbnailUrl", media("/sp/thumb1/h13/opening.png")}},
-                                  {{"richPdfContentfulId", "pdf2"},
-                                   {"name", "Closing guide"},
-                                   {"pdfUrl", media("/sp/pdf2/h14/closing.pdf")}}}}}});
-    nlohmann::json programme = {{"DatabaseId", 1},
-                                {"Name", "Sales Foundations"},
-                                {"SortOrder", 1},
-                                {"ImageUrl", media(kBasicMedia[0].path)},
-                                {"Modules", modules}};
-    nlohmann::json task0 = {
-        {"DatabaseId", 1},
-        {"TaskId", 1},
-        {"TaskName", "Introduce yourself"},
-        {"XmlChatmapperUrl", media("/sp/task0conv/h9/intro.xml")},
-        {"FlashCardArchiveUrl", media("/sp/task0cards/h10/cards.zip")},
-        {"ContextScreens", {{{"Name", "Context"}, {"ImageUrl", media("/sp/task0ctx/h11/context.jpg")}}}}};
-    return {{"UserProfile", profile}, {"TrainingPrograms", {programme}}, {"Task0", task0}};
+    auto info = Pilot(Load(mediaHost)).basicInfo;
+    info["UserProfile"]["ExtUserId"] = userId;
+    return info;
 }
 
 nlohmann::json SampleWorld::TrainingData(const std::string& mediaHost)
 {
-    auto media = [&](const char* path) { return mediaHost + path; };
-    auto rolePlay = Game("g-roleplay", 1000, 100, 1, 1, "Game2DRolePlay");
-    rolePlay["xmlChatmapperUrl"] = media("/sp/conv1/h5/conversation.xml");
-    rolePlay["iconUrl"] = media("/sp/icon1/h6/icon.png");
-    auto choice = Game("g-choice", 1001, 100, 2, 1, "MultipleChoiceText");
-    choice["backgroundImageUrl"] = media("/sp/bg1/h7/background.jpg");
-    choice["questionsAnswers"] = {{{"Question", "What opens a call?"}}, {{"Question", "What closes it?"}}};
-    auto listening = Game("g-listen", 1010, 101, 1, 2, "Listening");
-    listening["audioArchiveUrl"] = media("/sp/aud1/h8/voice.zip");
-    listening["questionsAnswers"] = {{{"Question", "Which tone?"}, {"ShortQuestion", "Tone"}}};
-    nlohmann::json elx = {
-        {"value", {{"moduleInfo", {{"extModuleId", "mod-s1"}}}, {"games", {listening, rolePlay, choice}}}}};
-    nlohmann::json mission = {{"MissionID", "m1"},
-                              {"Name", "First calls"},
-                              {"Tag", "M1"},
-                              {"ShortDescriptionImageUrl", media("/sp/mbg1/h15/mission.png")},
-                              {"tasks",
-                               {{{"TaskId", 7},
-                                 {"TaskName", "Call a customer"},
-                                 {"XmlChatmapperUrl", media("/sp/mconv1/h16/call.xml")}}}}};
-    return {{"elx", elx}, {"alx", {mission}}};
+    return Pilot(Load(mediaHost)).trainingData.at(kFirstModule);
 }
 
 std::vector<ContentArchive::Entry> SampleWorld::ModuleArchiveEntries()
 {
-    return {{"conv1_conversation.xml", "<conversation title=\"Opening\"/>"},
-            {"icon1_icon.png", "PNG role-play icon"},
-            {"bg1_background.jpg", "JPEG background"},
-            {"aud1_voice/"},
-            {"aud1_voice/line1.ogg", "OGG line one"},
-            {"mbg1_mission.png", "PNG mission background"},
-            {"mconv1_call.xml", "<conversation title=\"Call\"/>"}};
+    auto world = Load(kAnyHost);
+    const auto* archive = world.FindArchive(ModuleArchivePath());
+    if (!archive)
+        throw ContentError("The sample world has no archive " + ModuleArchivePath());
+    return archive->entries;
+}
+
+std::string SampleWorld::MediumBytes(const std::string& path)
+{
+    auto world = Load(kAnyHost);
+    auto it = world.Media().find(path);
+    return it == world.Media().end() ? std::string() : it->second.bytes;
 }
 
 void SampleWorld::Install(TrainingRoutes& training, ContentRoutes& content, const std::string& mediaHost,
                           const std::string& accessToken, const std::string& archivePassword,
                           const std::string& userId)
 {
+    auto world = Load(mediaHost);
     training.AddUser(accessToken, userId);
     training.SetBasicInfo(userId, BasicInfo(userId, mediaHost));
-    training.SetTrainingData(10, TrainingData(mediaHost));
-    for (const auto& medium : kBasicMedia)
-        content.ServeMedia(medium.path, medium.bytes, medium.contentType);
-    content.ServeMedia("/sp/pdf1/h12/opening.pdf", "%PDF-1.4 opening", "application/pdf");
-    content.ServeMedia("/sp/pdf2/h14/closing.pdf", "%PDF-1.4 closing", "application/pdf");
-    content.ServeMedia("/sp/thumb1/h13/opening.png", "PNG opening thumbnail", "image/png");
-    content.ServeMedia("/sp/task0conv/h9/intro.xml", "<conversation title=\"Intro\"/>", "text/xml");
-    content.ServeMedia("/sp/task0ctx/h11/context.jpg", "JPEG task context", "image/jpeg");
-    content.ServeMedia(
-        "/sp/task0cards/h10/cards.zip",
-        ContentArchive::Build({{"card1.png", "PNG card one"}}, "", ContentArchive::Encryption::None),
-        "application/zip");
-    content.ServeArchive(ModuleArchivePath(), ContentArchive::Build(ModuleArchiveEntries(), archivePassword));
+    training.SetTrainingData(kFirstModule, Pilot(world).trainingData.at(kFirstModule));
+    for (const auto& [path, medium] : world.Media())
+        content.ServeMedia(path, medium.bytes, medium.contentType);
+    const auto* archive = world.FindArchive(ModuleArchivePath());
+    if (!archive)
+        throw ContentError("The sample world has no archive " + ModuleArchivePath());
+    content.ServeArchive(archive->path, ContentArchive::Build(archive->entries, archivePassword));
 }
 
 } // namespace devserver

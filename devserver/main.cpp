@@ -19,9 +19,13 @@ void OnSignal(int)
     stopRequested = 1;
 }
 
-constexpr const char* kUsage = "usage: voxla-devserver [--port PORT] [--request-log FILE]\n"
-                               "  --port PORT         the loopback port (default: a free one)\n"
-                               "  --request-log FILE  append one JSON line per request received\n";
+constexpr const char* kUsage =
+    "usage: voxla-devserver [--port PORT] [--content DIR] [--trainee ID] [--request-log FILE]\n"
+    "  --port PORT         the loopback port (default: a free one)\n"
+    "  --content DIR       the sample world's sources (default: the repository's devserver/content)\n"
+    "  --trainee ID        the trainee the identity service signs in (default: the pilot company's,\n"
+    "                      dev-trainee; the foundation company's is dev-trainee-zh)\n"
+    "  --request-log FILE  append one JSON line per request received\n";
 
 // Members of a JSON body that carry a credential: their values stay out of the log too.
 std::string Redacted(const std::string& body)
@@ -64,6 +68,7 @@ int main(int argc, char** argv)
 {
     int port = 0;
     std::string requestLog;
+    devserver::LocalBackend::Options options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -77,6 +82,10 @@ int main(int argc, char** argv)
                 std::cerr << "voxla-devserver: --port needs a number from 0 to 65535\n";
                 return 2;
             }
+        } else if (arg == "--content" && i + 1 < argc) {
+            options.contentFolder = argv[++i];
+        } else if (arg == "--trainee" && i + 1 < argc) {
+            options.trainee = argv[++i];
         } else if (arg == "--request-log" && i + 1 < argc) {
             requestLog = argv[++i];
         } else {
@@ -97,12 +106,13 @@ int main(int argc, char** argv)
     std::unique_ptr<devserver::LocalBackend> backend;
     try {
         server.Start(port);
-        backend = devserver::LocalBackend::Install(server, {});
+        backend = devserver::LocalBackend::Install(server, options);
     } catch (const std::exception& e) {
         std::cerr << "voxla-devserver: " << e.what() << "\n";
         return 1;
     }
-    std::cout << "voxla-devserver listening on " << server.BaseUrl() << std::endl;
+    std::cout << "voxla-devserver listening on " << server.BaseUrl() << " (trainee " << backend->TraineeId()
+              << ")" << std::endl;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     // The server records every request; new ones go to the log file as they arrive.

@@ -30,10 +30,10 @@ protected:
     {
         const std::string verifier = platform::Crypto::RandomToken();
         const auto& o = backend->identity().options();
-        auto authorized = Client().Get("/authorize?response_type=code&client_id=" + o.clientId +
-                                       "&redirect_uri=" + o.redirectUri + "&state=st&code_challenge=" +
-                                       platform::Crypto::PkceChallenge(verifier) +
-                                       "&code_challenge_method=S256");
+        auto authorized = Client().Get(
+            "/authorize?response_type=code&client_id=" + o.clientId + "&redirect_uri=" + o.redirectUri +
+            "&state=st&code_challenge=" + platform::Crypto::PkceChallenge(verifier) +
+            "&code_challenge_method=S256");
         if (!authorized || authorized->status != 302)
             return {};
         std::string location = authorized->get_header_value("Location");
@@ -86,14 +86,40 @@ TEST_F(LocalBackendTest, ASignedInTokenGetsTheSampleTraineesBasicInformation)
     ASSERT_EQ(identity->status, 200);
     EXPECT_EQ(json::parse(identity->body)["sub"], SampleWorld::kUserId);
 
-    for (const std::string& other : {std::string(), std::string("not-issued")}) {
+    for (const std::string& other :
+         {std::string(), std::string("Bearer not-issued"), "Basic " + token, token}) {
         httplib::Headers headers;
         if (!other.empty())
-            headers.emplace("Authorization", "Bearer " + other);
-        EXPECT_EQ(Client().Get("/v3/Users/UserInfo", headers)->status, 404) << "token: " << other;
+            headers.emplace("Authorization", other);
+        EXPECT_EQ(Client().Get("/v3/Users/UserInfo", headers)->status, 401) << "header: " << other;
     }
     backend->identity().AdvanceTime(backend->identity().options().accessTokenSeconds + 1);
-    EXPECT_EQ(Client().Get("/v3/Users/UserInfo", bearer)->status, 404) << "an expired token";
+    EXPECT_EQ(Client().Get("/v3/Users/UserInfo", bearer)->status, 401) << "an expired token";
+}
+
+TEST_F(LocalBackendTest, ExpiringOnDemandRefusesEveryAccessTokenUntilARenewal)
+{
+    const std::string first = SignIn();
+    const std::string second = SignIn();
+    ASSERT_FALSE(first.empty());
+    const std::string refresh = backend->identity().IssueRefreshToken();
+    for (const auto& token : {first, second})
+        ASSERT_EQ(Client().Get("/v3/Users/UserInfo", {{"Authorization", "Bearer " + token}})->status, 200);
+
+    backend->ExpireAccessTokens();
+    for (const auto& token : {first, second})
+        EXPECT_EQ(Client().Get("/v3/Users/UserInfo", {{"Authorization", "Bearer " + token}})->status, 401);
+
+    const auto& o = backend->identity().options();
+    json renewal = {{"grant_type", "refresh_token"},
+                    {"client_id", o.clientId},
+                    {"client_secret", o.clientSecret},
+                    {"refresh_token", refresh}};
+    auto renewed = Client().Post("/oauth/token", renewal.dump(), "application/json");
+    ASSERT_EQ(renewed->status, 200) << "refresh tokens outlive the expiry";
+    const std::string fresh = json::parse(renewed->body).value("access_token", "");
+    EXPECT_EQ(Client().Get("/v3/Users/UserInfo", {{"Authorization", "Bearer " + fresh}})->status, 200);
+    EXPECT_EQ(Client().Get("/v3/Users/UserInfo", {{"Authorization", "Bearer " + first}})->status, 401);
 }
 
 TEST_F(LocalBackendTest, TheModuleArchiveAndTheTasksAnswerWithTheDevelopmentPassword)
@@ -108,7 +134,8 @@ TEST_F(LocalBackendTest, TheModuleArchiveAndTheTasksAnswerWithTheDevelopmentPass
     EXPECT_FALSE(OpensWith(archive->body, "not-the-password"));
 
     std::string user = SampleWorld::kUserId;
-    auto tasks = Client().Get("/v4/User/" + user + "/Tasks", {{"Authorization", "Bearer " + SignIn()}});
+    const httplib::Headers bearer{{"Authorization", "Bearer " + SignIn()}};
+    auto tasks = Client().Get("/v4/User/" + user + "/Tasks", bearer);
     ASSERT_EQ(tasks->status, 200);
     auto list = json::parse(tasks->body);
     ASSERT_TRUE(list.is_array());
@@ -118,22 +145,128 @@ TEST_F(LocalBackendTest, TheModuleArchiveAndTheTasksAnswerWithTheDevelopmentPass
     ASSERT_EQ(tasksArchive->status, 200);
     EXPECT_TRUE(OpensWith(tasksArchive->body, backend->ArchivePassword()));
 
-    // Every route set is there: progress, subscriptions, badges, performance, learning, notes.
+    // Every route set is there (progress, subscriptions, badges, performance, learning, notes),
+    // behind the bearer check.
     for (const std::string& path :
          {"/v3/UserProgress/Progress?userGuid=" + user + "&isContentfulStyle=False",
           "/PackageSubscriptions/GetByUser?userExternalId=" + user + "&isContentfulStyle=False",
           "/v3/BadgeUnlocks?userId=" + user + "&isContentfulStyle=False",
           "/v4/Performances/UserPerformances?userId=" + user + "&currentModuleId=-1",
           "/v3/ActiveLearning/GetLearningModules?userGuid=" + user, "/v3/User/" + user + "/Notes",
-          "/v4/Modules/GetTrainingData?userGuid=" + user + "&moduleId=10", std::string("/NetworkHelper/ping")}) {
-        auto res = Client().Get(path);
+          "/v4//User/" + user + "/Notes/10",
+          "/v4/Modules/GetTrainingData?userGuid=" + user + "&moduleId=10"}) {
+        auto res = Client().Get(path, bearer);
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 200) << path << " " << res->body;
+        EXPECT_EQ(Client().Get(path)->status, 401) << path;
     }
+    auto post = Client().Post("/UserScores/NewScoresBaseContentful?userId=" + user, "[]", "application/json");
+    EXPECT_EQ(post->status, 401);
+    EXPECT_TRUE(backend->progress().Scores(user).empty()) << "a refused post changes nothing";
+}
+
+TEST_F(LocalBackendTest, MediaArchivesTheProbeAndTheIdentityRoutesStayOpen)
+{
+    for (const std::string& path :
+         {SampleWorld::ModuleArchivePath(), backend->TasksArchivePath(), std::string("/NetworkHelper/ping"),
+          std::string("/sp/prog1/h1/programme.png"), std::string("/sp/prog1/h1/programme.png?fm=jpg&q=50")}) {
+        auto res = Client().Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 200) << path;
+    }
+    // The identity routes answer for themselves: no token is a 401 of the service, a bad body a 400.
+    EXPECT_EQ(Client().Get("/userinfo")->status, 401);
+    EXPECT_EQ(Client().Post("/oauth/token", "not json", "application/json")->status, 400);
 }
 
 TEST(LocalBackend, NeedsAStartedServerForItsMediaAddresses)
 {
     devserver::DevServer server;
     EXPECT_THROW(LocalBackend::Install(server, {}), std::logic_error);
+}
+
+TEST_F(LocalBackendTest, PostedScoresChangeOnlyTheirOwnTraineesProgress)
+{
+    const httplib::Headers bearer{{"Authorization", "Bearer " + SignIn()}};
+    auto statusIn = [](const json& progress, long long gameId) {
+        for (const auto& program : progress["ProgramsInProgress"])
+            for (const auto& module : program["ModulesInProgress"])
+                for (const auto& session : module["SessionProgresses"])
+                    for (const auto& game : session["GameProgresses"])
+                        if (game["GameId"] == gameId)
+                            return game["ProgressStatus"].get<int>();
+        return -1;
+    };
+    auto answered = [&](long long gameId) {
+        auto res =
+            Client().Get("/v3/UserProgress/Progress?userGuid=dev-trainee&isContentfulStyle=False", bearer);
+        return statusIn(json::parse(res->body), gameId);
+    };
+    auto post = [&](const std::string& user, long long gameId, bool passed) {
+        json scores = json::array({{{"GameID", gameId}, {"IsGamePassed", passed}, {"RawScore", 3}}});
+        return Client()
+            .Post("/UserScores/NewScoresBaseContentful?userId=" + user, bearer, scores.dump(),
+                  "application/json")
+            ->status;
+    };
+    ASSERT_EQ(answered(1001), 0);
+    ASSERT_EQ(post("dev-trainee", 1001, false), 200);
+    EXPECT_EQ(answered(1001), 1) << "a score that did not pass still counts as played";
+    ASSERT_EQ(post("dev-trainee", 1001, true), 200);
+    EXPECT_EQ(answered(1001), 2);
+    ASSERT_EQ(post("dev-trainee", 1001, false), 200);
+    EXPECT_EQ(answered(1001), 2) << "a later failure keeps the pass";
+
+    // The token is the pilot trainee's: the other trainee's data stays out of its reach.
+    EXPECT_EQ(post("dev-trainee-zh", 2001, true), 403);
+    EXPECT_EQ(statusIn(backend->progress().Progress("dev-trainee-zh"), 2001), 0);
+    for (const std::string& path :
+         {std::string("/v3/UserProgress/Progress?userGuid=dev-trainee-zh&isContentfulStyle=False"),
+          std::string("/v4/User/dev-trainee-zh/Tasks"), std::string("/v4//User/dev%2Dtrainee%2Dzh/Notes/20")})
+        EXPECT_EQ(Client().Get(path, bearer)->status, 403) << path;
+    const std::string foreignProcess = R"({"moduleId": 20, "userId": "dev-trainee-zh"})";
+    EXPECT_EQ(
+        Client()
+            .Post("/v2/UserModuleProcesses/AddModuleProcess", bearer, foreignProcess, "application/json")
+            ->status,
+        403);
+}
+
+TEST(LocalBackendTrainee, TheFoundationTraineeSignsInInTheChineseRegion)
+{
+    devserver::DevServer server;
+    server.Start();
+    LocalBackend::Options options;
+    options.trainee = "dev-trainee-zh";
+    auto backend = LocalBackend::Install(server, options);
+    httplib::Client client("127.0.0.1", server.port());
+
+    const std::string verifier = platform::Crypto::RandomToken();
+    const auto& o = backend->identity().options();
+    auto authorized = client.Get("/authorize?response_type=code&client_id=" + o.clientId +
+                                 "&redirect_uri=" + o.redirectUri + "&state=st&code_challenge=" +
+                                 platform::Crypto::PkceChallenge(verifier) + "&code_challenge_method=S256");
+    ASSERT_EQ(authorized->status, 302);
+    std::string location = authorized->get_header_value("Location");
+    auto at = location.find("code=");
+    json exchange = {{"grant_type", "authorization_code"},
+                     {"client_id", o.clientId},
+                     {"client_secret", o.clientSecret},
+                     {"code", location.substr(at + 5, location.find('&', at) - at - 5)},
+                     {"redirect_uri", o.redirectUri},
+                     {"code_verifier", verifier}};
+    auto tokens = client.Post("/oauth/token", exchange.dump(), "application/json");
+    ASSERT_EQ(tokens->status, 200);
+    httplib::Headers bearer{
+        {"Authorization", "Bearer " + json::parse(tokens->body)["access_token"].get<std::string>()}};
+
+    auto identity = json::parse(client.Get("/userinfo", bearer)->body);
+    EXPECT_EQ(identity["sub"], "dev-trainee-zh");
+    EXPECT_EQ(identity[o.userMetadataClaim]["api_locale"], "zh");
+    auto info = json::parse(client.Get("/v3/Users/UserInfo", bearer)->body);
+    EXPECT_EQ(info["UserProfile"]["ExtUserId"], "dev-trainee-zh");
+    EXPECT_EQ(info["UserProfile"]["Company"]["ProgramType"], 1);
+    EXPECT_EQ(client.Get("/content/zh-CN/F1-combined.zip")->status, 200);
+    EXPECT_TRUE(backend->TasksArchivePath().empty()) << "the foundation company has no tasks";
+    server.Stop();
 }

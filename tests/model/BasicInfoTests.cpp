@@ -30,15 +30,18 @@ TEST_F(CoreContentTest, FirstStartResetsTakesTheAnswerAndWritesItsMedia)
     EXPECT_EQ(model->GetGuidelines().size(), 2u);
 
     // Named by asset and file: the two icons called season.png keep their own bytes.
-    EXPECT_EQ(Read(ModelFile("prog1_programme.png")), "PNG programme image");
-    EXPECT_EQ(Read(ModelFile("icon10_season.png")), "PNG season one icon");
-    EXPECT_EQ(Read(ModelFile("icon11_season.png")), "PNG season two icon");
-    EXPECT_EQ(Read(ModelFile("splash_welcome.jpg")), "JPEG welcome splash");
+    EXPECT_NE(SampleWorld::MediumBytes("/sp/icon10/h2/season.png"),
+              SampleWorld::MediumBytes("/sp/icon11/h3/season.png"));
+    EXPECT_EQ(Read(ModelFile("prog1_programme.png")), SampleWorld::MediumBytes("/sp/prog1/h1/programme.png"));
+    EXPECT_EQ(Read(ModelFile("icon10_season.png")), SampleWorld::MediumBytes("/sp/icon10/h2/season.png"));
+    EXPECT_EQ(Read(ModelFile("icon11_season.png")), SampleWorld::MediumBytes("/sp/icon11/h3/season.png"));
+    EXPECT_EQ(Read(ModelFile("splash_welcome.jpg")), SampleWorld::MediumBytes("/sp/splash/h4/welcome.jpg"));
     // The introductory task's media, an archive unpacked into its folder.
     ASSERT_TRUE(model->Task0());
     EXPECT_EQ(Read(ModelFile("task0conv_intro.xml")), "<conversation title=\"Intro\"/>");
-    EXPECT_EQ(Read(ModelFile("task0ctx_context.jpg")), "JPEG task context");
-    EXPECT_EQ(Read(ModelFile("task0cards_cards/card1.png")), "PNG card one");
+    EXPECT_EQ(Read(ModelFile("task0ctx_context.jpg")),
+              SampleWorld::MediumBytes("/sp/task0ctx/h11/context.jpg"));
+    EXPECT_TRUE(Read(ModelFile("task0cards_cards/card1.png")).starts_with("\x89PNG"));
     EXPECT_TRUE(fs::exists(ModelFile(model::CoreGameModel::kCoreGameDataFile)));
     EXPECT_EQ(server.Requests("GET", "/api/v3/Users/UserInfo").at(0).Header("Authorization"),
               "Bearer token-1");

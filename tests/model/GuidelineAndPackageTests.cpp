@@ -72,7 +72,7 @@ TEST_F(GuidelineAndPackageTest, FirstPdfDownloadMarksViewedCreatesTheStateThenUp
     EXPECT_TRUE(guideline->IsView);
     EXPECT_EQ(guideline->PDFContentData->contentType, "application/pdf");
     EXPECT_EQ(platform::File::ReadAllText((device.folder() / "guidelines" / "pdf1_opening.pdf").string()),
-              "%PDF-1.4 opening");
+              SampleWorld::MediumBytes("/sp/pdf1/h12/opening.pdf"));
     ASSERT_TRUE(Pump([&] { return guideline->HasCreatedOnDashboard; }));
 
     model->OnPutGuidelineViewState(*guideline);
@@ -99,7 +99,7 @@ TEST_F(GuidelineAndPackageTest, ThumbnailsSkipGuidelinesWithoutOneAndFailuresOff
     ASSERT_TRUE(downloads);
     EXPECT_EQ(downloads->size(), 1u);
     EXPECT_EQ(platform::File::ReadAllText((device.folder() / "guidelines" / "thumb1_opening.png").string()),
-              "PNG opening thumbnail");
+              SampleWorld::MediumBytes("/sp/thumb1/h13/opening.png"));
 
     server.InjectFault("GET", "/sp/pdf2/h14/closing.pdf", devserver::Fault{.status = 500});
     auto [none, failure] = Await(model->OnDownloadPDFGuidelineData(Guideline(1)));

@@ -20,11 +20,11 @@ TEST(HttpAbandon, RequestsInFlightWhenTheEngineEndsAreReleased)
     std::weak_ptr<platform::http::HttpRequest> low;
     {
         engine::testing::TestDriver driver;
-        auto a = platform::http::WebRequest::Get(server.BaseUrl() + "/slow");
+        auto a = platform::http::WebRequest::Get(server.BaseUrl() + "slow");
         a->SendWebRequest([&](platform::http::WebRequest&) { called = true; });
         web = a;
         auto b =
-            platform::http::HttpRequest::Create(server.BaseUrl() + "/slow", platform::http::HttpMethod::Get,
+            platform::http::HttpRequest::Create(server.BaseUrl() + "slow", platform::http::HttpMethod::Get,
                                                 [&](platform::http::HttpRequest&, auto*) { called = true; });
         b->Send();
         low = b;

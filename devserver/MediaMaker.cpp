@@ -1,0 +1,158 @@
+#include "devserver/MediaMaker.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <stdexcept>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace devserver {
+
+namespace {
+
+void Append(void* context, void* data, int size)
+{
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+std::vector<uint8_t> Pixels(int width, int height, MediaMaker::Colour colour)
+{
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
+        throw std::invalid_argument("An image needs a width and height from 1 to 4096");
+    std::vector<uint8_t> pixels;
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (int i = 0; i < width * height; ++i)
+        pixels.insert(pixels.end(), {colour.r, colour.g, colour.b});
+    return pixels;
+}
+
+void PutLittle(std::string& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// Text inside a PDF string: the delimiters and the escape character are escaped, the rest kept
+// to printable ASCII.
+std::string PdfText(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '(' || c == ')' || c == '\\')
+            out += '\\';
+        out += (c >= 32 && c < 127) ? c : '?';
+    }
+    return out;
+}
+
+} // namespace
+
+MediaMaker::Colour MediaMaker::ParseColour(const std::string& text)
+{
+    if (text.size() != 7 || text[0] != '#')
+        throw std::invalid_argument("A colour is written #rrggbb, not \"" + text + "\"");
+    auto part = [&](size_t at) {
+        size_t used = 0;
+        int value = std::stoi(text.substr(at, 2), &used, 16);
+        if (used != 2)
+            throw std::invalid_argument("A colour is written #rrggbb, not \"" + text + "\"");
+        return static_cast<uint8_t>(value);
+    };
+    try {
+        return {part(1), part(3), part(5)};
+    } catch (const std::logic_error&) {
+        throw std::invalid_argument("A colour is written #rrggbb, not \"" + text + "\"");
+    }
+}
+
+std::string MediaMaker::Png(int width, int height, Colour colour)
+{
+    auto pixels = Pixels(width, height, colour);
+    std::string out;
+    if (!stbi_write_png_to_func(Append, &out, width, height, 3, pixels.data(), width * 3))
+        throw std::runtime_error("Cannot write a PNG image");
+    return out;
+}
+
+std::string MediaMaker::Jpeg(int width, int height, Colour colour)
+{
+    auto pixels = Pixels(width, height, colour);
+    std::string out;
+    if (!stbi_write_jpg_to_func(Append, &out, width, height, 3, pixels.data(), 90))
+        throw std::runtime_error("Cannot write a JPEG image");
+    return out;
+}
+
+std::string MediaMaker::Wav(double seconds, double hertz)
+{
+    if (!(seconds > 0 && seconds <= 10))
+        throw std::invalid_argument("A sound lasts more than 0 and at most 10 seconds");
+    constexpr uint32_t rate = 8000;
+    const auto samples = static_cast<uint32_t>(seconds * rate);
+    const uint32_t dataBytes = samples * 2;
+    std::string out = "RIFF";
+    PutLittle(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    PutLittle(out, 16, 4);       // format chunk size
+    PutLittle(out, 1, 2);        // PCM
+    PutLittle(out, 1, 2);        // mono
+    PutLittle(out, rate, 4);     // sample rate
+    PutLittle(out, rate * 2, 4); // byte rate
+    PutLittle(out, 2, 2);        // block align
+    PutLittle(out, 16, 2);       // bits per sample
+    out += "data";
+    PutLittle(out, dataBytes, 4);
+    for (uint32_t i = 0; i < samples; ++i) {
+        double value = std::sin(2 * std::numbers::pi * hertz * i / rate) * 8000;
+        PutLittle(out, static_cast<uint32_t>(static_cast<int16_t>(value)) & 0xffff, 2);
+    }
+    return out;
+}
+
+std::string MediaMaker::Pdf(const std::string& title, const std::vector<std::string>& lines)
+{
+    std::string stream = "BT /F1 18 Tf 56 780 Td (" + PdfText(title) + ") Tj ET\n";
+    int y = 750;
+    for (const auto& line : lines) {
+        stream += "BT /F1 12 Tf 56 " + std::to_string(y) + " Td (" + PdfText(line) + ") Tj ET\n";
+        y -= 18;
+    }
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        "<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "endstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    std::string out = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char entry[21];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        out += entry;
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+} // namespace devserver
