@@ -42,6 +42,11 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
     std::unique_ptr<devserver::DevServer> server;
     ApiConfiguration api;
     if (_configuration.api) {
+        if (!_options.trainee.empty()) {
+            err << "voxla: --trainee chooses a trainee of the embedded backend, but the configuration names "
+                   "an endpoint\n";
+            return 1;
+        }
         api = _configuration.Api();
     } else {
         devserver::LocalBackend::Options o;
@@ -53,6 +58,7 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
             o.archivePassword = _configuration.archivePassword;
         o.identity.userMetadataClaim = _configuration.userMetadataClaim;
         o.identity.refreshTokenFile = paths.localBackendFile;
+        o.trainee = _options.trainee;
         server = std::make_unique<devserver::DevServer>();
         try {
             server->Start(0);
@@ -61,7 +67,8 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
             err << "voxla: cannot start the local backend: " << e.what() << "\n";
             return 1;
         }
-        api = ApiConfiguration::ForLocalServer(server->BaseUrl(), o.identity.clientId, o.identity.clientSecret);
+        api =
+            ApiConfiguration::ForLocalServer(server->BaseUrl(), o.identity.clientId, o.identity.clientSecret);
         // The app opens the sample archives with the password they were built with.
         api.ArchivePassword = backend->ArchivePassword();
         out << "Local backend at " << server->BaseUrl() << "\n";

@@ -357,7 +357,12 @@ DeviceConsole::Outcome DeviceConsole::WaitUntilLoaded(const ConsoleCommand& c)
         return Fail("the app quit while waiting for " + data);
     std::string seconds = c.args.size() == 2 ? c.args[1] : std::to_string(static_cast<int>(timeout));
     auto* session = PersistentService::Instance();
-    std::string state = session ? std::string("loading step ") + StepName(session->Step()) : "no session yet";
+    std::string state =
+        !session ? std::string("no session yet")
+        // Outside a pilot company the rest of the load starts with the module the trainee picks.
+        : session->IsEssentialDataWasLoaded() && session->Step() == PersistentService::LoadStep::None
+            ? std::string("the essential data is in; the rest loads once a module is chosen")
+            : std::string("loading step ") + StepName(session->Step());
     std::string active = ActiveSceneName();
     return Fail("timed out after " + seconds + " s waiting for " + data + " to load (" + state +
                 ", the active scene is " + (active.empty() ? std::string("none") : active) + ")");

@@ -117,6 +117,26 @@ TEST_F(VoxlaBinary, LoadsAllTheTraineesDataThenShowsTheMainScene)
     EXPECT_TRUE(fs::exists(DataDir() + "/combinedModules/coreGame.zarvo")) << "the loaded data is cached";
 }
 
+TEST_F(VoxlaBinary, RunsAsTheFoundationTraineeOfTheEmbeddedBackend)
+{
+    // Outside a pilot company the start-up load stops after the essential data until a module is
+    // picked, so `all` waits in vain and says why.
+    std::string script = Write("foundation.txt", "wait-until essential 60\nscreen\nwait-until all 1\n");
+    RunResult run = Run("--trainee dev-trainee-zh --data-dir '" + DataDir() + "' --script '" + script + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("scene Main"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the rest loads once a module is chosen"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("foundation.txt:3"), std::string::npos) << run.output;
+    std::ifstream prefs(DataDir() + ".prefs.json");
+    std::stringstream text;
+    text << prefs.rdbuf();
+    EXPECT_NE(text.str().find("zh-CN"), std::string::npos) << "the Chinese-region trainee's language";
+
+    run = Run("--trainee nobody --data-dir '" + DataDir() + "' --script '" + script + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("no trainee \"nobody\""), std::string::npos) << run.output;
+}
+
 TEST_F(VoxlaBinary, AConfiguredLocalBackendServesTheWholeLoadOverPlainHttp)
 {
     // voxla-devserver's world in this process, named by a configuration file as config/local.json does.
@@ -191,6 +211,9 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
     std::string badLine = Write("badline.txt", "tap \"unterminated\n");
     std::string unknown = Write("unknown.txt", "wait 0.1\nfly away\n");
     std::string badTimeout = Write("badtimeout.txt", "wait-until all soon\n");
+    std::string endpoint = Write(
+        "endpoint.json",
+        R"({"endpoint":{"_auth0Domain":"http://127.0.0.1:1/","_loginUri":"x","_redirectUri":"y","EN_APIDomain":"http://127.0.0.1:1/","ZH_APIDomain":"http://127.0.0.1:1/"}})");
     const Case cases[] = {
         {"unknown option", "--frobnicate", 2, "unknown option --frobnicate"},
         {"option without value", "--config", 2, "--config needs a value"},
@@ -203,6 +226,8 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
          "unterminated quote"},
         {"unknown command", "--data-dir '" + DataDir() + "' --script '" + unknown + "'", 1,
          "unknown command \"fly\""},
+        {"trainee with an endpoint", "--config '" + endpoint + "' --trainee dev-trainee", 1,
+         "--trainee chooses a trainee of the embedded backend"},
         {"time-out not a number", "--data-dir '" + DataDir() + "' --script '" + badTimeout + "'", 1,
          "usage: wait-until all [TIMEOUT]"},
     };
@@ -217,6 +242,6 @@ TEST_F(VoxlaBinary, HelpListsEveryOption)
 {
     RunResult run = Run("--help");
     EXPECT_EQ(run.status, 0);
-    for (const char* option : {"--config", "--data-dir", "--script", "--help"})
+    for (const char* option : {"--config", "--data-dir", "--script", "--trainee", "--help"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }

@@ -19,6 +19,7 @@
 #include "tests/services/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using engine::GameObject;
 using engine::LogType;
@@ -163,12 +164,14 @@ TEST_F(InAppMessageListenerTest, ABadgeNoticeNamesTheBadgesAndMarksThemNotified)
     EXPECT_EQ(popup->_contentMessage->text(), "Closer, Starter, Coach");
     EXPECT_FALSE(badges.IsShowBadgeNotification) << "the pending notice is shown";
     ASSERT_TRUE(Pump([&] { return server.Requests("PUT", "/v3/BadgeUnlocks/ViewStatus").size() == 3; }));
-    auto puts = server.Requests("PUT", "/v3/BadgeUnlocks/ViewStatus");
-    for (size_t i = 0; i < puts.size(); ++i) {
-        EXPECT_EQ(puts[i].Param("badgeId"), std::to_string(4 + i));
-        EXPECT_EQ(puts[i].Param("newStatus"), "1") << "NOTIFIED";
-        EXPECT_EQ(puts[i].Param("extUserId"), "auth0|7 x&y");
+    // The three requests run at once and may arrive in any order.
+    std::set<std::string> ids;
+    for (const auto& put : server.Requests("PUT", "/v3/BadgeUnlocks/ViewStatus")) {
+        ids.insert(put.Param("badgeId"));
+        EXPECT_EQ(put.Param("newStatus"), "1") << "NOTIFIED";
+        EXPECT_EQ(put.Param("extUserId"), "auth0|7 x&y");
     }
+    EXPECT_EQ(ids, (std::set<std::string>{"4", "5", "6"}));
 
     // A disabled listener no longer hears the session.
     engine::Ref<GameObject> shown(popup->gameObject());
