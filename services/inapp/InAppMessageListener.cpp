@@ -52,7 +52,7 @@ void InAppMessageListener::OnDisable()
     _backClicks.Disconnect();
 }
 
-AwardedBadge InAppMessageListener::ToAwardedBadge(BadgeData& badge)
+AwardedBadge InAppMessageListener::ToAwardedBadge(const BadgeData& badge)
 {
     AwardedBadge awarded;
     awarded.Id = badge.BadgeContentfulId;

@@ -57,7 +57,7 @@ public:
     const std::string& urlSurvey() const { return _urlSurvey; }
 
     // What the badge notice shows of a badge record.
-    static AwardedBadge ToAwardedBadge(BadgeData& badge);
+    static AwardedBadge ToAwardedBadge(const BadgeData& badge);
 
     // The listener of the "Main" scene under its canvas: the browser panel (title, back button,
     // the platform's web view), the badge notice and the survey prompt templates.

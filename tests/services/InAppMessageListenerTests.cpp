@@ -225,6 +225,12 @@ TEST_F(InAppMessageListenerTest, ASurveyPageClosesTheBrowserOrReportsItsSubmissi
     });
     session->OnOpenSurveyInWebview.Raise(Url("page"));
     ASSERT_TRUE(PageShown());
+    webView->handler("mission5-task2-survey-submit", {{"action", "close-survey"}});
+    EXPECT_FALSE(listener->IsBrowserOpen()) << "the close action wins over the path";
+    EXPECT_EQ(submitted, "");
+
+    session->OnOpenSurveyInWebview.Raise(Url("page"));
+    ASSERT_TRUE(PageShown());
     webView->handler("other-path", {{"action", "noop"}});
     EXPECT_TRUE(listener->IsBrowserOpen()) << "other messages are ignored";
     webView->handler("mission5-task2-survey-submit", {});
@@ -234,7 +240,8 @@ TEST_F(InAppMessageListenerTest, ASurveyPageClosesTheBrowserOrReportsItsSubmissi
     ASSERT_TRUE(close);
     close();
     EXPECT_FALSE(listener->IsBrowserOpen());
-    EXPECT_EQ(events, (std::vector<std::string>{"show", "closed", "show", "closed", "show", "closed"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"show", "closed", "show", "closed", "show", "closed", "show",
+                                                "closed"}));
 }
 
 TEST_F(InAppMessageListenerTest, TheBrowserFollowsOnlyWebAddressesAndShowsOnePageAtATime)
