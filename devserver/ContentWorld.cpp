@@ -72,20 +72,20 @@ std::vector<std::string> Segments(const std::string& path)
     return parts;
 }
 
-int Number(const nlohmann::json& spec, const char* key, int fallback)
+int Number(const nlohmann::json& described, const char* key, int fallback)
 {
-    auto it = spec.find(key);
-    if (it == spec.end())
+    auto it = described.find(key);
+    if (it == described.end())
         return fallback;
     if (!it->is_number_integer())
         throw std::invalid_argument(std::string("\"") + key + "\" must be a whole number");
     return it->get<int>();
 }
 
-std::string Text(const nlohmann::json& spec, const char* key, const std::string& fallback)
+std::string Text(const nlohmann::json& described, const char* key, const std::string& fallback)
 {
-    auto it = spec.find(key);
-    if (it == spec.end())
+    auto it = described.find(key);
+    if (it == described.end())
         return fallback;
     if (!it->is_string())
         throw std::invalid_argument(std::string("\"") + key + "\" must be a text");
@@ -98,12 +98,14 @@ struct MadeMedium {
 };
 
 // One medium from its description; the file name decides the format.
-MadeMedium Make(const std::string& name, const nlohmann::json& spec)
+MadeMedium Make(const std::string& name, const nlohmann::json& described)
 {
-    if (!spec.is_object() || spec.size() != 1)
+    if (!described.is_object() || described.size() != 1)
         throw std::invalid_argument("a medium is described by one of \"text\", \"json\", \"image\", "
                                     "\"sound\", \"pdf\" or \"zip\"");
-    const auto& [kind, value] = *spec.items().begin();
+    const auto first = described.begin();
+    const std::string kind = first.key();
+    const nlohmann::json& value = first.value();
     const std::string ext = Extension(name);
     if (kind == "text") {
         if (!value.is_string())
@@ -150,10 +152,10 @@ MadeMedium Make(const std::string& name, const nlohmann::json& spec)
         if (ext.find("zip") == std::string::npos || !value.is_object() || value.empty())
             throw std::invalid_argument("a zip medium is a .zip file with at least one entry");
         MadeMedium made;
-        for (const auto& [entry, entrySpec] : value.items()) {
+        for (const auto& [entry, entryDescription] : value.items()) {
             if (entry.empty() || entry.find("..") != std::string::npos || entry.front() == '/')
                 throw std::invalid_argument("the zip entry \"" + entry + "\" is not a plain relative name");
-            made.unpacked.push_back({entry, Make(entry, entrySpec).bytes});
+            made.unpacked.push_back({entry, Make(entry, entryDescription).bytes});
         }
         made.bytes = ContentArchive::Build(made.unpacked, "", ContentArchive::Encryption::None);
         return made;
@@ -238,7 +240,7 @@ long long IdOfFile(const fs::path& file)
             return id;
     } catch (const std::logic_error&) {
     }
-    Fail(file, "is named by a number (the id it answers for)");
+    Fail(file, "must be named by the id it answers for (a number)");
 }
 
 } // namespace
@@ -278,12 +280,12 @@ ContentWorld ContentWorld::Load(const std::string& folderName, const std::string
     const auto media = ReadJson(mediaFile);
     if (!media.is_object())
         Fail(mediaFile, "must be an object of media by path");
-    for (const auto& [path, spec] : media.items()) {
+    for (const auto& [path, described] : media.items()) {
         if (!path.starts_with("/") || path.find("..") != std::string::npos ||
             path.find('?') != std::string::npos || Segments(path).empty())
             Fail(mediaFile, "\"" + path + "\" is not a plain path below the server");
         try {
-            auto made = Make(path, spec);
+            auto made = Make(path, described);
             world._media[path] = {std::move(made.bytes), ContentTypeOf(path)};
             if (!made.unpacked.empty())
                 unpacked[path] = std::move(made.unpacked);
@@ -356,6 +358,29 @@ ContentWorld ContentWorld::Load(const std::string& folderName, const std::string
         byId("training", t.trainingData);
         byId("notes-by-module", t.notesByModule);
         byId("learning-data", t.learningData);
+        for (const auto& [moduleId, data] : t.trainingData) {
+            const fs::path file = own / "training" / (std::to_string(moduleId) + ".json");
+            const auto* elx = Member(data, "elx");
+            const auto* value = elx ? Member(*elx, "value") : nullptr;
+            const auto* games = value ? Member(*value, "games") : nullptr;
+            if (!games || !games->is_array())
+                Fail(file, "needs the games at \"elx\".\"value\".\"games\"");
+            for (const auto& game : *games) {
+                const std::string cid = TextMember(game, "contentfulId");
+                const auto* id = Member(game, "databaseId");
+                long long number = 0;
+                if (id && id->is_number_integer())
+                    number = id->get<long long>();
+                const std::string text = id && id->is_string() ? id->get<std::string>() : std::string();
+                // Decimal text of under 19 digits always fits.
+                if (!text.empty() && text.size() < 19 &&
+                    std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                    number = std::stoll(text);
+                if (cid.empty() || number <= 0)
+                    Fail(file, "every game needs a \"contentfulId\" and a \"databaseId\"");
+                t.gameIds[cid] = number;
+            }
+        }
         // The training-data route answers by module id alone, whoever asks.
         for (const auto& [moduleId, data] : t.trainingData)
             for (const auto& other : world._trainees)

@@ -46,6 +46,7 @@ public:
         nlohmann::json knowledgeBase; // null: the backend's empty answer
         nlohmann::json learningModules;
         std::map<long long, nlohmann::json> trainingData; // module id -> {"elx", "alx"}
+        std::map<std::string, long long> gameIds;         // the games' ids by content id
         std::map<long long, nlohmann::json> notesByModule;
         std::map<long long, nlohmann::json> learningData; // action module id -> missions
         std::vector<Archive> archives;

@@ -117,8 +117,12 @@ LocalBackend::LocalBackend(DevServer& server, Options options, ContentWorld worl
 
     for (const auto& [path, medium] : _world.Media())
         _content.ServeMedia(path, medium.bytes, medium.contentType);
-    for (const auto& trainee : _world.Trainees())
+    std::map<std::string, long long> gameIds;
+    for (const auto& trainee : _world.Trainees()) {
         Serve(trainee);
+        gameIds.insert(trainee.gameIds.begin(), trainee.gameIds.end());
+    }
+    _progress.SetGameIds(std::move(gameIds));
     for (auto& [path, bytes] : archives)
         _content.ServeArchive(path, std::move(bytes));
     for (const auto& archive : Chosen(_world, _traineeId).archives)

@@ -22,12 +22,13 @@ namespace devserver {
 
 // The whole local backend over the sample world read from its sources (devserver/content by
 // default): the identity service and every route set, with every trainee's answers, media and
-// archives. Both `voxla-devserver` and the app's embedded backend come through here, so they serve
-// the same thing. The identity service signs in one trainee of the world (the pilot company's
-// unless told otherwise): a token it issues gets that trainee's basic information. Every backend route
-// answers 401 unless the request carries "Bearer {token}" with a still-valid access token of the identity
-// service; the identity routes, the connectivity probe, media files and content archives stay open (the app
-// fetches those without headers).
+// archives. Both `voxla-devserver` and the app's embedded backend come through here, so they
+// serve the same thing. The identity service signs in one trainee of the world (the pilot
+// company's unless told otherwise): a token it issues gets that trainee's basic information.
+// Every backend route answers 401 unless the request carries "Bearer {token}" with a still-valid
+// access token of the identity service, and 403 when it names another trainee's id; the identity
+// routes, the connectivity probe, media files and content archives stay open (the app fetches
+// those without headers).
 class LocalBackend {
 public:
     // The development archive password: the sample archives are built with it and the app opens

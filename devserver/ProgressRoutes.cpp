@@ -38,6 +38,13 @@ ProgressRoutes::ProgressRoutes(DevServer& server, std::string basePath)
             return BadRequest("The feedback is not a JSON object");
         std::lock_guard lock(_mutex);
         _feedbacks.push_back(record);
+        // The answer to "was it helpful" is kept with the game's progress, so it is asked once.
+        auto* user = Find(record, "UserId");
+        auto* game = Find(record, "ExternalGameId");
+        auto* useful = Find(record, "Useful");
+        if (user && user->is_string() && game && game->is_string() && useful && useful->is_number_integer())
+            if (auto id = _gameIds.find(game->get<std::string>()); id != _gameIds.end())
+                SetFeedback(_users[user->get<std::string>()].progress, id->second, useful->get<int>());
         return Response::Text("Success");
     });
     _server.Route("POST", _base + "v2/UserModuleProcesses/AddModuleProcess",
@@ -56,6 +63,26 @@ ProgressRoutes::ProgressRoutes(DevServer& server, std::string basePath)
                           return Response::Text("Success");
                       });
     }
+}
+
+void ProgressRoutes::SetGameIds(std::map<std::string, long long> byContentId)
+{
+    std::lock_guard lock(_mutex);
+    _gameIds = std::move(byContentId);
+}
+
+void ProgressRoutes::SetFeedback(nlohmann::json& progress, long long gameId, int useful)
+{
+    if (useful != 1 && useful != 2)
+        return;
+    if (!progress.contains("ProgramsInProgress"))
+        return;
+    for (auto& program : progress["ProgramsInProgress"])
+        for (auto& module : program["ModulesInProgress"])
+            for (auto& session : module["SessionProgresses"])
+                for (auto& game : session["GameProgresses"])
+                    if (game.value("GameId", -1LL) == gameId)
+                        game["FeedbackStatus"] = useful;
 }
 
 void ProgressRoutes::SetProgress(const std::string& userId, nlohmann::json progress)

@@ -28,6 +28,9 @@ public:
     // Every score record posted for the user, in arrival order.
     std::vector<nlohmann::json> Scores(const std::string& userId) const;
     std::vector<nlohmann::json> Feedbacks() const;
+    // The games' ids by content id: a feedback names its game by content id, and its answer
+    // (1 useful, 2 not) becomes that game's feedback status in the sender's progress.
+    void SetGameIds(std::map<std::string, long long> byContentId);
     // Profile flags set by the flag routes ("FirstTimePlay", "TermsAndPolicy", ...), as "True"/"False".
     std::string ProfileFlag(const std::string& userId, const std::string& flag) const;
 
@@ -40,6 +43,7 @@ private:
     };
     Response PostScores(const Request& request);
     Response ModuleProcess(const Request& request, bool create);
+    static void SetFeedback(nlohmann::json& progress, long long gameId, int useful);
     static void PlayGame(nlohmann::json& progress, long long gameId, int rawScore, bool passed);
 
     DevServer& _server;
@@ -47,6 +51,7 @@ private:
     mutable std::mutex _mutex;
     std::map<std::string, User> _users;
     std::vector<nlohmann::json> _feedbacks;
+    std::map<std::string, long long> _gameIds;
 };
 
 } // namespace devserver

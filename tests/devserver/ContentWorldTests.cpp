@@ -212,7 +212,7 @@ TEST_F(ContentErrors, AMissingOrBadSourceGivesAnErrorNamingTheFile)
          [](ContentErrors& t) {
              fs::copy(t.folder / "pilot/training/10.json", t.folder / "pilot/training/ten.json");
          },
-         "ten.json: is named by a number"},
+         "ten.json: must be named by the id it answers for"},
         {"one module for two trainees",
          [](ContentErrors& t) {
              fs::copy(t.folder / "pilot/training/10.json", t.folder / "foundation/training/10.json");

@@ -63,6 +63,25 @@ protected:
         return true;
     }
 
+    // A member of the game's progress record, or -1 when the progress has no such game.
+    static int GameMember(const json& progress, long long gameId, const char* member)
+    {
+        for (const auto& program : progress["ProgramsInProgress"])
+            for (const auto& module : program["ModulesInProgress"])
+                for (const auto& session : module["SessionProgresses"])
+                    for (const auto& game : session["GameProgresses"])
+                        if (game["GameId"] == gameId)
+                            return game[member].get<int>();
+        return -1;
+    }
+    // The pilot trainee's progress as the backend answers it.
+    json PilotProgress(const httplib::Headers& bearer)
+    {
+        auto res =
+            Client().Get("/v3/UserProgress/Progress?userGuid=dev-trainee&isContentfulStyle=False", bearer);
+        return res && res->status == 200 ? json::parse(res->body) : json::object();
+    }
+
     devserver::DevServer server;
     std::unique_ptr<LocalBackend> backend;
 };
@@ -188,19 +207,8 @@ TEST(LocalBackend, NeedsAStartedServerForItsMediaAddresses)
 TEST_F(LocalBackendTest, PostedScoresChangeOnlyTheirOwnTraineesProgress)
 {
     const httplib::Headers bearer{{"Authorization", "Bearer " + SignIn()}};
-    auto statusIn = [](const json& progress, long long gameId) {
-        for (const auto& program : progress["ProgramsInProgress"])
-            for (const auto& module : program["ModulesInProgress"])
-                for (const auto& session : module["SessionProgresses"])
-                    for (const auto& game : session["GameProgresses"])
-                        if (game["GameId"] == gameId)
-                            return game["ProgressStatus"].get<int>();
-        return -1;
-    };
     auto answered = [&](long long gameId) {
-        auto res =
-            Client().Get("/v3/UserProgress/Progress?userGuid=dev-trainee&isContentfulStyle=False", bearer);
-        return statusIn(json::parse(res->body), gameId);
+        return GameMember(PilotProgress(bearer), gameId, "ProgressStatus");
     };
     auto post = [&](const std::string& user, long long gameId, bool passed) {
         json scores = json::array({{{"GameID", gameId}, {"IsGamePassed", passed}, {"RawScore", 3}}});
@@ -219,7 +227,7 @@ TEST_F(LocalBackendTest, PostedScoresChangeOnlyTheirOwnTraineesProgress)
 
     // The token is the pilot trainee's: the other trainee's data stays out of its reach.
     EXPECT_EQ(post("dev-trainee-zh", 2001, true), 403);
-    EXPECT_EQ(statusIn(backend->progress().Progress("dev-trainee-zh"), 2001), 0);
+    EXPECT_EQ(GameMember(backend->progress().Progress("dev-trainee-zh"), 2001, "ProgressStatus"), 0);
     for (const std::string& path :
          {std::string("/v3/UserProgress/Progress?userGuid=dev-trainee-zh&isContentfulStyle=False"),
           std::string("/v4/User/dev-trainee-zh/Tasks"), std::string("/v4//User/dev%2Dtrainee%2Dzh/Notes/20")})
@@ -269,4 +277,24 @@ TEST(LocalBackendTrainee, TheFoundationTraineeSignsInInTheChineseRegion)
     EXPECT_EQ(client.Get("/content/zh-CN/F1-combined.zip")->status, 200);
     EXPECT_TRUE(backend->TasksArchivePath().empty()) << "the foundation company has no tasks";
     server.Stop();
+}
+
+TEST_F(LocalBackendTest, AFeedbackAnswerBecomesTheGamesFeedbackStatus)
+{
+    const httplib::Headers bearer{{"Authorization", "Bearer " + SignIn()}};
+    auto feedbackOf = [&](long long gameId) {
+        return GameMember(PilotProgress(bearer), gameId, "FeedbackStatus");
+    };
+    ASSERT_EQ(feedbackOf(1001), 0);
+    for (const auto& [body, expected] :
+         {std::pair{
+              R"({"UserId":"dev-trainee","Useful":5,"ExternalGameId":"g-choice","TrainingSessionId":100})",
+              0},
+          {R"({"UserId":"dev-trainee","Useful":2,"ExternalGameId":"no-such-game","TrainingSessionId":100})",
+           0},
+          {R"({"UserId":"dev-trainee","Useful":2,"ExternalGameId":"g-choice","TrainingSessionId":100})",
+           2}}) {
+        ASSERT_EQ(Client().Post("/UserFeedbacks", bearer, body, "application/json")->status, 200) << body;
+        EXPECT_EQ(feedbackOf(1001), expected) << body;
+    }
 }
