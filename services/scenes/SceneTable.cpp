@@ -116,6 +116,16 @@ RetryPopupParts RetryPopup(const std::string& name, const std::string& message)
     return {retry->AddComponent<engine::Button>(), group};
 }
 
+// The token renewal's connection popup: at sign-in in "Login", and once loaded in "Main".
+void ConnectionPopup()
+{
+    RetryPopupParts parts =
+        RetryPopup("RetryInternetConnectionPopup", "No connection. Please check and retry.");
+    auto* popup = parts.group->gameObject()->AddComponent<RetryInternetConnectionPopup>();
+    popup->_retryButton = parts.button;
+    popup->_retryPopupCanvasGroup = parts.group;
+}
+
 void BuildStart(const SceneSetup& setup)
 {
     // The services that must be up when the session object starts: connectivity (the session
@@ -145,11 +155,7 @@ void BuildLogin(const SceneSetup& setup)
     GameObject::Create("LoginWebView")->AddComponent<LoginWebView>()->userMetadataClaimKey =
         setup.userMetadataClaimKey;
     LoadingOverlay();
-    RetryPopupParts parts =
-        RetryPopup("RetryInternetConnectionPopup", "No connection. Please check and retry.");
-    auto* popup = parts.group->gameObject()->AddComponent<RetryInternetConnectionPopup>();
-    popup->_retryButton = parts.button;
-    popup->_retryPopupCanvasGroup = parts.group;
+    ConnectionPopup();
 }
 
 void BuildMain()
@@ -174,6 +180,7 @@ void BuildMain()
     auto* popup = parts.group->gameObject()->AddComponent<RetryDownloadPopup>();
     popup->_retryButton = parts.button;
     popup->_retryPopupCanvasGroup = parts.group;
+    ConnectionPopup();
 }
 
 } // namespace

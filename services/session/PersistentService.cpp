@@ -487,14 +487,16 @@ void PersistentService::OnAuthenticationExpire()
         RenewAccessToken();
         return;
     }
+    // The sign-in screen renews the tokens and starts loading again. While it is up it does so
+    // already: a second screen would spend the same refresh token a second time.
+    auto* active = engine::SceneManager::GetActiveScene();
+    if (active && active->name() == SceneTable::Login)
+        return;
     _isAllDataWasLoaded = false;
     _loadDataDelegate = LoadStep::None;
     if (_coreGameModel)
         _coreGameModel->ResetDownloadFlag();
-    // The sign-in screen renews the tokens and starts loading again.
-    auto* active = engine::SceneManager::GetActiveScene();
-    if (!active || active->name() != SceneTable::Login)
-        engine::SceneManager::LoadScene(SceneTable::Login);
+    engine::SceneManager::LoadScene(SceneTable::Login);
 }
 
 void PersistentService::RenewAccessToken()
@@ -749,7 +751,13 @@ void PersistentService::ResetPersistentData(std::shared_ptr<model::CoreGameModel
     _performanceRefresh.Dispose();
     if (coreGameModel)
         _coreGameModel = std::move(coreGameModel);
+    // The play activity not yet posted went with the folder; the new performance model keeps it.
+    std::vector<PerformanceActivityRecord> unposted;
+    if (_performanceModel)
+        unposted = _performanceModel->ActivityRecords();
     InitializeModelsBesideCore();
+    for (const auto& record : unposted)
+        _performanceModel->AddActivityRecord(record);
     ContentfulAsset::Reset();
     ForgetCurrentPanel();
 }

@@ -1,11 +1,22 @@
 // The session object against the local backend: the start-up chain for each kind of company,
 // the failure routes, the token renewal, the resets and the retry popups.
+#include "engine/testing/UiDriver.h"
 #include "model/badges/BadgesModel.h"
 #include "model/notes/NotesModel.h"
 #include "model/performance/PerformanceModel.h"
 #include "model/tasks/TasksModel.h"
+#include "platform/http/HttpClient.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/reachability/Reachability.h"
+#include "services/ApiService.h"
+#include "services/connectivity/InternetConnectionService.h"
+#include "services/connectivity/RetryInternetConnectionPopup.h"
+#include "services/scenes/ScenesManager.h"
+#include "services/session/RetryDownloadPopup.h"
 #include "tests/services/SessionTestSupport.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using session_test::SessionWorld;
@@ -98,4 +109,295 @@ TEST_F(SessionEndToEnd, ACompanyThatShowsMissionsAlsoWaitsForTasksAndNotesAndCom
     EXPECT_FALSE(session.GetTasksModel()->Tasks().empty());
     ASSERT_TRUE(session.GetNotesModel());
     EXPECT_TRUE(session.GetNotesModel()->DownloadDone);
+}
+
+namespace {
+
+// Two requests that both meet a 401 once everything is loaded.
+void TwoRequestsMeet401(SessionWorld& world)
+{
+    world.server.InjectFault("GET", "/v3/UserProgress/Progress", devserver::Fault{.status = 401, .times = 2});
+    auto core = SessionWorld::Session().GetCoreGameModel();
+    core->RefreshTrainingProgress().Subscribe([](const UserProgress&) {}, [](std::exception_ptr) {});
+    core->RefreshTrainingProgress().Subscribe([](const UserProgress&) {}, [](std::exception_ptr) {});
+}
+
+bool DataFolderIsEmpty(const std::string& folder)
+{
+    return std::filesystem::is_empty(folder);
+}
+
+} // namespace
+
+TEST_F(SessionEndToEnd, AnExpiredTokenOnceLoadedRenewsOnceForTwo401sAndTheSessionGoesOn)
+{
+    ASSERT_TRUE(world.StartToMain());
+    ASSERT_TRUE(world.DriveUntilAllLoaded());
+    world.Settle();
+    const std::string before = world.TokenFileJson()["AccessToken"];
+    const size_t renewals = world.Count("POST", "/oauth/token");
+
+    // The renewal takes long enough for both 401s to arrive while it runs.
+    world.server.InjectFault("POST", "/oauth/token", devserver::Fault{.delaySeconds = 0.3, .times = 1});
+    world.backend->ExpireAccessTokens();
+    const size_t progressBefore = world.Count("GET", "/v3/UserProgress/Progress");
+    auto core = SessionWorld::Session().GetCoreGameModel();
+    int failed = 0;
+    for (int i = 0; i < 2; ++i)
+        core->RefreshTrainingProgress().Subscribe([](const UserProgress&) {},
+                                                  [&](std::exception_ptr) { ++failed; });
+    ASSERT_TRUE(world.Drive([&] { return failed == 2; }));
+    ASSERT_TRUE(world.Drive([&] { return !SessionWorld::Session().IsRenewingAccessToken(); }));
+    world.Settle();
+    EXPECT_EQ(world.Count("POST", "/oauth/token"), renewals + 1) << "one renewal for both";
+    EXPECT_EQ(world.Count("GET", "/v3/UserProgress/Progress"), progressBefore + 2)
+        << "failed requests are not sent again";
+
+    // The session goes on with the renewed token.
+    bool refreshed = false;
+    core->RefreshTrainingProgress().Subscribe([&](const UserProgress&) { refreshed = true; },
+                                              [](std::exception_ptr) {});
+    ASSERT_TRUE(world.Drive([&] { return refreshed; }));
+    auto tokens = world.TokenFileJson();
+    EXPECT_NE(tokens["AccessToken"], before);
+    EXPECT_TRUE(world.identity.IsAccessTokenValid(tokens["AccessToken"]));
+    EXPECT_EQ(ApiService::Instance()->AccessToken(), tokens["AccessToken"]);
+    EXPECT_EQ(world.ActiveScene(), "Main");
+    EXPECT_TRUE(SessionWorld::Session().IsAllDataWasLoaded());
+}
+
+TEST_F(SessionEndToEnd, ARenewalRefusedWithACredentialErrorSignsOutAndAnOfflineOneOffersARetry)
+{
+    struct Case {
+        const char* what;
+        devserver::Fault tokenFault;
+        bool signsOut;
+    };
+    const Case cases[] = {
+        {"400 invalid_grant",
+         {.status = 400, .body = R"({"error":"invalid_grant"})", .delaySeconds = 0.3, .times = 1},
+         true},
+        {"401", {.status = 401, .delaySeconds = 0.3, .times = 1}, true},
+        {"403", {.status = 403, .delaySeconds = 0.3, .times = 1}, true},
+        {"an answer without access token",
+         {.status = 200, .body = R"({"token_type":"Bearer"})", .delaySeconds = 0.3, .times = 1},
+         true},
+        {"503", {.status = 503, .delaySeconds = 0.3, .times = 1}, false},
+        {"no answer", {.neverAnswer = true, .times = 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionWorld one;
+        ASSERT_TRUE(one.StartToMain());
+        ASSERT_TRUE(one.DriveUntilAllLoaded());
+        one.Settle();
+        platform::http::HttpClient::Current().SetStallTimeout(1);
+        const size_t renewals = one.Count("POST", "/oauth/token");
+        const std::string refresh = one.TokenFileJson()["RefreshToken"];
+        one.server.InjectFault("POST", "/oauth/token", c.tokenFault);
+        TwoRequestsMeet401(one);
+        if (c.signsOut) {
+            ASSERT_TRUE(one.Drive([&] { return one.ActiveScene() == "Login"; }));
+            EXPECT_FALSE(std::filesystem::exists(one.TokenFile()));
+            EXPECT_EQ(one.Count("POST", "/oauth/token"), renewals + 1) << "no second renewal";
+            continue;
+        }
+        ASSERT_TRUE(one.Drive([&] { return one.popupShown == 1; }, 20));
+        EXPECT_EQ(one.ActiveScene(), "Main");
+        EXPECT_TRUE(std::filesystem::exists(one.TokenFile())) << "an offline moment keeps the data";
+        EXPECT_EQ(one.TokenFileJson()["RefreshToken"], refresh);
+        auto* popup = engine::FindObjectOfType<RetryInternetConnectionPopup>();
+        ASSERT_NE(popup, nullptr) << "Main holds the connection popup";
+        ASSERT_TRUE(one.Drive([&] { return popup->_retryPopupCanvasGroup->alpha() == 1; }));
+        engine::testing::UiDriver ui(*one.driver);
+        ASSERT_TRUE(ui.Tap("RetryInternetConnectionPopup/Popup/Retry"));
+        ASSERT_TRUE(one.Drive([&] { return one.Count("POST", "/oauth/token") == renewals + 2; }));
+        ASSERT_TRUE(one.Drive([&] { return !SessionWorld::Session().IsRenewingAccessToken(); }));
+        EXPECT_TRUE(one.identity.IsAccessTokenValid(one.TokenFileJson()["AccessToken"]));
+        EXPECT_EQ(one.ActiveScene(), "Main");
+    }
+}
+
+TEST_F(SessionEndToEnd, A401WhileLoadingReturnsToLoginWithTheTokensKeptAndLoadsAgain)
+{
+    world.server.InjectFault("GET", "/v3/Users/UserInfo", devserver::Fault{.status = 401, .times = 1});
+    world.StartRun();
+    std::vector<std::string> scenes;
+    bool tokensAlwaysThere = true;
+    auto note = [&] {
+        if (scenes.empty() || scenes.back() != world.ActiveScene())
+            scenes.push_back(world.ActiveScene());
+        if (world.ActiveScene() == "Login" && scenes.size() > 3)
+            tokensAlwaysThere = tokensAlwaysThere && std::filesystem::exists(world.TokenFile());
+        return SessionWorld::Session().IsAllDataWasLoaded();
+    };
+    ASSERT_TRUE(world.Drive(note));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Start", "Login", "Main", "Login", "Main"}));
+    EXPECT_TRUE(tokensAlwaysThere);
+    EXPECT_EQ(world.Count("GET", "/authorize"), 1u) << "the second sign-in is the silent renewal";
+    EXPECT_EQ(world.Count("POST", "/oauth/token"), 2u);
+}
+
+TEST_F(SessionEndToEnd, ADataVersionChangeDeletesTheCachesButKeepsTheTokenFileAndTheLanguage)
+{
+    ASSERT_TRUE(world.StartToMain());
+    ASSERT_TRUE(world.DriveUntilAllLoaded());
+    world.Settle();
+    const std::string data = world.DataFolder();
+    ASSERT_TRUE(std::filesystem::exists(data + "/combinedModules/coreGame.zarvo"));
+    std::ofstream(data + "/old-login-notes.txt") << "a previous trainee's file";
+    std::ofstream(data + "/combinedModules/stale.bin") << "stale";
+    // Play activity that could not be posted yet waits in the performance file.
+    world.server.InjectFault("POST", "/v3/Performances/Activity", devserver::Fault{.status = 500});
+    world.driver->engine().SendApplicationPause(true);
+    ASSERT_EQ(SessionWorld::Session().GetPerformanceModel()->ActivityRecords().size(), 1u);
+    world.EndRun();
+    world.server.ClearFaults();
+    world.server.ClearRequests();
+
+    world.SetCompany("DataVersion", 2);
+    ASSERT_TRUE(world.StartToMain());
+    ASSERT_TRUE(world.DriveUntilAllLoaded());
+    world.Settle();
+    EXPECT_FALSE(std::filesystem::exists(data + "/old-login-notes.txt")) << "only the token file stays";
+    EXPECT_FALSE(std::filesystem::exists(data + "/combinedModules/stale.bin"));
+    EXPECT_TRUE(std::filesystem::exists(data + "/combinedModules/coreGame.zarvo")) << "loaded again";
+    EXPECT_EQ(world.Count("GET", devserver::SampleWorld::ModuleArchivePath()), 1u);
+    ASSERT_TRUE(world.Drive([&] {
+        return SessionWorld::Session().GetPerformanceModel()->ActivityRecords().empty();
+    })) << "the waiting play activity survives the reset and is posted";
+    auto tokens = world.TokenFileJson();
+    const LoginModel& held = SessionWorld::Session().GetLoginModel();
+    EXPECT_EQ(tokens["AccessToken"], held.AccessToken);
+    EXPECT_EQ(tokens["RefreshToken"], held.RefreshToken);
+    EXPECT_EQ(tokens["RegionCode"], held.RegionCode);
+    EXPECT_EQ(platform::PlayerPrefs::GetString("languageCode"), "en-US");
+    EXPECT_EQ(world.Count("GET", "/authorize"), 0u) << "still signed in";
+}
+
+TEST_F(SessionEndToEnd, TheTraineesSignOutPostsWhatWasQueuedThenLeavesNoCacheTokenOrPreference)
+{
+    ASSERT_TRUE(world.StartToMain());
+    ASSERT_TRUE(world.DriveUntilAllLoaded());
+    world.Settle();
+    auto& session = SessionWorld::Session();
+    world.server.InjectFault("POST", "/UserScores/NewScoresBaseContentful",
+                             devserver::Fault{.status = 500, .times = 1});
+    session.AddTrainingScores({AScore(1001)});
+    ASSERT_TRUE(world.Drive([&] { return world.Count("POST", "/UserScores/NewScoresBaseContentful") == 1; }));
+    world.Settle();
+    ASSERT_EQ(session.GetCoreGameModel()->WaitingToPostScores().size(), 1u);
+    ScenesManager::SetRecentPanel("Training");
+    // The identity service does not answer the logout: the device forgets the trainee anyway.
+    world.server.InjectFault("GET", "/v2/logout", devserver::Fault{.status = 500, .times = 1});
+
+    session.LogoutByUser();
+    ASSERT_TRUE(world.Drive([&] { return world.ActiveScene() == "Login"; }));
+    EXPECT_EQ(world.Count("POST", "/UserScores/NewScoresBaseContentful"), 2u) << "posted before the reset";
+    EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Log, "every queued record was posted"));
+    EXPECT_TRUE(DataFolderIsEmpty(world.DataFolder()));
+    EXPECT_FALSE(platform::PlayerPrefs::HasKey("RecentPanel"));
+    EXPECT_FALSE(platform::PlayerPrefs::HasKey("languageCode"));
+    EXPECT_FALSE(SessionWorld::Session().IsEssentialDataWasLoaded());
+    EXPECT_TRUE(SessionWorld::Session().GetLoginModel().RefreshToken.empty());
+}
+
+TEST_F(SessionEndToEnd, ASignOutWithoutNetworkResetsAtOnceAndCountsWhatCouldNotBePosted)
+{
+    ASSERT_TRUE(world.StartToMain());
+    ASSERT_TRUE(world.DriveUntilAllLoaded());
+    world.Settle();
+    auto& session = SessionWorld::Session();
+    world.server.InjectFault("POST", "/UserScores/NewScoresBaseContentful",
+                             devserver::Fault{.status = 500, .times = 1});
+    session.AddTrainingScores({AScore(1001), AScore(1010)});
+    ASSERT_TRUE(world.Drive([&] { return world.Count("POST", "/UserScores/NewScoresBaseContentful") == 1; }));
+    world.Settle();
+
+    platform::Reachability offline(platform::NetworkReachability::NotReachable);
+    session.OnUserLoggedOut();
+    EXPECT_TRUE(DataFolderIsEmpty(world.DataFolder()));
+    // The two scores and the play activity the sign-out itself recorded.
+    EXPECT_TRUE(
+        world.driver->log().Contains(engine::LogType::Warning, "Sign-out: 3 records could not be posted"));
+    ASSERT_TRUE(world.Drive([&] { return world.ActiveScene() == "Login"; }));
+    EXPECT_EQ(world.Count("POST", "/UserScores/NewScoresBaseContentful"), 1u);
+}
+
+TEST_F(SessionEndToEnd, TheDownloadPopupHoldsTheFailedStepAndItsRetryRunsIt)
+{
+    world.server.InjectFault("GET", "/v3/Badges/User", devserver::Fault{.status = 500, .times = 2});
+    ASSERT_TRUE(world.StartToMain());
+    auto* popup = engine::FindObjectOfType<RetryDownloadPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(
+        world.Drive([&] { return popup->HasRetry() && popup->_retryPopupCanvasGroup->alpha() == 1; }));
+    EXPECT_FALSE(SessionWorld::Session().GetBadgesModel()->DownloadDone);
+    EXPECT_FALSE(SessionWorld::Session().IsAllDataWasLoaded()) << "the last step waits for the badges";
+
+    engine::testing::UiDriver ui(*world.driver);
+    ASSERT_TRUE(ui.Tap("RetryDownloadPopup/Popup/Retry"));
+    // The retry fails once more and shows the popup again; the second retry gets through.
+    ASSERT_TRUE(world.Drive([&] { return world.Count("GET", "/v3/Badges/User") == 2; }));
+    ASSERT_TRUE(world.Drive([&] { return popup->_retryPopupCanvasGroup->alpha() == 1; }));
+    ASSERT_TRUE(ui.Tap("RetryDownloadPopup/Popup/Retry"));
+    ASSERT_TRUE(world.DriveUntilAllLoaded());
+    EXPECT_EQ(world.Count("GET", "/v3/Badges/User"), 3u);
+    EXPECT_FALSE(popup->_retryPopupCanvasGroup->blocksRaycasts());
+}
+
+TEST_F(SessionEndToEnd, PauseKeepsThePlayActivityResumeRestartsTheClockAndQuitSavesTheCore)
+{
+    ASSERT_TRUE(world.StartToMain());
+    ASSERT_TRUE(world.DriveUntilAllLoaded());
+    world.Settle();
+    auto& session = SessionWorld::Session();
+    auto performance = session.GetPerformanceModel();
+    const size_t before = performance->ActivityRecords().size();
+    world.driver->Advance(3.5);
+    world.driver->engine().SendApplicationPause(true);
+    ASSERT_EQ(performance->ActivityRecords().size(), before + 1);
+    EXPECT_GE(performance->ActivityRecords().back().TimePlayed, 3);
+    EXPECT_TRUE(std::filesystem::exists(performance->PerformanceFilePath()));
+    world.driver->engine().SendApplicationPause(false);
+    EXPECT_EQ(session.TotalSecondsOpenApp(), 0);
+
+    const std::string core = world.DataFolder() + "/combinedModules/coreGame.zarvo";
+    std::filesystem::remove(core);
+    world.driver->engine().Quit();
+    EXPECT_TRUE(std::filesystem::exists(core));
+}
+
+TEST_F(SessionEndToEnd, TheNetworkComingBackRestartsAnInterruptedModuleDownload)
+{
+    world.server.InjectFault("GET", devserver::SampleWorld::ModuleArchivePath(),
+                             devserver::Fault{.status = 500, .times = 1});
+    ASSERT_TRUE(world.StartToMain());
+    auto* popup = engine::FindObjectOfType<RetryDownloadPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(world.Drive([&] { return popup->HasRetry(); })) << "the archive failure offers a retry";
+    world.Settle();
+    auto& session = SessionWorld::Session();
+    EXPECT_EQ(session.Step(), Step::LoadTrainingModuleData);
+    EXPECT_FALSE(session.GetCoreGameModel()->IsDownloadCurrentModuleDone());
+
+    // The connectivity service reports the network back: the session reloads the module.
+    InternetConnectionService::Instance()->OnInternetReachableChange.Raise(true);
+    ASSERT_TRUE(world.DriveUntilAllLoaded());
+    EXPECT_EQ(world.Count("GET", devserver::SampleWorld::ModuleArchivePath()), 2u);
+}
+
+TEST_F(SessionEndToEnd, APilotCompanyWithoutAModuleStopsAfterItsEssentialDataAndNothingIsPostedOffline)
+{
+    world.EditBasicInfo(
+        [](nlohmann::json& info) { info["TrainingPrograms"][0]["Modules"] = nlohmann::json::array(); });
+    ASSERT_TRUE(world.StartToMain());
+    auto& session = SessionWorld::Session();
+    ASSERT_TRUE(world.Drive([&] { return session.IsEssentialDataWasLoaded(); }));
+    world.Settle();
+    EXPECT_EQ(session.Step(), Step::None);
+    EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Warning, "no module to load at start"));
+
+    platform::Reachability offline(platform::NetworkReachability::NotReachable);
+    EXPECT_FALSE(session.SyncUserData());
 }

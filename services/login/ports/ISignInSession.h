@@ -22,7 +22,7 @@ public:
                                                      std::function<void()> retryMethod) = 0;
     // Signs out: resets and loads "Login".
     virtual void OnUserLoggedOut() = 0;
-    // Deletes every file of the data folder whose name does not contain "login", and every folder.
+    // Deletes every file of the data folder but the token file, and every folder.
     virtual void ClearUserCachedData() = 0;
 
     // The registered session, or none (also once its component is destroyed).
