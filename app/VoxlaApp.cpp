@@ -12,6 +12,7 @@
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/reachability/Reachability.h"
 #include "platform/remoteconfig/RemoteConfig.h"
+#include "services/localization/LocalizationResources.h"
 #include "services/scenes/SceneTable.h"
 
 #include <memory>
@@ -83,6 +84,10 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
     {
         engine::Engine engine(nullptr, info);
         platform::Device device(paths.preferenceFile);
+        if (auto loaded = LocalizationResources::LoadFolder(device.localization(),
+                                                            VOXLA_RESOURCES_DIR "/localization");
+            !loaded)
+            err << "voxla: the interface texts could not be loaded: " << loaded.error() << "\n";
         platform::Reachability reachability;
         platform::RemoteConfig remoteConfig(paths.dataFolder);
         platform::AnalyticsSdk analytics(paths.dataFolder, _configuration.analyticsKey);
