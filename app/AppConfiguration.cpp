@@ -108,5 +108,9 @@ ApiConfiguration AppConfiguration::Api() const
     result.ClientSecret = clientSecret;
     if (!archivePassword.empty())
         result.ArchivePassword = archivePassword;
+    // Media URLs without a scheme ("//host/...") come from the backend's own hosts, so they take
+    // the API's scheme: a plain-http backend on this machine serves them over http too.
+    if (result.PRODUCTION_ServerEndpoint.EN_APIDomain.starts_with("http://"))
+        result.AssetProtocol = "http:";
     return result;
 }

@@ -21,6 +21,8 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args)
             value(options.dataDir);
         else if (arg == "--script")
             value(options.scriptFile);
+        else if (arg == "--trainee")
+            value(options.trainee);
         else
             throw std::invalid_argument("unknown option " + arg + " (see --help)");
     }
@@ -29,7 +31,7 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args)
 
 std::string AppOptions::Usage()
 {
-    return "usage: voxla [--config FILE] [--data-dir DIR] [--script FILE] [--help]\n"
+    return "usage: voxla [--config FILE] [--data-dir DIR] [--script FILE] [--trainee ID] [--help]\n"
            "\n"
            "  --config FILE    endpoint and settings file (JSON; see config/example.json). Without\n"
            "                   an \"endpoint\" the app starts its embedded backend on 127.0.0.1.\n"
@@ -39,6 +41,8 @@ std::string AppOptions::Usage()
            "                   file is then DIR.prefs.json beside it (default\n"
            "                   $XDG_CONFIG_HOME/voxla/prefs.json)\n"
            "  --script FILE    run the console commands of FILE without a prompt, then quit\n"
+           "  --trainee ID     the sample trainee the embedded backend signs in (default dev-trainee,\n"
+           "                   the pilot company's; dev-trainee-zh is the foundation company's)\n"
            "  --help           this text\n"
            "\n"
            "Console commands: screen, tap N | tap \"label\", swipe left|right|up|down,\n"

@@ -9,6 +9,7 @@ struct AppOptions {
     std::string configFile; // empty: the embedded backend with development settings
     std::string dataDir;    // empty: by the XDG base directories
     std::string scriptFile; // empty: interactive
+    std::string trainee;    // the embedded backend's trainee; empty: its default
     bool help{false};
     std::vector<std::string> args; // the whole command line, for the engine
 

@@ -12,6 +12,7 @@
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/reachability/Reachability.h"
 #include "platform/remoteconfig/RemoteConfig.h"
+#include "services/localization/LocalizationResources.h"
 #include "services/scenes/SceneTable.h"
 
 #include <memory>
@@ -42,6 +43,11 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
     std::unique_ptr<devserver::DevServer> server;
     ApiConfiguration api;
     if (_configuration.api) {
+        if (!_options.trainee.empty()) {
+            err << "voxla: --trainee chooses a trainee of the embedded backend, but the configuration names "
+                   "an endpoint\n";
+            return 1;
+        }
         api = _configuration.Api();
     } else {
         devserver::LocalBackend::Options o;
@@ -53,6 +59,7 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
             o.archivePassword = _configuration.archivePassword;
         o.identity.userMetadataClaim = _configuration.userMetadataClaim;
         o.identity.refreshTokenFile = paths.localBackendFile;
+        o.trainee = _options.trainee;
         server = std::make_unique<devserver::DevServer>();
         try {
             server->Start(0);
@@ -61,7 +68,8 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
             err << "voxla: cannot start the local backend: " << e.what() << "\n";
             return 1;
         }
-        api = ApiConfiguration::ForLocalServer(server->BaseUrl(), o.identity.clientId, o.identity.clientSecret);
+        api =
+            ApiConfiguration::ForLocalServer(server->BaseUrl(), o.identity.clientId, o.identity.clientSecret);
         // The app opens the sample archives with the password they were built with.
         api.ArchivePassword = backend->ArchivePassword();
         out << "Local backend at " << server->BaseUrl() << "\n";
@@ -76,6 +84,10 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
     {
         engine::Engine engine(nullptr, info);
         platform::Device device(paths.preferenceFile);
+        if (auto loaded = LocalizationResources::LoadFolder(device.localization(),
+                                                            VOXLA_RESOURCES_DIR "/localization");
+            !loaded)
+            err << "voxla: the interface texts could not be loaded: " << loaded.error() << "\n";
         platform::Reachability reachability;
         platform::RemoteConfig remoteConfig(paths.dataFolder);
         platform::AnalyticsSdk analytics(paths.dataFolder, _configuration.analyticsKey);

@@ -3,6 +3,7 @@
 #include "app/LogBuffer.h"
 #include "app/RealTimeLoop.h"
 #include "app/console/ConsoleCommand.h"
+#include "app/console/LoadingProgressLine.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "services/session/PersistentService.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,6 +54,23 @@ std::string Lower(std::string s)
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
+}
+
+const char* StepName(PersistentService::LoadStep step)
+{
+    switch (step) {
+    case PersistentService::LoadStep::None:
+        return "not started";
+    case PersistentService::LoadStep::LoadStart:
+        return "LoadStart";
+    case PersistentService::LoadStep::LoadBasicInfoData:
+        return "LoadBasicInfoData";
+    case PersistentService::LoadStep::LoadTrainingModuleData:
+        return "LoadTrainingModuleData";
+    case PersistentService::LoadStep::CheckAllDataWasDownloaded:
+        return "CheckAllDataWasDownloaded";
+    }
+    return "unknown";
 }
 
 std::string ActiveSceneName()
@@ -274,8 +293,20 @@ DeviceConsole::Outcome DeviceConsole::Wait(const ConsoleCommand& c)
     auto seconds = c.args.size() == 1 ? Number(c.args[0]) : std::nullopt;
     if (!seconds)
         return Fail("usage: wait SECONDS");
-    _loop.RunFor(*seconds);
+    RunWaiting([] { return false; }, *seconds);
     return Outcome::Done;
+}
+
+bool DeviceConsole::RunWaiting(const std::function<bool()>& done, double timeoutSeconds)
+{
+    LoadingProgressLine progress(_out, _progressInPlace);
+    // Checked once before each frame: the line follows the download frame by frame.
+    return _loop.RunUntil(
+        [&] {
+            progress.Update(LoadingProgressLine::ModuleDownload());
+            return done();
+        },
+        timeoutSeconds);
 }
 
 DeviceConsole::Outcome DeviceConsole::WaitUntil(const ConsoleCommand& c)
@@ -283,11 +314,8 @@ DeviceConsole::Outcome DeviceConsole::WaitUntil(const ConsoleCommand& c)
     if (c.args.empty())
         return Fail("usage: wait-until scene NAME [TIMEOUT] | wait-until essential|all [TIMEOUT]");
     const std::string& what = c.args[0];
-    if (what == "essential" || what == "all") {
-        if (c.args.size() > 2 || (c.args.size() == 2 && !Number(c.args[1])))
-            return Fail("usage: wait-until " + what + " [TIMEOUT]");
-        return Fail("wait-until " + what + " is not available yet: the app does not load the session's data");
-    }
+    if (what == "essential" || what == "all")
+        return WaitUntilLoaded(c);
     if (what != "scene" || c.args.size() < 2 || c.args.size() > 3)
         return Fail("usage: wait-until scene NAME [TIMEOUT] | wait-until essential|all [TIMEOUT]");
     double timeout = kDefaultWaitUntilSeconds;
@@ -298,7 +326,7 @@ DeviceConsole::Outcome DeviceConsole::WaitUntil(const ConsoleCommand& c)
         timeout = *t;
     }
     const std::string& scene = c.args[1];
-    if (_loop.RunUntil([&] { return ActiveSceneName() == scene; }, timeout))
+    if (RunWaiting([&] { return ActiveSceneName() == scene; }, timeout))
         return Outcome::Done;
     if (_loop.quitRequested())
         return Fail("the app quit while waiting for the scene " + scene);
@@ -306,6 +334,38 @@ DeviceConsole::Outcome DeviceConsole::WaitUntil(const ConsoleCommand& c)
     std::string seconds = c.args.size() == 3 ? c.args[2] : std::to_string(static_cast<int>(timeout));
     return Fail("timed out after " + seconds + " s waiting for the scene " + scene +
                 " (the active scene is " + (active.empty() ? std::string("none") : active) + ")");
+}
+
+DeviceConsole::Outcome DeviceConsole::WaitUntilLoaded(const ConsoleCommand& c)
+{
+    const std::string& what = c.args[0];
+    double timeout = kDefaultWaitUntilSeconds;
+    if (c.args.size() > 2 || (c.args.size() == 2 && !Number(c.args[1])))
+        return Fail("usage: wait-until " + what + " [TIMEOUT]");
+    if (c.args.size() == 2)
+        timeout = *Number(c.args[1]);
+    const bool all = what == "all";
+    const std::string data = all ? "all data" : "the essential data";
+    auto loaded = [all] {
+        // The session object lives from the start scene on; until then nothing is loaded.
+        auto* session = PersistentService::Instance();
+        return session && (all ? session->IsAllDataWasLoaded() : session->IsEssentialDataWasLoaded());
+    };
+    if (RunWaiting(loaded, timeout))
+        return Outcome::Done;
+    if (_loop.quitRequested())
+        return Fail("the app quit while waiting for " + data);
+    std::string seconds = c.args.size() == 2 ? c.args[1] : std::to_string(static_cast<int>(timeout));
+    auto* session = PersistentService::Instance();
+    std::string state =
+        !session ? std::string("no session yet")
+        // Outside a pilot company the rest of the load starts with the module the trainee picks.
+        : session->IsEssentialDataWasLoaded() && session->Step() == PersistentService::LoadStep::None
+            ? std::string("the essential data is in; the rest loads once a module is chosen")
+            : std::string("loading step ") + StepName(session->Step());
+    std::string active = ActiveSceneName();
+    return Fail("timed out after " + seconds + " s waiting for " + data + " to load (" + state +
+                ", the active scene is " + (active.empty() ? std::string("none") : active) + ")");
 }
 
 DeviceConsole::Outcome DeviceConsole::Log(const ConsoleCommand& c)
@@ -352,6 +412,7 @@ int DeviceConsole::RunScript(const std::string& path)
 int DeviceConsole::RunInteractive()
 {
     const bool terminal = ::isatty(STDIN_FILENO) != 0;
+    _progressInPlace = ::isatty(STDOUT_FILENO) != 0;
     auto prompt = [&] {
         if (terminal)
             _out << "voxla> " << std::flush;

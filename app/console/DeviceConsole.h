@@ -2,6 +2,7 @@
 
 #include "app/console/ScreenPrinter.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ private:
     Outcome Back();
     Outcome Wait(const ConsoleCommand& command);
     Outcome WaitUntil(const ConsoleCommand& command);
+    Outcome WaitUntilLoaded(const ConsoleCommand& command);
+    // Runs the app until `done` holds (false after the time-out or when the app quits), showing
+    // the loading progress meanwhile.
+    bool RunWaiting(const std::function<bool()>& done, double timeoutSeconds);
     Outcome Log(const ConsoleCommand& command);
 
     void Touch(engine::GameObject* target);
@@ -53,4 +58,6 @@ private:
     LogBuffer& _log;
     std::ostream& _out;
     ScreenPrinter _screen;
+    // The progress line is redrawn in place on a terminal only.
+    bool _progressInPlace{false};
 };

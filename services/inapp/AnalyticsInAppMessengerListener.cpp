@@ -25,10 +25,13 @@ void AnalyticsInAppMessengerListener::Start()
 
 void AnalyticsInAppMessengerListener::InAppMessageReceivedCallback(const std::string& message)
 {
-    engine::Debug::Log("InAppMessageReceivedCallback message: " + message);
+    // Only the message's type: its text may carry personal data or links with tokens.
     auto inAppMessage = platform::AnalyticsSdk::CreateInAppMessage(message);
-    if (!inAppMessage)
+    if (!inAppMessage) {
+        engine::Debug::Log("InAppMessageReceivedCallback message: (unreadable)");
         return;
+    }
+    engine::Debug::Log("InAppMessageReceivedCallback message: " + inAppMessage->type());
     if (inAppMessage->kind() == platform::InAppMessageBase::Kind::Modal) {
         auto modal = std::static_pointer_cast<const platform::InAppMessageModal>(inAppMessage);
         const engine::Prefab* prefab = nullptr;

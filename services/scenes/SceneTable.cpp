@@ -16,6 +16,7 @@
 #include "services/audio/AudioManager.h"
 #include "services/connectivity/InternetConnectionService.h"
 #include "services/connectivity/RetryInternetConnectionPopup.h"
+#include "services/inapp/InAppMessageListener.h"
 #include "services/loading/LoadingIndicatorPresenter.h"
 #include "services/loading/LoadingPresenter.h"
 #include "services/localization/LocalizationManager.h"
@@ -174,6 +175,7 @@ void BuildMain()
     loading->_loadingText->AddComponent<engine::Text>()->SetText("Loading...");
     auto* opening = Centred("OpeningText", loadingScreen, {0.5f, 0.45f}, {1080, 100});
     loading->_openingText = opening->AddComponent<engine::Text>();
+    InAppMessageListener::Build(canvas);
 
     LoadingOverlay();
     RetryPopupParts parts = RetryPopup("RetryDownloadPopup", "The download failed. Please retry.");

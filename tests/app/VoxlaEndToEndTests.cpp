@@ -1,5 +1,7 @@
 // The built `voxla` binary run as a person would, with a script and a fresh data folder.
 #include "devserver/DevServer.h"
+#include "devserver/LocalBackend.h"
+#include "services/ApiConfiguration.h"
 
 #include <array>
 #include <cstdio>
@@ -99,6 +101,71 @@ TEST_F(VoxlaBinary, SignsInAgainstTheEmbeddedBackendThenSilentlyOnTheSecondStart
     }
 }
 
+TEST_F(VoxlaBinary, LoadsAllTheTraineesDataThenShowsTheMainScene)
+{
+    std::string script = Write("all.txt", "wait-until all 120\nscreen\nquit\n");
+    RunResult run = Run("--data-dir '" + DataDir() + "' --script '" + script + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("scene Main"), std::string::npos) << run.output;
+    // The module archive comes down on the first start; its progress is a bar, not a flood.
+    auto first = run.output.find("module download [");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    size_t lines = 0;
+    for (auto at = first; at != std::string::npos; at = run.output.find("module download [", at + 1))
+        ++lines;
+    EXPECT_LE(lines, 2u * (20 + 1)) << "one line per bar cell at most, per download";
+    EXPECT_TRUE(fs::exists(DataDir() + "/combinedModules/coreGame.zarvo")) << "the loaded data is cached";
+}
+
+TEST_F(VoxlaBinary, RunsAsTheFoundationTraineeOfTheEmbeddedBackend)
+{
+    // Outside a pilot company the start-up load stops after the essential data until a module is
+    // picked, so `all` waits in vain and says why.
+    std::string script = Write("foundation.txt", "wait-until essential 60\nscreen\nwait-until all 1\n");
+    RunResult run = Run("--trainee dev-trainee-zh --data-dir '" + DataDir() + "' --script '" + script + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("scene Main"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the rest loads once a module is chosen"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("foundation.txt:3"), std::string::npos) << run.output;
+    std::ifstream prefs(DataDir() + ".prefs.json");
+    std::stringstream text;
+    text << prefs.rdbuf();
+    EXPECT_NE(text.str().find("zh-CN"), std::string::npos) << "the Chinese-region trainee's language";
+
+    run = Run("--trainee nobody --data-dir '" + DataDir() + "' --script '" + script + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("no trainee \"nobody\""), std::string::npos) << run.output;
+}
+
+TEST_F(VoxlaBinary, AConfiguredLocalBackendServesTheWholeLoadOverPlainHttp)
+{
+    // voxla-devserver's world in this process, named by a configuration file as config/local.json does.
+    devserver::DevServer server;
+    server.Start(0);
+    auto backend = devserver::LocalBackend::Install(server, {});
+    ApiConfiguration local = ApiConfiguration::ForLocalServer(server.BaseUrl(), "voxla-dev-client", "");
+    const ApiEndpointAsset& set = local.PRODUCTION_ServerEndpoint;
+    nlohmann::json config{{"endpoint",
+                           {{"_auth0Domain", set._auth0Domain},
+                            {"_loginUri", set._loginUri},
+                            {"_redirectUri", set._redirectUri},
+                            {"EN_APIDomain", set.EN_APIDomain},
+                            {"ZH_APIDomain", set.ZH_APIDomain}}},
+                          {"settings",
+                           {{"clientId", "voxla-dev-client"},
+                            {"clientSecret", "voxla-dev-secret"},
+                            {"archivePassword", backend->ArchivePassword()}}}};
+    std::string configFile = Write("config.json", config.dump());
+    std::string script = Write("all.txt", "wait-until all 60\nquit\n");
+    RunResult run =
+        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    server.Stop();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("https://127.0.0.1"), std::string::npos)
+        << "scheme-less media of a plain-http backend are fetched over http\n"
+        << run.output;
+}
+
 TEST_F(VoxlaBinary, AnUnreachableEndpointEndsWithStatusOneAndAClearMessage)
 {
     const std::string base = "http://127.0.0.1:" + std::to_string(devserver::ClosedLoopbackPort()) + "/";
@@ -120,6 +187,13 @@ TEST_F(VoxlaBinary, AnUnreachableEndpointEndsWithStatusOneAndAClearMessage)
     EXPECT_EQ(run.output.find("Local backend"), std::string::npos)
         << "a configured endpoint needs no local backend";
     EXPECT_EQ(run.output.find("s3cr3t-value"), std::string::npos);
+
+    // Waiting for the session's data times out the same way.
+    std::string data = Write("data.txt", "wait-until essential 2\n");
+    run = Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + data + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("timed out after 2 s waiting for the essential data"), std::string::npos)
+        << run.output;
 }
 
 TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
@@ -136,7 +210,10 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
         R"({"endpoint":{"_auth0Domain":"http://127.0.0.1:1","_loginUri":"x","_redirectUri":"y","EN_APIDomain":"http://a/","ZH_APIDomain":"http://b/"}})");
     std::string badLine = Write("badline.txt", "tap \"unterminated\n");
     std::string unknown = Write("unknown.txt", "wait 0.1\nfly away\n");
-    std::string notYet = Write("notyet.txt", "wait-until all 1\n");
+    std::string badTimeout = Write("badtimeout.txt", "wait-until all soon\n");
+    std::string endpoint = Write(
+        "endpoint.json",
+        R"({"endpoint":{"_auth0Domain":"http://127.0.0.1:1/","_loginUri":"x","_redirectUri":"y","EN_APIDomain":"http://127.0.0.1:1/","ZH_APIDomain":"http://127.0.0.1:1/"}})");
     const Case cases[] = {
         {"unknown option", "--frobnicate", 2, "unknown option --frobnicate"},
         {"option without value", "--config", 2, "--config needs a value"},
@@ -149,8 +226,10 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
          "unterminated quote"},
         {"unknown command", "--data-dir '" + DataDir() + "' --script '" + unknown + "'", 1,
          "unknown command \"fly\""},
-        {"data not loaded yet", "--data-dir '" + DataDir() + "' --script '" + notYet + "'", 1,
-         "not available yet"},
+        {"trainee with an endpoint", "--config '" + endpoint + "' --trainee dev-trainee", 1,
+         "--trainee chooses a trainee of the embedded backend"},
+        {"time-out not a number", "--data-dir '" + DataDir() + "' --script '" + badTimeout + "'", 1,
+         "usage: wait-until all [TIMEOUT]"},
     };
     for (const Case& c : cases) {
         RunResult run = Run(c.arguments);
@@ -163,6 +242,6 @@ TEST_F(VoxlaBinary, HelpListsEveryOption)
 {
     RunResult run = Run("--help");
     EXPECT_EQ(run.status, 0);
-    for (const char* option : {"--config", "--data-dir", "--script", "--help"})
+    for (const char* option : {"--config", "--data-dir", "--script", "--trainee", "--help"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }

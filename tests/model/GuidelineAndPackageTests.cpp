@@ -54,8 +54,9 @@ TEST_F(GuidelineAndPackageTest, SyncSendsOnePutPerChangeAndOnePostPerNewPackage)
     EXPECT_EQ(posts[0].body, "fakeData");
     EXPECT_NE(posts[0].Header("Content-Type").value_or(""), "application/json");
 
-    EXPECT_EQ(subscriptions.Packages(SampleWorld::kUserId),
-              (std::map<std::string, bool>{{"p1", false}, {"p2", false}, {"p 3&x", true}}));
+    // The server logs a request before its handler runs, so its state may lag the log a little.
+    const std::map<std::string, bool> expected{{"p1", false}, {"p2", false}, {"p 3&x", true}};
+    EXPECT_TRUE(Pump([&] { return subscriptions.Packages(SampleWorld::kUserId) == expected; }));
     ASSERT_TRUE(Pump([&] {
         const auto& known = *model->PackageSubscriptions();
         return known.size() == 3 && std::count_if(known.begin(), known.end(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApiServiceSupport.h"
 #include "DownloaderSupport.h"
 #include "devserver/ContentRoutes.h"
 #include "devserver/DevServer.h"
@@ -47,16 +48,7 @@ protected:
     void SetUp() override
     {
         server.Start();
-        ApiConfiguration config;
-        config.PRODUCTION_ServerEndpoint.EN_APIDomain = server.BaseUrl() + "api/";
-        config.PRODUCTION_ServerEndpoint.ZH_APIDomain = server.BaseUrl() + "api/";
-        auto* go = engine::GameObject::Create("ApiService");
-        go->SetActive(false);
-        api = go->AddComponent<ApiService>();
-        api->Configure(config);
-        go->SetActive(true);
-        api->SwitchServer("en");
-        api->SetAccessToken("token-1");
+        api = CreateTestApiService(server.BaseUrl());
         device.device().localization().SetCurrentLanguageCode("en");
         ContentfulAsset::Reset();
     }

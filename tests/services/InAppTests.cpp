@@ -192,8 +192,8 @@ TEST_F(InAppTest, AModalWithTwoButtonsPingsEachButtonsExtrasUrlAndOpensItsUri)
     std::string buttons =
         R"({"text":"Open","id":11,"uri":")" + Url("page") + R"("},{"text":"Later","id":12})";
     ASSERT_TRUE(sdk.DeliverInAppMessage(Modal(buttons, extras)));
-    EXPECT_TRUE(
-        driver.log().Contains(LogType::Log, "InAppMessageReceivedCallback message: {\"type\":\"modal\""));
+    EXPECT_TRUE(driver.log().Contains(LogType::Log, "InAppMessageReceivedCallback message: modal"));
+    EXPECT_FALSE(driver.log().Contains(LogType::Log, Url("page"))) << "the message text stays out of the log";
     driver.Step();
     ASSERT_TRUE(ui.FindByLabel("Open"));
     EXPECT_EQ(sdk.CallsOf("InAppMessageImpression").size(), 1u);
