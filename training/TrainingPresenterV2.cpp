@@ -120,14 +120,18 @@ void TrainingPresenterV2::OnEnable()
             session->GetBadgesModel()
                 ->RefreshUnlockBadges([self] {
                     auto* training = self.Get();
-                    if (!training)
+                    auto* s = PersistentService::Instance();
+                    if (!training || !s)
                         return;
+                    // Read now: the model raises its new-badge events right after this call.
+                    const bool noticeDue =
+                        s->GetBadgesModel() && s->GetBadgesModel()->IsShowBadgeNotification;
                     // While the content is built its progress refresh is under way, and its
                     // answer would undo the marks: the check waits for the build.
                     if (!training->_isCreatedContent)
-                        training->_pendingSurveyCheck = true;
+                        training->_pendingSurveyCheck = noticeDue;
                     else
-                        training->CheckSurveys(training->_currentTrainingModuleData);
+                        training->CheckSurveys(training->_currentTrainingModuleData, noticeDue);
                 })
                 .Subscribe([](const auto&) {},
                            [](std::exception_ptr error) {
@@ -172,7 +176,7 @@ void TrainingPresenterV2::OnDisable()
         }
     }
     _refreshBadgeDataObservable.Dispose();
-    _pendingSurveyCheck = false;
+    _pendingSurveyCheck.reset();
     _pageChanged.Disconnect();
 }
 
@@ -278,9 +282,9 @@ void TrainingPresenterV2::BuildContent()
     }
     AddPageChangedHandler();
     _isCreatedContent = true;
-    if (_pendingSurveyCheck) {
-        _pendingSurveyCheck = false;
-        CheckSurveys(_currentTrainingModuleData);
+    if (auto noticeDue = _pendingSurveyCheck) {
+        _pendingSurveyCheck.reset();
+        CheckSurveys(_currentTrainingModuleData, *noticeDue);
     }
 }
 
@@ -529,14 +533,12 @@ void TrainingPresenterV2::RefreshAfterWebPage()
 
 // ---- Surveys ----
 
-void TrainingPresenterV2::CheckSurveys(const std::shared_ptr<TrainingModuleData>& module)
+void TrainingPresenterV2::CheckSurveys(const std::shared_ptr<TrainingModuleData>& module, bool badgeNoticeDue)
 {
     auto* session = PersistentService::Instance();
     auto core = Core();
     if (!module || !session || !core)
         return;
-    auto badges = session->GetBadgesModel();
-    const bool badgeNoticeDue = badges && badges->IsShowBadgeNotification;
     ModuleProgress* progress = core->FindModuleProgressById(module->DatabaseId);
     if (!progress || badgeNoticeDue)
         return;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class EpisodeBannerPresenter;
@@ -118,7 +119,8 @@ private:
     void MoveToPage(int page);
     void AddPageChangedHandler();
     void ClearContent();
-    void CheckSurveys(const std::shared_ptr<TrainingModuleData>& module);
+    // `badgeNoticeDue`: a new-badge notice was due when the badges model called back.
+    void CheckSurveys(const std::shared_ptr<TrainingModuleData>& module, bool badgeNoticeDue);
     void OnModuleSurveyHasViewed(int64_t moduleId, bool isPreSurvey);
     void ShowGuidelineAlerts();
     void ShowFirstVisitCoachMark();
@@ -145,7 +147,8 @@ private:
     std::shared_ptr<UserProfile> _userProfile;
     bool _isCreatedContent{false};
     bool _isShowingBriefCoachMark{false};
-    bool _pendingSurveyCheck{false};
+    // A survey check waiting for the build, with the badge notice state it was called with.
+    std::optional<bool> _pendingSurveyCheck;
     engine::rx::Subscription _createContentObservable;
     bool _waitingForContent{false};
     engine::rx::Subscription _refreshBadgeDataObservable;

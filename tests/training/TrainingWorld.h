@@ -33,7 +33,8 @@ public:
     static constexpr long long kSeasonTwo = 11;
 
     // With `withBadges` the catalogue holds one progress badge (the trainee has unlocked none).
-    explicit TrainingWorld(bool withBadges = true)
+    // With `withSurveys` Season One offers its pre- and post-survey (whose popup covers the screen).
+    explicit TrainingWorld(bool withBadges = true, bool withSurveys = false)
         // Later routes replace the local backend's own: progress and badges answer from here.
         : progress(server, "/"), badges(server, "/")
     {
@@ -44,7 +45,7 @@ public:
         mediaHost = "//127.0.0.1:" + std::to_string(server.port());
         json basic = devserver::SampleWorld::BasicInfo(trainee, mediaHost);
         for (auto& module : basic["TrainingPrograms"][0]["Modules"]) {
-            if (module["DatabaseId"] == kSeasonOne) {
+            if (withSurveys && module["DatabaseId"] == kSeasonOne) {
                 module["PreSurveyUrl"] = "https://forms.example/pre";
                 module["PreSurveyTitle"] = "Before you start";
                 module["PreSurveyDescription"] = "Tell us what you expect";
@@ -190,6 +191,8 @@ public:
             onRunStarted();
         if (!RunUntilScene("Main", 20) || !RunUntilAllLoaded())
             return nullptr;
+        if (onLoaded)
+            onLoaded();
         Navigation()->OpenPanel("Training");
         return WaitForCarousel();
     }
@@ -264,6 +267,8 @@ public:
     bool signedIn{false};
     // Called when a test run's session object stands, before the run goes on.
     std::function<void()> onRunStarted;
+    // Called when a test run's start-up load has ended, before Training opens.
+    std::function<void()> onLoaded;
 };
 
 } // namespace training_test
