@@ -13,7 +13,10 @@ bool InAppBrowser::IsWebAddress(const std::string& url)
 {
     if (platform::UrlHandler::HandlerFor(url) == platform::UrlHandler::Handler::Browser)
         return true;
-    engine::Debug::LogWarning("In-app browser: not a web address, not opened: " + url);
+    // The scheme only: the rest of an address from a message may carry a token.
+    const auto colon = url.find(':');
+    const std::string scheme = colon == std::string::npos ? std::string("(none)") : url.substr(0, colon);
+    engine::Debug::LogWarning("In-app browser: not a web address, not opened (scheme " + scheme + ")");
     return false;
 }
 
