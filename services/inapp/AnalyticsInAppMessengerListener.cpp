@@ -2,18 +2,22 @@
 
 #include "engine/Debug.h"
 #include "engine/Lifetime.h"
-#include "foundation/web/WebViewLoadHelper.h"
 #include "platform/analytics/AnalyticsSdk.h"
-#include "platform/intents/UrlHandler.h"
 #include "services/inapp/HtmlTitle.h"
 #include "services/inapp/InAppMessageModalCustomPopup.h"
 #include "services/inapp/InAppMessageSlideUpCustomPopup.h"
+#include "services/inapp/InAppTemplates.h"
+#include "services/inapp/PlatformInAppWebView.h"
 #include "services/inapp/SurveyPopup.h"
-
-#include <exception>
 
 void AnalyticsInAppMessengerListener::Start()
 {
+    ConnectBackButton();
+}
+
+void AnalyticsInAppMessengerListener::ConnectBackButton()
+{
+    _backClicks.Disconnect();
     if (auto* back = WebviewBrowserBackButton.Get()) {
         engine::Ref<AnalyticsInAppMessengerListener> self(this);
         _backClicks = back->clicked().Connect([self] {
@@ -21,6 +25,36 @@ void AnalyticsInAppMessengerListener::Start()
                 s->OnClickBackButton();
         });
     }
+}
+
+AnalyticsInAppMessengerListener* AnalyticsInAppMessengerListener::Build(InAppUserSource* users)
+{
+    auto* listener = engine::GameObject::Create(kObjectName)->AddComponent<AnalyticsInAppMessengerListener>();
+    listener->ModalPopup1ButtonTemplate = InAppTemplates::ModalPopup(1);
+    listener->ModalPopup2ButtonTemplate = InAppTemplates::ModalPopup(2);
+    listener->SurveyPopupTemplate = InAppTemplates::SurveyPrompt();
+    listener->WebViewFactory = PlatformInAppWebView::Factory();
+    listener->UserSource = users;
+    if (auto* sdk = platform::AnalyticsSdk::Current())
+        sdk->SetInAppMessageListener(kObjectName);
+    return listener;
+}
+
+void AnalyticsInAppMessengerListener::AttachMainCanvas(engine::GameObject* canvas)
+{
+    // No lookup: a scene being built must not register a listener before it wakes.
+    auto* listener = HasInstance() ? Instance() : nullptr;
+    if (!listener || !canvas)
+        return;
+    auto panel = InAppTemplates::BuildBrowserPanel(canvas, "InAppMessageWebviewPopup");
+    listener->CanvasTransform = canvas->transform();
+    listener->SlideUpPopupTemplate =
+        InAppTemplates::MessageSlideUp(InAppTemplates::BuildSlideDownDest(canvas, "SlideUpPopupDest"));
+    listener->WebviewPopup = panel.popup;
+    listener->webTitleName = panel.title;
+    listener->WebviewReferenceTransform = panel.frame;
+    listener->WebviewBrowserBackButton = panel.back;
+    listener->ConnectBackButton();
 }
 
 void AnalyticsInAppMessengerListener::InAppMessageReceivedCallback(const std::string& message)
@@ -32,7 +66,16 @@ void AnalyticsInAppMessengerListener::InAppMessageReceivedCallback(const std::st
         return;
     }
     engine::Debug::Log("InAppMessageReceivedCallback message: " + inAppMessage->type());
-    if (inAppMessage->kind() == platform::InAppMessageBase::Kind::Modal) {
+    const auto kind = inAppMessage->kind();
+    const bool shown =
+        kind == platform::InAppMessageBase::Kind::Modal || kind == platform::InAppMessageBase::Kind::Slideup;
+    if (shown && !CanvasTransform) {
+        // The SDK has handed the message over: it is not offered again.
+        engine::Debug::LogWarning("In-app message dropped: no screen to show it over (" +
+                                  inAppMessage->type() + ")");
+        return;
+    }
+    if (kind == platform::InAppMessageBase::Kind::Modal) {
         auto modal = std::static_pointer_cast<const platform::InAppMessageModal>(inAppMessage);
         const engine::Prefab* prefab = nullptr;
         if (modal->Buttons().size() == 2)
@@ -51,7 +94,7 @@ void AnalyticsInAppMessengerListener::InAppMessageReceivedCallback(const std::st
             if (auto* s = self.Get())
                 s->OnClickOpenBrowser(uri);
         });
-    } else if (inAppMessage->kind() == platform::InAppMessageBase::Kind::Slideup) {
+    } else if (kind == platform::InAppMessageBase::Kind::Slideup) {
         if (!SlideUpPopupTemplate)
             return;
         auto* popup =
@@ -66,63 +109,21 @@ void AnalyticsInAppMessengerListener::InAppMessageReceivedCallback(const std::st
 
 void AnalyticsInAppMessengerListener::OnClickOpenBrowser(const std::string& url)
 {
-    // A message composed on the service must not make the app open local files or scripts.
-    if (platform::UrlHandler::HandlerFor(url) != platform::UrlHandler::Handler::Browser) {
-        engine::Debug::LogWarning("In-app browser: not a web address, not opened: " + url);
+    // A message composed on the service.
+    if (!InAppBrowser::IsWebAddress(url))
         return;
-    }
-    if (auto* panel = WebviewPopup.Get())
-        panel->SetActive(true);
-    if (auto* old = _browserObject.Get())
-        engine::Destroy(old);
-    _pageLoad.Dispose();
-    auto* browser =
-        engine::GameObject::Create(kBrowserObjectName, WebviewPopup ? WebviewPopup->transform() : nullptr);
-    _browserObject = browser;
-    _webView = WebViewFactory ? WebViewFactory(browser, WebviewReferenceTransform.Get()) : nullptr;
     engine::Ref<AnalyticsInAppMessengerListener> self(this);
-    if (_webView)
-        _webView->SetMessageHandler(
-            [self](const std::string& path, const std::map<std::string, std::string>& args) {
-                if (auto* s = self.Get())
-                    s->OnMessageReceivedFromWebview(path, args);
-            });
-    engine::Ref<engine::GameObject> browserRef(browser);
-    _pageLoad = WebViewLoadHelper::LoadByObservable(this, url).Subscribe(
-        [self, browserRef, url](const std::string& html) {
-            auto* s = self.Get();
-            if (!s || !browserRef || s->_browserObject != browserRef.Get())
-                return;
-            if (s->_webView) {
-                s->_webView->LoadHTMLString(html, url);
-                s->_webView->Show(kWebViewFade);
-            }
-            if (auto* title = s->webTitleName.Get())
-                title->SetText(GetHtmlTitle(html));
-        },
-        [](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception& ex) {
-                engine::Debug::LogError(ex.what());
-            }
-        });
-    _pageLoad.AddTo(this);
+    _browser.Open(this, url,
+                  {WebviewPopup.Get(), webTitleName.Get(), WebviewReferenceTransform.Get(), WebViewFactory},
+                  [self](const std::string& path, const std::map<std::string, std::string>& args) {
+                      if (auto* s = self.Get())
+                          s->OnMessageReceivedFromWebview(path, args);
+                  });
 }
 
 void AnalyticsInAppMessengerListener::OnClickBackButton()
 {
-    auto* browser = _browserObject.Get();
-    if (!browser)
-        return;
-    if (_webView)
-        _webView->Hide(kWebViewFade);
-    _pageLoad.Dispose();
-    engine::Destroy(browser);
-    _browserObject.Reset();
-    _webView = nullptr;
-    if (auto* panel = WebviewPopup.Get())
-        panel->SetActive(false);
+    _browser.Close(WebviewPopup.Get(), true);
 }
 
 void AnalyticsInAppMessengerListener::OnMessageReceivedFromWebview(

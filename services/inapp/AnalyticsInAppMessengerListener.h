@@ -4,12 +4,12 @@
 #include "engine/Ref.h"
 #include "engine/Signal.h"
 #include "engine/Transform.h"
-#include "engine/rx/Rx.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/SceneSingleton.h"
 #include "platform/analytics/IInAppMessageReceiver.h"
+#include "services/inapp/InAppBrowser.h"
 #include "services/shell/ports/InAppUserSource.h"
 #include "services/shell/ports/InAppWebView.h"
 #include "services/shell/ports/SurveyPrompt.h"
@@ -17,14 +17,16 @@
 #include <map>
 #include <string>
 
-// Shows the messages the analytics service composes, with the app's own modal popups, and opens
-// their links in an embedded browser panel that a survey page can close.
+// Shows the messages the analytics service composes, with the app's own modal and slide-up
+// popups, and opens their links in an embedded browser panel that a survey page can close. It is
+// kept across scene loads and shows its popups over the "Main" scene's canvas; a message that
+// comes while no such screen is open is dropped.
 class AnalyticsInAppMessengerListener : public SceneSingleton<AnalyticsInAppMessengerListener>,
                                         public platform::IInAppMessageReceiver {
 public:
     inline static const std::string submitedSurveyParams = "close-survey";
-    inline static const std::string kBrowserObjectName = "Embedded browser";
-    static constexpr float kWebViewFade = 0.4f;
+    // The object the analytics SDK delivers its messages to.
+    inline static const std::string kObjectName = "AnalyticsInAppMessengerListener";
 
     // Set in the scene.
     engine::Prefab SlideUpPopupTemplate;
@@ -50,14 +52,22 @@ public:
     void OnOpenSurveyPopup(const SurveyPrompt& survey);
     static std::string GetHtmlTitle(const std::string& htmlContent);
 
-    bool IsBrowserOpen() const { return static_cast<bool>(_browserObject); }
+    bool IsBrowserOpen() const { return _browser.IsOpen(); }
+
+    // The listener of the start scene, kept across loads: its modal and survey templates, the
+    // platform's web view and the trainee's id from `users`. It names itself to the current
+    // analytics SDK as the receiver of in-app messages.
+    static AnalyticsInAppMessengerListener* Build(InAppUserSource* users);
+    // A "Main" scene being built gives the kept listener, when there is one, its canvas: the
+    // browser panel and the slide-up's resting place are built under it, and popups go there.
+    static void AttachMainCanvas(engine::GameObject* canvas);
 
 protected:
     void Start() override;
 
 private:
-    engine::Ref<engine::GameObject> _browserObject;
-    InAppWebView* _webView{nullptr}; // lives on _browserObject
-    engine::rx::Subscription _pageLoad;
+    void ConnectBackButton();
+
+    InAppBrowser _browser;
     engine::Connection _backClicks;
 };

@@ -5,11 +5,11 @@
 #include "engine/Ref.h"
 #include "engine/Signal.h"
 #include "engine/Transform.h"
-#include "engine/rx/Subscription.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "model/records/SurveyModel.h"
+#include "services/inapp/InAppBrowser.h"
 #include "services/shell/ports/InAppWebView.h"
 
 #include <map>
@@ -27,8 +27,6 @@ class InAppMessageListener : public engine::Component {
 public:
     inline static const std::string submitedSurveyParams = "close-survey";
     inline static const std::string submitedMission5Task2Survey = "mission5-task2-survey-submit";
-    inline static const std::string kBrowserObjectName = "Embedded browser";
-    static constexpr float kWebViewFade = 0.4f;
 
     // Set in the scene.
     engine::Ref<engine::Transform> CanvasTransform;
@@ -53,7 +51,7 @@ public:
                                       const std::map<std::string, std::string>& args);
     static std::string GetHtmlTitle(const std::string& htmlContent);
 
-    bool IsBrowserOpen() const { return static_cast<bool>(_browserObject); }
+    bool IsBrowserOpen() const { return _browser.IsOpen(); }
     const std::string& urlSurvey() const { return _urlSurvey; }
 
     // What the badge notice shows of a badge record.
@@ -68,10 +66,8 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Ref<engine::GameObject> _browserObject;
-    InAppWebView* _webView{nullptr}; // lives on _browserObject
+    InAppBrowser _browser;
     std::string _urlSurvey;
-    engine::rx::Subscription _pageLoad;
     std::vector<engine::Connection> _sessionEvents;
     engine::Connection _backClicks;
 };

@@ -16,6 +16,7 @@
 #include "services/audio/AudioManager.h"
 #include "services/connectivity/InternetConnectionService.h"
 #include "services/connectivity/RetryInternetConnectionPopup.h"
+#include "services/inapp/AnalyticsInAppMessengerListener.h"
 #include "services/inapp/InAppMessageListener.h"
 #include "services/loading/LoadingIndicatorPresenter.h"
 #include "services/loading/LoadingPresenter.h"
@@ -143,6 +144,7 @@ void BuildStart(const SceneSetup& setup)
     GameObject::Create("PersistentService")
         ->AddComponent<PersistentService>()
         ->SetContentSettings(setup.api.ArchivePassword, setup.api.AssetProtocol);
+    AnalyticsInAppMessengerListener::Build(engine::FindObjectOfType<PersistentService>());
     GameObject::Create("ScenesManager")->AddComponent<ScenesManager>();
     GameObject* splash = GameObject::Create("SplashScreen");
     GameObject* logo = GameObject::Create("Logo", splash->transform());
@@ -176,6 +178,7 @@ void BuildMain()
     auto* opening = Centred("OpeningText", loadingScreen, {0.5f, 0.45f}, {1080, 100});
     loading->_openingText = opening->AddComponent<engine::Text>();
     InAppMessageListener::Build(canvas);
+    AnalyticsInAppMessengerListener::AttachMainCanvas(canvas);
 
     LoadingOverlay();
     RetryPopupParts parts = RetryPopup("RetryDownloadPopup", "The download failed. Please retry.");
