@@ -11,6 +11,9 @@ struct AppPaths {
     // What the embedded local backend remembers between runs (digests of its refresh tokens), by
     // $XDG_STATE_HOME: it belongs to the backend, not to the app's data.
     std::string localBackendFile;
+    // The loopback port the embedded backend last listened on, beside it: cached content names its
+    // media by that host, so the next run listens there again when it can.
+    std::string localBackendPortFile;
 
     // dataDirOverride, when not empty, is the data folder; the preference file is then beside it.
     // Throws std::runtime_error when neither the XDG variables nor $HOME say where to go.

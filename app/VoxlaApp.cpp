@@ -6,15 +6,18 @@
 #include "app/console/DeviceConsole.h"
 #include "devserver/DevServer.h"
 #include "devserver/LocalBackend.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "platform/Device.h"
 #include "platform/analytics/AnalyticsSdk.h"
+#include "platform/files/File.h"
 #include "platform/reachability/Reachability.h"
 #include "platform/remoteconfig/RemoteConfig.h"
 #include "services/localization/LocalizationResources.h"
 #include "services/scenes/SceneTable.h"
 
+#include <charconv>
 #include <memory>
 #include <ostream>
 
@@ -25,6 +28,35 @@
 VoxlaApp::VoxlaApp(AppOptions options, AppConfiguration configuration)
     : _options(std::move(options)), _configuration(std::move(configuration))
 {}
+
+namespace {
+
+// The embedded backend listens on the port of the last run when it is free (media URLs in the
+// cache carry it), else on any free one, which is remembered for the next run.
+void StartOnRememberedPort(devserver::DevServer& server, const std::string& portFile)
+{
+    int port = 0;
+    if (auto text = platform::File::ReadAllText(portFile)) {
+        int remembered = 0;
+        auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), remembered);
+        if (ec == std::errc() && remembered > 1024 && remembered < 65536)
+            port = remembered;
+    }
+    if (port != 0) {
+        try {
+            server.Start(port);
+        } catch (const std::runtime_error&) {
+            port = 0;
+        }
+    }
+    if (port == 0)
+        server.Start(0);
+    const std::string text = std::to_string(server.port());
+    if (auto saved = platform::File::WriteAllText(portFile, text); !saved)
+        engine::Debug::LogWarning("The local backend's port could not be remembered: " + saved.error());
+}
+
+} // namespace
 
 int VoxlaApp::Run(std::ostream& out, std::ostream& err)
 {
@@ -62,7 +94,7 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
         o.trainee = _options.trainee;
         server = std::make_unique<devserver::DevServer>();
         try {
-            server->Start(0);
+            StartOnRememberedPort(*server, paths.localBackendPortFile);
             backend = devserver::LocalBackend::Install(*server, o);
         } catch (const std::exception& e) {
             err << "voxla: cannot start the local backend: " << e.what() << "\n";
@@ -84,8 +116,8 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
     {
         engine::Engine engine(nullptr, info);
         platform::Device device(paths.preferenceFile);
-        if (auto loaded = LocalizationResources::LoadFolder(device.localization(),
-                                                            VOXLA_RESOURCES_DIR "/localization");
+        if (auto loaded =
+                LocalizationResources::LoadFolder(device.localization(), VOXLA_RESOURCES_DIR "/localization");
             !loaded)
             err << "voxla: the interface texts could not be loaded: " << loaded.error() << "\n";
         platform::Reachability reachability;

@@ -137,6 +137,42 @@ TEST_F(VoxlaBinary, RunsAsTheFoundationTraineeOfTheEmbeddedBackend)
     EXPECT_NE(run.output.find("no trainee \"nobody\""), std::string::npos) << run.output;
 }
 
+TEST_F(VoxlaBinary, TheFoundationTraineeOpensAProgrammesModuleAndPagesThroughItsEpisodes)
+{
+    // The loading screen reopens the remembered panel just after the essential data; tap after it.
+    std::string script = Write("episodes.txt", "wait-until essential 60\n"
+                                               "wait 2\n"
+                                               "tap \"培训\"\n"
+                                               "wait 1\n"
+                                               "screen\n"
+                                               "tap \"Foundations One\"\n"
+                                               "wait-until all 60\n"
+                                               "wait 1\n"
+                                               "screen\n"
+                                               "swipe left\n"
+                                               "wait 1\n"
+                                               "screen\n");
+    RunResult first =
+        Run("--trainee dev-trainee-zh --data-dir '" + DataDir() + "' --script '" + script + "'");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("ProgramList"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("SessionProgress ["), std::string::npos) << "the programme list's bars";
+    EXPECT_NE(first.output.find("SeasonHeader"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("(x) \"1\""), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("(x) \"2\""), std::string::npos) << "the swipe turns to the second page";
+
+    // The cached content names its media by the backend's address, so the next start listens on
+    // the same port; it reopens the remembered module and page.
+    std::string again = Write("again.txt", "wait-until essential 60\nwait 2\nscreen\n");
+    RunResult second =
+        Run("--trainee dev-trainee-zh --data-dir '" + DataDir() + "' --script '" + again + "'");
+    ASSERT_EQ(second.status, 0) << second.output;
+    auto address = [](const std::string& output) { return output.substr(0, output.find('\n')); };
+    EXPECT_EQ(address(first.output), address(second.output));
+    EXPECT_NE(second.output.find("\"Foundations One\""), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("Error:"), std::string::npos) << second.output;
+}
+
 TEST_F(VoxlaBinary, AConfiguredLocalBackendServesTheWholeLoadOverPlainHttp)
 {
     // voxla-devserver's world in this process, named by a configuration file as config/local.json does.
