@@ -60,9 +60,10 @@ void BuildHeaders(TrainingPresenterV2* training, TrainingHeaderPresenter* header
     TrainingUi::Row(season);
     training->_seasonHeader = season;
     training->_seasonHeaderName = TrainingUi::AddText("SeasonName", season, "", {400, 70});
-    header->_seasonGuidelinesButton =
-        TrainingUi::AddButton("SeasonGuidelinesButton", season, "Guides", {180, 70});
-    header->_hamburgerButton = TrainingUi::AddButton("MenuButton", season, "Menu", {180, 70});
+    header->_seasonGuidelinesButton = TrainingUi::AddLocalizedButton("SeasonGuidelinesButton", season,
+                                                                     "training_guides", "Guides", {180, 70});
+    header->_hamburgerButton =
+        TrainingUi::AddLocalizedButton("MenuButton", season, "training_menu", "Menu", {180, 70});
     auto* seasonTip = TrainingUi::AddText("SeasonGuidelineAlert", season, "New guidelines", {250, 70});
     seasonTip->gameObject()->SetActive(false);
     training->_alertSeasonGuidelineToolTip = seasonTip->gameObject();
@@ -70,10 +71,12 @@ void BuildHeaders(TrainingPresenterV2* training, TrainingHeaderPresenter* header
     auto* episode = TrainingUi::Stretched("EpisodeHeader", headers);
     TrainingUi::Row(episode);
     training->_episodeHeader = episode;
-    header->_episodeHeaderBackButton = TrainingUi::AddButton("EpisodeBackButton", episode, "Back", {180, 70});
+    header->_episodeHeaderBackButton =
+        TrainingUi::AddLocalizedButton("EpisodeBackButton", episode, "training_back", "Back", {180, 70});
     training->_episodeHeaderName =
         TrainingUi::AddLocalizedText("EpisodeName", episode, "episode_label", "Episode", false);
-    header->_guidelinesButton = TrainingUi::AddButton("GuidelinesButton", episode, "Guides", {180, 70});
+    header->_guidelinesButton =
+        TrainingUi::AddLocalizedButton("GuidelinesButton", episode, "training_guides", "Guides", {180, 70});
     auto* episodeTip = TrainingUi::AddText("EpisodeGuidelineAlert", episode, "New guidelines", {250, 70});
     episodeTip->gameObject()->SetActive(false);
     training->_alertEpisodeGuidelineToolTip = episodeTip->gameObject();
@@ -148,7 +151,8 @@ TrainingPresenterV2* BuildTraining(GameObject* panel, const TrainingPanels::Edit
 
     auto* missionHeader = TrainingUi::Band("MissionHeader", root, 0.92f, 1);
     TrainingUi::Row(missionHeader);
-    header->_missionBackButton = TrainingUi::AddButton("MissionBackButton", missionHeader, "Back", {180, 70});
+    header->_missionBackButton = TrainingUi::AddLocalizedButton("MissionBackButton", missionHeader,
+                                                                "training_back", "Back", {180, 70});
     training->_missionHeader = TrainingUi::Rect(missionHeader);
     training->_missionHeaderName = TrainingUi::AddText("MissionName", missionHeader, "", {600, 70});
     missionHeader->SetActive(false);
@@ -156,8 +160,8 @@ TrainingPresenterV2* BuildTraining(GameObject* panel, const TrainingPanels::Edit
     auto* menu = TrainingUi::Band("ExpandMenu", root, 0.70f, 0.92f, 0.7f, 1);
     TrainingUi::Column(menu);
     auto* expand = menu->AddComponent<CarouselExpandMenuPresenter>();
-    expand->_guidesButton = TrainingUi::AddButton("GuidesButton", menu, "Guides");
-    expand->_notesButton = TrainingUi::AddButton("NotesButton", menu, "Notes");
+    expand->_guidesButton = TrainingUi::AddLocalizedButton("GuidesButton", menu, "training_guides", "Guides");
+    expand->_notesButton = TrainingUi::AddLocalizedButton("NotesButton", menu, "training_notes", "Notes");
     menu->SetActive(false);
     header->_expandMenuPresenter = expand;
 

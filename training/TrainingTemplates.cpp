@@ -118,7 +118,8 @@ engine::Prefab TrainingTemplates::EpisodeCard(std::shared_ptr<const ScenarioBadg
         resize->_referencedRectTransform = TrainingUi::Rect(quickPlay->gameObject()->child(0));
         resize->_referenceWidth = true;
         card->_roleplayQuickplayButton = quickPlay;
-        auto* replay = TrainingUi::AddButton("QuickReplayButton", buttons, "Replay");
+        auto* replay =
+            TrainingUi::AddLocalizedButton("QuickReplayButton", buttons, "training_replay", "Replay");
         replay->gameObject()->SetActive(false);
         card->_roleplayQuickreplayButton = replay;
         auto* play = TrainingUi::AddButton("RoleplayButton", buttons, "");

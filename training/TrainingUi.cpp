@@ -92,6 +92,16 @@ engine::Button* TrainingUi::AddButton(const std::string& name, GameObject* paren
     return button;
 }
 
+engine::Button* TrainingUi::AddLocalizedButton(const std::string& name, GameObject* parent,
+                                               const std::string& key, const std::string& fallback,
+                                               engine::Vector2 size)
+{
+    auto* button = AddButton(name, parent, {}, size);
+    auto* label = AddLocalizedText("Label", button->gameObject(), key, fallback, true);
+    Rect(label->gameObject())->SetSizeDelta(size);
+    return button;
+}
+
 engine::Image* TrainingUi::AddBar(const std::string& name, GameObject* parent)
 {
     auto* go = Sized(name, parent, kBarSize);

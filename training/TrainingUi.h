@@ -39,6 +39,10 @@ public:
     // A button with an image and, when given, a label text.
     static engine::Button* AddButton(const std::string& name, engine::GameObject* parent,
                                      const std::string& label, engine::Vector2 size = kButtonSize);
+    // A button whose label follows the localisation key, showing `fallback` until a table has it.
+    static engine::Button* AddLocalizedButton(const std::string& name, engine::GameObject* parent,
+                                              const std::string& key, const std::string& fallback,
+                                              engine::Vector2 size = kButtonSize);
     // A bar: a filled image named after what it measures.
     static engine::Image* AddBar(const std::string& name, engine::GameObject* parent);
 };
