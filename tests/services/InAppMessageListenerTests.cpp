@@ -16,6 +16,7 @@
 #include "services/inapp/SurveyPopup.h"
 #include "services/session/PersistentService.h"
 #include "tests/engine/UiScene.h"
+#include "tests/services/RecordingInAppWebView.h"
 #include "tests/services/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,21 +26,6 @@ using engine::GameObject;
 using engine::LogType;
 
 namespace {
-
-class RecordingWebView : public engine::Component, public InAppWebView {
-public:
-    void SetMessageHandler(MessageHandler h) override { handler = std::move(h); }
-    void LoadHTMLString(const std::string& html, const std::string& base) override
-    {
-        loaded = html;
-        baseUrl = base;
-    }
-    void Show(float) override { shown = true; }
-    void Hide(float) override { shown = false; }
-    MessageHandler handler;
-    std::string loaded, baseUrl;
-    bool shown{false};
-};
 
 engine::Prefab BadgeNoticeTemplate()
 {
@@ -112,7 +98,7 @@ protected:
             uitest::MakeRect("Title", canvas, 0, 1500, 1080, 100)->AddComponent<engine::Text>();
         listener->WebviewBrowserBackButton = back->gameObject()->AddComponent<engine::Button>();
         listener->WebViewFactory = [this](GameObject* browser, engine::RectTransform*) {
-            webView = browser->AddComponent<RecordingWebView>();
+            webView = browser->AddComponent<RecordingInAppWebView>();
             return webView;
         };
         object->SetActive(true);
@@ -142,7 +128,7 @@ protected:
     engine::testing::UiDriver ui{driver};
     PersistentService* session{nullptr};
     InAppMessageListener* listener{nullptr};
-    RecordingWebView* webView{nullptr};
+    RecordingInAppWebView* webView{nullptr};
     std::vector<std::string> events;
 };
 

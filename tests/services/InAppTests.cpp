@@ -12,6 +12,7 @@
 #include "services/inapp/SurveyPopup.h"
 #include "services/inapp/UrlQueryBuilder.h"
 #include "tests/engine/UiScene.h"
+#include "tests/services/RecordingInAppWebView.h"
 #include "tests/services/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,21 +57,6 @@ TEST(HtmlTitle, TakesTheFirstTitleInAnyCaseWithLeadingBlanksRemoved)
 }
 
 namespace {
-
-class FakeWebView : public engine::Component, public InAppWebView {
-public:
-    void SetMessageHandler(MessageHandler h) override { handler = std::move(h); }
-    void LoadHTMLString(const std::string& html, const std::string& base) override
-    {
-        loaded = html;
-        baseUrl = base;
-    }
-    void Show(float) override { shown = true; }
-    void Hide(float) override { shown = false; }
-    MessageHandler handler;
-    std::string loaded, baseUrl;
-    bool shown{false};
-};
 
 class User : public engine::Component, public InAppUserSource {
 public:
@@ -141,7 +127,7 @@ protected:
         listener->webTitleName =
             uitest::MakeRect("Title", canvas, 0, 1800, 1080, 100)->AddComponent<engine::Text>();
         listener->WebViewFactory = [this](GameObject* browser, engine::RectTransform*) {
-            webView = browser->AddComponent<FakeWebView>();
+            webView = browser->AddComponent<RecordingInAppWebView>();
             return webView;
         };
         listener->UserSource = object->AddComponent<User>();
@@ -180,7 +166,7 @@ protected:
     platform::AnalyticsSdk sdk{device.folder().string() + "/data", ""};
     engine::testing::UiDriver ui{driver};
     AnalyticsInAppMessengerListener* listener{nullptr};
-    FakeWebView* webView{nullptr};
+    RecordingInAppWebView* webView{nullptr};
 };
 
 } // namespace

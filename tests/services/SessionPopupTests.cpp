@@ -12,6 +12,7 @@
 #include "services/session/PersistentService.h"
 #include "services/session/RetryDownloadPopup.h"
 #include "tests/engine/UiScene.h"
+#include "tests/services/RetryPopupTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,37 +20,8 @@ using engine::GameObject;
 
 TEST(RetryDownloadPopup, ShowsOnTheSessionsDownloadErrorAndItsRetryRunsTheLastAction)
 {
-    platform::testing::TestDevice device;
-    engine::testing::TestDriver driver;
-    engine::testing::UiDriver ui{driver};
-    auto* session = GameObject::Create("PersistentService")->AddComponent<PersistentService>();
-    auto* canvas = uitest::MakeCanvas();
-    auto* popupObject = uitest::MakeRect("RetryPopup", canvas, 0, 0, 1080, 1920);
-    auto* group = popupObject->AddComponent<engine::CanvasGroup>();
-    group->SetAlpha(0);
-    group->SetInteractable(false);
-    group->SetBlocksRaycasts(false);
-    auto* retry = uitest::MakeImage("Retry", popupObject, 340, 800, 400, 150);
-    auto* popup = popupObject->AddComponent<RetryDownloadPopup>();
-    popup->_retryButton = retry->gameObject()->AddComponent<engine::Button>();
-    popup->_retryPopupCanvasGroup = group;
-    driver.Step();
-
-    std::vector<std::string> ran;
-    session->OnDownloadErrorEvent.Raise([&] { ran.push_back("first"); });
-    session->OnDownloadErrorEvent.Raise([&] { ran.push_back("second"); });
-    EXPECT_TRUE(group->blocksRaycasts());
-    driver.Advance(0.3);
-    EXPECT_EQ(group->alpha(), 1);
-    ASSERT_TRUE(ui.Tap("Canvas/RetryPopup/Retry"));
-    EXPECT_EQ(ran, std::vector<std::string>{"second"}) << "only the last failure's action runs";
-    EXPECT_FALSE(group->interactable());
-    driver.Advance(0.3);
-    EXPECT_EQ(group->alpha(), 0);
-
-    engine::Destroy(popupObject);
-    driver.Step();
-    EXPECT_FALSE(session->OnDownloadErrorEvent.HasListeners()) << "a destroyed popup stops listening";
+    ExpectRetryPopupRunsTheLastAction<RetryDownloadPopup>(
+        [](PersistentService & s) -> auto& { return s.OnDownloadErrorEvent; });
 }
 
 TEST(PersistentServiceRoutes, DataFailuresOfferARetryOrSignOutAndTellAnalyticsOnlyTheStatus)
