@@ -1,6 +1,7 @@
 #include "devserver/IdentityService.h"
 
 #include "platform/crypto/Crypto.h"
+#include "platform/json/JsonText.h"
 #include "platform/webview/Uri.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 namespace devserver {
 
 namespace {
+
+using platform::json::TextMember;
 
 Response OAuthError(int status, const std::string& error, const std::string& description)
 {
@@ -58,12 +61,6 @@ std::string HtmlEscaped(const std::string& text)
         }
     }
     return out;
-}
-
-std::string Text(const nlohmann::json& body, const char* key)
-{
-    auto it = body.find(key);
-    return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 } // namespace
@@ -246,28 +243,28 @@ Response IdentityService::Token(const Request& request)
     if (!body.is_object())
         return OAuthError(400, "invalid_request", "The body must be a JSON object");
     std::lock_guard lock(_mutex);
-    if (Text(body, "client_id") != _options.clientId ||
-        !platform::Crypto::ConstantTimeEquals(Text(body, "client_secret"), _options.clientSecret))
+    if (TextMember(body, "client_id") != _options.clientId ||
+        !platform::Crypto::ConstantTimeEquals(TextMember(body, "client_secret"), _options.clientSecret))
         return OAuthError(401, "access_denied", "Unauthorized");
 
-    const std::string grant = Text(body, "grant_type");
+    const std::string grant = TextMember(body, "grant_type");
     if (grant == "authorization_code") {
-        auto it = _codes.find(Text(body, "code"));
+        auto it = _codes.find(TextMember(body, "code"));
         if (it == _codes.end())
             return OAuthError(403, "invalid_grant", "Invalid authorization code");
         Grant g = it->second;
         _codes.erase(it); // a code works once
         if (g.expires <= Now())
             return OAuthError(403, "invalid_grant", "Expired authorization code");
-        if (Text(body, "redirect_uri") != g.redirectUri)
+        if (TextMember(body, "redirect_uri") != g.redirectUri)
             return OAuthError(403, "invalid_grant", "The redirect URI does not match");
         if (!platform::Crypto::ConstantTimeEquals(
-                platform::Crypto::PkceChallenge(Text(body, "code_verifier")), g.challenge))
+                platform::Crypto::PkceChallenge(TextMember(body, "code_verifier")), g.challenge))
             return OAuthError(403, "invalid_grant", "Failed to verify code verifier");
         return IssueTokens(true, std::nullopt);
     }
     if (grant == "refresh_token") {
-        const std::string presented = Text(body, "refresh_token");
+        const std::string presented = TextMember(body, "refresh_token");
         auto it = _refreshTokens.find(presented);
         // A token from an earlier run of the service counts when its digest was remembered.
         if (it == _refreshTokens.end() && !presented.empty() && _remembered.contains(DigestOf(presented)))

@@ -10,6 +10,7 @@
 #include "platform/culture/DateTime.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
+#include "platform/json/JsonText.h"
 
 #include <filesystem>
 
@@ -18,12 +19,6 @@ namespace platform {
 namespace {
 
 AnalyticsSdk* currentSdk = nullptr;
-
-std::string TextOf(const nlohmann::json& object, const char* key)
-{
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 std::map<std::string, std::string> ExtrasOf(const nlohmann::json& object)
 {
@@ -114,7 +109,7 @@ std::shared_ptr<InAppMessageBase> AnalyticsSdk::CreateInAppMessage(std::string_v
     auto object = nlohmann::json::parse(json, nullptr, false);
     if (object.is_discarded() || !object.is_object())
         return nullptr;
-    std::string type = TextOf(object, "type");
+    std::string type = json::TextMember(object, "type");
     if (type == "modal") {
         std::vector<InAppMessageButton> buttons;
         auto it = object.find("buttons");
@@ -122,18 +117,19 @@ std::shared_ptr<InAppMessageBase> AnalyticsSdk::CreateInAppMessage(std::string_v
             for (auto& b : *it) {
                 if (!b.is_object())
                     continue;
-                InAppMessageButton button{TextOf(b, "text"), 0, TextOf(b, "uri")};
+                InAppMessageButton button{json::TextMember(b, "text"), 0, json::TextMember(b, "uri")};
                 if (auto id = b.find("id"); id != b.end() && id->is_number_integer())
                     button.ButtonId = id->get<int>();
                 buttons.push_back(std::move(button));
             }
         }
-        return std::make_shared<InAppMessageModal>(TextOf(object, "header"), TextOf(object, "message"),
-                                                   std::move(buttons), ExtrasOf(object));
+        return std::make_shared<InAppMessageModal>(json::TextMember(object, "header"),
+                                                   json::TextMember(object, "message"), std::move(buttons),
+                                                   ExtrasOf(object));
     }
     if (type == "slideup")
-        return std::make_shared<InAppMessageSlideup>(TextOf(object, "message"), TextOf(object, "image_uri"),
-                                                     ExtrasOf(object));
+        return std::make_shared<InAppMessageSlideup>(json::TextMember(object, "message"),
+                                                     json::TextMember(object, "image_uri"), ExtrasOf(object));
     return std::make_shared<InAppMessageOther>(type, ExtrasOf(object));
 }
 

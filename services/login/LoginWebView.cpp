@@ -11,6 +11,7 @@
 #include "platform/webview/Uri.h"
 #include "services/ApiService.h"
 #include "services/login/LoginModel.h"
+#include "services/login/TokenAnswer.h"
 #include "services/login/ports/ISignInSession.h"
 #include "services/scenes/SceneTable.h"
 
@@ -20,15 +21,6 @@
 using platform::Uri;
 
 namespace {
-
-// The text member of a JSON object, or "" when the answer, the member or its type is not right.
-std::string TextMember(const nlohmann::json& object, const std::string& key)
-{
-    if (!object.is_object())
-        return {};
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 std::string ReplaceFirst(std::string text, std::string_view from, std::string_view to)
 {
@@ -131,18 +123,14 @@ void LoginWebView::GetAccessToken(const std::string& refreshToken)
                 ISignInSession* session = self ? self->Session() : nullptr;
                 if (!session)
                     return;
-                auto answer = nlohmann::json::parse(text, nullptr, false);
-                std::string access = TextMember(answer, "access_token");
-                if (access.empty()) {
+                const TokenAnswer answer = TokenAnswer::Read(text);
+                if (answer.AccessToken.empty()) {
                     fail(std::make_exception_ptr(
                         std::runtime_error("The token answer carries no access token")));
                     return;
                 }
-                // A rotating identity service spends the old refresh token with this answer.
-                std::string refresh = TextMember(answer, "refresh_token");
-                if (refresh.empty())
-                    refresh = refreshToken;
-                self->Complete(access, refresh, session->GetLoginModel().RegionCode);
+                self->Complete(answer.AccessToken, answer.RefreshTokenOr(refreshToken),
+                               session->GetLoginModel().RegionCode);
             },
             fail);
 }
@@ -197,9 +185,9 @@ void LoginWebView::ExchangeCode(const std::string& code)
             [self, fail](const std::string& text) {
                 if (!self)
                     return;
-                auto answer = nlohmann::json::parse(text, nullptr, false);
-                std::string access = TextMember(answer, "access_token");
-                std::string refresh = TextMember(answer, "refresh_token");
+                const TokenAnswer answer = TokenAnswer::Read(text);
+                const std::string access = answer.AccessToken;
+                const std::string refresh = answer.RefreshToken;
                 if (access.empty() || refresh.empty()) {
                     fail(std::make_exception_ptr(std::runtime_error("The token answer lacks a token")));
                     return;
@@ -217,7 +205,7 @@ void LoginWebView::ExchangeCode(const std::string& code)
                         if (user.is_object()) {
                             auto claim = user.find(self->userMetadataClaimKey);
                             if (claim != user.end())
-                                region = TextMember(*claim, ApiEndpointAsset::ApiLocaleKey);
+                                region = platform::json::TextMember(*claim, ApiEndpointAsset::ApiLocaleKey);
                         }
                         if (region.empty())
                             region = "en";

@@ -28,11 +28,10 @@
 #include "services/audio/AudioManager.h"
 #include "services/connectivity/InternetConnectionService.h"
 #include "services/localization/LocalizationManager.h"
+#include "services/login/TokenAnswer.h"
 #include "services/scenes/SceneTable.h"
 #include "services/scenes/ScenesManager.h"
 #include "services/session/PersistentServicePorts.h"
-
-#include <nlohmann/json.hpp>
 
 using engine::Debug;
 
@@ -69,14 +68,6 @@ std::string BreadcrumbReason(const std::exception_ptr& error)
         return "status " + std::to_string(web->StatusCode) + ", the request failed";
     }
     return "not an HTTP error";
-}
-
-std::string TextMember(const nlohmann::json& object, const char* key)
-{
-    if (!object.is_object())
-        return {};
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 void ResetNavigationMemory()
@@ -515,22 +506,19 @@ void PersistentService::RenewAccessToken()
                 auto* s = self.Get();
                 if (!s)
                     return;
-                auto answer = nlohmann::json::parse(text, nullptr, false);
-                const std::string access = TextMember(answer, "access_token");
-                if (access.empty()) {
+                const TokenAnswer answer = TokenAnswer::Read(text);
+                if (answer.AccessToken.empty()) {
                     s->OnRenewalFailed(std::make_exception_ptr(
                         std::runtime_error("the token answer carries no access token")));
                     return;
                 }
-                // A rotating identity service spends the old refresh token with this answer.
-                std::string refresh = TextMember(answer, "refresh_token");
-                if (refresh.empty())
-                    refresh = refreshToken;
                 s->_isRenewingToken = false;
-                if (auto status = s->_loginModel.Save(access, refresh, s->_loginModel.RegionCode); !status)
+                if (auto status = s->_loginModel.Save(answer.AccessToken, answer.RefreshTokenOr(refreshToken),
+                                                      s->_loginModel.RegionCode);
+                    !status)
                     Debug::LogError("The renewed tokens cannot be stored: " + status.error(), s);
                 if (ApiService* client = ApiService::Instance())
-                    client->SetAccessToken(access);
+                    client->SetAccessToken(answer.AccessToken);
                 s->StopLoadingIndicator();
             },
             [self](std::exception_ptr error) {
