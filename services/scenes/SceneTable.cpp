@@ -24,6 +24,7 @@
 #include "services/login/LoginWebView.h"
 #include "services/navigation/MainNavigationLayout.h"
 #include "services/navigation/NavigationController.h"
+#include "services/scenes/SceneNames.h"
 #include "services/scenes/ScenesManager.h"
 #include "services/scenes/SplashScreen.h"
 #include "services/session/PersistentService.h"
@@ -192,8 +193,8 @@ void BuildMain()
 
 void SceneTable::RegisterScenes(const SceneSetup& setup)
 {
-    engine::SceneManager::RegisterScene(Start, [setup](engine::Scene&) { BuildStart(setup); });
-    engine::SceneManager::RegisterScene(Login, [setup](engine::Scene&) { BuildLogin(setup); });
-    engine::SceneManager::RegisterScene(Main, [](engine::Scene&) { BuildMain(); });
+    engine::SceneManager::RegisterScene(SceneNames::Start, [setup](engine::Scene&) { BuildStart(setup); });
+    engine::SceneManager::RegisterScene(SceneNames::Login, [setup](engine::Scene&) { BuildLogin(setup); });
+    engine::SceneManager::RegisterScene(SceneNames::Main, [](engine::Scene&) { BuildMain(); });
     TrainingPanels::RegisterGameScenes();
 }

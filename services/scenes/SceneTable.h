@@ -16,10 +16,6 @@ struct SceneSetup {
 // (the panels and navigation bar, the loading screen, the loading overlay and the download popup).
 class SceneTable {
 public:
-    static constexpr const char* Start = "Start";
-    static constexpr const char* Login = "Login";
-    static constexpr const char* Main = "Main";
-
     // Registers the three scenes, Start first. The app then loads Start.
     static void RegisterScenes(const SceneSetup& setup);
 };
