@@ -14,9 +14,9 @@
 #include "platform/files/File.h"
 #include "platform/reachability/Reachability.h"
 #include "platform/remoteconfig/RemoteConfig.h"
+#include "scenes/SceneTable.h"
 #include "services/localization/LocalizationResources.h"
 #include "services/scenes/SceneNames.h"
-#include "services/scenes/SceneTable.h"
 
 #include <charconv>
 #include <memory>

@@ -7,9 +7,9 @@
 #include "engine/SceneManager.h"
 #include "engine/testing/TestDriver.h"
 #include "platform/testing/TestDevice.h"
+#include "scenes/SceneTable.h"
 #include "services/login/LoginModel.h"
 #include "services/scenes/SceneNames.h"
-#include "services/scenes/SceneTable.h"
 #include "services/session/PersistentService.h"
 #include "tests/platform/HttpTestSupport.h"
 
