@@ -443,9 +443,9 @@ int TrainingPresenterV2::BuildPaginationAndStartPage()
     auto* scenes = ScenesManager::Instance();
     auto* navigation = NavigationController::Instance();
     int startPage = 0;
-    if (ScenesManager::JustPlayedRoleplayMission) {
+    if (scenes && scenes->JustPlayedRoleplayMission) {
         startPage = ScenesManager::RecentEpisodeCarouselIndex();
-        ScenesManager::JustPlayedRoleplayMission = false;
+        scenes->JustPlayedRoleplayMission = false;
         auto core = Core();
         const auto& task0 = core ? core->Task0() : nullptr;
         const int missionIndex = startPage - sessionCount;
