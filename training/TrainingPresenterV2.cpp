@@ -525,9 +525,15 @@ void TrainingPresenterV2::RefreshAfterWebPage()
             if (auto* s = PersistentService::Instance())
                 s->StopLoadingIndicator();
         },
-        [](std::exception_ptr error) {
-            // The indicator stays: the trainee sees that the refresh did not come back.
+        [self](std::exception_ptr error) {
+            // The indicator stays until the refresh comes back; the retry popup above it holds the
+            // retry, as for the carousel's own refresh.
             engine::Debug::LogWarning("Progress refresh after a task page failed: " + ErrorText(error));
+            if (auto* s = PersistentService::Instance())
+                s->OnDownloadErrorEvent.Raise([self] {
+                    if (auto* training = self.Get())
+                        training->RefreshAfterWebPage();
+                });
         });
 }
 

@@ -13,7 +13,7 @@
 #include "services/login/LoginModel.h"
 #include "services/login/TokenAnswer.h"
 #include "services/login/ports/ISignInSession.h"
-#include "services/scenes/SceneTable.h"
+#include "services/scenes/SceneNames.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -256,5 +256,5 @@ void LoginWebView::Complete(const std::string& accessToken, const std::string& r
         return;
     }
     session->OnUserLoggedIn();
-    engine::SceneManager::LoadScene(SceneTable::Main);
+    engine::SceneManager::LoadScene(SceneNames::Main);
 }

@@ -29,7 +29,7 @@
 #include "services/connectivity/InternetConnectionService.h"
 #include "services/localization/LocalizationManager.h"
 #include "services/login/TokenAnswer.h"
-#include "services/scenes/SceneTable.h"
+#include "services/scenes/SceneNames.h"
 #include "services/scenes/ScenesManager.h"
 #include "services/session/PersistentServicePorts.h"
 
@@ -481,13 +481,13 @@ void PersistentService::OnAuthenticationExpire()
     // The sign-in screen renews the tokens and starts loading again. While it is up it does so
     // already: a second screen would spend the same refresh token a second time.
     auto* active = engine::SceneManager::GetActiveScene();
-    if (active && active->name() == SceneTable::Login)
+    if (active && active->name() == SceneNames::Login)
         return;
     _isAllDataWasLoaded = false;
     _loadDataDelegate = LoadStep::None;
     if (_coreGameModel)
         _coreGameModel->ResetDownloadFlag();
-    engine::SceneManager::LoadScene(SceneTable::Login);
+    engine::SceneManager::LoadScene(SceneNames::Login);
 }
 
 void PersistentService::RenewAccessToken()
@@ -593,7 +593,7 @@ void PersistentService::OnInternetConnectionHandle(bool hasInternet)
     if (!hasInternet)
         return;
     if (!_coreGameModel) {
-        engine::SceneManager::LoadScene(SceneTable::Login);
+        engine::SceneManager::LoadScene(SceneNames::Login);
         return;
     }
     if (!_coreGameModel->IsBasicInfoDownloadDone() || !_isEssentialDataWasLoaded) {
@@ -721,7 +721,7 @@ void PersistentService::ResetPersistentData(bool shouldRedirectToLoginScene, boo
     platform::PlayerPrefs::DeleteAll();
     platform::PlayerPrefs::Save();
     if (shouldRedirectToLoginScene)
-        engine::SceneManager::LoadSceneAsync(SceneTable::Login);
+        engine::SceneManager::LoadSceneAsync(SceneNames::Login);
 }
 
 void PersistentService::ResetPersistentData(std::shared_ptr<model::CoreGameModel> coreGameModel)

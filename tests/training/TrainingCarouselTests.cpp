@@ -375,6 +375,27 @@ TEST(TrainingCarousel, ClosingATaskPageRefreshesTheMissionsWhileShown)
     EXPECT_EQ(world.server.Requests("GET", "/v3/UserProgress/Progress").size(), fetches + 1);
 }
 
+TEST(TrainingCarousel, AFailedRefreshAfterATaskPageOffersTheRetryAndItsSuccessFreesTheScreen)
+{
+    TrainingWorld world;
+    auto* training = world.RunToTrainingAfterLoad();
+    ASSERT_NE(training, nullptr);
+    world.Settle(30);
+    std::vector<std::function<void()>> retries;
+    engine::Connection connection = PersistentService::Instance()->OnDownloadErrorEvent.Connect(
+        [&](std::function<void()> retry) { retries.push_back(std::move(retry)); });
+    world.server.InjectFault("GET", "/v3/UserProgress/Progress", devserver::Fault{.status = 500, .times = -1});
+
+    PersistentService::Instance()->OnWebViewClosed.Raise();
+    ASSERT_TRUE(world.RunUntil([&] { return !retries.empty(); }, 20));
+    EXPECT_TRUE(LoadingIndicatorPresenter::Instance()->IsPlaying()) << "held until the refresh comes back";
+
+    world.server.ClearFaults();
+    retries.back()();
+    ASSERT_TRUE(world.RunUntil([] { return !LoadingIndicatorPresenter::Instance()->IsPlaying(); }, 20));
+    EXPECT_EQ(retries.size(), 1u);
+}
+
 namespace {
 
 // Stands where the mission detail will be: notes what the carousel asks of it.
