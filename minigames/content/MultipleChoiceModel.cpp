@@ -15,7 +15,8 @@ void MultipleChoiceModel::GetQuestionAnswerData()
         GetQuestionAnswerData(_gameData->QuestionsAnswers);
 }
 
-void MultipleChoiceModel::GetQuestionAnswerData(const std::vector<std::shared_ptr<QuestionAndAnswerData>>& records)
+void MultipleChoiceModel::GetQuestionAnswerData(
+    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& records)
 {
     for (const auto& record : records) {
         auto* text = dynamic_cast<const QnAMultipleChoiceText*>(record.get());

@@ -10,8 +10,8 @@ QnAMultipleChoiceModel::QnAMultipleChoiceModel(const QnAMultipleChoiceText& reco
 {
     question = std::make_shared<ReactiveString>(record.Question);
     contentfulId = record.ContentfulId;
-    correctResponse = std::make_shared<ResponseReactiveProperty>(record.CorrectResponse ? *record.CorrectResponse
-                                                                                         : ResponseData{});
+    correctResponse = std::make_shared<ResponseReactiveProperty>(
+        record.CorrectResponse ? *record.CorrectResponse : ResponseData{});
     for (const auto& wrong : record.Responses)
         responses.push_back(std::make_shared<ReactiveString>(wrong));
     responses.push_back(correctResponse->answer);

@@ -4,8 +4,8 @@
 #include "minigames/records/ResponseData.h"
 
 ResponseReactiveProperty::ResponseReactiveProperty(const ResponseData& data)
-    : answer{std::make_shared<ReactiveString>(data.Answer)},
-      feedback{std::make_shared<ReactiveString>(data.Feedback)},
+    : answer{std::make_shared<ReactiveString>(data.Answer)}, feedback{std::make_shared<ReactiveString>(
+                                                                 data.Feedback)},
       questionNumber{std::make_shared<engine::rx::ReactiveProperty<int>>(data.QuestionNumber)},
       sprite{data.Image ? data.Image->Sprite() : nullptr}
 {}

@@ -59,8 +59,9 @@ void FeedbackItem::SetFeedbackContent(const FeedbackModel& content, bool isChang
         return;
     const std::string label = LabelOf(_correctAnswer.Get());
     const std::string prefix =
-        isChangeColor ? std::string("<font=") + kLabelFont + "><color=#86AF3FFF>" + label + ": </color></font>\n"
-                      : std::string("<font=") + kLabelFont + "><color=#2E3540FF>" + label + ": </color></font>";
+        isChangeColor
+            ? std::string("<font=") + kLabelFont + "><color=#86AF3FFF>" + label + ": </color></font>\n"
+            : std::string("<font=") + kLabelFont + "><color=#2E3540FF>" + label + ": </color></font>";
     Put(_correctAnswer, prefix + ValueOf(content.correctAnswer));
 }
 

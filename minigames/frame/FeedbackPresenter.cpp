@@ -94,9 +94,8 @@ void FeedbackPresenter::ShowGameFeedback()
     for (int key = static_cast<int>(_gameFeedbacks.size()) - 1; key >= 0; --key) {
         auto found = _gameFeedbacks.find(key);
         if (found == _gameFeedbacks.end()) {
-            engine::Debug::LogError(std::string(kLogTag) + ": Cannot get feedback data of round " +
-                                        std::to_string(key),
-                                    this);
+            engine::Debug::LogError(
+                std::string(kLogTag) + ": Cannot get feedback data of round " + std::to_string(key), this);
             continue;
         }
         auto& lines = found->second.feedbacks;
@@ -158,8 +157,8 @@ void FeedbackPresenter::GameScore(int score, int maxScore)
                            : x > 80    ? _resultFeedbackGreatJob.Get()
                            : x > 66.63 ? _resultFeedbackGoodjob.Get()
                                        : _resultFeedbackTryagain.Get();
-    for (auto* text : {_resultFeedbackAwesome.Get(), _resultFeedbackGreatJob.Get(), _resultFeedbackGoodjob.Get(),
-                       _resultFeedbackTryagain.Get()})
+    for (auto* text : {_resultFeedbackAwesome.Get(), _resultFeedbackGreatJob.Get(),
+                       _resultFeedbackGoodjob.Get(), _resultFeedbackTryagain.Get()})
         if (text)
             text->gameObject()->SetActive(text == banner);
     _currentGameScore = score;

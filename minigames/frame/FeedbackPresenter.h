@@ -54,7 +54,8 @@ public:
     void HideGameFeedback() override;
     void RegisterCategoryFeedback(int key, const std::string& category) override;
     void PushFeedbackRecord(int key, std::shared_ptr<FeedbackModel> model) override;
-    void PushFeedbackRecord(int key, const std::string& category, std::shared_ptr<FeedbackModel> model) override;
+    void PushFeedbackRecord(int key, const std::string& category,
+                            std::shared_ptr<FeedbackModel> model) override;
     void PushFeedbackRecord(int key, const std::string& question, bool selected,
                             std::shared_ptr<FeedbackModel> model) override;
     void GameScore(int score, int maxScore) override;

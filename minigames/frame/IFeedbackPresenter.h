@@ -17,7 +17,8 @@ public:
     virtual void HideGameFeedback() = 0;
     virtual void RegisterCategoryFeedback(int key, const std::string& category) = 0;
     virtual void PushFeedbackRecord(int key, std::shared_ptr<FeedbackModel> model) = 0;
-    virtual void PushFeedbackRecord(int key, const std::string& category, std::shared_ptr<FeedbackModel> model) = 0;
+    virtual void PushFeedbackRecord(int key, const std::string& category,
+                                    std::shared_ptr<FeedbackModel> model) = 0;
     virtual void PushFeedbackRecord(int key, const std::string& question, bool selected,
                                     std::shared_ptr<FeedbackModel> model) = 0;
     virtual void GameScore(int score, int maxScore) = 0;

@@ -15,8 +15,8 @@ void InfomationResponse::Start()
 
 std::array<ResponseGraphicColor*, 7> InfomationResponse::EffectOrder()
 {
-    return {&_shadowColor,       &_highlightBolderStrokeColor, &_normalBolderColor, &_highlightBolderColor,
-            &_backgroundColor,   &_photoContentColor,          &_textContentColor};
+    return {&_shadowColor,     &_highlightBolderStrokeColor, &_normalBolderColor, &_highlightBolderColor,
+            &_backgroundColor, &_photoContentColor,          &_textContentColor};
 }
 
 void InfomationResponse::Play(Pick pick, float time)

@@ -29,7 +29,9 @@ void ResponseButton::OnPointerEnter(engine::PointerEventData&)
 
 void ResponseButton::OnPointerExit(engine::PointerEventData&)
 {
+    // Only a pointer that was over the tile leaves it.
+    const bool wasOver = _isPointerEnter;
     _isPointerEnter = false;
-    if (_isPointerDown)
+    if (wasOver && _isPointerDown)
         OnDeselect.Raise();
 }

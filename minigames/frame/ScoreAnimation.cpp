@@ -50,7 +50,8 @@ void ScoreAnimation::PlayUpScoreAnimation(int score)
     });
 }
 
-void ScoreAnimation::FadeTo(engine::Text* target, float to, float time, float delay, std::function<void()> callback)
+void ScoreAnimation::FadeTo(engine::Text* target, float to, float time, float delay,
+                            std::function<void()> callback)
 {
     if (!target)
         return;
