@@ -78,7 +78,8 @@ void ResetNavigationMemory()
     ScenesManager::SetRecentEpisode(-1);
     ScenesManager::SetRecentEpisodeCarouselIndex(0);
     ScenesManager::SetWasShowedWifiSlider(0);
-    ScenesManager::RecentMissionScrollVerticalValue = 1;
+    if (ScenesManager* scenes = ScenesManager::Instance())
+        scenes->RecentMissionScrollVerticalValue = 1;
 }
 
 void ForgetCurrentPanel()

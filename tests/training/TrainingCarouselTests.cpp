@@ -384,7 +384,8 @@ TEST(TrainingCarousel, AFailedRefreshAfterATaskPageOffersTheRetryAndItsSuccessFr
     std::vector<std::function<void()>> retries;
     engine::Connection connection = PersistentService::Instance()->OnDownloadErrorEvent.Connect(
         [&](std::function<void()> retry) { retries.push_back(std::move(retry)); });
-    world.server.InjectFault("GET", "/v3/UserProgress/Progress", devserver::Fault{.status = 500, .times = -1});
+    world.server.InjectFault("GET", "/v3/UserProgress/Progress",
+                             devserver::Fault{.status = 500, .times = -1});
 
     PersistentService::Instance()->OnWebViewClosed.Raise();
     ASSERT_TRUE(world.RunUntil([&] { return !retries.empty(); }, 20));
@@ -434,7 +435,7 @@ TEST(TrainingCarousel, BackFromAMissionRolePlayReopensItsDetailOnlyAfterTheIntro
         ASSERT_NE(world.RunToTraining(), nullptr);
         world.Core()->Task0()->Completed = c.task0Completed;
         PlayerPrefs::SetInt("RecentEpisodeCarouselIndex", c.page);
-        ScenesManager::JustPlayedRoleplayMission = true;
+        ScenesManager::Instance()->JustPlayedRoleplayMission = true;
 
         // The conversation scene ends and "Main" comes back.
         engine::SceneManager::LoadScene("Main");
@@ -444,7 +445,7 @@ TEST(TrainingCarousel, BackFromAMissionRolePlayReopensItsDetailOnlyAfterTheIntro
         training->_missionDetailPresenter = probe;
         training = world.WaitForCarousel();
         ASSERT_NE(training, nullptr);
-        EXPECT_FALSE(ScenesManager::JustPlayedRoleplayMission);
+        EXPECT_FALSE(ScenesManager::Instance()->JustPlayedRoleplayMission);
         EXPECT_EQ(Snap(training)->CurrentPage(), c.page);
         EXPECT_EQ(probe->constructed, c.detail);
         if (!c.detail.empty()) {
