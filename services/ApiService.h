@@ -3,6 +3,7 @@
 #include "engine/rx/Rx.h"
 #include "foundation/SceneSingleton.h"
 #include "foundation/web/WebRequestHelper.h"
+#include "model/content/AssetProtocol.h"
 #include "services/ApiConfiguration.h"
 #include "services/ApiEndpointAsset.h"
 
@@ -18,7 +19,7 @@
 // shape of a request. Integers are decimal, flags "True"/"False".
 class ApiService : public SceneSingleton<ApiService> {
 public:
-    inline static const std::string ContentfulAssetProtocol = "https:";
+    inline static const std::string ContentfulAssetProtocol{model::kDefaultAssetProtocol};
     inline static const std::string TagApiService = "ApiService";
 
     // Set in the scene.
@@ -55,8 +56,8 @@ public:
     std::string GetAuth0UserInfoUrl() const { return _auth0Domain + "userinfo"; }
     std::string GetAuth0UserLogoutUrl() const { return _auth0Domain + "v2/logout"; }
     // With a PKCE verifier, it is sent last as "code_verifier".
-    engine::rx::Observable<std::string> GetAccessTokenAndRefreshToken(const std::string& code,
-                                                                      const std::string& codeVerifier = {}) const;
+    engine::rx::Observable<std::string>
+    GetAccessTokenAndRefreshToken(const std::string& code, const std::string& codeVerifier = {}) const;
     engine::rx::Observable<std::string> RefreshAccessToken(const std::string& refreshToken) const;
     engine::rx::Observable<std::string> GetUserInfo(const std::string& accessToken) const;
     engine::rx::Observable<std::string> Logout() const;

@@ -3,7 +3,7 @@
 #include "engine/Random.h"
 #include "engine/render/Sprite.h"
 #include "foundation/ListExtensions.h"
-#include "minigames/records/QnAMultipleChoiceText.h"
+#include "model/records/QnAMultipleChoiceText.h"
 
 QnAMultipleChoiceModel::QnAMultipleChoiceModel(const QnAMultipleChoiceText& record)
     : context{record.Context}, shortContext{record.ShortContext}

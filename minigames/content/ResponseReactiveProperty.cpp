@@ -1,7 +1,7 @@
 #include "minigames/content/ResponseReactiveProperty.h"
 
 #include "engine/render/Sprite.h"
-#include "minigames/records/ResponseData.h"
+#include "model/records/ResponseData.h"
 
 ResponseReactiveProperty::ResponseReactiveProperty(const ResponseData& data)
     : answer{std::make_shared<ReactiveString>(data.Answer)}, feedback{std::make_shared<ReactiveString>(

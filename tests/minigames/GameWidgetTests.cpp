@@ -12,7 +12,7 @@
 #include "minigames/frame/ProgressTimeBar.h"
 #include "minigames/frame/ResponseButton.h"
 #include "minigames/frame/ScoreAnimation.h"
-#include "minigames/records/QnAMultipleChoiceText.h"
+#include "model/records/QnAMultipleChoiceText.h"
 #include "model/records/GameData.h"
 #include "tests/engine/UiScene.h"
 

@@ -4,7 +4,7 @@
 #include "minigames/content/MultipleChoiceModel.h"
 #include "minigames/frame/InfomationResponse.h"
 #include "minigames/frame/ResponseButton.h"
-#include "minigames/records/QnAMultipleChoiceText.h"
+#include "model/records/QnAMultipleChoiceText.h"
 #include "platform/culture/Culture.h"
 #include "services/audio/AudioManager.h"
 #include "services/localization/LocalizationManager.h"

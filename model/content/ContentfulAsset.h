@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/render/Sprite.h"
+#include "model/content/ContentfulBase.h"
+#include "platform/Status.h"
+#include "platform/files/File.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform::http {
+class WebRequest;
+}
+namespace model {
+class MediaPlaceholders;
+}
+
+// One media item of the content-management service: its URL, content type, the bytes once
+// downloaded and the local file once written.
+
+class ContentfulAsset : public ContentfulBase {
+public:
+    static constexpr std::string_view WWWResponseHeaderContentTypeKey = "Content-Type";
+
+    ContentfulAsset() = default;
+    // Adds the image-service parameters: a PNG asked to convert gets "fm=jpg&q=50", a JPEG "q=50".
+    ContentfulAsset(std::string assetUrl, bool needConvertToJpg);
+
+    std::string title;
+    // Protocol-relative ("//host/..."); downloads put "https:" in front.
+    std::string url;
+    std::string fileName;
+    std::string contentType;
+    // The local file (for an archive, the local folder) once written.
+    std::string filePath;
+
+    // A record's lazily built media item: the one it holds, else a new one of a non-empty URL.
+    static std::shared_ptr<ContentfulAsset> Lazy(std::shared_ptr<ContentfulAsset>& held,
+                                                 const std::string& assetUrl, bool needConvertToJpg);
+    // A new media item of a non-empty URL, else none.
+    static std::shared_ptr<ContentfulAsset> Make(const std::string& assetUrl, bool needConvertToJpg);
+
+    static std::string ResizeImageAssetUrl(std::string_view assetUrl, int w, int h);
+    static std::string ConvertToJpg(std::string_view assetUrl);
+    static std::string ReduceQuality(std::string_view assetUrl, int quality);
+
+    // A finished download: its bytes and its "Content-Type" answer header (kept when not empty).
+    void SetData(std::span<const uint8_t> bytes, std::string_view contentTypeHeader);
+    void SetData(const platform::http::WebRequest& download);
+    // Bytes read from a local file: the content type is the path's extension with its dot.
+    void SetDataV2(std::span<const uint8_t> bytes, std::string path);
+    // None leaves the held bytes unchanged.
+    void SetBytes(const std::optional<platform::Bytes>& bytes);
+    const std::optional<platform::Bytes>& Bytes() const { return _bytes; }
+
+    // Writes under the URL's file name without its extension.
+    platform::Status WriteFile(std::string_view path, const model::MediaPlaceholders* media = nullptr);
+    // Writes the held bytes as `path` + `id` + the extension of the content type; an archive is
+    // extracted into the folder `path` + `id`. `id` must be one plain file-name component. A
+    // record without bytes borrows those the session's `media` hold for its URL.
+    platform::Status WriteFile(std::string_view path, std::string_view id,
+                               const model::MediaPlaceholders* media = nullptr);
+    // Writes into "{path}{subDirName}/" under an id made of the URL's folder and file name.
+    platform::Status WriteFileInSubDir(std::string_view path, std::string_view subDirName,
+                                       const model::MediaPlaceholders* media = nullptr);
+
+    bool IsImage() const;
+    // The picture from the held bytes, else from the local file; none (and "Not image" logged)
+    // for other content types, and none when nothing decodes.
+    std::shared_ptr<engine::Sprite> Sprite() const;
+    // The local image file, or none (no file, or not an image).
+    std::optional<platform::Bytes> ReadImageFile() const;
+    // Extracts the held bytes as a plain zip archive into `filePath`; entries that would leave
+    // it are skipped.
+    platform::Status DecompressZip();
+
+    // The local path is never taken from content JSON: only this device sets it.
+    VOXLA_RECORD(ContentfulAsset, VOXLA_BASE(ContentfulBase), VOXLA_FIELD(title), VOXLA_FIELD(url),
+                 VOXLA_FIELD(fileName), VOXLA_FIELD(contentType),
+                 VOXLA_FIELD_F(filePath, platform::json::NoJsonRead))
+
+private:
+    std::optional<platform::Bytes> _bytes;
+};
