@@ -38,6 +38,15 @@ Strings ButtonTargets(const RecordingScreen& screen)
     return out;
 }
 
+// START, the customer's line and the player's line of the session fixture, up to its first menu.
+void ToFirstMenu(Runtime& runtime)
+{
+    ASSERT_TRUE(runtime.StartConversation("Interaction 1"));
+    for (int i = 0; i < 3; ++i)
+        runtime.OnContinue();
+    ASSERT_TRUE(runtime.IsResponseMenuActive());
+}
+
 } // namespace
 
 TEST(DialogueRuntime, TheSessionFixtureRunsLineByLineAndMenuByMenu)
@@ -250,10 +259,7 @@ TEST(DialogueRuntime, ResponseButtonsComeFromTheTemplateAndGoOnHide)
 {
     DialogueScene scene(ReadFixture("session.xml"));
     Runtime& runtime = *scene.runtime;
-    ASSERT_TRUE(runtime.StartConversation("Interaction 1"));
-    runtime.OnContinue();
-    runtime.OnContinue();
-    runtime.OnContinue();
+    ToFirstMenu(runtime);
     ResponseMenu* menu = scene.screen->currentResponseMenu();
     auto buttons = menu->buttons();
     ASSERT_EQ(buttons.size(), 3u);
@@ -311,10 +317,7 @@ TEST(DialogueRuntime, AResponseTimeOutPicksTheFirstAnswer)
     options.responseTimeout = 2;
     DialogueScene scene(ReadFixture("session.xml"), options);
     Runtime& runtime = *scene.runtime;
-    ASSERT_TRUE(runtime.StartConversation("Interaction 1"));
-    runtime.OnContinue();
-    runtime.OnContinue();
-    runtime.OnContinue();
+    ToFirstMenu(runtime);
     ASSERT_TRUE(runtime.IsResponseMenuActive());
     scene.driver.Advance(1.9);
     EXPECT_TRUE(runtime.IsResponseMenuActive());
