@@ -14,8 +14,9 @@
 #include "platform/files/File.h"
 #include "platform/reachability/Reachability.h"
 #include "platform/remoteconfig/RemoteConfig.h"
+#include "scenes/SceneTable.h"
 #include "services/localization/LocalizationResources.h"
-#include "services/scenes/SceneTable.h"
+#include "services/scenes/SceneNames.h"
 
 #include <charconv>
 #include <memory>
@@ -125,7 +126,7 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
         platform::AnalyticsSdk analytics(paths.dataFolder, _configuration.analyticsKey);
 
         SceneTable::RegisterScenes(SceneSetup{api, _configuration.userMetadataClaim});
-        engine::SceneManager::LoadScene(SceneTable::Start);
+        engine::SceneManager::LoadScene(SceneNames::Start);
 
         RealTimeLoop loop(engine, device);
         DeviceConsole console(loop, log, out);

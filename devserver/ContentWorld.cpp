@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -97,12 +98,27 @@ struct MadeMedium {
     std::vector<ContentArchive::Entry> unpacked; // the entries of a zip medium
 };
 
+// A file of the content folder, by a plain relative path that stays inside it.
+std::string ContentFile(const fs::path& folder, const nlohmann::json& value)
+{
+    if (!value.is_string())
+        throw std::invalid_argument("\"file\" must be a path in the content folder");
+    const fs::path relative(value.get<std::string>());
+    if (relative.empty() || relative.is_absolute() ||
+        std::any_of(relative.begin(), relative.end(), [](const fs::path& p) { return p == ".."; }))
+        throw std::invalid_argument("\"" + value.get<std::string>() + "\" is not a plain relative path");
+    std::ifstream in(folder / relative, std::ios::binary);
+    if (!in)
+        throw std::invalid_argument("\"" + value.get<std::string>() + "\" cannot be read");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // One medium from its description; the file name decides the format.
-MadeMedium Make(const std::string& name, const nlohmann::json& described)
+MadeMedium Make(const std::string& name, const nlohmann::json& described, const fs::path& folder)
 {
     if (!described.is_object() || described.size() != 1)
-        throw std::invalid_argument("a medium is described by one of \"text\", \"json\", \"image\", "
-                                    "\"sound\", \"pdf\" or \"zip\"");
+        throw std::invalid_argument("a medium is described by one of \"text\", \"json\", \"file\", "
+                                    "\"image\", \"sound\", \"pdf\" or \"zip\"");
     const auto first = described.begin();
     const std::string kind = first.key();
     const nlohmann::json& value = first.value();
@@ -114,6 +130,8 @@ MadeMedium Make(const std::string& name, const nlohmann::json& described)
     }
     if (kind == "json")
         return {value.dump(), {}};
+    if (kind == "file")
+        return {ContentFile(folder, value), {}};
     if (kind == "image") {
         auto colour = MediaMaker::ParseColour(Text(value, "colour", "#808080"));
         int width = Number(value, "width", 16);
@@ -155,7 +173,7 @@ MadeMedium Make(const std::string& name, const nlohmann::json& described)
         for (const auto& [entry, entryDescription] : value.items()) {
             if (entry.empty() || entry.find("..") != std::string::npos || entry.front() == '/')
                 throw std::invalid_argument("the zip entry \"" + entry + "\" is not a plain relative name");
-            made.unpacked.push_back({entry, Make(entry, entryDescription).bytes});
+            made.unpacked.push_back({entry, Make(entry, entryDescription, folder).bytes});
         }
         made.bytes = ContentArchive::Build(made.unpacked, "", ContentArchive::Encryption::None);
         return made;
@@ -285,7 +303,7 @@ ContentWorld ContentWorld::Load(const std::string& folderName, const std::string
             path.find('?') != std::string::npos || Segments(path).empty())
             Fail(mediaFile, "\"" + path + "\" is not a plain path below the server");
         try {
-            auto made = Make(path, described);
+            auto made = Make(path, described, folder);
             world._media[path] = {std::move(made.bytes), ContentTypeOf(path)};
             if (!made.unpacked.empty())
                 unpacked[path] = std::move(made.unpacked);

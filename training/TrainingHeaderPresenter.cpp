@@ -1,18 +1,12 @@
 #include "training/TrainingHeaderPresenter.h"
 
-#include "engine/Debug.h"
 #include "model/CoreGameModel.h"
-#include "services/navigation/NavigationController.h"
-#include "services/scenes/ScenesManager.h"
 #include "services/session/PersistentService.h"
 #include "training/CarouselExpandMenuPresenter.h"
-#include "training/TrainingPresenterV2.h"
 
 void TrainingHeaderPresenter::Construct(const std::vector<std::shared_ptr<TrainingSessionData>>&,
-                                        const std::vector<TrainingSessionProgress>&,
-                                        TrainingPresenterV2* trainingPresenter)
+                                        const std::vector<TrainingSessionProgress>&)
 {
-    _trainingPresenter = trainingPresenter;
     auto* session = PersistentService::Instance();
     auto core = session ? session->GetCoreGameModel() : nullptr;
     const CompanyData* company = core ? core->GetCompanyData() : nullptr;
@@ -35,19 +29,8 @@ void TrainingHeaderPresenter::RegisterEvents()
                         action(*header);
                 });
     };
-    bind(_episodeHeaderBackButton, [](TrainingHeaderPresenter& header) {
-        engine::Debug::Log("Show season (module) and fade episode");
-        if (auto* training = header._trainingPresenter.Get()) {
-            training->ShowSeason();
-            training->HiddenEpisode();
-        }
-        if (auto* scenes = ScenesManager::Instance())
-            scenes->SetCurrentPanel("Training", "", "", -2, -1);
-    });
-    bind(_missionBackButton, [](TrainingHeaderPresenter& header) {
-        if (auto* training = header._trainingPresenter.Get())
-            training->ShowMission(SlideTransition::Out);
-    });
+    bind(_episodeHeaderBackButton, [](TrainingHeaderPresenter& header) { header._episodeBack.Emit(); });
+    bind(_missionBackButton, [](TrainingHeaderPresenter& header) { header._missionBack.Emit(); });
     bind(_guidelinesButton, [](TrainingHeaderPresenter& header) { header.OnClickExpandMenuButton(); });
     bind(_seasonGuidelinesButton, [](TrainingHeaderPresenter& header) { header.OnClickExpandMenuButton(); });
     bind(_hamburgerButton, [](TrainingHeaderPresenter& header) { header.OnHamburger(); });
@@ -55,26 +38,10 @@ void TrainingHeaderPresenter::RegisterEvents()
 
 void TrainingHeaderPresenter::OnHamburger()
 {
-    auto* navigation = NavigationController::Instance();
-    auto* scenes = ScenesManager::Instance();
-    switch (_programType) {
-    case CompanyData::ProgramTypeDefine::Foundation:
-        SetActiveExpandMenu(false);
-        if (navigation)
-            navigation->OpenPanel(Category::Program, false);
-        if (scenes)
-            scenes->SetCurrentPanel("Program", std::nullopt, std::nullopt, -1, -1);
+    if (_programType == CompanyData::ProgramTypeDefine::Unknown)
         return;
-    case CompanyData::ProgramTypeDefine::Pilot:
-        SetActiveExpandMenu(false);
-        if (navigation)
-            navigation->OpenPanel(Category::MorePackage, false);
-        if (scenes)
-            scenes->SetCurrentPanel("MorePackage", std::nullopt, std::nullopt, -1, -1);
-        return;
-    case CompanyData::ProgramTypeDefine::Unknown:
-        return;
-    }
+    SetActiveExpandMenu(false);
+    _menuOpened.Emit(_programType);
 }
 
 void TrainingHeaderPresenter::OnClickExpandMenuButton()

@@ -34,6 +34,16 @@ std::shared_ptr<model::CoreGameModel> Core()
     return session ? session->GetCoreGameModel() : nullptr;
 }
 
+void OpenProgramMenu(CompanyData::ProgramTypeDefine programType)
+{
+    // Foundation programmes list their modules; pilot ones offer the packages.
+    const bool foundation = programType == CompanyData::ProgramTypeDefine::Foundation;
+    if (auto* navigation = NavigationController::Instance())
+        navigation->OpenPanel(foundation ? Category::Program : Category::MorePackage, false);
+    if (auto* scenes = ScenesManager::Instance())
+        scenes->SetCurrentPanel(foundation ? "Program" : "MorePackage", std::nullopt, std::nullopt, -1, -1);
+}
+
 const TrainingSessionProgress* FindSessionProgress(const ModuleProgress* progress, int64_t sessionId)
 {
     if (!progress)
@@ -88,6 +98,33 @@ void TrainingPresenterV2::Awake()
         _episodeHeaderRectTransform = dynamic_cast<engine::RectTransform*>(header->transform());
     if (auto* header = _seasonHeader.Get())
         _seasonHeaderRectTransform = dynamic_cast<engine::RectTransform*>(header->transform());
+    ConnectHeader();
+}
+
+void TrainingPresenterV2::ConnectHeader()
+{
+    auto* header = GetComponent<TrainingHeaderPresenter>();
+    if (!header)
+        return;
+    engine::Ref<TrainingPresenterV2> self{this};
+    _headerEvents.push_back(header->episodeBack().Connect([self] {
+        if (auto* training = self.Get())
+            training->OnEpisodeBack();
+    }));
+    _headerEvents.push_back(header->missionBack().Connect([self] {
+        if (auto* training = self.Get())
+            training->ShowMission(SlideTransition::Out);
+    }));
+    _headerEvents.push_back(header->menuOpened().Connect(&OpenProgramMenu));
+}
+
+void TrainingPresenterV2::OnEpisodeBack()
+{
+    engine::Debug::Log("Show season (module) and fade episode");
+    ShowSeason();
+    HiddenEpisode();
+    if (auto* scenes = ScenesManager::Instance())
+        scenes->SetCurrentPanel("Training", "", "", -2, -1);
 }
 
 void TrainingPresenterV2::OnEnable()
@@ -303,7 +340,7 @@ void TrainingPresenterV2::BuildEpisodes()
     if (auto* header = _seasonHeader.Get())
         header->transform()->SetAsLastSibling();
     if (auto* header = GetComponent<TrainingHeaderPresenter>())
-        header->Construct(module->TrainingSessions, sessionProgresses, this);
+        header->Construct(module->TrainingSessions, sessionProgresses);
     if (auto* banner = _episodeBanner.Get())
         banner->Construct(module->TrainingSessions, sessionProgresses, this);
     if (auto* name = _seasonHeaderName.Get())
@@ -406,9 +443,9 @@ int TrainingPresenterV2::BuildPaginationAndStartPage()
     auto* scenes = ScenesManager::Instance();
     auto* navigation = NavigationController::Instance();
     int startPage = 0;
-    if (ScenesManager::JustPlayedRoleplayMission) {
+    if (scenes && scenes->JustPlayedRoleplayMission) {
         startPage = ScenesManager::RecentEpisodeCarouselIndex();
-        ScenesManager::JustPlayedRoleplayMission = false;
+        scenes->JustPlayedRoleplayMission = false;
         auto core = Core();
         const auto& task0 = core ? core->Task0() : nullptr;
         const int missionIndex = startPage - sessionCount;
@@ -525,9 +562,15 @@ void TrainingPresenterV2::RefreshAfterWebPage()
             if (auto* s = PersistentService::Instance())
                 s->StopLoadingIndicator();
         },
-        [](std::exception_ptr error) {
-            // The indicator stays: the trainee sees that the refresh did not come back.
+        [self](std::exception_ptr error) {
+            // The indicator stays until the refresh comes back; the retry popup above it holds the
+            // retry, as for the carousel's own refresh.
             engine::Debug::LogWarning("Progress refresh after a task page failed: " + ErrorText(error));
+            if (auto* s = PersistentService::Instance())
+                s->OnDownloadErrorEvent.Raise([self] {
+                    if (auto* training = self.Get())
+                        training->RefreshAfterWebPage();
+                });
         });
 }
 

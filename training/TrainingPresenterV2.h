@@ -110,6 +110,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Listens to the header bar on the same object: its back buttons and its menu button.
+    void ConnectHeader();
+    void OnEpisodeBack();
     void CreateContent();
     void RefreshProgressAndBuild();
     void BuildContent();
@@ -156,4 +159,5 @@ private:
     engine::rx::EventToken _webViewClosedToken{};
     bool _webViewClosedSubscribed{false};
     engine::Connection _pageChanged;
+    std::vector<engine::Connection> _headerEvents;
 };

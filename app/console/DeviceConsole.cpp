@@ -29,6 +29,8 @@
 namespace {
 
 constexpr double kDefaultWaitUntilSeconds = 30;
+constexpr const char* kWaitUntilUsage =
+    "usage: wait-until scene NAME [TIMEOUT] | wait-until essential|all [TIMEOUT] | wait-until text \"TEXT\" [TIMEOUT]";
 constexpr size_t kDefaultLogLines = 20;
 
 std::optional<double> Number(const std::string& text)
@@ -106,6 +108,7 @@ std::string DeviceConsole::Help()
            "wait SECONDS                  let the app run\n"
            "wait-until scene NAME [TIMEOUT]  run until the scene is active (default 30 s)\n"
            "wait-until essential|all [TIMEOUT]  run until the session's data is loaded\n"
+           "wait-until text \"TEXT\" [TIMEOUT]  run until the screen shows the text\n"
            "log [N]                       the last N log lines (default 20)\n"
            "quit                          end the app\n";
 }
@@ -312,12 +315,14 @@ bool DeviceConsole::RunWaiting(const std::function<bool()>& done, double timeout
 DeviceConsole::Outcome DeviceConsole::WaitUntil(const ConsoleCommand& c)
 {
     if (c.args.empty())
-        return Fail("usage: wait-until scene NAME [TIMEOUT] | wait-until essential|all [TIMEOUT]");
+        return Fail(kWaitUntilUsage);
     const std::string& what = c.args[0];
     if (what == "essential" || what == "all")
         return WaitUntilLoaded(c);
+    if (what == "text")
+        return WaitUntilText(c);
     if (what != "scene" || c.args.size() < 2 || c.args.size() > 3)
-        return Fail("usage: wait-until scene NAME [TIMEOUT] | wait-until essential|all [TIMEOUT]");
+        return Fail(kWaitUntilUsage);
     double timeout = kDefaultWaitUntilSeconds;
     if (c.args.size() == 3) {
         auto t = Number(c.args[2]);
@@ -334,6 +339,28 @@ DeviceConsole::Outcome DeviceConsole::WaitUntil(const ConsoleCommand& c)
     std::string seconds = c.args.size() == 3 ? c.args[2] : std::to_string(static_cast<int>(timeout));
     return Fail("timed out after " + seconds + " s waiting for the scene " + scene +
                 " (the active scene is " + (active.empty() ? std::string("none") : active) + ")");
+}
+
+DeviceConsole::Outcome DeviceConsole::WaitUntilText(const ConsoleCommand& c)
+{
+    if (c.args.size() < 2 || c.args.size() > 3 || c.args[1].empty())
+        return Fail(kWaitUntilUsage);
+    double timeout = kDefaultWaitUntilSeconds;
+    if (c.args.size() == 3) {
+        auto t = Number(c.args[2]);
+        if (!t)
+            return Fail("the time-out must be a number of seconds");
+        timeout = *t;
+    }
+    const std::string& text = c.args[1];
+    // A picture of its own, so that the numbers of the last `screen` stay valid for `tap N`.
+    ScreenPrinter picture;
+    if (RunWaiting([&] { return picture.Print().find(text) != std::string::npos; }, timeout))
+        return Outcome::Done;
+    if (_loop.quitRequested())
+        return Fail("the app quit while waiting for the text \"" + text + "\"");
+    std::string seconds = c.args.size() == 3 ? c.args[2] : std::to_string(static_cast<int>(timeout));
+    return Fail("timed out after " + seconds + " s waiting for the text \"" + text + "\"");
 }
 
 DeviceConsole::Outcome DeviceConsole::WaitUntilLoaded(const ConsoleCommand& c)

@@ -44,6 +44,7 @@ private:
     Outcome Wait(const ConsoleCommand& command);
     Outcome WaitUntil(const ConsoleCommand& command);
     Outcome WaitUntilLoaded(const ConsoleCommand& command);
+    Outcome WaitUntilText(const ConsoleCommand& command);
     // Runs the app until `done` holds (false after the time-out or when the app quits), showing
     // the loading progress meanwhile.
     bool RunWaiting(const std::function<bool()>& done, double timeoutSeconds);

@@ -2,11 +2,13 @@
 
 #include "engine/Debug.h"
 #include "platform/files/Path.h"
+#include "platform/http/AddressRule.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/http/HttpResponse.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/ApiService.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <set>
@@ -75,15 +77,6 @@ std::optional<ContentRange> ParseContentRange(std::string_view text)
     return range;
 }
 
-bool IsLoopbackHttp(std::string_view url)
-{
-    for (std::string_view host : {"http://127.0.0.1", "http://localhost", "http://[::1]"})
-        if (url.starts_with(host) &&
-            (url.size() == host.size() || url[host.size()] == ':' || url[host.size()] == '/'))
-            return true;
-    return false;
-}
-
 int64_t FileSize(const std::string& path)
 {
     std::error_code ec;
@@ -142,7 +135,7 @@ bool ResumeableDownloader::Download(std::string url, std::string downloadedDirec
     // Media URLs arrive scheme-relative; only https (or a plain loopback server) is fetched.
     if (url.starts_with("//"))
         url = _assetProtocol + url;
-    else if (!url.starts_with("https://") && !IsLoopbackHttp(url))
+    if (!platform::http::IsSecureOrLoopback(url))
         url.clear();
     _url = url;
     auto query = url.find_first_of("?#");
@@ -189,6 +182,7 @@ bool ResumeableDownloader::Download(std::string url, std::string downloadedDirec
     StoreInt(kProgressSuffix, _downloadStartAt);
     _written = _downloadStartAt;
     _length = StoredInt(kLengthSuffix).value_or(-1);
+    Advance(_downloadStartAt, _length);
     _answerChecked = false;
 
     _file = std::fopen(_filePath.c_str(), _downloadStartAt > 0 ? "ab" : "wb");
@@ -241,6 +235,12 @@ void ResumeableDownloader::OnStateChanged(HttpRequest& request, HttpResponse* re
             OnDownloadFinished(*response);
         break;
     case HttpRequestState::Error:
+        if (request.redirectRefused()) {
+            _status = "Refused URL";
+            engine::Debug::LogError("E90310301: The archive URL is not one we download from");
+            Fail({DownloadFailureKind::RefusedUrl, 0, request.exceptionMessage()}, false);
+            break;
+        }
         engine::Debug::LogError(" ---Internet connection fail---");
         Fail({DownloadFailureKind::Connection, 0, request.exceptionMessage()}, false);
         break;
@@ -351,8 +351,7 @@ bool ResumeableDownloader::ProcessFragments(HttpResponse& response)
     }
     StoreInt(kProgressSuffix, _written);
     PlayerPrefs::Save();
-    if (_length > 0)
-        _progress = static_cast<float>(static_cast<double>(_written) / static_cast<double>(_length));
+    Advance(_written, _length);
     return true;
 }
 
@@ -479,14 +478,29 @@ void ResumeableDownloader::ForgetAllDownloads()
     PlayerPrefs::Save();
 }
 
+float ResumeableDownloader::Advance(int64_t bytesOfFile, int64_t total)
+{
+    if (total > 0) {
+        double fraction = static_cast<double>(bytesOfFile) / static_cast<double>(total);
+        _progress = std::max(_progress, static_cast<float>(std::clamp(fraction, 0.0, 1.0)));
+    }
+    return _progress;
+}
+
 void ResumeableDownloader::OnDownloadProgress(int64_t downloaded, int64_t downloadLength)
 {
-    int64_t total = _length > 0 ? _length : downloadLength;
-    if (!_moduleProgress || total <= 0)
+    if (!_moduleProgress)
         return;
-    // A whole answer to a range request resets the start to 0; otherwise the resumed part counts.
-    _moduleProgress(
-        static_cast<float>(static_cast<double>(downloaded + _downloadStartAt) / static_cast<double>(total)));
+    // Bytes count from where this answer starts, which a whole answer moves back to 0: take the
+    // answer in first (its headers are all there once bytes arrive).
+    auto* response = _request ? _request->response() : nullptr;
+    if (!_answerChecked && (!response || !response->isSuccess() || !AcceptAnswer(*response)))
+        return;
+    // A part's announced length is what follows the resumed start.
+    int64_t total = _length > 0 ? _length : (downloadLength > 0 ? downloadLength + _downloadStartAt : -1);
+    if (total <= 0)
+        return;
+    _moduleProgress(Advance(downloaded + _downloadStartAt, total));
 }
 
 } // namespace model

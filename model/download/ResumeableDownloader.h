@@ -27,7 +27,8 @@ public:
     // worked. A failure deletes the archive and its counts and goes to the error route.
     using DecompressAction = std::function<bool()>;
     using RetryAction = std::function<void()>;
-    // The fraction of the whole archive, a resumed part included.
+    // The fraction of the whole archive, a resumed part included: from where a resumed download
+    // stood up to 1, never back (an archive sent again whole holds the bar until it passes).
     using ProgressAction = std::function<void(float)>;
 
     static constexpr size_t kFragmentSize = 1048576;
@@ -74,6 +75,8 @@ private:
     void OnDownloadProcessing(platform::http::HttpResponse& response);
     void OnDownloadFinished(platform::http::HttpResponse& response);
     void OnDownloadProgress(int64_t downloaded, int64_t downloadLength);
+    // Moves the fraction up to bytesOfFile / total (not down, not past 1) and returns it.
+    float Advance(int64_t bytesOfFile, int64_t total);
     // Checks the first answer against the request; false when it was refused (already reported).
     bool AcceptAnswer(platform::http::HttpResponse& response);
     bool ProcessFragments(platform::http::HttpResponse& response);

@@ -1,12 +1,14 @@
 #include "platform/http/HttpClient.h"
 
 #include "engine/Engine.h"
+#include "platform/http/AddressRule.h"
 
 #include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,33 @@ void Check(CURLcode code)
 }
 
 } // namespace
+
+struct HopCheck {
+    static curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address)
+    {
+        if (HttpClient::RefuseHop(*static_cast<Transfer*>(user)))
+            return CURL_SOCKET_BAD;
+        return ::socket(address->family, address->socktype, address->protocol);
+    }
+
+    static int Prerequest(void* user, char*, char*, int, int)
+    {
+        return HttpClient::RefuseHop(*static_cast<Transfer*>(user)) ? CURL_PREREQFUNC_ABORT
+                                                                    : CURL_PREREQFUNC_OK;
+    }
+};
+
+bool HttpClient::RefuseHop(Transfer& t)
+{
+    char* hop = nullptr;
+    if (!t._easy ||
+        curl_easy_getinfo(static_cast<CURL*>(t._easy), CURLINFO_EFFECTIVE_URL, &hop) != CURLE_OK || !hop)
+        return false;
+    if (MayRedirect(t._spec.url, hop))
+        return false;
+    t._hopRefused = true;
+    return true;
+}
 
 size_t HttpClient::OnHeader(char* data, size_t size, size_t count, void* user)
 {
@@ -122,6 +151,10 @@ void HttpClient::Start(const std::shared_ptr<Transfer>& transfer)
         Check(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
         Check(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, spec.followRedirects ? 1L : 0L));
         Check(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L));
+        Check(curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &HopCheck::OpenSocket));
+        Check(curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &t));
+        Check(curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &HopCheck::Prerequest));
+        Check(curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t));
         Check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
         Check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
         Check(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
@@ -288,7 +321,11 @@ void HttpClient::Finish(Transfer& t, int curlCode)
         t._outcome = t._status > 0 ? TransferOutcome::ReceiveFailed : TransferOutcome::ConnectFailed;
         break;
     }
-    if (code != CURLE_OK)
+    // The refused hop ends the transfer with a connect or callback error; say what it was.
+    if (t._hopRefused) {
+        t._outcome = TransferOutcome::Refused;
+        t._errorText = "Refused a redirect to a plain-http address";
+    } else if (code != CURLE_OK)
         t._errorText =
             t._errorBuffer[0] ? std::string(t._errorBuffer) : std::string(curl_easy_strerror(code));
     if (t._outcome == TransferOutcome::Completed)

@@ -43,6 +43,11 @@ public:
 private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* user);
     static size_t OnBody(char* data, size_t size, size_t count, void* user);
+    // Whether the hop the transfer is on breaks its redirect rule; marks it refused if so. The
+    // transport asks before each socket opens and again before a request goes out on a reused
+    // connection.
+    static bool RefuseHop(Transfer& t);
+    friend struct HopCheck;
     void Finish(Transfer& t, int curlCode);
 
     void* _multi{nullptr};

@@ -73,6 +73,8 @@ public:
     HttpResponse* response() { return _response ? &*_response : nullptr; }
     // The failure text of an Error end.
     const std::string& exceptionMessage() const { return _exceptionMessage; }
+    // An Error end at a redirect to plain http that the request's first address rules out.
+    bool redirectRefused() const { return _transfer && _transfer->outcome() == TransferOutcome::Refused; }
 
 private:
     HttpRequest(std::string url, HttpMethod method, Callback callback);

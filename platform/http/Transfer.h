@@ -37,6 +37,7 @@ enum class TransferOutcome {
     TimedOut,        // connected, but the exchange did not end in time or stalled
     ReceiveFailed,   // the connection broke while the answer arrived
     DecodeFailed,    // the answer arrived but its content could not be decoded
+    Refused,         // a redirect led to an address this request may not go to (AddressRule.h)
     Aborted,         // cancelled by its owner
 };
 
@@ -102,6 +103,7 @@ private:
     std::string _errorText;
     int64_t _received{0};
     bool _progressed{false};
+    bool _hopRefused{false};
     Bytes _pending;               // the fragment being filled
     std::deque<Bytes> _fragments; // full fragments waiting to be taken
 };

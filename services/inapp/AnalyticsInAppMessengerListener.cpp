@@ -6,8 +6,6 @@
 #include "services/inapp/HtmlTitle.h"
 #include "services/inapp/InAppMessageModalCustomPopup.h"
 #include "services/inapp/InAppMessageSlideUpCustomPopup.h"
-#include "services/inapp/InAppTemplates.h"
-#include "services/inapp/PlatformInAppWebView.h"
 #include "services/inapp/SurveyPopup.h"
 
 void AnalyticsInAppMessengerListener::Start()
@@ -25,36 +23,6 @@ void AnalyticsInAppMessengerListener::ConnectBackButton()
                 s->OnClickBackButton();
         });
     }
-}
-
-AnalyticsInAppMessengerListener* AnalyticsInAppMessengerListener::Build(InAppUserSource* users)
-{
-    auto* listener = engine::GameObject::Create(kObjectName)->AddComponent<AnalyticsInAppMessengerListener>();
-    listener->ModalPopup1ButtonTemplate = InAppTemplates::ModalPopup(1);
-    listener->ModalPopup2ButtonTemplate = InAppTemplates::ModalPopup(2);
-    listener->SurveyPopupTemplate = InAppTemplates::SurveyPrompt();
-    listener->WebViewFactory = PlatformInAppWebView::Factory();
-    listener->UserSource = users;
-    if (auto* sdk = platform::AnalyticsSdk::Current())
-        sdk->SetInAppMessageListener(kObjectName);
-    return listener;
-}
-
-void AnalyticsInAppMessengerListener::AttachMainCanvas(engine::GameObject* canvas)
-{
-    // No lookup: a scene being built must not register a listener before it wakes.
-    auto* listener = HasInstance() ? Instance() : nullptr;
-    if (!listener || !canvas)
-        return;
-    auto panel = InAppTemplates::BuildBrowserPanel(canvas, "InAppMessageWebviewPopup");
-    listener->CanvasTransform = canvas->transform();
-    listener->SlideUpPopupTemplate =
-        InAppTemplates::MessageSlideUp(InAppTemplates::BuildSlideDownDest(canvas, "SlideUpPopupDest"));
-    listener->WebviewPopup = panel.popup;
-    listener->webTitleName = panel.title;
-    listener->WebviewReferenceTransform = panel.frame;
-    listener->WebviewBrowserBackButton = panel.back;
-    listener->ConnectBackButton();
 }
 
 void AnalyticsInAppMessengerListener::InAppMessageReceivedCallback(const std::string& message)

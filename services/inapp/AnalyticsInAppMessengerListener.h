@@ -54,20 +54,13 @@ public:
 
     bool IsBrowserOpen() const { return _browser.IsOpen(); }
 
-    // The listener of the start scene, kept across loads: its modal and survey templates, the
-    // platform's web view and the trainee's id from `users`. It names itself to the current
-    // analytics SDK as the receiver of in-app messages.
-    static AnalyticsInAppMessengerListener* Build(InAppUserSource* users);
-    // A "Main" scene being built gives the kept listener, when there is one, its canvas: the
-    // browser panel and the slide-up's resting place are built under it, and popups go there.
-    static void AttachMainCanvas(engine::GameObject* canvas);
+    // Listens to the back button set now; a scene built later gives the kept listener a new one.
+    void ConnectBackButton();
 
 protected:
     void Start() override;
 
 private:
-    void ConnectBackButton();
-
     InAppBrowser _browser;
     engine::Connection _backClicks;
 };

@@ -6,8 +6,6 @@
 #include "model/badges/BadgesModel.h"
 #include "services/inapp/HtmlTitle.h"
 #include "services/inapp/InAppMessageSlideUpCustomPopup.h"
-#include "services/inapp/InAppTemplates.h"
-#include "services/inapp/PlatformInAppWebView.h"
 #include "services/inapp/SurveyPopup.h"
 #include "services/session/PersistentService.h"
 #include "services/shell/ports/AwardedBadge.h"
@@ -176,25 +174,4 @@ void InAppMessageListener::OnMessageReceivedFromWebview(const std::string& path,
 std::string InAppMessageListener::GetHtmlTitle(const std::string& htmlContent)
 {
     return HtmlTitle::Find(htmlContent);
-}
-
-InAppMessageListener* InAppMessageListener::Build(engine::GameObject* canvas)
-{
-    auto panel = InAppTemplates::BuildBrowserPanel(canvas, "WebviewPopup");
-    auto* noticeDest = InAppTemplates::BuildSlideDownDest(canvas, "BadgeNotificationDest");
-
-    // Inactive until its fields are set, so that it connects to them when enabled.
-    auto* holder = engine::GameObject::Create("InAppMessageListener", canvas->transform());
-    holder->SetActive(false);
-    auto* listener = holder->AddComponent<InAppMessageListener>();
-    listener->CanvasTransform = canvas->transform();
-    listener->SurveyPopupTemplate = InAppTemplates::SurveyPrompt();
-    listener->BadgeAwardNotificationTemplate = InAppTemplates::BadgeNotice(noticeDest);
-    listener->WebviewPopup = panel.popup;
-    listener->webTitleName = panel.title;
-    listener->WebviewReferenceTransform = panel.frame;
-    listener->WebviewBrowserBackButton = panel.back;
-    listener->WebViewFactory = PlatformInAppWebView::Factory();
-    holder->SetActive(true);
-    return listener;
 }

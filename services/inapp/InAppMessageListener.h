@@ -57,10 +57,6 @@ public:
     // What the badge notice shows of a badge record.
     static AwardedBadge ToAwardedBadge(const BadgeData& badge);
 
-    // The listener of the "Main" scene under its canvas: the browser panel (title, back button,
-    // the platform's web view), the badge notice and the survey prompt templates.
-    static InAppMessageListener* Build(engine::GameObject* canvas);
-
 protected:
     void OnEnable() override;
     void OnDisable() override;

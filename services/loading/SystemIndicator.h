@@ -8,8 +8,6 @@ public:
     static void StartIndicator() {}
     static void StopIndicator() {}
 
-    static bool IsShowingIndicator() { return _isShowingIndicator; }
-
-private:
-    inline static bool _isShowingIndicator{false};
+    // Never: there is no platform indicator to show.
+    static bool IsShowingIndicator() { return false; }
 };

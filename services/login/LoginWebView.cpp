@@ -12,7 +12,7 @@
 #include "services/ApiService.h"
 #include "services/login/TokenAnswer.h"
 #include "services/login/ports/ISignInSession.h"
-#include "services/scenes/SceneTable.h"
+#include "services/scenes/SceneNames.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -247,5 +247,5 @@ void LoginWebView::EnterSession()
     if (!session)
         return;
     session->OnUserLoggedIn();
-    engine::SceneManager::LoadScene(SceneTable::Main);
+    engine::SceneManager::LoadScene(SceneNames::Main);
 }

@@ -23,9 +23,10 @@ public:
         std::vector<std::string> pages;
     };
 
-    // Process-wide values (no instance needed).
-    inline static bool JustPlayedRoleplayMission{false};
-    inline static float RecentMissionScrollVerticalValue{1};
+    // Set when a role-play mission ends: the next carousel build reopens its page, once.
+    bool JustPlayedRoleplayMission{false};
+    // Where the missions list was scrolled to (1 is the top); a sign-out resets it.
+    float RecentMissionScrollVerticalValue{1};
 
     // Preference-backed; each setter saves the store at once.
     static std::string RecentPanel();

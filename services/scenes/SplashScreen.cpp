@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/tween/Tween.h"
-#include "services/scenes/SceneTable.h"
+#include "services/scenes/SceneNames.h"
 
 void SplashScreen::Awake()
 {
@@ -37,7 +37,7 @@ void SplashScreen::LoadLogin()
     if (_loginRequested)
         return;
     _loginRequested = true;
-    engine::SceneManager::LoadSceneAsync(SceneTable::Login);
+    engine::SceneManager::LoadSceneAsync(SceneNames::Login);
 }
 
 void SplashScreen::PlaySplashScreen()

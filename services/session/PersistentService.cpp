@@ -29,7 +29,7 @@
 #include "services/connectivity/InternetConnectionService.h"
 #include "services/localization/LocalizationManager.h"
 #include "services/login/TokenSession.h"
-#include "services/scenes/SceneTable.h"
+#include "services/scenes/SceneNames.h"
 #include "services/scenes/ScenesManager.h"
 #include "services/session/PersistentServicePorts.h"
 
@@ -72,7 +72,8 @@ void ResetNavigationMemory()
     ScenesManager::SetRecentEpisode(-1);
     ScenesManager::SetRecentEpisodeCarouselIndex(0);
     ScenesManager::SetWasShowedWifiSlider(0);
-    ScenesManager::RecentMissionScrollVerticalValue = 1;
+    if (ScenesManager* scenes = ScenesManager::Instance())
+        scenes->RecentMissionScrollVerticalValue = 1;
 }
 
 void ForgetCurrentPanel()
@@ -475,13 +476,13 @@ void PersistentService::OnAuthenticationExpire()
     // The sign-in screen renews the tokens and starts loading again. While it is up it does so
     // already: a second screen would spend the same refresh token a second time.
     auto* active = engine::SceneManager::GetActiveScene();
-    if (active && active->name() == SceneTable::Login)
+    if (active && active->name() == SceneNames::Login)
         return;
     _isAllDataWasLoaded = false;
     _loadDataDelegate = LoadStep::None;
     if (_coreGameModel)
         _coreGameModel->ResetDownloadFlag();
-    engine::SceneManager::LoadScene(SceneTable::Login);
+    engine::SceneManager::LoadScene(SceneNames::Login);
 }
 
 bool PersistentService::IsRenewingAccessToken() const
@@ -581,7 +582,7 @@ void PersistentService::OnInternetConnectionHandle(bool hasInternet)
     if (!hasInternet)
         return;
     if (!_coreGameModel) {
-        engine::SceneManager::LoadScene(SceneTable::Login);
+        engine::SceneManager::LoadScene(SceneNames::Login);
         return;
     }
     if (!_coreGameModel->IsBasicInfoDownloadDone() || !_isEssentialDataWasLoaded) {
@@ -712,7 +713,7 @@ void PersistentService::ResetPersistentData(bool shouldRedirectToLoginScene, boo
     platform::PlayerPrefs::DeleteAll();
     platform::PlayerPrefs::Save();
     if (shouldRedirectToLoginScene)
-        engine::SceneManager::LoadSceneAsync(SceneTable::Login);
+        engine::SceneManager::LoadSceneAsync(SceneNames::Login);
 }
 
 void PersistentService::ResetPersistentData(std::shared_ptr<model::CoreGameModel> coreGameModel)

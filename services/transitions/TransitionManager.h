@@ -22,8 +22,8 @@ public:
     using Callback = std::function<void()>;
 
     // Render layer of the overlay, and the wait before the screenshot.
-    inline static int TransitionLayer{31};
-    inline static float DelayTimeToTransition{0.05f};
+    static constexpr int TransitionLayer{31};
+    static constexpr float DelayTimeToTransition{0.05f};
 
     void FadeTransitionScene(const std::string& levelName, bool watingForLoadData, Callback callback = {});
     void FadeTransitionScene(int level, bool watingForLoadData, Callback callback = {});
@@ -66,8 +66,8 @@ private:
     engine::Ref<engine::MeshFilter> _meshFilter;
     engine::Ref<engine::MeshRenderer> _meshRenderer;
     std::shared_ptr<engine::Material> _material;
-    // Built once per process, from the first overlay camera.
-    inline static std::shared_ptr<engine::Mesh> _screenQuad;
+    // Built once, from the overlay camera.
+    std::shared_ptr<engine::Mesh> _screenQuad;
 
     int _level{-1};
     std::string _levelName;

@@ -143,6 +143,7 @@ TEST_F(VoxlaBinary, TheFoundationTraineeOpensAProgrammesModuleAndPagesThroughIts
     std::string script = Write("episodes.txt", "wait-until essential 60\n"
                                                "wait 2\n"
                                                "tap \"培训\"\n"
+                                               "wait-until text \"Foundations One\" 20\n"
                                                "wait 1\n"
                                                "screen\n"
                                                "tap \"Foundations One\"\n"
@@ -247,6 +248,8 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
     std::string badLine = Write("badline.txt", "tap \"unterminated\n");
     std::string unknown = Write("unknown.txt", "wait 0.1\nfly away\n");
     std::string badTimeout = Write("badtimeout.txt", "wait-until all soon\n");
+    std::string noText = Write("notext.txt", "wait-until text\n");
+    std::string neverShown = Write("nevershown.txt", "wait-until scene Main 30\nwait-until text \"No such words\" 0.5\n");
     std::string endpoint = Write(
         "endpoint.json",
         R"({"endpoint":{"_auth0Domain":"http://127.0.0.1:1/","_loginUri":"x","_redirectUri":"y","EN_APIDomain":"http://127.0.0.1:1/","ZH_APIDomain":"http://127.0.0.1:1/"}})");
@@ -266,6 +269,10 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
          "--trainee chooses a trainee of the embedded backend"},
         {"time-out not a number", "--data-dir '" + DataDir() + "' --script '" + badTimeout + "'", 1,
          "usage: wait-until all [TIMEOUT]"},
+        {"text wait without a text", "--data-dir '" + DataDir() + "' --script '" + noText + "'", 1,
+         "wait-until text \"TEXT\" [TIMEOUT]"},
+        {"text never shown", "--data-dir '" + DataDir() + "' --script '" + neverShown + "'", 1,
+         "timed out after 0.5 s waiting for the text \"No such words\""},
     };
     for (const Case& c : cases) {
         RunResult run = Run(c.arguments);

@@ -99,6 +99,19 @@ protected:
         return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
     }
 
+    // The bar of one attempt: from where it stood, up to 1, never back.
+    void ExpectSteadyBar() const
+    {
+        ASSERT_FALSE(fractions.empty());
+        for (size_t i = 0; i < fractions.size(); ++i) {
+            EXPECT_LE(fractions[i], 1.0f) << "report " << i;
+            if (i > 0) {
+                EXPECT_GE(fractions[i], fractions[i - 1]) << "report " << i;
+            }
+        }
+        EXPECT_FLOAT_EQ(fractions.back(), 1.0f);
+    }
+
     void ExpectKeysDropped() const
     {
         for (auto suffix : {"progress", "length", "validator"})
@@ -194,10 +207,12 @@ TEST_F(DownloaderTest, WholeAnswerToARangeRequestRestartsTheFile)
 {
     Interrupt();
     routes.SetIgnoreRange(kPath, true);
+    fractions.clear();
     Start();
     ASSERT_TRUE(WaitEnd());
     EXPECT_TRUE(route->failures.size() == 1);
     EXPECT_EQ(ExtractedMedia(), media);
+    ExpectSteadyBar();
 }
 
 TEST_F(DownloaderTest, ChangedArchiveIsNeverStitchedOntoTheOldOne)
@@ -206,10 +221,12 @@ TEST_F(DownloaderTest, ChangedArchiveIsNeverStitchedOntoTheOldOne)
     std::string newMedia = model_test::Noise(3 * MiB, 99);
     routes.ServeArchive(kPath, ContentArchive::Build({{"a1_clip.mp4", newMedia}}, kPassword,
                                                      ContentArchive::Encryption::Pkware, false));
+    fractions.clear();
     Start();
     ASSERT_TRUE(WaitEnd());
     EXPECT_EQ(route->failures.size(), 1u);
     EXPECT_EQ(ExtractedMedia(), newMedia);
+    ExpectSteadyBar();
 }
 
 TEST_F(DownloaderTest, FailedExtractionDeletesTheArchiveAndRoutesToRetry)
@@ -295,6 +312,20 @@ TEST_F(DownloaderTest, EveryEndWithoutContentReachesTheRetryRoute)
          DownloadFailureKind::BadAnswer, 206, false},
         {"a plain-http host that is not loopback", [] { return std::string("http://example.com/M1.zip"); },
          DownloadFailureKind::RefusedUrl, 0, false},
+        {"a loopback name that hides another host",
+         [] { return std::string("http://127.0.0.1:80@example.com/M1.zip"); },
+         DownloadFailureKind::RefusedUrl, 0, false},
+        {"a redirect to a plain-http host that is not loopback",
+         [&] {
+             // A documentation address: nothing answers there, so only a refusal ends it at once.
+             server.Route("GET", "/moved/M1.zip", [](const devserver::Request&) {
+                 auto r = devserver::Response::Text("", 302);
+                 r.headers = {{"Location", "http://192.0.2.1/M1.zip"}};
+                 return r;
+             });
+             return "//127.0.0.1:" + std::to_string(server.port()) + "/moved/M1.zip";
+         },
+         DownloadFailureKind::RefusedUrl, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "HttpTestSupport.h"
 #include "devserver/DevServer.h"
+#include "platform/http/AddressRule.h"
 #include "platform/http/HttpRequest.h"
 
 #include <gtest/gtest.h>
@@ -214,4 +215,62 @@ TEST_F(HttpRequestTest, PutWithFieldsAndEmptyContentLength)
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(puts[0].Header("Content-Length"), "0");
     EXPECT_EQ(put->state(), HttpRequestState::Finished);
+}
+
+TEST(AddressRuleTest, SecureRequestsNeverRedirectToPlainHttpElsewhere)
+{
+    using platform::http::MayRedirect;
+    struct Case {
+        const char* first;
+        const char* hop;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://cdn.example.com/a.zip", "https://other.example.net/a.zip", true},
+        {"https://cdn.example.com/a.zip", "http://cdn.example.com/a.zip", false},
+        {"https://cdn.example.com/a.zip", "HTTP://CDN.EXAMPLE.COM/a.zip", false},
+        {"https://cdn.example.com/a.zip", "http://127.0.0.1:8080/a.zip", true},
+        {"https://cdn.example.com/a.zip", "http://localhost/a.zip", true},
+        {"https://cdn.example.com/a.zip", "http://[::1]:9/a.zip", true},
+        {"https://cdn.example.com/a.zip", "http://127.0.0.1:80@example.com/a.zip", false},
+        {"https://cdn.example.com/a.zip", "http://127.0.0.1.example.com/a.zip", false},
+        {"http://127.0.0.1:5000/a.zip", "http://192.0.2.1/a.zip", false},
+        {"http://127.0.0.1:5000/a.zip", "http://127.0.0.1:5001/b.zip", true},
+        // A caller that asked for plain http elsewhere knowingly is not second-guessed.
+        {"http://192.0.2.7/a.zip", "http://192.0.2.1/a.zip", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MayRedirect(c.first, c.hop), c.allowed) << c.first << " -> " << c.hop;
+    EXPECT_TRUE(platform::http::IsLoopbackHttp("http://127.8.9.10/x"));
+    EXPECT_FALSE(platform::http::IsLoopbackHttp("https://127.0.0.1/x"));
+    EXPECT_FALSE(platform::http::IsSecureOrLoopback("//cdn.example.com/a.zip"));
+}
+
+TEST_F(HttpRequestTest, RedirectsFollowOnlyWhereTheFirstAddressAllows)
+{
+    server.Route("GET", "/here", [](const devserver::Request&) {
+        auto r = devserver::Response::Text("", 302);
+        r.headers = {{"Location", "/archive.zip"}};
+        return r;
+    });
+    // A documentation address: nothing answers there, so only a refusal ends the request at once.
+    server.Route("GET", "/away", [](const devserver::Request&) {
+        auto r = devserver::Response::Text("", 302);
+        r.headers = {{"Location", "http://192.0.2.1/archive.zip"}};
+        return r;
+    });
+    Run followed;
+    auto here = Stream("here", followed);
+    ASSERT_TRUE(Wait(here));
+    EXPECT_EQ(here->state(), HttpRequestState::Finished);
+    EXPECT_EQ(followed.streamed, archive);
+
+    Run refused;
+    auto away = Stream("away", refused);
+    away->SetConnectTimeout(30);
+    ASSERT_TRUE(Wait(away));
+    EXPECT_EQ(away->state(), HttpRequestState::Error);
+    EXPECT_TRUE(away->redirectRefused());
+    EXPECT_FALSE(here->redirectRefused());
+    EXPECT_TRUE(refused.streamed.empty());
 }

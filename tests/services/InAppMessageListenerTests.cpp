@@ -11,6 +11,7 @@
 #include "model/records/UserProfile.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/webview/WebView.h"
+#include "scenes/InAppTemplates.h"
 #include "services/inapp/InAppMessageListener.h"
 #include "services/inapp/InAppMessageSlideUpCustomPopup.h"
 #include "services/inapp/SurveyPopup.h"
@@ -254,7 +255,7 @@ TEST_F(InAppMessageListenerTest, TheBrowserFollowsOnlyWebAddressesAndShowsOnePag
 TEST_F(InAppMessageListenerTest, TheMainSceneListenerShowsPagesInThePlatformWebViewAndHearsThem)
 {
     listener->gameObject()->SetActive(false);
-    auto* built = InAppMessageListener::Build(uitest::MakeCanvas("MainCanvas"));
+    auto* built = InAppTemplates::BuildMainListener(uitest::MakeCanvas("MainCanvas"));
     session->OnOpenSurveyInWebview.Raise(Url("page"));
     platform::WebView* view = nullptr;
     ASSERT_TRUE(Pump([&] {

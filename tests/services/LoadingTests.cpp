@@ -5,10 +5,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "platform/testing/TestDevice.h"
+#include "scenes/MainNavigationLayout.h"
 #include "services/loading/LoadingIndicatorPresenter.h"
 #include "services/loading/LoadingPresenter.h"
 #include "services/loading/SessionLoadingIndicator.h"
-#include "services/navigation/MainNavigationLayout.h"
 #include "services/navigation/NavigationController.h"
 #include "tests/engine/UiScene.h"
 

@@ -7,8 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/TestDevice.h"
+#include "scenes/MainNavigationLayout.h"
 #include "services/audio/AudioManager.h"
-#include "services/navigation/MainNavigationLayout.h"
 #include "services/navigation/NavigationController.h"
 #include "services/theming/SalesCategoryManager.h"
 

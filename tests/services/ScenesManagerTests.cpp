@@ -54,3 +54,19 @@ TEST_F(ScenesManagerTest, APanelVisitKeepsEpisodeAndSeasonUnlessGiven)
     EXPECT_EQ(scenes->GetCurrentEpisodeIndex(), -1);
     EXPECT_EQ(ScenesManager::RecentEpisode(), -2) << "the preference is not touched";
 }
+
+TEST(ScenesManagerRun, TheRolePlayAndScrollMarksBelongToOneRunOnly)
+{
+    platform::testing::TestDevice device;
+    {
+        engine::testing::TestDriver driver;
+        auto* scenes = engine::GameObject::Create("ScenesManager")->AddComponent<ScenesManager>();
+        scenes->JustPlayedRoleplayMission = true;
+        scenes->RecentMissionScrollVerticalValue = 0.25f;
+    }
+    // A second engine in the same process starts clean.
+    engine::testing::TestDriver driver;
+    auto* scenes = engine::GameObject::Create("ScenesManager")->AddComponent<ScenesManager>();
+    EXPECT_FALSE(scenes->JustPlayedRoleplayMission);
+    EXPECT_EQ(scenes->RecentMissionScrollVerticalValue, 1);
+}

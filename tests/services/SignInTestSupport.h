@@ -7,8 +7,9 @@
 #include "engine/SceneManager.h"
 #include "engine/testing/TestDriver.h"
 #include "platform/testing/TestDevice.h"
+#include "scenes/SceneTable.h"
 #include "services/login/LoginModel.h"
-#include "services/scenes/SceneTable.h"
+#include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
 #include "tests/platform/HttpTestSupport.h"
 
@@ -55,7 +56,7 @@ public:
                          kClaim};
         setup.api.ArchivePassword = backend->ArchivePassword();
         SceneTable::RegisterScenes(setup);
-        engine::SceneManager::LoadScene(SceneTable::Start);
+        engine::SceneManager::LoadScene(SceneNames::Start);
         popupConnection = PersistentService::Instance()->OnConnectionErrorEvent.Connect(
             [this](std::function<void()> retry) {
                 ++popupShown;

@@ -1,5 +1,6 @@
 // Episode cards, the banner, the header and their launches, against the local backend.
 #include "engine/SceneManager.h"
+#include "engine/testing/TestDriver.h"
 #include "model/records/TrainingModuleData.h"
 #include "services/loading/LoadingIndicatorPresenter.h"
 #include "tests/training/TrainingWorld.h"
@@ -138,13 +139,48 @@ TEST(TrainingHeader, TheMenuButtonFollowsTheProgrammeType)
         SCOPED_TRACE(c.panel);
         world.Core()->GetCompanyData()->ProgramType = c.programType;
         // A new build constructs the header again; its buttons stay wired once.
-        header->Construct({}, {}, training);
+        header->Construct({}, {});
         world.Navigation()->OpenPanel("Training");
         world.Settle(5);
         ASSERT_TRUE(world.WaitUntilTappable());
         ASSERT_TRUE(ui.Tap(header->_hamburgerButton->gameObject()));
         EXPECT_EQ(PanelName(world), c.panel);
     }
+}
+
+TEST(TrainingHeader, OnItsOwnItRaisesItsButtonsAndKeepsItsMenu)
+{
+    // No panel and no session: the header knows neither and only tells what was pressed.
+    engine::testing::TestDriver driver;
+    auto* root = engine::GameObject::Create("Header");
+    root->SetActive(false);
+    auto* header = root->AddComponent<TrainingHeaderPresenter>();
+    auto button = [root](const char* name) {
+        return engine::GameObject::Create(name, root->transform())->AddComponent<engine::Button>();
+    };
+    header->_episodeHeaderBackButton = button("EpisodeBack");
+    header->_missionBackButton = button("MissionBack");
+    header->_hamburgerButton = button("Menu");
+    header->_guidelinesButton = button("Guides");
+    auto* menu = engine::GameObject::Create("ExpandMenu", root->transform());
+    header->_expandMenuPresenter = menu->AddComponent<CarouselExpandMenuPresenter>();
+    menu->SetActive(false);
+    root->SetActive(true);
+    header->Construct({}, {});
+
+    std::vector<std::string> raised;
+    engine::Connection back = header->episodeBack().Connect([&] { raised.push_back("back"); });
+    engine::Connection missionBack = header->missionBack().Connect([&] { raised.push_back("mission back"); });
+    engine::Connection opened = header->menuOpened().Connect([&](auto) { raised.push_back("menu"); });
+    header->_episodeHeaderBackButton->Press();
+    header->_missionBackButton->Press();
+    // An unknown programme type has no menu to lead to.
+    header->_hamburgerButton->Press();
+    EXPECT_EQ(raised, (std::vector<std::string>{"back", "mission back"}));
+    header->_guidelinesButton->Press();
+    EXPECT_TRUE(menu->activeSelf());
+    header->_guidelinesButton->Press();
+    EXPECT_FALSE(menu->activeSelf());
 }
 
 TEST(TrainingHeader, TheGuidesLeadToTheGuidelinesAndClearAPendingAlert)

@@ -375,6 +375,28 @@ TEST(TrainingCarousel, ClosingATaskPageRefreshesTheMissionsWhileShown)
     EXPECT_EQ(world.server.Requests("GET", "/v3/UserProgress/Progress").size(), fetches + 1);
 }
 
+TEST(TrainingCarousel, AFailedRefreshAfterATaskPageOffersTheRetryAndItsSuccessFreesTheScreen)
+{
+    TrainingWorld world;
+    auto* training = world.RunToTrainingAfterLoad();
+    ASSERT_NE(training, nullptr);
+    world.Settle(30);
+    std::vector<std::function<void()>> retries;
+    engine::Connection connection = PersistentService::Instance()->OnDownloadErrorEvent.Connect(
+        [&](std::function<void()> retry) { retries.push_back(std::move(retry)); });
+    world.server.InjectFault("GET", "/v3/UserProgress/Progress",
+                             devserver::Fault{.status = 500, .times = -1});
+
+    PersistentService::Instance()->OnWebViewClosed.Raise();
+    ASSERT_TRUE(world.RunUntil([&] { return !retries.empty(); }, 20));
+    EXPECT_TRUE(LoadingIndicatorPresenter::Instance()->IsPlaying()) << "held until the refresh comes back";
+
+    world.server.ClearFaults();
+    retries.back()();
+    ASSERT_TRUE(world.RunUntil([] { return !LoadingIndicatorPresenter::Instance()->IsPlaying(); }, 20));
+    EXPECT_EQ(retries.size(), 1u);
+}
+
 namespace {
 
 // Stands where the mission detail will be: notes what the carousel asks of it.
@@ -413,7 +435,7 @@ TEST(TrainingCarousel, BackFromAMissionRolePlayReopensItsDetailOnlyAfterTheIntro
         ASSERT_NE(world.RunToTraining(), nullptr);
         world.Core()->Task0()->Completed = c.task0Completed;
         PlayerPrefs::SetInt("RecentEpisodeCarouselIndex", c.page);
-        ScenesManager::JustPlayedRoleplayMission = true;
+        ScenesManager::Instance()->JustPlayedRoleplayMission = true;
 
         // The conversation scene ends and "Main" comes back.
         engine::SceneManager::LoadScene("Main");
@@ -423,7 +445,7 @@ TEST(TrainingCarousel, BackFromAMissionRolePlayReopensItsDetailOnlyAfterTheIntro
         training->_missionDetailPresenter = probe;
         training = world.WaitForCarousel();
         ASSERT_NE(training, nullptr);
-        EXPECT_FALSE(ScenesManager::JustPlayedRoleplayMission);
+        EXPECT_FALSE(ScenesManager::Instance()->JustPlayedRoleplayMission);
         EXPECT_EQ(Snap(training)->CurrentPage(), c.page);
         EXPECT_EQ(probe->constructed, c.detail);
         if (!c.detail.empty()) {

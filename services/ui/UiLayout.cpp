@@ -1,7 +1,8 @@
-#include "training/TrainingUi.h"
+#include "services/ui/UiLayout.h"
 
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -25,44 +26,65 @@ void Sequential(engine::HorizontalOrVerticalLayoutGroup* group)
 
 } // namespace
 
-RectTransform* TrainingUi::Rect(GameObject* go)
+RectTransform* UiLayout::Rect(GameObject* go)
 {
     return static_cast<RectTransform*>(go->transform());
 }
 
-GameObject* TrainingUi::Stretched(const std::string& name, GameObject* parent)
+GameObject* UiLayout::Stretched(const std::string& name, GameObject* parent)
 {
     return Band(name, parent, 0, 1);
 }
 
-GameObject* TrainingUi::Band(const std::string& name, GameObject* parent, float yMin, float yMax, float xMin,
-                             float xMax)
+GameObject* UiLayout::Canvas(const std::string& name, int sortingOrder)
+{
+    auto* go = GameObject::CreateWith<RectTransform>(name);
+    go->AddComponent<engine::Canvas>()->SetSortingOrder(sortingOrder);
+    return go;
+}
+
+GameObject* UiLayout::Area(const std::string& name, GameObject* parent, engine::Vector2 min,
+                           engine::Vector2 max)
 {
     auto* go = GameObject::CreateWith<RectTransform>(name, parent ? parent->transform() : nullptr);
-    Rect(go)->SetAnchors({xMin, yMin}, {xMax, yMax});
+    Rect(go)->SetAnchors(min, max);
     Rect(go)->SetSizeDelta({0, 0});
     return go;
 }
 
-GameObject* TrainingUi::Sized(const std::string& name, GameObject* parent, engine::Vector2 size)
+GameObject* UiLayout::Band(const std::string& name, GameObject* parent, float yMin, float yMax, float xMin,
+                           float xMax)
+{
+    return Area(name, parent, {xMin, yMin}, {xMax, yMax});
+}
+
+GameObject* UiLayout::Sized(const std::string& name, GameObject* parent, engine::Vector2 size)
 {
     auto* go = GameObject::CreateWith<RectTransform>(name, parent ? parent->transform() : nullptr);
     Rect(go)->SetSizeDelta(size);
     return go;
 }
 
-void TrainingUi::Row(GameObject* go)
+GameObject* UiLayout::Centred(const std::string& name, GameObject* parent, engine::Vector2 at,
+                              engine::Vector2 size)
+{
+    auto* go = Area(name, parent, at, at);
+    Rect(go)->SetSizeDelta(size);
+    return go;
+}
+
+void UiLayout::Row(GameObject* go)
 {
     Sequential(go->AddComponent<engine::HorizontalLayoutGroup>());
 }
 
-void TrainingUi::Column(GameObject* go)
+void UiLayout::Column(GameObject* go)
 {
     Sequential(go->AddComponent<engine::VerticalLayoutGroup>());
 }
 
-engine::Text* TrainingUi::AddText(const std::string& name, GameObject* parent, const std::string& text,
-                                  engine::Vector2 size)
+engine::Text* UiLayout::AddText(const std::string& name, GameObject* parent, const std::string& text,
+                                engine::Vector2 size)
 {
     auto* go = Sized(name, parent, size);
     auto* label = go->AddComponent<engine::Text>();
@@ -71,8 +93,8 @@ engine::Text* TrainingUi::AddText(const std::string& name, GameObject* parent, c
     return label;
 }
 
-engine::Text* TrainingUi::AddLocalizedText(const std::string& name, GameObject* parent,
-                                           const std::string& key, const std::string& text, bool follow)
+engine::Text* UiLayout::AddLocalizedText(const std::string& name, GameObject* parent, const std::string& key,
+                                         const std::string& text, bool follow)
 {
     auto* label = AddText(name, parent, text);
     auto* localized = label->gameObject()->AddComponent<LocalizedTextLabel>();
@@ -81,8 +103,8 @@ engine::Text* TrainingUi::AddLocalizedText(const std::string& name, GameObject* 
     return label;
 }
 
-engine::Button* TrainingUi::AddButton(const std::string& name, GameObject* parent, const std::string& label,
-                                      engine::Vector2 size)
+engine::Button* UiLayout::AddButton(const std::string& name, GameObject* parent, const std::string& label,
+                                    engine::Vector2 size)
 {
     auto* go = Sized(name, parent, size);
     go->AddComponent<engine::Image>();
@@ -92,9 +114,9 @@ engine::Button* TrainingUi::AddButton(const std::string& name, GameObject* paren
     return button;
 }
 
-engine::Button* TrainingUi::AddLocalizedButton(const std::string& name, GameObject* parent,
-                                               const std::string& key, const std::string& fallback,
-                                               engine::Vector2 size)
+engine::Button* UiLayout::AddLocalizedButton(const std::string& name, GameObject* parent,
+                                             const std::string& key, const std::string& fallback,
+                                             engine::Vector2 size)
 {
     auto* button = AddButton(name, parent, {}, size);
     auto* label = AddLocalizedText("Label", button->gameObject(), key, fallback, true);
@@ -102,7 +124,7 @@ engine::Button* TrainingUi::AddLocalizedButton(const std::string& name, GameObje
     return button;
 }
 
-engine::Image* TrainingUi::AddBar(const std::string& name, GameObject* parent)
+engine::Image* UiLayout::AddBar(const std::string& name, GameObject* parent)
 {
     auto* go = Sized(name, parent, kBarSize);
     auto* image = go->AddComponent<engine::Image>();

@@ -12,7 +12,7 @@ class ScenarioBadgesAsset;
 class TrainingPresenterV2;
 
 // The training screens of the "Main" scene, built in code into the navigation's Training,
-// Program and LoadingModule panels, and the game-kind scenes the game tiles load.
+// Program and LoadingModule panels.
 class TrainingPanels {
 public:
     struct EditorData {
@@ -31,7 +31,4 @@ public:
     // Fills the three panels; a panel the navigation lacks is logged and left out.
     static Built Build(NavigationController* navigation);
     static Built Build(NavigationController* navigation, const EditorData& editorData);
-    // An empty scene for each game kind's scene that no one registered yet, until the games land.
-    static void RegisterGameScenes();
-    static void RegisterGameScenes(const std::vector<MiniGameLocalModel::MiniGameReference>& gameTable);
 };

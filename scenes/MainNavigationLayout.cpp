@@ -1,4 +1,4 @@
-#include "services/navigation/MainNavigationLayout.h"
+#include "scenes/MainNavigationLayout.h"
 
 #include "engine/GameObject.h"
 #include "engine/tween/BindMethod.h"
@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "services/localization/LocalizedTextLabel.h"
 #include "services/navigation/NavigationController.h"
+#include "services/ui/UiLayout.h"
 
 #include <array>
 #include <functional>
@@ -49,31 +50,19 @@ constexpr std::array<PanelSpec, 22> kPanels{{
     {"Notes", Category::Notes},
 }};
 
-RectTransform* Rect(GameObject* go)
-{
-    return static_cast<RectTransform*>(go->transform());
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent)
-{
-    auto* go = GameObject::CreateWith<RectTransform>(name, parent->transform());
-    Rect(go)->SetAnchors({0, 0}, {1, 1});
-    Rect(go)->SetSizeDelta({0, 0});
-    return go;
-}
-
 // One button of the bar, in slot `index` of `count`; returns its graphic.
 engine::Image* BarButton(GameObject* bar, const std::string& name, const std::string& labelKey, int index,
                          int count, std::function<void()> onClick)
 {
     auto* go = GameObject::CreateWith<RectTransform>(name + "Button", bar->transform());
     const float width = 1.0f / static_cast<float>(count);
-    Rect(go)->SetAnchors({width * static_cast<float>(index), 0}, {width * static_cast<float>(index + 1), 1});
-    Rect(go)->SetSizeDelta({0, 0});
+    UiLayout::Rect(go)->SetAnchors({width * static_cast<float>(index), 0},
+                                   {width * static_cast<float>(index + 1), 1});
+    UiLayout::Rect(go)->SetSizeDelta({0, 0});
     auto* image = go->AddComponent<engine::Image>();
     auto* button = go->AddComponent<engine::Button>();
     button->onClick().AddListener(std::move(onClick));
-    auto* label = Stretched("Label", go);
+    auto* label = UiLayout::Stretched("Label", go);
     auto* text = label->AddComponent<engine::Text>();
     text->SetText(name);
     text->SetRaycastTarget(false);
@@ -85,18 +74,18 @@ engine::Image* BarButton(GameObject* bar, const std::string& name, const std::st
 
 NavigationController* MainNavigationLayout::Build(GameObject* canvas)
 {
-    auto* appRoot = Stretched("AppRoot", canvas);
+    auto* appRoot = UiLayout::Stretched("AppRoot", canvas);
     auto* bar = GameObject::CreateWith<RectTransform>("NavigationBar", canvas->transform());
-    Rect(bar)->SetAnchors({0, 0}, {1, 0});
-    Rect(bar)->SetPivot({0.5f, 0});
-    Rect(bar)->SetSizeDelta({0, 160});
+    UiLayout::Rect(bar)->SetAnchors({0, 0}, {1, 0});
+    UiLayout::Rect(bar)->SetPivot({0.5f, 0});
+    UiLayout::Rect(bar)->SetSizeDelta({0, 160});
 
     // Inactive until its fields are set, so its creation step sees them wherever it is built.
     auto* holder = GameObject::Create("Navigation", canvas->transform());
     holder->SetActive(false);
     auto* controller = holder->AddComponent<NavigationController>();
     for (const auto& spec : kPanels) {
-        auto* panel = Stretched(std::string{spec.name}, appRoot);
+        auto* panel = UiLayout::Stretched(std::string{spec.name}, appRoot);
         controller->panels.push_back(Panel{std::string{spec.name}, panel, spec.category});
     }
 

@@ -12,23 +12,31 @@ class RectTransform;
 class Text;
 } // namespace engine
 
-// Small builders of the training panels' UI objects, built in code. Rows and columns place their
-// children one after the other at the children's own sizes, so no two controls overlap.
-class TrainingUi {
+// Small builders of UI objects built in code, shared by every scene builder. Rows and columns place
+// their children one after the other at the children's own sizes, so no two controls overlap.
+class UiLayout {
 public:
     static constexpr engine::Vector2 kTextSize{320, 50};
     static constexpr engine::Vector2 kButtonSize{240, 70};
     static constexpr engine::Vector2 kBarSize{240, 20};
 
     static engine::RectTransform* Rect(engine::GameObject* go);
+    // A root object with a canvas drawn at `sortingOrder` (higher is drawn above).
+    static engine::GameObject* Canvas(const std::string& name, int sortingOrder);
     // A child that fills its parent.
     static engine::GameObject* Stretched(const std::string& name, engine::GameObject* parent);
+    // A child spanning the fractions of its parent from `min` to `max`.
+    static engine::GameObject* Area(const std::string& name, engine::GameObject* parent, engine::Vector2 min,
+                                    engine::Vector2 max);
     // A child spanning a band of its parent (fractions of its width and height).
     static engine::GameObject* Band(const std::string& name, engine::GameObject* parent, float yMin,
                                     float yMax, float xMin = 0, float xMax = 1);
     // A child of a fixed size.
     static engine::GameObject* Sized(const std::string& name, engine::GameObject* parent,
                                      engine::Vector2 size);
+    // A child of the given size centred at the given fraction of its parent.
+    static engine::GameObject* Centred(const std::string& name, engine::GameObject* parent,
+                                       engine::Vector2 at, engine::Vector2 size);
     static void Row(engine::GameObject* go);
     static void Column(engine::GameObject* go);
     static engine::Text* AddText(const std::string& name, engine::GameObject* parent,

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/dialogue/Database.h"
+#include "platform/dialogue/Project.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dialogue {
+
+// The app's entry to conversation projects: reads a project from a text asset or a local file
+// and converts it into a database. A missing or unreadable file, malformed XML or a missing root
+// logs one error and gives an empty project (whose database is empty); nothing throws.
+class Importer {
+public:
+    static std::shared_ptr<const Project> ReadText(std::string_view xml);
+    static std::shared_ptr<const Project> ReadFile(const std::string& path);
+    static Database Convert(const Project&);
+};
+
+} // namespace dialogue

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/dialogue/Project.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dialogue {
+
+// Reads Chat Mapper XML projects. Free of the engine so that it can be fuzzed alone; the
+// importer logs what it reports.
+//
+// The structure followed is the format's usual export ("ChatMapperProject" > "Assets" > "Actors"
+// and "Conversations" > "DialogEntries"); it is to be checked against a real project file from
+// the content service. Parsing does no DTD processing and expands no entities beyond the
+// predefined ones.
+class ProjectReader {
+public:
+    static constexpr size_t kMaxProjectBytes = 16 * 1024 * 1024;
+
+    struct Result {
+        std::shared_ptr<const Project> project; // never none: empty on failure
+        std::string error;                      // empty on success
+    };
+
+    static Result FromText(std::string_view xml);
+    static Result FromFile(const std::string& path);
+};
+
+} // namespace dialogue

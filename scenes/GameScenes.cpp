@@ -1,0 +1,27 @@
+#include "scenes/GameScenes.h"
+
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "training/TrainingEditorData.h"
+
+#include <set>
+#include <string>
+
+void GameScenes::Register()
+{
+    Register(TrainingEditorData::GameTable());
+}
+
+void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReference>& gameTable)
+{
+    std::set<std::string> names;
+    for (const auto& entry : gameTable)
+        if (!entry.SceneName.empty())
+            names.insert(entry.SceneName);
+    for (const auto& name : names) {
+        if (engine::SceneManager::HasScene(name))
+            continue;
+        engine::SceneManager::RegisterScene(name,
+                                            [name](engine::Scene&) { engine::GameObject::Create(name); });
+    }
+}

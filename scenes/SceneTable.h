@@ -1,0 +1,23 @@
+#pragma once
+
+#include "services/ApiConfiguration.h"
+
+#include <string>
+
+// What the app gives the scenes it registers.
+struct SceneSetup {
+    ApiConfiguration api;
+    // The identity service's namespaced claim holding the region ("…/user-metadata").
+    std::string userMetadataClaimKey;
+};
+
+// The application's scenes, composed here and reached only by the app (their names are in
+// services/scenes/SceneNames.h): the start scene (the long-lived services, the session object and
+// the splash), "Login" (the sign-in screen, the loading overlay and the connection popup), "Main"
+// (the panels and navigation bar, the loading screen, the loading overlay and the download popup)
+// and the game scenes (GameScenes).
+class SceneTable {
+public:
+    // Registers the scenes, Start first. The app then loads Start.
+    static void RegisterScenes(const SceneSetup& setup);
+};
