@@ -7,16 +7,17 @@
 #include <algorithm>
 #include <thread>
 
-RealTimeLoop::RealTimeLoop(engine::Engine& engine, platform::Device& device)
-    : _engine(engine), _device(device)
-{}
+RealTimeLoop::RealTimeLoop(engine::Engine& engine, platform::Device& device) : _engine(engine)
+{
+    // Work the app posted to the UI thread runs inside each frame, under its exception guard.
+    device.window().DrainInFrames(_engine);
+}
 
 void RealTimeLoop::Frame(const std::function<void(int)>& idle)
 {
     auto start = Clock::now();
     _engine.RunFrame(std::chrono::duration<double>(start - _last).count());
     _last = start;
-    _device.window().DrainUiThread();
 
     int rate = std::max(1, _engine.application().targetFrameRate);
     auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));

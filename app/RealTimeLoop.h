@@ -11,7 +11,8 @@ class Device;
 }
 
 // Drives the engine in real time at its target frame rate: each frame gets the measured time since
-// the last one, and between frames the loop waits on network activity rather than spinning.
+// the last one, and between frames the loop waits on network activity rather than spinning. The
+// device window's UI-thread queue drains in the frames' MainThread phase.
 class RealTimeLoop {
 public:
     using Clock = std::chrono::steady_clock;
@@ -29,6 +30,5 @@ public:
 
 private:
     engine::Engine& _engine;
-    platform::Device& _device;
     Clock::time_point _last{Clock::now()};
 };

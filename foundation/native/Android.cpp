@@ -10,9 +10,11 @@ Android::Android(platform::AndroidWindow& window) : _window{window}
 void Android::ApplyProperties(bool applyColors)
 {
     if (applyColors) {
-        _window.RunOnUiThread([this] {
-            _window.setStatusBarColor(_statusBarColor.load());
-            _window.setNavigationBarColor(_navigationBarColor.load());
+        _window.RunOnUiThread([weak = _weakFactory.GetWeakPtr()] {
+            if (auto* self = weak.Get()) {
+                self->_window.setStatusBarColor(self->_statusBarColor.load());
+                self->_window.setNavigationBarColor(self->_navigationBarColor.load());
+            }
         });
     }
     ApplyUIStatesAndroid();
@@ -75,11 +77,17 @@ void Android::ApplyUIStatesAndroid()
 
     if (flags != _flagsValue) {
         _flagsValue = flags;
-        _window.RunOnUiThread([this] { _window.setFlags(_flagsValue.load(), -1); });
+        _window.RunOnUiThread([weak = _weakFactory.GetWeakPtr()] {
+            if (auto* self = weak.Get())
+                self->_window.setFlags(self->_flagsValue.load(), -1);
+        });
     }
     if (visibility != _systemUiVisibilityValue) {
         _systemUiVisibilityValue = visibility;
-        _window.RunOnUiThread([this] { _window.setSystemUiVisibility(_systemUiVisibilityValue.load()); });
+        _window.RunOnUiThread([weak = _weakFactory.GetWeakPtr()] {
+            if (auto* self = weak.Get())
+                self->_window.setSystemUiVisibility(self->_systemUiVisibilityValue.load());
+        });
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/WeakFactory.h"
 #include "platform/android/AndroidWindow.h"
 
 #include <atomic>
@@ -10,7 +11,8 @@ namespace Tobrenth::Core::Native {
 // Puts the status and navigation bars into overlay states, dims and colours them. The states
 // become one window-flag word and one system-UI-visibility word, each posted to the UI thread
 // only when it changed. The UI-thread steps read the words when they run, so the latest value
-// wins; the words are atomics because that thread reads what the main loop writes.
+// wins; the words are atomics because that thread reads what the main loop writes. A step still
+// queued when the bridge goes does nothing.
 class Android {
 public:
     enum class OverlayState : int32_t {
@@ -84,6 +86,7 @@ private:
     bool _isStatusBarTranslucent{false};
     bool _isNavigationBarTranslucent{false};
     bool _dimmed{false};
+    engine::WeakFactory<Android> _weakFactory{this};
 };
 
 } // namespace Tobrenth::Core::Native

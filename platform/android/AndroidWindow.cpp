@@ -1,10 +1,17 @@
 #include "platform/android/AndroidWindow.h"
 
+#include "engine/Engine.h"
+
 #include <cstdio>
 
 namespace platform {
 
 namespace {
+
+// Lives and dies with its engine, so a new engine at the old one's address is not taken for it.
+struct EngineToken {
+    std::shared_ptr<int> token{std::make_shared<int>()};
+};
 
 std::string Call(const char* name, int32_t value)
 {
@@ -17,8 +24,21 @@ std::string Call(const char* name, int32_t value)
 
 void AndroidWindow::RunOnUiThread(std::function<void()> work)
 {
-    std::lock_guard lock{_mutex};
-    _queue.push_back(std::move(work));
+    {
+        std::lock_guard lock{_mutex};
+        _queue.push_back(std::move(work));
+    }
+    if (auto* engine = engine::Engine::Current())
+        DrainInFrames(*engine);
+}
+
+void AndroidWindow::DrainInFrames(engine::Engine& engine)
+{
+    const auto& token = engine.Extension<EngineToken>().token;
+    if (_drainingEngine.lock() == token)
+        return;
+    _drainingEngine = token;
+    _drainHook = engine.AddFrameHook(engine::FramePhase::MainThread, [this] { DrainUiThread(); });
 }
 
 size_t AndroidWindow::DrainUiThread()
@@ -33,7 +53,7 @@ size_t AndroidWindow::DrainUiThread()
             work = std::move(_queue.front());
             _queue.pop_front();
         }
-        work();
+        engine::Engine::Guard(nullptr, work);
         ++ran;
     }
 }

@@ -342,10 +342,11 @@ void Runtime::RemoveEndListener(IConversationEndListener* listener)
     std::erase_if(_endListeners, [&](auto& l) { return !l || l.Get() == listener; });
 }
 
-void Runtime::PlaySequence(const std::string& sequence)
+int Runtime::PlaySequence(const std::string& sequence)
 {
-    _sequencer.Play(sequence, false);
+    int id = _sequencer.Play(sequence, false);
     _sequencePlayed.Emit(sequence);
+    return id;
 }
 
 void Runtime::ShowAlert(const std::string& message, float seconds)

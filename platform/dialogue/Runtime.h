@@ -68,8 +68,8 @@ public:
     bool IsConversationActive() const { return _active; }
     const ConversationState* CurrentState() const { return _active ? &_state : nullptr; }
 
-    // A sequence not bound to a line: it runs on when the line ends.
-    void PlaySequence(const std::string& sequence);
+    // A sequence not bound to a line: it runs on when the line ends. Returns its id.
+    int PlaySequence(const std::string& sequence);
     void ShowAlert(const std::string& message, float seconds);
     bool IsInputDisabled() const { return _inputDisabled; }
     void SetInputDisabled(bool v) { _inputDisabled = v; }
@@ -91,6 +91,8 @@ public:
     bool IsWaitingForContinue() const;
 
     Sequencer& sequencer() { return _sequencer; }
+    // The current line's sequence; 0 before the first line.
+    int subtitleSequenceId() const { return _subtitleSequence; }
     engine::AudioSource* audioSource();
 
     // For recorders: raised after the UI was called.

@@ -11,16 +11,16 @@ namespace dialogue {
 
 namespace {
 
-// The top-level pieces between separators, parentheses kept whole.
-std::vector<std::string_view> Split(std::string_view text, char separator)
+// The pieces between separators; with `nested`, parentheses are kept whole.
+std::vector<std::string_view> Split(std::string_view text, char separator, bool nested)
 {
     std::vector<std::string_view> parts;
     int depth = 0;
     size_t from = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '(')
+        if (nested && text[i] == '(')
             ++depth;
-        else if (text[i] == ')' && depth > 0)
+        else if (nested && text[i] == ')' && depth > 0)
             --depth;
         else if (text[i] == separator && depth == 0) {
             parts.push_back(text.substr(from, i - from));
@@ -68,7 +68,8 @@ std::vector<SequenceCommand> SequenceParser::Parse(std::string_view text, std::v
         if (errors)
             errors->push_back("\"" + std::string(piece) + "\": " + why);
     };
-    for (std::string_view raw : Split(text, ';')) {
+    // An unclosed argument list never swallows the commands after it.
+    for (std::string_view raw : Split(text, ';', false)) {
         std::string_view piece = Trim(raw);
         if (piece.empty())
             continue;
@@ -95,7 +96,7 @@ std::vector<SequenceCommand> SequenceParser::Parse(std::string_view text, std::v
         command.name = std::string(Trim(piece.substr(0, open)));
         std::string_view args = Trim(piece.substr(open + 1, close - open - 1));
         if (!args.empty())
-            for (std::string_view a : Split(args, ','))
+            for (std::string_view a : Split(args, ',', true))
                 command.args.emplace_back(Trim(a));
 
         // What follows the arguments: "@..." and "->Message(...)", in either order.

@@ -3,6 +3,7 @@
 #include "devserver/LocalBackend.h"
 #include "devserver/MediaMaker.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -149,10 +150,10 @@ class ContentErrors : public ::testing::Test {
 public:
     void SetUp() override
     {
-        folder =
-            fs::path(::testing::TempDir()) /
-            ("voxla-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
+        // A folder of its own: other checkouts run the same tests on this machine at the same time.
+        std::string pattern = (fs::temp_directory_path() / "voxla-content-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
         fs::copy(ContentWorld::DefaultFolder(), folder, fs::copy_options::recursive);
     }
     void TearDown() override { fs::remove_all(folder); }

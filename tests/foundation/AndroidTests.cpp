@@ -1,6 +1,9 @@
+#include "engine/testing/TestDriver.h"
 #include "foundation/native/Android.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
 
 using Tobrenth::Core::Native::Android;
 using State = Android::OverlayState;
@@ -84,4 +87,33 @@ TEST(Android, AUiStepReadsTheLatestWord)
     auto calls = window.calls();
     EXPECT_EQ(calls[calls.size() - 1], "setFlags(0x500)");
     EXPECT_EQ(calls[calls.size() - 2], "setFlags(0x500)");
+}
+
+TEST(Android, StepsQueuedForABridgeThatIsGoneDoNothing)
+{
+    platform::AndroidWindow window;
+    auto bars = std::make_unique<Android>(window);
+    bars->SetStatusBarState(State::Hidden);
+    bars->SetDimmed(true);
+    ASSERT_GE(window.PendingUiWork(), 3u);
+    bars.reset();
+    window.DrainUiThread();
+    EXPECT_TRUE(window.calls().empty());
+}
+
+// The bridge's steps run inside the next frame, each under the frame's guard.
+TEST(Android, UiThreadStepsRunInsideTheFrameEachGuarded)
+{
+    engine::testing::TestDriver driver;
+    platform::AndroidWindow window;
+    Android bars{window};
+    bars.SetStatusBarState(State::Visible);
+    bool ranInFrame = false;
+    window.RunOnUiThread([] { throw std::runtime_error("a step that fails"); });
+    window.RunOnUiThread([&] { ranInFrame = driver.engine().inFrame(); });
+    driver.Step();
+    EXPECT_EQ(window.PendingUiWork(), 0u);
+    EXPECT_TRUE(ranInFrame);
+    EXPECT_EQ(window.flags(), bars.flagsValue());
+    EXPECT_TRUE(driver.log().Contains(engine::LogType::Exception, "a step that fails"));
 }
