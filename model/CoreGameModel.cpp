@@ -6,12 +6,13 @@
 #include "foundation/web/WebRequestHelper.h"
 #include "model/CoreGameCache.h"
 #include "model/RequestFailure.h"
+#include "model/UrlText.h"
+#include "model/content/AssetProtocol.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
 #include "platform/zip/ZipArchive.h"
-#include "services/ApiService.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,21 +27,6 @@ using engine::rx::Observable;
 
 namespace {
 
-ApiService& Api()
-{
-    auto* api = ApiService::Instance();
-    if (!api)
-        throw std::logic_error("The backend client is not running");
-    return *api;
-}
-
-WebRequestHelper::Headers JsonHeaders()
-{
-    auto headers = Api().AuthorizationHeader();
-    headers.emplace_back("Content-Type", "application/json");
-    return headers;
-}
-
 template <class T> WebRequestHelper::Bytes JsonBody(const T& value)
 {
     return WebRequestHelper::Utf8(platform::json::JsonRecord::Write(value));
@@ -53,16 +39,15 @@ template <class T> void Append(std::vector<T>& to, const std::vector<T>& from)
 
 } // namespace
 
-CoreGameModel::CoreGameModel(std::string dataFolder, std::weak_ptr<CoreGameSession> session)
+CoreGameModel::CoreGameModel(std::string dataFolder, std::weak_ptr<CoreGameSession> session,
+                             std::shared_ptr<const Backend> backend)
     : _dataFolder(std::move(dataFolder)),
       _modelFolder(platform::Path::Combine(_dataFolder, "combinedModules")),
-      _assetProtocol(ApiService::ContentfulAssetProtocol), _session(std::move(session)),
+      _assetProtocol(kDefaultAssetProtocol), _session(std::move(session)), _backend(std::move(backend)),
       _downloader(std::make_unique<ResumeableDownloader>(
           "core",
-          std::weak_ptr<DownloadErrorRoute>(std::static_pointer_cast<DownloadErrorRoute>(_session.lock())))),
-      _self(std::make_shared<CoreGameModel*>(this))
+          std::weak_ptr<DownloadErrorRoute>(std::static_pointer_cast<DownloadErrorRoute>(_session.lock()))))
 {
-    ContentfulAsset::Reset();
     // What was in flight when the last run ended was never confirmed: it waits again.
     if (auto kept = platform::ObjectGraphSerializer::Read<PendingUploads>(
             platform::Path::Combine(_modelFolder, kPendingUploadsFile))) {
@@ -80,7 +65,7 @@ std::string CoreGameModel::UserId() const
 
 std::string CoreGameModel::EscapedUserId() const
 {
-    return ApiService::EscapeUserId(UserId());
+    return UrlText::EscapeUserId(UserId());
 }
 
 void CoreGameModel::SavePendingUploads()
@@ -137,14 +122,14 @@ UserProgress CoreGameModel::ParseUserProgress(const std::string& userProgressRes
 
 Observable<UserProgress> CoreGameModel::RefreshTrainingProgress()
 {
-    std::weak_ptr<CoreGameModel*> self = _self;
-    std::string url = Api().GetUserProgressUrl(EscapedUserId(), false);
-    return WebRequestHelper::Get(url, Api().AuthorizationHeader()).Select([self](const std::string& answer) {
+    auto self = _weakFactory.GetWeakPtr();
+    std::string url = _backend->GetUserProgressUrl(EscapedUserId(), false);
+    return _backend->Get(url).Select([self](const std::string& answer) {
         auto progress = ParseUserProgress(answer);
-        auto model = self.lock();
+        auto* model = self.Get();
         if (!model)
             return progress;
-        return (*model)->SyncJustCompletedProgress(std::move(progress));
+        return model->SyncJustCompletedProgress(std::move(progress));
     });
 }
 
@@ -227,7 +212,7 @@ int64_t CoreGameModel::FindModuleIdByGameId(int64_t gameId) const
 Observable<std::string> CoreGameModel::PostScores(const std::vector<GameScore>& scores) const
 {
     Debug::Log("Post scores request");
-    return WebRequestHelper::Post(Api().PostScoresUrl(UserId()), JsonBody(scores), JsonHeaders());
+    return _backend->Post(_backend->PostScoresUrl(UserId()), JsonBody(scores), _backend->JsonHeaders());
 }
 
 void CoreGameModel::SyncScores(const std::vector<GameScore>& userScores)
@@ -245,41 +230,41 @@ void CoreGameModel::SyncScores(const std::vector<GameScore>& userScores)
     if (auto session = Session())
         session->PlayFullScreenLoadingIndicator();
 
-    std::weak_ptr<CoreGameModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     std::weak_ptr<CoreGameSession> weakSession = _session;
     PostScores(_pending.ScoresInFlight)
         .Subscribe(
             [self, weakSession](const std::string&) {
-                auto model = self.lock();
+                auto* model = self.Get();
                 if (!model)
                     return;
-                (*model)->_pending.ScoresInFlight.clear();
-                (*model)->SavePendingUploads();
+                model->_pending.ScoresInFlight.clear();
+                model->SavePendingUploads();
                 if (auto session = weakSession.lock()) {
                     session->RaiseScoreSubmitted();
                     session->StopFullScreenLoadingIndicator();
                 }
                 Debug::Log("Post scores Success!");
                 // Scores that arrived while the batch was out go now.
-                (*model)->SyncScores();
+                model->SyncScores();
             },
             [self, weakSession](std::exception_ptr error) {
                 if (auto session = weakSession.lock())
                     session->StopFullScreenLoadingIndicator();
                 Debug::LogError("Can not sync scores:" + FailureText(error));
-                auto model = self.lock();
+                auto* model = self.Get();
                 if (!model)
                     return;
                 // Behind anything queued since the batch went out.
-                Append((*model)->_pending.WaitingScores, (*model)->_pending.ScoresInFlight);
-                (*model)->_pending.ScoresInFlight.clear();
-                (*model)->SavePendingUploads();
+                Append(model->_pending.WaitingScores, model->_pending.ScoresInFlight);
+                model->_pending.ScoresInFlight.clear();
+                model->SavePendingUploads();
             });
 }
 
 Observable<std::string> CoreGameModel::PostUserFeedbacks(const UserFeedbackData& feedbackData) const
 {
-    return WebRequestHelper::Post(Api().PostUserFeedbackUrl(), JsonBody(feedbackData), JsonHeaders());
+    return _backend->Post(_backend->PostUserFeedbackUrl(), JsonBody(feedbackData), _backend->JsonHeaders());
 }
 
 void CoreGameModel::AddUserFeedback(int32_t useful, const std::string& externalGameId)
@@ -297,15 +282,15 @@ void CoreGameModel::SyncUserfeedbacks()
     _pending.WaitingFeedbacks.clear();
     Append(_pending.FeedbacksInFlight, batch);
     SavePendingUploads();
-    std::weak_ptr<CoreGameModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     for (const auto& record : batch) {
         std::string ids = std::to_string(record.TrainingSessionId);
         std::string gameId = record.ExternalGameId.value_or("");
         auto settle = [self, record](bool sent) {
-            auto model = self.lock();
+            auto* model = self.Get();
             if (!model)
                 return;
-            auto& inFlight = (*model)->_pending.FeedbacksInFlight;
+            auto& inFlight = model->_pending.FeedbacksInFlight;
             auto it = std::find_if(inFlight.begin(), inFlight.end(), [&](const UserFeedbackData& f) {
                 return f.ExternalGameId == record.ExternalGameId &&
                        f.TrainingSessionId == record.TrainingSessionId && f.Useful == record.Useful;
@@ -313,8 +298,8 @@ void CoreGameModel::SyncUserfeedbacks()
             if (it != inFlight.end())
                 inFlight.erase(it);
             if (!sent)
-                (*model)->_pending.WaitingFeedbacks.push_back(record);
-            (*model)->SavePendingUploads();
+                model->_pending.WaitingFeedbacks.push_back(record);
+            model->SavePendingUploads();
         };
         PostUserFeedbacks(record).Subscribe(
             [settle, gameId, ids](const std::string&) {
@@ -358,8 +343,8 @@ Observable<std::string> CoreGameModel::PostModuleProcess(int64_t moduleId, bool 
         return Observable<std::string>::Throw(
             std::runtime_error("E90310502: No progress for module " + std::to_string(moduleId)));
     progress->IsModuleTrailerPlayed = playedTrailer;
-    return WebRequestHelper::Post(Api().PostModuleProcessUrl(),
-                                  WebRequestHelper::Utf8(ModuleProcessBody(*progress)), JsonHeaders());
+    return _backend->Post(_backend->PostModuleProcessUrl(),
+                          WebRequestHelper::Utf8(ModuleProcessBody(*progress)), _backend->JsonHeaders());
 }
 
 Observable<std::string> CoreGameModel::PutModuleProcess(int64_t moduleId)
@@ -369,23 +354,23 @@ Observable<std::string> CoreGameModel::PutModuleProcess(int64_t moduleId)
     if (!progress)
         return Observable<std::string>::Throw(
             std::runtime_error("E90310502: No progress for module " + std::to_string(moduleId)));
-    return WebRequestHelper::Put(Api().PutModuleProcessUrl(),
-                                 WebRequestHelper::Utf8(ModuleProcessBody(*progress)), JsonHeaders());
+    return _backend->Put(_backend->PutModuleProcessUrl(),
+                         WebRequestHelper::Utf8(ModuleProcessBody(*progress)), _backend->JsonHeaders());
 }
 
 void CoreGameModel::PutUserFirstTimePlay(bool finished)
 {
-    PutUserProfileFlag(Api().PutFirstTimePlayUrl(UserId(), finished));
+    PutUserProfileFlag(_backend->PutFirstTimePlayUrl(UserId(), finished));
 }
 
 void CoreGameModel::PutUserTermsAndPolicy(bool accept)
 {
-    PutUserProfileFlag(Api().PutTermsAndPolicyUrl(EscapedUserId(), accept));
+    PutUserProfileFlag(_backend->PutTermsAndPolicyUrl(EscapedUserId(), accept));
 }
 
 void CoreGameModel::PutUserProfileFlag(const std::string& url)
 {
-    WebRequestHelper::Put(url, std::nullopt, JsonHeaders())
+    _backend->Put(url, std::nullopt, _backend->JsonHeaders())
         .Subscribe(
             [url](const std::string& answer) {
                 Debug::Log("Put user flag " + url + " success: \n " + answer);
@@ -411,14 +396,15 @@ std::string MediaId(const std::string& url)
     return name.empty() ? name : platform::Path::GetFileNameWithoutExtension(name);
 }
 
-void WriteMedia(const std::shared_ptr<ContentfulAsset>& asset, const std::string& folder)
+void WriteMedia(const std::shared_ptr<ContentfulAsset>& asset, const std::string& folder,
+                const MediaPlaceholders& media)
 {
     if (!asset || !asset->Bytes())
         return;
     auto id = MediaId(asset->url);
     if (id.empty())
         return;
-    if (auto status = asset->WriteFile(folder + "/", id); !status)
+    if (auto status = asset->WriteFile(folder + "/", id, &media); !status)
         Debug::LogError("E90310101: Cannot write the medium " + id + ": " + status.error());
 }
 
@@ -571,21 +557,21 @@ void CoreGameModel::LoadBasicData()
     Debug::Log("TrainingModel.LoadDataOrDownload has Cache: " + std::string(loaded ? "True" : "False"));
     int32_t currentVersion = _userProfile ? _userProfile->Company.DataVersion : -1;
     _basicInfoInFlight = true;
-    std::weak_ptr<CoreGameModel*> self = _self;
-    WebRequestHelper::Get(Api().GetBasicInfoUrl(), Api().AuthorizationHeader())
+    auto self = _weakFactory.GetWeakPtr();
+    _backend->Get(_backend->GetBasicInfoUrl())
         .Subscribe(
             [self, loaded, currentVersion](const std::string& answer) {
-                if (auto model = self.lock())
-                    (*model)->OnBasicInfoAnswer(answer, loaded, currentVersion);
+                if (auto* model = self.Get())
+                    model->OnBasicInfoAnswer(answer, loaded, currentVersion);
             },
             [self](std::exception_ptr error) {
-                auto model = self.lock();
+                auto* model = self.Get();
                 if (!model)
                     return;
                 std::string text = engine::rx::ErrorMessage(error);
                 if (auto web = engine::rx::ErrorAs<WebError>(error))
                     text = web->ToString();
-                (*model)->OnBasicInfoFailed(text);
+                model->OnBasicInfoFailed(text);
             });
 }
 
@@ -602,11 +588,11 @@ void CoreGameModel::OnBasicInfoFailed(const std::string& reason)
     }
     // Everything else, a malformed answer included, is offered again: a sign-out here would
     // take the cache and its unsent work with it.
-    std::weak_ptr<CoreGameModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     session->OnDownloadFailed(DownloadFailure{DownloadFailureKind::BadAnswer, 0, "basic information"},
                               [self] {
-                                  if (auto model = self.lock())
-                                      (*model)->LoadBasicData();
+                                  if (auto* model = self.Get())
+                                      model->LoadBasicData();
                               });
 }
 
@@ -628,7 +614,7 @@ void CoreGameModel::OnBasicInfoAnswer(const std::string& answer, bool loadedFrom
         if (auto session = Session())
             session->ResetPersistentData();
         ResumeableDownloader::ForgetAllDownloads();
-        ContentfulAsset::Reset();
+        _media->Clear();
         _currentModuleId = -1;
         // The reset took the folder with the queue file; the queues are still here.
         SavePendingUploads();
@@ -659,26 +645,26 @@ void CoreGameModel::DownloadBasicDataAssets(std::vector<std::string> urls)
 {
     std::vector<Observable<WebRequestHelper::Request>> downloads;
     for (const auto& url : urls) {
-        if (ContentfulAsset::GetExisting(_assetProtocol + url))
+        if (_media->GetExisting(_assetProtocol + url))
             continue;
         Debug::Log("Module assets : " + url);
         downloads.push_back(WebRequestHelper::GetRequest(_assetProtocol + url));
     }
-    std::weak_ptr<CoreGameModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     auto done = [self](const std::vector<WebRequestHelper::Request>& finished) {
-        auto model = self.lock();
+        auto* model = self.Get();
         if (!model)
             return;
-        (*model)->ParseBasicInfoAssets(finished);
-        (*model)->OnLoadBasicDataDone();
+        model->ParseBasicInfoAssets(finished);
+        model->OnLoadBasicDataDone();
     };
     if (downloads.empty()) {
         done({});
         return;
     }
     engine::rx::WhenAll(std::move(downloads)).Subscribe(done, [self](std::exception_ptr error) {
-        if (auto model = self.lock())
-            (*model)->OnBasicInfoFailed("A medium of the basic information: " + FailureText(error));
+        if (auto* model = self.Get())
+            model->OnBasicInfoFailed("A medium of the basic information: " + FailureText(error));
     });
 }
 
@@ -698,13 +684,13 @@ void CoreGameModel::ParseBasicInfoAssets(
         for (const auto& record : records)
             if (record->url == key) {
                 record->SetData(*download);
-                ContentfulAsset::Set(download->url(), record);
+                _media->Set(download->url(), record);
             }
         for (const auto& record : taskRecords)
             if (record->url == key) {
                 record->SetData(*download);
-                ContentfulAsset::Set(download->url(), record);
-                WriteMedia(record, _modelFolder);
+                _media->Set(download->url(), record);
+                WriteMedia(record, _modelFolder, *_media);
             }
     }
 }
@@ -728,7 +714,7 @@ bool CoreGameModel::SaveBasicData()
     std::error_code ignored;
     std::filesystem::create_directories(_modelFolder, ignored);
     for (const auto& record : BasicInfoRecords(_userProfile.get(), _programs))
-        WriteMedia(record, _modelFolder);
+        WriteMedia(record, _modelFolder, *_media);
     auto bySortOrder = [](const auto& a, const auto& b) { return a->SortOrder < b->SortOrder; };
     for (const auto& program : _programs) {
         if (!program)
@@ -801,26 +787,26 @@ void CoreGameModel::DownloadOrLoadModuleV2(const std::shared_ptr<TrainingModuleD
                       (module->IsCombined ? "-combined.zip" : ".zip");
     // The chain belongs to this module, whichever is current when its steps end.
     int32_t moduleId = module->DatabaseId;
-    std::weak_ptr<CoreGameModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     auto retry = [self, moduleId] {
-        auto model = self.lock();
+        auto* model = self.Get();
         if (!model)
             return;
-        if (auto target = (*model)->FindModuleById(moduleId))
-            (*model)->DownloadOrLoadModuleV2(target);
+        if (auto target = model->FindModuleById(moduleId))
+            model->DownloadOrLoadModuleV2(target);
     };
     auto extract = [self, moduleId]() {
-        auto model = self.lock();
+        auto* model = self.Get();
         if (!model)
             return false;
-        if (!(*model)->DecompressZipAsset((*model)->_downloader->FilePath()))
+        if (!model->DecompressZipAsset(model->_downloader->FilePath()))
             return false;
-        (*model)->ParseCombinedModuleAssets(moduleId);
+        model->ParseCombinedModuleAssets(moduleId);
         return true;
     };
     auto progress = [self](float fraction) {
-        if (auto model = self.lock(); model && (*model)->OnNotifyDownloadModuleProgress)
-            (*model)->OnNotifyDownloadModuleProgress(fraction);
+        if (auto* model = self.Get(); model && model->OnNotifyDownloadModuleProgress)
+            model->OnNotifyDownloadModuleProgress(fraction);
     };
     _downloader->Download(url, _modelFolder, retry, extract, progress);
 }
@@ -850,17 +836,16 @@ void CoreGameModel::ParseCombinedModuleAssets(int32_t moduleId)
     auto module = FindModuleById(moduleId);
     if (!module)
         return;
-    std::weak_ptr<CoreGameModel*> self = _self;
-    WebRequestHelper::Get(Api().GetCombinedModuleTrainingDataUrl(EscapedUserId(), moduleId),
-                          Api().AuthorizationHeader())
+    auto self = _weakFactory.GetWeakPtr();
+    _backend->Get(_backend->GetCombinedModuleTrainingDataUrl(EscapedUserId(), moduleId))
         .Subscribe(
             [self, moduleId](const std::string& answer) {
-                if (auto model = self.lock())
-                    (*model)->ParseTrainingData(moduleId, answer);
+                if (auto* model = self.Get())
+                    model->ParseTrainingData(moduleId, answer);
             },
             [self, moduleId](std::exception_ptr error) {
-                if (auto model = self.lock())
-                    (*model)->ReportModuleFailure(moduleId, "training data: " + FailureText(error), true);
+                if (auto* model = self.Get())
+                    model->ReportModuleFailure(moduleId, "training data: " + FailureText(error), true);
             });
 }
 
@@ -870,14 +855,14 @@ void CoreGameModel::ReportModuleFailure(int32_t moduleId, const std::string& rea
     auto session = Session();
     if (!session)
         return;
-    std::weak_ptr<CoreGameModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     session->OnDownloadFailed(DownloadFailure{DownloadFailureKind::BadAnswer, 0, reason},
                               [self, moduleId, reparseOnly] {
-                                  auto model = self.lock();
+                                  auto* model = self.Get();
                                   if (!model)
                                       return;
                                   if (reparseOnly)
-                                      (*model)->ParseCombinedModuleAssets(moduleId);
+                                      model->ParseCombinedModuleAssets(moduleId);
                               });
 }
 
@@ -925,7 +910,7 @@ void CoreGameModel::ParseTrainingData(int32_t moduleId, const std::string& answe
         for (const auto& game : games)
             for (const auto& asset : game->GetContentfulAssets())
                 add(asset);
-        ModuleContentParser::BindMedia(assets, AssetsFolder());
+        ModuleContentParser::BindMedia(assets, AssetsFolder(), *_media);
 
         std::shared_ptr<MissionsModel> missions;
         if (!fromFile && tree.contains("alx") && tree["alx"].is_array()) {
@@ -944,7 +929,7 @@ void CoreGameModel::ParseTrainingData(int32_t moduleId, const std::string& answe
                     for (const auto& record : Task0Records(task.get()))
                         missionAssets[record->url].push_back(record);
             }
-            ModuleContentParser::BindMedia(missionAssets, missions->MissionsDirPath);
+            ModuleContentParser::BindMedia(missionAssets, missions->MissionsDirPath, *_media);
         }
 
         module->TrainingSessions = ModuleContentParser::GroupIntoSessions(games);
@@ -1085,11 +1070,6 @@ namespace model {
 
 namespace {
 
-WebRequestHelper::Headers AuthorizationOnly()
-{
-    return Api().AuthorizationHeader();
-}
-
 PackageSubscriptionData ParseSubscription(const std::string& answer)
 {
     PackageSubscriptionData record;
@@ -1113,16 +1093,16 @@ PackageSubscriptionData* FindPackage(std::optional<std::vector<PackageSubscripti
 
 Observable<std::string> CoreGameModel::GetPackageSubscriptions()
 {
-    std::weak_ptr<CoreGameModel*> self = _self;
-    return WebRequestHelper::Get(Api().GetPackageSubscriptionsUrl(EscapedUserId()), AuthorizationOnly())
+    auto self = _weakFactory.GetWeakPtr();
+    return _backend->Get(_backend->GetPackageSubscriptionsUrl(EscapedUserId()))
         .Select([self](const std::string& answer) {
             std::vector<PackageSubscriptionData> records;
             if (auto status = platform::json::JsonRecord::ReadValue(
                     ModuleContentParser::ParseJson(answer, "The packages"), records);
                 !status)
                 throw std::runtime_error("E90310504: The package list cannot be read: " + status.error());
-            if (auto model = self.lock())
-                (*model)->_packageSubscriptions = std::move(records);
+            if (auto* model = self.Get())
+                model->_packageSubscriptions = std::move(records);
             return answer;
         });
 }
@@ -1131,15 +1111,15 @@ Observable<std::string> CoreGameModel::PostPackageSubscription(const std::string
                                                                bool isInterested)
 {
     Debug::Log("PostPackageSubscription");
-    std::weak_ptr<CoreGameModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     // The facility refuses an empty POST body, so a placeholder goes.
-    return WebRequestHelper::Post(
-               Api().PostPackageSubscriptionsUrl(EscapedUserId(), packageExternalId, isInterested),
-               WebRequestHelper::Utf8("fakeData"), AuthorizationOnly())
+    return _backend
+        ->Post(_backend->PostPackageSubscriptionsUrl(EscapedUserId(), packageExternalId, isInterested),
+               WebRequestHelper::Utf8("fakeData"), _backend->AuthorizationHeader())
         .Select([self](const std::string& answer) {
             auto record = ParseSubscription(answer);
-            if (auto model = self.lock()) {
-                auto& known = (*model)->_packageSubscriptions;
+            if (auto* model = self.Get()) {
+                auto& known = model->_packageSubscriptions;
                 // One record per package: the sync may have listed it already.
                 if (auto* existing = FindPackage(known, record.PackageId))
                     *existing = record;
@@ -1156,17 +1136,17 @@ Observable<std::string> CoreGameModel::PostPackageSubscription(const std::string
 Observable<std::string> CoreGameModel::PutPackageSubscription(const std::string& packageExternalId,
                                                               bool isInterested)
 {
-    auto headers = AuthorizationOnly();
+    auto headers = _backend->AuthorizationHeader();
     headers.emplace_back("Content-Type", "application/json");
     headers.emplace_back("Content-Length", "0");
-    std::weak_ptr<CoreGameModel*> self = _self;
-    return WebRequestHelper::Put(
-               Api().PutPackageSubscriptionsUrl(EscapedUserId(), packageExternalId, isInterested),
-               std::nullopt, headers)
+    auto self = _weakFactory.GetWeakPtr();
+    return _backend
+        ->Put(_backend->PutPackageSubscriptionsUrl(EscapedUserId(), packageExternalId, isInterested),
+              std::nullopt, headers)
         .Select([self](const std::string& answer) {
             auto record = ParseSubscription(answer);
-            if (auto model = self.lock())
-                if (auto* existing = FindPackage((*model)->_packageSubscriptions, record.PackageId))
+            if (auto* model = self.Get())
+                if (auto* existing = FindPackage(model->_packageSubscriptions, record.PackageId))
                     existing->IsPackageInterested = record.IsPackageInterested;
             return answer;
         });
@@ -1217,17 +1197,17 @@ std::string CoreGameModel::MediaRequestUrl(const std::string& url) const
 
 Observable<std::string> CoreGameModel::GetGuidelineStatusesData()
 {
-    return WebRequestHelper::Get(Api().GetGuidelineStatusesUrl(EscapedUserId()), AuthorizationOnly());
+    return _backend->Get(_backend->GetGuidelineStatusesUrl(EscapedUserId()));
 }
 
 Observable<std::string> CoreGameModel::PostGuidelineHasChanged(const GuidelineStatusesData& data)
 {
-    return WebRequestHelper::Post(Api().PostGuidelinesIsChangeUrl(), JsonBody(data), JsonHeaders());
+    return _backend->Post(_backend->PostGuidelinesIsChangeUrl(), JsonBody(data), _backend->JsonHeaders());
 }
 
 void CoreGameModel::PutGuidelineViewStateIsChange(const GuidelineStatusesData& data)
 {
-    WebRequestHelper::Put(Api().PutGuidelineViewStateUrl(), JsonBody(data), JsonHeaders())
+    _backend->Put(_backend->PutGuidelineViewStateUrl(), JsonBody(data), _backend->JsonHeaders())
         .Subscribe([](const std::string&) { Debug::Log("Finished put Guideline View State"); },
                    [](std::exception_ptr error) {
                        Debug::LogError("E90310506: Put Guideline View State failed: " + FailureText(error));
@@ -1245,17 +1225,17 @@ void CoreGameModel::OnPutGuidelineViewState(EpisodeGuidelineData& episodeGuideli
         PutGuidelineViewStateIsChange(record);
         return;
     }
-    std::weak_ptr<CoreGameModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     std::string moduleContentId = episodeGuideline.RichPdfContentfulId;
     int64_t moduleId = episodeGuideline.ModuleId;
     PostGuidelineHasChanged(record).Subscribe(
         [self, moduleContentId, moduleId](const std::string&) {
             Debug::Log("Finished Post Guideline View State");
-            auto model = self.lock();
+            auto* model = self.Get();
             if (!model)
                 return;
             // The set may have been replaced meanwhile; the flag goes on the record kept now.
-            if (auto set = (*model)->GetModuleGuidelines(static_cast<int32_t>(moduleId)))
+            if (auto set = model->GetModuleGuidelines(static_cast<int32_t>(moduleId)))
                 for (const auto& guideline : set->EpisodeGuidelines)
                     if (guideline && guideline->RichPdfContentfulId == moduleContentId)
                         guideline->HasCreatedOnDashboard = true;
@@ -1272,37 +1252,37 @@ CoreGameModel::OnDownloadPDFGuidelineData(const std::shared_ptr<EpisodeGuideline
         return Observable<WebRequestHelperRequest>::Throw(
             std::runtime_error("E90310508: The guideline has no PDF"));
     engine::rx::AsyncSubject<WebRequestHelperRequest> result;
-    std::weak_ptr<CoreGameModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     std::weak_ptr<EpisodeGuidelineData> weakGuideline = gameGuideline;
     WebRequestHelper::GetRequest(MediaRequestUrl(gameGuideline->PDFContentData->url))
         .Subscribe(
             [self, gameGuideline, result](const WebRequestHelperRequest& download) {
-                auto model = self.lock();
+                auto* model = self.Get();
                 if (model) {
                     gameGuideline->PDFContentData->SetData(*download);
                     if (!gameGuideline->IsView) {
                         gameGuideline->IsView = true;
-                        (*model)->OnPutGuidelineViewState(*gameGuideline);
+                        model->OnPutGuidelineViewState(*gameGuideline);
                     }
-                    (*model)->OnSaveGuidelinesData(gameGuideline, true);
+                    model->OnSaveGuidelinesData(gameGuideline, true);
                 }
                 result.OnNext(download);
                 result.OnCompleted();
             },
             [self, weakGuideline, result](std::exception_ptr error) {
-                auto model = self.lock();
+                auto* model = self.Get();
                 auto guideline = weakGuideline.lock();
                 if (model && guideline)
-                    if (auto session = (*model)->Session())
+                    if (auto session = model->Session())
                         session->OnDownloadFailed(
                             DownloadFailure{DownloadFailureKind::Connection, 0,
                                             "Error download guideline PDF contentfulID: " +
                                                 guideline->PDFContentData->ContentfulId},
                             [self, weakGuideline] {
-                                auto m = self.lock();
+                                auto* m = self.Get();
                                 auto g = weakGuideline.lock();
                                 if (m && g)
-                                    (*m)->OnDownloadPDFGuidelineData(g);
+                                    m->OnDownloadPDFGuidelineData(g);
                             });
                 result.OnError(error);
             });
@@ -1325,31 +1305,30 @@ CoreGameModel::OnDownloadCurrentModuleThumbnailGuidelineData()
             downloads.push_back(WebRequestHelper::GetRequest(MediaRequestUrl(guideline->ThumbnailData->url)));
         }
     engine::rx::AsyncSubject<std::vector<WebRequestHelperRequest>> result;
-    std::weak_ptr<CoreGameModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     engine::rx::WhenAll(std::move(downloads))
         .Subscribe(
             [self, guidelines, result](const std::vector<WebRequestHelperRequest>& finished) {
-                if (auto model = self.lock())
+                if (auto* model = self.Get())
                     for (size_t i = 0; i < finished.size() && i < guidelines.size(); ++i) {
                         Debug::Log("OnFinishedLoadThumbnailGuideline guidelineAsset: " +
                                    guidelines[i]->RichPdfContentfulId +
                                    " URL: " + guidelines[i]->ThumbnailData->url);
                         guidelines[i]->ThumbnailData->SetData(*finished[i]);
-                        (*model)->OnSaveGuidelinesData(guidelines[i], false);
+                        model->OnSaveGuidelinesData(guidelines[i], false);
                     }
                 result.OnNext(finished);
                 result.OnCompleted();
             },
             [self, result](std::exception_ptr error) {
-                if (auto model = self.lock())
-                    if (auto session = (*model)->Session())
-                        session->OnDownloadFailed(
-                            DownloadFailure{DownloadFailureKind::Connection, 0,
-                                            "Error download guideline thumbnail"},
-                            [self] {
-                                if (auto m = self.lock())
-                                    (*m)->OnDownloadCurrentModuleThumbnailGuidelineData();
-                            });
+                if (auto* model = self.Get())
+                    if (auto session = model->Session())
+                        session->OnDownloadFailed(DownloadFailure{DownloadFailureKind::Connection, 0,
+                                                                  "Error download guideline thumbnail"},
+                                                  [self] {
+                                                      if (auto* m = self.Get())
+                                                          m->OnDownloadCurrentModuleThumbnailGuidelineData();
+                                                  });
                 result.OnError(error);
             });
     return result.AsObservable();
@@ -1362,7 +1341,8 @@ void CoreGameModel::OnSaveGuidelinesData(const std::shared_ptr<EpisodeGuidelineD
         return;
     std::error_code ignored;
     std::filesystem::create_directories(GuidelineFolder(), ignored);
-    WriteMedia(isPDF ? gameGuideline->PDFContentData : gameGuideline->ThumbnailData, GuidelineFolder());
+    WriteMedia(isPDF ? gameGuideline->PDFContentData : gameGuideline->ThumbnailData, GuidelineFolder(),
+               *_media);
     SaveData();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/WeakFactory.h"
 #include "engine/rx/Rx.h"
 #include "model/ModuleContentParser.h"
 #include "model/PendingUploads.h"
+#include "model/content/MediaPlaceholders.h"
 #include "model/download/ResumeableDownloader.h"
+#include "model/ports/Backend.h"
 #include "model/ports/CoreGameSession.h"
 #include "model/records/BasicInfoDTO.h"
 #include "model/records/GuidelineStatusesData.h"
@@ -35,8 +38,10 @@ public:
     static constexpr const char* kPendingUploadsFile = "pendingUploads.zarvo";
 
     // `dataFolder` is the application's data folder; the model keeps its files in
-    // "{dataFolder}/combinedModules/". The queues left by an earlier run are loaded at once.
-    CoreGameModel(std::string dataFolder, std::weak_ptr<CoreGameSession> session);
+    // "{dataFolder}/combinedModules/". The queues left by an earlier run are loaded at once. The
+    // model starts the session's media map empty.
+    CoreGameModel(std::string dataFolder, std::weak_ptr<CoreGameSession> session,
+                  std::shared_ptr<const Backend> backend);
     CoreGameModel(const CoreGameModel&) = delete;
     CoreGameModel& operator=(const CoreGameModel&) = delete;
 
@@ -46,6 +51,10 @@ public:
     enum class GuidelinesVersion : int32_t { Briefs = 0, Guidelines = 1 };
 
     const std::string& ModelFolder() const { return _modelFolder; }
+    // The session's media map, which the other models of the session share.
+    const std::shared_ptr<MediaPlaceholders>& Media() const { return _media; }
+    // The backend port the model was given, for the session's other models.
+    const std::shared_ptr<const Backend>& BackendPort() const { return _backend; }
     std::string AssetsFolder() const;
 
     // Settings: the scheme put in front of scheme-relative media URLs, the content-archive
@@ -243,6 +252,8 @@ private:
     int32_t _currentModuleId{-1};
     int32_t _currentTrainingProgramId{0};
     std::weak_ptr<CoreGameSession> _session;
+    std::shared_ptr<const Backend> _backend;
+    std::shared_ptr<MediaPlaceholders> _media{std::make_shared<MediaPlaceholders>()};
     std::unique_ptr<ResumeableDownloader> _downloader;
     std::optional<std::vector<PackageSubscriptionData>> _packageSubscriptions;
     std::shared_ptr<UserProfile> _userProfile;
@@ -252,7 +263,7 @@ private:
     bool _hasUserProgress{false};
     PendingUploads _pending;
     // Stream callbacks hold it weakly, so an answer after the model went is dropped.
-    std::shared_ptr<CoreGameModel*> _self;
+    engine::WeakFactory<CoreGameModel> _weakFactory{this};
 };
 
 } // namespace model

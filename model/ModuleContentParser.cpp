@@ -1,10 +1,11 @@
 #include "model/ModuleContentParser.h"
 
 #include "engine/Debug.h"
+#include "model/content/AssetProtocol.h"
+#include "model/content/MediaPlaceholders.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
 #include "platform/json/JsonRecord.h"
-#include "services/ApiService.h"
 
 #include <algorithm>
 #include <charconv>
@@ -177,7 +178,7 @@ ModuleContentParser::GroupIntoSessions(const std::vector<std::shared_ptr<GameDat
 
 std::string ModuleContentParser::LocalMediaName(std::string_view url)
 {
-    std::string full = ApiService::ContentfulAssetProtocol + std::string(url);
+    std::string full = std::string(kDefaultAssetProtocol) + std::string(url);
     // The path: after the scheme's "//" and the host.
     auto hostStart = full.find("//");
     if (hostStart == std::string::npos)
@@ -206,7 +207,8 @@ std::string ModuleContentParser::LocalMediaName(std::string_view url)
     return local;
 }
 
-void ModuleContentParser::BindMedia(const AssetDict& assets, const std::string& folder)
+void ModuleContentParser::BindMedia(const AssetDict& assets, const std::string& folder,
+                                    MediaPlaceholders& media)
 {
     for (const auto& [url, records] : assets) {
         auto name = LocalMediaName(url);
@@ -220,7 +222,7 @@ void ModuleContentParser::BindMedia(const AssetDict& assets, const std::string& 
             RemoveAll(unpacked, ".zip");
             for (const auto& record : records) {
                 record->filePath = unpacked;
-                ContentfulAsset::Set(url, record);
+                media.Set(url, record);
             }
             continue;
         }
@@ -235,7 +237,7 @@ void ModuleContentParser::BindMedia(const AssetDict& assets, const std::string& 
                 continue;
             }
             record->SetDataV2(*bytes, *local);
-            ContentfulAsset::Set(url, record);
+            media.Set(url, record);
         }
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "model/content/ContentfulAsset.h"
+#include "model/content/MediaPlaceholders.h"
 #include "model/records/GameData.h"
 #include "model/records/TrainingModuleData.h"
 #include "model/records/TrainingSessionData.h"
-#include "services/ContentfulAsset.h"
 
 #include <cstdint>
 #include <map>
@@ -40,8 +41,9 @@ public:
     // when the URL gives no safe file name.
     static std::string LocalMediaName(std::string_view url);
     // Binds every record of each URL to its file below `folder`: an archive medium to its
-    // unpacked folder, any other to the file's bytes. A missing file is logged and left unbound.
-    static void BindMedia(const AssetDict& assets, const std::string& folder);
+    // unpacked folder, any other to the file's bytes, and enters it in `media`. A missing file is
+    // logged and left unbound.
+    static void BindMedia(const AssetDict& assets, const std::string& folder, MediaPlaceholders& media);
 
     // A tag or id that may become part of a URL path or a file name: [A-Za-z0-9_.-], no "..".
     static bool IsSafeName(std::string_view name);

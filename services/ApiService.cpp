@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Lifetime.h"
+#include "model/UrlText.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -11,33 +12,10 @@ using engine::rx::Observable;
 
 namespace {
 
-constexpr std::string_view kEscaped = "&;:<>=?/\\!#%+$,{}|^[]@\"'`";
-
-void AppendEscaped(std::string& out, std::string_view text, bool keepEscapes)
-{
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c == ' ') {
-            out += '+';
-        } else if (keepEscapes && (c == '%' || c == '+')) {
-            out += static_cast<char>(c);
-        } else if (c < 32 || c > 126 || kEscaped.find(static_cast<char>(c)) != std::string_view::npos) {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-}
-
-// An id the caller escaped already: what escaping produced ("%xx", "+") stays, anything that
-// could still end a path segment or a query value is escaped. Identical for escaped ids.
+// An id the caller escaped already keeps its escapes.
 std::string Escaped(std::string_view escapedId)
 {
-    std::string out;
-    AppendEscaped(out, escapedId, true);
-    return out;
+    return model::UrlText::EscapeEscaped(escapedId);
 }
 
 std::string Raw(std::string_view id)
@@ -61,21 +39,12 @@ std::string Flag(bool value)
 
 std::string ApiService::EscapeUserId(std::string_view id)
 {
-    std::string out;
-    AppendEscaped(out, id, false);
-    return out;
+    return model::UrlText::EscapeUserId(id);
 }
 
 std::string ApiService::TimeOffsetText(int64_t offsetSeconds)
 {
-    const bool negative = offsetSeconds < 0;
-    uint64_t s =
-        negative ? static_cast<uint64_t>(-(offsetSeconds + 1)) + 1 : static_cast<uint64_t>(offsetSeconds);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%02llu:%02llu:%02llu", negative ? "-" : "",
-                  static_cast<unsigned long long>(s / 3600), static_cast<unsigned long long>(s / 60 % 60),
-                  static_cast<unsigned long long>(s % 60));
-    return buf;
+    return model::UrlText::TimeOffsetText(offsetSeconds);
 }
 
 ApiService::ApiService()

@@ -3,6 +3,7 @@
 #include "engine/rx/Rx.h"
 #include "foundation/SceneSingleton.h"
 #include "foundation/web/WebRequestHelper.h"
+#include "model/content/AssetProtocol.h"
 #include "services/ApiConfiguration.h"
 #include "services/ApiEndpointAsset.h"
 #include "services/login/TokenSession.h"
@@ -20,7 +21,7 @@
 // shape of a request. Integers are decimal, flags "True"/"False".
 class ApiService : public SceneSingleton<ApiService> {
 public:
-    inline static const std::string ContentfulAssetProtocol = "https:";
+    inline static const std::string ContentfulAssetProtocol{model::kDefaultAssetProtocol};
     inline static const std::string TagApiService = "ApiService";
 
     // Set in the scene.

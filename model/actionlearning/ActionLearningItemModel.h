@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/content/ContentfulAsset.h"
 #include "model/records/ModelBase.h"
-#include "services/ContentfulAsset.h"
 
 #include <cstdint>
 #include <memory>

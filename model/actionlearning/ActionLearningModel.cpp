@@ -2,19 +2,23 @@
 
 #include "engine/Debug.h"
 #include "foundation/web/WebRequestHelper.h"
+#include "model/UrlText.h"
+#include "model/ports/BackendUnavailable.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
-#include "services/ApiService.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-ActionLearningModel::ActionLearningModel(const std::string& persistentDataPath)
+ActionLearningModel::ActionLearningModel(const std::string& persistentDataPath,
+                                         std::shared_ptr<const model::Backend> backend,
+                                         std::shared_ptr<model::MediaPlaceholders> media)
     : ActionLearningDirPath(persistentDataPath + ActionLearningDirName),
-      ActionLearningFilePath(ActionLearningDirPath + ActionLearningFileName)
+      ActionLearningFilePath(ActionLearningDirPath + ActionLearningFileName), _backend(std::move(backend)),
+      _media(std::move(media))
 {}
 
 bool ActionLearningModel::HasCache() const
@@ -27,12 +31,12 @@ bool ActionLearningModel::LoadFromCache()
 {
     if (!HasCache())
         return false;
-    auto kept = platform::ObjectGraphSerializer::Read<ActionLearningModel>(ActionLearningFilePath);
-    if (!kept)
+    ActionLearningModel kept;
+    if (!platform::ObjectGraphSerializer::ReadInto(ActionLearningFilePath, kept))
         return false;
-    Task0 = kept->Task0;
-    ActionModules = std::move(kept->ActionModules);
-    CurrentActionLearning = kept->CurrentActionLearning;
+    Task0 = kept.Task0;
+    ActionModules = std::move(kept.ActionModules);
+    CurrentActionLearning = kept.CurrentActionLearning;
     return true;
 }
 
@@ -72,15 +76,13 @@ void ActionLearningModel::TakeAnswer(const ActionLearningModel& answer, bool had
 engine::rx::Observable<bool> ActionLearningModel::RefreshFromBackend(const std::string& userId)
 {
     const bool hadCache = LoadFromCache();
-    auto* api = ApiService::Instance();
-    if (!api)
-        return engine::rx::Observable<bool>::Throw(std::runtime_error("No backend client"));
-    std::weak_ptr<ActionLearningModel> self = weak_from_this();
-    return WebRequestHelper::Get(api->GetLearningModules(ApiService::EscapeUserId(userId)),
-                                 api->AuthorizationHeader())
+    if (!_backend)
+        return engine::rx::Observable<bool>::Throw(model::BackendUnavailable());
+    auto self = _weakFactory.GetWeakPtr();
+    return _backend->Get(_backend->GetLearningModules(model::UrlText::EscapeUserId(userId)))
         .Select([self, hadCache](const std::string& text) {
             auto answer = ParseAnswer(text);
-            auto model = self.lock();
+            auto* model = self.Get();
             if (!model)
                 throw std::runtime_error("Action learning is gone");
             model->TakeAnswer(*answer, hadCache);
@@ -89,12 +91,12 @@ engine::rx::Observable<bool> ActionLearningModel::RefreshFromBackend(const std::
         .SelectMany([self](bool usedCache) {
             if (usedCache)
                 return engine::rx::Observable<bool>::Return(true);
-            auto model = self.lock();
+            auto* model = self.Get();
             if (!model)
                 return engine::rx::Observable<bool>::Throw(std::runtime_error("Action learning is gone"));
             return model->DownloadMedia().Select(
                 [self](const std::vector<WebRequestHelper::Request>& requests) {
-                    auto owner = self.lock();
+                    auto* owner = self.Get();
                     if (!owner)
                         throw std::runtime_error("Action learning is gone");
                     if (auto status = owner->SetDataAndSaveMedia(requests); !status)
@@ -107,8 +109,8 @@ engine::rx::Observable<bool> ActionLearningModel::RefreshFromBackend(const std::
 std::vector<std::string> ActionLearningModel::MediaUrls() const
 {
     std::vector<std::string> urls;
-    auto add = [&urls](const std::string& url) {
-        if (!url.empty() && !ContentfulAsset::GetExisting(url) &&
+    auto add = [&urls, this](const std::string& url) {
+        if (!url.empty() && !(_media && _media->GetExisting(url)) &&
             std::find(urls.begin(), urls.end(), url) == urls.end())
             urls.push_back(url);
     };
@@ -197,7 +199,8 @@ ActionLearningModel::SetDataAndSaveMedia(const std::vector<WebRequestHelper::Req
         if (found == requests.end())
             continue;
         record->SetData(**found);
-        if (auto status = record->WriteFile(ActionLearningDirPath, LocalMediaName(source)); !status && result)
+        if (auto status = record->WriteFile(ActionLearningDirPath, LocalMediaName(source), _media.get());
+            !status && result)
             result = status;
     }
     for (auto& request : requests)

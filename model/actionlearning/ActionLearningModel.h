@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/WeakFactory.h"
 #include "engine/rx/Rx.h"
 #include "foundation/web/WebRequestHelper.h"
 #include "model/actionlearning/ActionLearningItemModel.h"
+#include "model/content/AssetProtocol.h"
+#include "model/content/MediaPlaceholders.h"
+#include "model/ports/Backend.h"
 #include "model/records/ModelBase.h"
 #include "model/records/TaskItemModel.h"
 
@@ -15,14 +19,18 @@
 // The trainee's action-learning offer: the introductory task, the modules, and the module opened
 // last, whose missions the missions panel shows. It holds, loads and saves; the action-learning
 // screen fills it (RefreshFromBackend is that road). Main loop only.
-class ActionLearningModel : public ModelBase, public std::enable_shared_from_this<ActionLearningModel> {
+class ActionLearningModel : public ModelBase {
 public:
     static constexpr const char* ActionLearningDirName = "/combinedModules/";
     static constexpr const char* ActionLearningFileName = "actionLearning.zarvo";
 
     // Without a data folder, as the JSON reader and the cache reader make it.
     ActionLearningModel() = default;
-    explicit ActionLearningModel(const std::string& persistentDataPath);
+    // `media` is the session's media map.
+    ActionLearningModel(const std::string& persistentDataPath, std::shared_ptr<const model::Backend> backend,
+                        std::shared_ptr<model::MediaPlaceholders> media);
+    ActionLearningModel(const ActionLearningModel&) = delete;
+    ActionLearningModel& operator=(const ActionLearningModel&) = delete;
 
     std::string ActionLearningDirPath;
     std::string ActionLearningFilePath;
@@ -43,7 +51,7 @@ public:
     // and nothing is saved; without one, Task0 and the modules are taken, their media downloaded
     // and written into the folder, and the model saved; a failed download saves nothing. Yields whether
     // a cache was used; a failed request or answer changes nothing. The answer is dropped when the
-    // model, which must be held by a shared_ptr, has gone.
+    // model has gone.
     engine::rx::Observable<bool> RefreshFromBackend(const std::string& userId);
     // The answer's part of RefreshFromBackend.
     void TakeAnswer(const ActionLearningModel& answer, bool hadCache);
@@ -53,7 +61,7 @@ public:
     using MediaRecord = std::pair<std::shared_ptr<ContentfulAsset>, std::string>;
     // The media to fetch on a first load, in order: the modules' thumbnails, their icons, then
     // Task0's conversation, context-screen images, flash cards, face animation and audio. Each
-    // URL once, none already in the process-wide media map.
+    // URL once, none already in the session's media map.
     std::vector<std::string> MediaUrls() const;
     // Every URL of MediaUrls fetched at once; fails with the first failed download.
     engine::rx::Observable<std::vector<WebRequestHelper::Request>> DownloadMedia() const;
@@ -80,5 +88,8 @@ private:
     // The fetched URL of a media URL; empty for one that is refused.
     std::string MediaRequestUrl(const std::string& url) const;
 
-    std::string _assetProtocol{"https:"};
+    std::string _assetProtocol{model::kDefaultAssetProtocol};
+    std::shared_ptr<const model::Backend> _backend;
+    std::shared_ptr<model::MediaPlaceholders> _media;
+    engine::WeakFactory<ActionLearningModel> _weakFactory{this};
 };

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/badges/BadgeEnums.h"
+#include "model/content/ContentfulAsset.h"
 #include "model/records/ModelBase.h"
 #include "platform/culture/DateTime.h"
-#include "services/ContentfulAsset.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,8 +56,9 @@ struct BadgeData : ModelBase {
     VOXLA_RECORD(BadgeData, VOXLA_BASE(ModelBase), VOXLA_FIELD(BadgeContentfulId),
                  VOXLA_FIELD_F(sortOrder, platform::json::FromText),
                  VOXLA_FIELD_F(ZarvoModuleId, platform::json::FromText), VOXLA_FIELD(Name),
-                 VOXLA_FIELD(Description), VOXLA_FIELD(ImageUrl), VOXLA_FIELD_F(_image, platform::json::NoJson),
-                 VOXLA_FIELD(Category), VOXLA_FIELD(BadgeView), VOXLA_FIELD(BadgeStatus), VOXLA_FIELD(AwardTime),
+                 VOXLA_FIELD(Description), VOXLA_FIELD(ImageUrl),
+                 VOXLA_FIELD_F(_image, platform::json::NoJson), VOXLA_FIELD(Category), VOXLA_FIELD(BadgeView),
+                 VOXLA_FIELD(BadgeStatus), VOXLA_FIELD(AwardTime),
                  VOXLA_FIELD_F(Unlock, platform::json::NoJson | platform::json::NotKept),
                  VOXLA_FIELD_F(CurrentTier, platform::json::NoJson),
                  VOXLA_FIELD_F(statusHasChanged, platform::json::NoJson),

@@ -3,14 +3,15 @@
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "foundation/web/WebError.h"
-#include "model/BackendAccess.h"
 #include "model/RequestFailure.h"
+#include "model/UrlText.h"
 #include "model/badges/BadgesCache.h"
+#include "model/content/AssetProtocol.h"
+#include "model/content/MediaPlaceholders.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
-#include "services/ApiService.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -23,13 +24,6 @@ namespace model {
 
 namespace {
 
-WebRequestHelper::Headers JsonHeaders()
-{
-    auto headers = Api().AuthorizationHeader();
-    headers.emplace_back("Content-Type", "application/json");
-    return headers;
-}
-
 platform::DateTime AwardTimeOf(const BadgesUnlockedData& record)
 {
     const std::string& text = record.UpdatedAt.empty() ? record.CreatedAt : record.UpdatedAt;
@@ -40,10 +34,11 @@ platform::DateTime AwardTimeOf(const BadgesUnlockedData& record)
 
 } // namespace
 
-BadgesModel::BadgesModel(const std::string& dataFolder, std::weak_ptr<BadgesSession> session)
+BadgesModel::BadgesModel(const std::string& dataFolder, std::weak_ptr<BadgesSession> session,
+                         std::shared_ptr<const Backend> backend, std::shared_ptr<MediaPlaceholders> media)
     : _badgesDirPath(dataFolder + "/badges/"), _badgesFilePath(_badgesDirPath + kFileName),
-      _assetProtocol(ApiService::ContentfulAssetProtocol), _session(std::move(session)),
-      _self(std::make_shared<BadgesModel*>(this))
+      _assetProtocol(kDefaultAssetProtocol), _session(std::move(session)), _backend(std::move(backend)),
+      _media(std::move(media))
 {}
 
 std::string BadgesModel::UserId() const
@@ -62,12 +57,12 @@ void BadgesModel::LoadOrDownloadData()
         DownloadData();
         return;
     }
-    std::weak_ptr<BadgesModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     RefreshUnlockBadges().Subscribe(
         [self](const BadgeList&) {
             engine::Debug::Log("<b><color=green>Refresh Badge data done!</color></b>");
-            if (auto model = self.lock())
-                (*model)->DownloadDone = true;
+            if (auto* model = self.Get())
+                model->DownloadDone = true;
         },
         [](std::exception_ptr error) { engine::Debug::LogError("E27372674: " + FailureText(error)); });
 }
@@ -91,10 +86,10 @@ bool BadgesModel::LoadFromCache()
 
 void BadgesModel::DownloadData()
 {
-    std::weak_ptr<BadgesModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     auto onError = [self](std::exception_ptr error) {
-        if (auto model = self.lock())
-            (*model)->ReportDownloadFailure(error);
+        if (auto* model = self.Get())
+            model->ReportDownloadFailure(error);
     };
     Observable<std::string> catalogue;
     try {
@@ -105,16 +100,16 @@ void BadgesModel::DownloadData()
     }
     catalogue
         .SelectMany([self](const std::string& response) {
-            auto model = self.lock();
+            auto* model = self.Get();
             if (!model)
                 return Observable<std::vector<WebRequestHelper::Request>>::Throw(
                     std::runtime_error("The badges model is gone"));
-            return (*model)->ParseBadgesResponse(response);
+            return model->ParseBadgesResponse(response);
         })
         .Subscribe(
             [self](const std::vector<WebRequestHelper::Request>& requests) {
-                if (auto model = self.lock())
-                    (*model)->ParseBadgeImageAssets(requests);
+                if (auto* model = self.Get())
+                    model->ParseBadgeImageAssets(requests);
             },
             onError);
 }
@@ -125,17 +120,17 @@ void BadgesModel::ReportDownloadFailure(std::exception_ptr error)
     auto session = Session();
     if (!session)
         return;
-    std::weak_ptr<BadgesModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     session->OnDownloadFailed(FailureOf(error), [self] {
-        if (auto model = self.lock())
-            (*model)->DownloadData();
+        if (auto* model = self.Get())
+            model->DownloadData();
     });
 }
 
 Observable<std::string> BadgesModel::GetBadges() const
 {
     engine::Debug::Log("Start get badges");
-    return WebRequestHelper::Get(Api().GetBadgesUrl(UserId(), true), Api().AuthorizationHeader());
+    return _backend->Get(_backend->GetBadgesUrl(UserId(), true));
 }
 
 Observable<std::vector<WebRequestHelper::Request>>
@@ -158,7 +153,7 @@ BadgesModel::ParseBadgesResponse(const std::string& response)
     std::set<std::string> asked;
     for (auto& badge : Badges) {
         // A badge without an image has nothing to fetch; one URL is fetched once.
-        if (badge->ImageUrl.empty() || ContentfulAsset::GetExisting(badge->ImageUrl) ||
+        if (badge->ImageUrl.empty() || _media->GetExisting(badge->ImageUrl) ||
             !asked.insert(badge->ImageUrl).second)
             continue;
         images.push_back(WebRequestHelper::GetRequest(_assetProtocol + badge->ImageUrl));
@@ -199,7 +194,8 @@ bool BadgesModel::SaveData()
         if (!image || !image->Bytes())
             continue;
         // Named by the badge id: two images both called "pic.png" must not share one file.
-        if (auto status = image->WriteFile(_badgesDirPath, "badge" + std::to_string(badge->DatabaseId));
+        if (auto status =
+                image->WriteFile(_badgesDirPath, "badge" + std::to_string(badge->DatabaseId), _media.get());
             !status)
             engine::Debug::LogError("Cannot write the image of badge " + std::to_string(badge->DatabaseId) +
                                     ": " + status.error());
@@ -225,14 +221,14 @@ Observable<BadgesModel::BadgeList> BadgesModel::RefreshUnlockBadges(std::functio
     if (Badges.empty())
         return Observable<BadgeList>::Return(BadgeList{});
     const size_t count = Badges.size();
-    std::weak_ptr<BadgesModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     return Observable<BadgeList>::Defer([self, count, callback] {
-        auto model = self.lock();
+        auto* model = self.Get();
         if (!model)
             return Observable<BadgeList>::Throw(std::runtime_error("The badges model is gone"));
         Observable<std::string> answer;
         try {
-            answer = (*model)->GetBadgesUnlock();
+            answer = model->GetBadgesUnlock();
         } catch (...) {
             return Observable<BadgeList>::Throw(std::current_exception());
         }
@@ -243,10 +239,10 @@ Observable<BadgesModel::BadgeList> BadgesModel::RefreshUnlockBadges(std::functio
                 throw std::runtime_error("The unlock records are not a JSON array");
             if (auto status = platform::json::JsonRecord::ReadValue(tree, records); !status)
                 throw std::runtime_error("Not unlock records: " + status.error());
-            auto held = self.lock();
+            auto* held = self.Get();
             if (!held)
                 throw std::runtime_error("The badges model is gone");
-            BadgesModel& m = **held;
+            BadgesModel& m = *held;
             m.MergeUnlockRecords(records, count);
             if (callback)
                 callback();
@@ -266,8 +262,7 @@ Observable<BadgesModel::BadgeList> BadgesModel::RefreshUnlockBadges(std::functio
 
 Observable<std::string> BadgesModel::GetBadgesUnlock() const
 {
-    return WebRequestHelper::Get(Api().GetBadgesUnlockUrl(ApiService::EscapeUserId(UserId()), false),
-                                 Api().AuthorizationHeader());
+    return _backend->Get(_backend->GetBadgesUnlockUrl(UrlText::EscapeUserId(UserId()), false));
 }
 
 void BadgesModel::MergeUnlockRecords(const std::vector<BadgesUnlockedData>& records, size_t count)
@@ -352,9 +347,9 @@ void BadgesModel::UpdateBadgeViewStatus(const BadgeData& badge, BadgeUnlockView 
 
 Observable<std::string> BadgesModel::PutBadgeViewStatus(int32_t badgeId, BadgeUnlockView status) const
 {
-    return WebRequestHelper::Put(Api().PutBadgesViewStatusUrl(ApiService::EscapeUserId(UserId()), badgeId,
-                                                              static_cast<int32_t>(status)),
-                                 WebRequestHelper::Utf8("\"badgeId\""), JsonHeaders());
+    return _backend->Put(_backend->PutBadgesViewStatusUrl(UrlText::EscapeUserId(UserId()), badgeId,
+                                                          static_cast<int32_t>(status)),
+                         WebRequestHelper::Utf8("\"badgeId\""), _backend->JsonHeaders());
 }
 
 void BadgesModel::UpdateBadgeUnlockStatus(int32_t badgeId, BadgeUnlockStatus status)
@@ -384,9 +379,9 @@ void BadgesModel::UpdateBadgeUnlockStatus(int32_t badgeId, BadgeUnlockStatus sta
 
 Observable<std::string> BadgesModel::PutBadgeUnlockStatus(int32_t badgeId, BadgeUnlockStatus status) const
 {
-    return WebRequestHelper::Put(Api().PutBadgeUnlockStatusUrl(badgeId, ApiService::EscapeUserId(UserId()),
-                                                               static_cast<int32_t>(status)),
-                                 std::nullopt, JsonHeaders());
+    return _backend->Put(_backend->PutBadgeUnlockStatusUrl(badgeId, UrlText::EscapeUserId(UserId()),
+                                                           static_cast<int32_t>(status)),
+                         std::nullopt, _backend->JsonHeaders());
 }
 
 void BadgesModel::AddNewActionBadgeUnlock(const BadgeData& badge)
@@ -409,9 +404,9 @@ void BadgesModel::AddNewActionBadgeUnlock(const BadgeData& badge)
 Observable<std::string> BadgesModel::PostActionBadgeUnlock(const BadgeUnlockInfo& unlockInfo) const
 {
     // The id is escaped like every other placeholder value, so it cannot add parameters.
-    return WebRequestHelper::Post(
-        Api().PostActionBadgeUnlockUrl(ApiService::EscapeUserId(unlockInfo.UserId), unlockInfo.BadgeId),
-        WebRequestHelper::Utf8("empty"), JsonHeaders());
+    return _backend->Post(
+        _backend->PostActionBadgeUnlockUrl(UrlText::EscapeUserId(unlockInfo.UserId), unlockInfo.BadgeId),
+        WebRequestHelper::Utf8("empty"), _backend->JsonHeaders());
 }
 
 } // namespace model

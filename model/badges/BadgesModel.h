@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/WeakFactory.h"
 #include "engine/rx/Rx.h"
 #include "foundation/web/WebRequestHelper.h"
 #include "model/badges/BadgeData.h"
 #include "model/badges/BadgeUnlockInfo.h"
 #include "model/badges/BadgesUnlockedData.h"
+#include "model/content/MediaPlaceholders.h"
+#include "model/ports/Backend.h"
 #include "model/ports/BadgesSession.h"
 
 #include <cstddef>
@@ -25,8 +28,9 @@ public:
     static constexpr int kImageSize = 256;
     static constexpr const char* kFileName = "badges.zarvo";
 
-    // Keeps its files in "{dataFolder}/badges/".
-    BadgesModel(const std::string& dataFolder, std::weak_ptr<BadgesSession> session);
+    // Keeps its files in "{dataFolder}/badges/"; `media` is the session's media map.
+    BadgesModel(const std::string& dataFolder, std::weak_ptr<BadgesSession> session,
+                std::shared_ptr<const Backend> backend, std::shared_ptr<MediaPlaceholders> media);
     BadgesModel(const BadgesModel&) = delete;
     BadgesModel& operator=(const BadgesModel&) = delete;
 
@@ -52,7 +56,8 @@ public:
     engine::rx::Observable<std::string> GetBadges() const;
     // Reads the catalogue and fetches the images not yet in this session's media map. Throws
     // std::runtime_error for an answer that is not a catalogue; the held catalogue then stays.
-    engine::rx::Observable<std::vector<WebRequestHelper::Request>> ParseBadgesResponse(const std::string& response);
+    engine::rx::Observable<std::vector<WebRequestHelper::Request>>
+    ParseBadgesResponse(const std::string& response);
     void ParseBadgeImageAssets(const std::vector<WebRequestHelper::Request>& requests);
     // Sets DownloadDone, writes the images and the cache; false when the cache could not be written.
     bool SaveData();
@@ -92,8 +97,10 @@ private:
     std::string _badgesFilePath;
     std::string _assetProtocol;
     std::weak_ptr<BadgesSession> _session;
+    std::shared_ptr<const Backend> _backend;
+    std::shared_ptr<MediaPlaceholders> _media;
     // Stream callbacks hold it weakly, so an answer after the model went is dropped.
-    std::shared_ptr<BadgesModel*> _self;
+    engine::WeakFactory<BadgesModel> _weakFactory{this};
 };
 
 } // namespace model

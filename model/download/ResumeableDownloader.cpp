@@ -1,12 +1,12 @@
 #include "model/download/ResumeableDownloader.h"
 
 #include "engine/Debug.h"
+#include "model/content/AssetProtocol.h"
 #include "platform/files/Path.h"
 #include "platform/http/AddressRule.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/http/HttpResponse.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "services/ApiService.h"
 
 #include <algorithm>
 #include <charconv>
@@ -92,8 +92,7 @@ std::string KeyList()
 } // namespace
 
 ResumeableDownloader::ResumeableDownloader(std::string scope, std::weak_ptr<DownloadErrorRoute> errorRoute)
-    : _scope(std::move(scope)), _errorRoute(std::move(errorRoute)),
-      _assetProtocol(ApiService::ContentfulAssetProtocol)
+    : _scope(std::move(scope)), _errorRoute(std::move(errorRoute)), _assetProtocol(kDefaultAssetProtocol)
 {}
 
 ResumeableDownloader::~ResumeableDownloader()

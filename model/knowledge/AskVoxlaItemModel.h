@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/content/ContentfulAsset.h"
 #include "model/knowledge/AskVoxlaItemModelBase.h"
 #include "model/records/TaskItemModel.h"
-#include "services/ContentfulAsset.h"
 
 #include <memory>
 #include <string>

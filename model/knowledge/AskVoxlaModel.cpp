@@ -2,19 +2,21 @@
 
 #include "engine/Debug.h"
 #include "foundation/web/WebRequestHelper.h"
+#include "model/UrlText.h"
+#include "model/ports/BackendUnavailable.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
-#include "services/ApiService.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-AskVoxlaModel::AskVoxlaModel(const std::string& persistentDataPath)
-    : AskVoxlaDirPath(persistentDataPath + AskVoxlaDirName), AskVoxlaFilePath(AskVoxlaDirPath + AskVoxlaFileName)
-{
-}
+AskVoxlaModel::AskVoxlaModel(const std::string& persistentDataPath,
+                             std::shared_ptr<const model::Backend> backend)
+    : AskVoxlaDirPath(persistentDataPath + AskVoxlaDirName),
+      AskVoxlaFilePath(AskVoxlaDirPath + AskVoxlaFileName), _backend(std::move(backend))
+{}
 
 bool AskVoxlaModel::HasCache() const
 {
@@ -26,14 +28,14 @@ bool AskVoxlaModel::LoadFromCache()
     if (!HasCache())
         return false;
     // A damaged file (a crash while an older version wrote it) is no cache: the screen fetches anew.
-    auto kept = platform::ObjectGraphSerializer::Read<AskVoxlaModel>(AskVoxlaFilePath);
-    if (!kept)
+    AskVoxlaModel kept;
+    if (!platform::ObjectGraphSerializer::ReadInto(AskVoxlaFilePath, kept))
         return false;
-    VirtualCoaches = kept->VirtualCoaches;
-    Guidelines = kept->Guidelines;
-    VirtualCoachNotes = kept->VirtualCoachNotes;
-    UserMissionData = std::move(kept->UserMissionData);
-    CurrentGroup = kept->CurrentGroup;
+    VirtualCoaches = kept.VirtualCoaches;
+    Guidelines = kept.Guidelines;
+    VirtualCoachNotes = kept.VirtualCoachNotes;
+    UserMissionData = std::move(kept.UserMissionData);
+    CurrentGroup = kept.CurrentGroup;
     return true;
 }
 
@@ -60,7 +62,8 @@ void AskVoxlaModel::CopyFrom(const AskVoxlaModel& askVoxlaModel, bool includeCur
         CurrentGroup = askVoxlaModel.CurrentGroup;
 }
 
-platform::Status AskVoxlaModel::ReadGroup(std::shared_ptr<AskVoxlaGroupModel>& group, const nlohmann::json& in)
+platform::Status AskVoxlaModel::ReadGroup(std::shared_ptr<AskVoxlaGroupModel>& group,
+                                          const nlohmann::json& in)
 {
     if (in.is_null())
         return platform::Status::Ok();
@@ -79,18 +82,16 @@ std::shared_ptr<AskVoxlaModel> AskVoxlaModel::ParseAnswer(const std::string& ans
     return model;
 }
 
-engine::rx::Observable<std::shared_ptr<AskVoxlaModel>> AskVoxlaModel::RefreshFromBackend(const std::string& userId)
+engine::rx::Observable<AskVoxlaModel*> AskVoxlaModel::RefreshFromBackend(const std::string& userId)
 {
     const bool hadCache = LoadFromCache();
-    auto* api = ApiService::Instance();
-    if (!api)
-        return engine::rx::Observable<std::shared_ptr<AskVoxlaModel>>::Throw(
-            std::runtime_error("No backend client"));
-    std::weak_ptr<AskVoxlaModel> self = weak_from_this();
-    return WebRequestHelper::Get(api->GetAskVoxlaData(ApiService::EscapeUserId(userId)), api->AuthorizationHeader())
+    if (!_backend)
+        return engine::rx::Observable<AskVoxlaModel*>::Throw(model::BackendUnavailable());
+    auto self = _weakFactory.GetWeakPtr();
+    return _backend->Get(_backend->GetAskVoxlaData(model::UrlText::EscapeUserId(userId)))
         .Select([self, hadCache](const std::string& answer) {
             auto read = ParseAnswer(answer);
-            auto model = self.lock();
+            auto* model = self.Get();
             if (!model)
                 throw std::runtime_error("The knowledge base is gone");
             // The trainee's last group stays when the cache had one; the answer's otherwise.

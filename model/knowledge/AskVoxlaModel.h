@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/WeakFactory.h"
 #include "engine/rx/Rx.h"
 #include "model/knowledge/AskVoxlaGroupModel.h"
+#include "model/ports/Backend.h"
 #include "model/records/ModelBase.h"
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 // The trainee's knowledge base: three groups of items, the group opened last and the trainee's
 // saved mission data per mission-data id. It holds, copies, loads and saves; the knowledge-base
 // screen fills it (RefreshFromBackend is that road). Main loop only.
-class AskVoxlaModel : public ModelBase, public std::enable_shared_from_this<AskVoxlaModel> {
+class AskVoxlaModel : public ModelBase {
 public:
     static constexpr const char* AskVoxlaDirName = "/askVoxla/";
     static constexpr const char* AskVoxlaFileName = "askVoxla.zarvo";
@@ -20,7 +22,9 @@ public:
 
     // Without a data folder, as the JSON reader and the cache reader make it.
     AskVoxlaModel() = default;
-    explicit AskVoxlaModel(const std::string& persistentDataPath);
+    AskVoxlaModel(const std::string& persistentDataPath, std::shared_ptr<const model::Backend> backend);
+    AskVoxlaModel(const AskVoxlaModel&) = delete;
+    AskVoxlaModel& operator=(const AskVoxlaModel&) = delete;
 
     std::string AskVoxlaDirPath;
     std::string AskVoxlaFilePath;
@@ -43,8 +47,8 @@ public:
     static std::shared_ptr<AskVoxlaModel> ParseAnswer(const std::string& answer);
     // Loads the cache, fetches the answer and takes it (all but the current group when there was
     // a cache), then saves. Yields the model once saved; a failed request or answer changes nothing.
-    // The answer is dropped when the model, which must be held by a shared_ptr, has gone.
-    engine::rx::Observable<std::shared_ptr<AskVoxlaModel>> RefreshFromBackend(const std::string& userId);
+    // The answer is dropped when the model has gone.
+    engine::rx::Observable<AskVoxlaModel*> RefreshFromBackend(const std::string& userId);
 
     VOXLA_RECORD(AskVoxlaModel, VOXLA_BASE(ModelBase), VOXLA_FIELD_F(AskVoxlaDirPath, platform::json::NoJson),
                  VOXLA_FIELD_F(AskVoxlaFilePath, platform::json::NoJson),
@@ -73,4 +77,7 @@ private:
     {
         return ReadGroup(m.CurrentGroup, in);
     }
+
+    std::shared_ptr<const model::Backend> _backend;
+    engine::WeakFactory<AskVoxlaModel> _weakFactory{this};
 };

@@ -4,30 +4,29 @@
 #include "foundation/web/WebError.h"
 #include "foundation/web/WebRequestHelper.h"
 #include "platform/json/JsonRecord.h"
-#include "services/ApiService.h"
 
 using engine::Debug;
 using engine::rx::Observable;
 
-NotesModel::NotesModel(const std::string&, std::weak_ptr<model::NotesSession> session)
-    : _session{std::move(session)}
+NotesModel::NotesModel(const std::string&, std::weak_ptr<model::NotesSession> session,
+                       std::shared_ptr<const model::Backend> backend)
+    : _session{std::move(session)}, _backend{std::move(backend)}
 {}
 
 Observable<std::string> NotesModel::GetNotes() const
 {
     auto session = _session.lock();
-    auto* api = ApiService::Instance();
-    if (!session || !api)
+    if (!session || !_backend)
         return Observable<std::string>::Throw(std::runtime_error("No session to ask for notes"));
-    return WebRequestHelper::Get(api->GetUserNotes(session->UserId()), api->AuthorizationHeader());
+    return _backend->Get(_backend->GetUserNotes(session->UserId()));
 }
 
 void NotesModel::RefreshNotesData(Callback callback)
 {
-    std::weak_ptr<NotesModel> weak = weak_from_this();
+    auto weak = _weakFactory.GetWeakPtr();
     std::weak_ptr<model::NotesSession> weakSession = _session;
     auto retry = [weak, callback] {
-        if (auto self = weak.lock())
+        if (auto* self = weak.Get())
             self->RefreshNotesData(callback);
     };
     auto fail = [weakSession, retry](const std::string& message, int status, bool hasResponse) {
@@ -40,8 +39,8 @@ void NotesModel::RefreshNotesData(Callback callback)
     };
     GetNotes().Subscribe(
         [weak, callback, fail](const std::string& answer) {
-            // Hold the model through the install, which releases the session's reference to it.
-            auto self = weak.lock();
+            // The install may release this model: nothing of it is used after the parse.
+            auto* self = weak.Get();
             if (!self)
                 return;
             auto installed = self->ParseNotesResponse(answer);
@@ -73,13 +72,14 @@ std::shared_ptr<NotesModel> NotesModel::ParseNotesResponse(const std::string& re
         Debug::LogError("E90314202: The notes answer is not a JSON object");
         return nullptr;
     }
-    auto fresh = std::make_shared<NotesModel>(std::string{}, _session);
+    auto fresh = std::make_shared<NotesModel>(std::string{}, _session, _backend);
     if (auto status = platform::json::JsonRecord::Read(tree, *fresh); !status) {
         Debug::LogError("E90314203: The notes answer cannot be read: " + status.error());
         return nullptr;
     }
     if (auto it = tree.find("userMissionData"); it != tree.end() && it->is_object())
         fresh->MissionData = *it;
+    // Last: the install may release this model.
     if (auto session = _session.lock())
         session->SetSessionNotesModel(fresh);
     return fresh;

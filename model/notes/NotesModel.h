@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/WeakFactory.h"
 #include "engine/rx/Rx.h"
 #include "model/notes/NoteItemModel.h"
+#include "model/ports/Backend.h"
 #include "model/ports/NotesSession.h"
 
 #include <functional>
@@ -12,15 +14,16 @@
 
 // The session's copy of the trainee's notes across all missions. Not cached. Every refresh
 // installs a new model as the session's, so holders of an earlier one keep the earlier notes.
-// Main loop only; hold it in a shared_ptr (answers reach it through a weak handle).
-class NotesModel : public std::enable_shared_from_this<NotesModel> {
+// Main loop only; answers reach it through a weak handle.
+class NotesModel {
 public:
     using Callback = std::function<void()>;
     using Notes_t = std::vector<std::shared_ptr<NoteItemModel>>;
 
     NotesModel() = default;
     // The data folder is not used: the notes keep no file.
-    NotesModel(const std::string& dataPath, std::weak_ptr<model::NotesSession> session);
+    NotesModel(const std::string& dataPath, std::weak_ptr<model::NotesSession> session,
+               std::shared_ptr<const model::Backend> backend);
 
     Notes_t Meetings;
     Notes_t Reviews;
@@ -44,4 +47,6 @@ public:
 
 private:
     std::weak_ptr<model::NotesSession> _session;
+    std::shared_ptr<const model::Backend> _backend;
+    engine::WeakFactory<NotesModel> _weakFactory{this};
 };

@@ -4,14 +4,13 @@
 #include "engine/Time.h"
 #include "foundation/web/WebError.h"
 #include "foundation/web/WebRequestHelper.h"
-#include "model/BackendAccess.h"
 #include "model/RequestFailure.h"
+#include "model/UrlText.h"
 #include "model/performance/PerformanceCache.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
-#include "services/ApiService.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -20,12 +19,11 @@ using engine::rx::Observable;
 
 namespace model {
 
-namespace {} // namespace
-
-PerformanceModel::PerformanceModel(const std::string& dataFolder, std::weak_ptr<PerformanceSession> session)
+PerformanceModel::PerformanceModel(const std::string& dataFolder, std::weak_ptr<PerformanceSession> session,
+                                   std::shared_ptr<const Backend> backend)
     : _performanceDirPath(dataFolder + "/performance/"),
       _performanceFilePath(_performanceDirPath + kFileName), _session(std::move(session)),
-      _self(std::make_shared<PerformanceModel*>(this))
+      _backend(std::move(backend))
 {
     // Records of an earlier run that never reached the backend go out with the next upload.
     if (auto kept = platform::ObjectGraphSerializer::Read<PerformanceCache>(_performanceFilePath))
@@ -40,7 +38,7 @@ std::string PerformanceModel::UserId() const
 
 std::string PerformanceModel::TimeOffset()
 {
-    return ApiService::TimeOffsetText(engine::Time::UtcOffsetSeconds());
+    return UrlText::TimeOffsetText(engine::Time::UtcOffsetSeconds());
 }
 
 void PerformanceModel::AddActivityRecord(const PerformanceActivityRecord& record)
@@ -87,27 +85,25 @@ void PerformanceModel::PostPerformanceRecordsActivity()
     auto sent = _activityRecords;
     Observable<std::string> answer;
     try {
-        auto url = Api().PostPerformanceRecordsActivityUrl(ApiService::EscapeUserId(UserId()), TimeOffset());
-        auto headers = Api().AuthorizationHeader();
-        headers.emplace_back("Content-Type", "application/json");
-        answer = WebRequestHelper::Post(url, WebRequestHelper::Utf8(platform::json::JsonRecord::Write(sent)),
-                                        headers);
+        auto url = _backend->PostPerformanceRecordsActivityUrl(UrlText::EscapeUserId(UserId()), TimeOffset());
+        answer = _backend->Post(url, WebRequestHelper::Utf8(platform::json::JsonRecord::Write(sent)),
+                                _backend->JsonHeaders());
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string{"Cannot post the play activity: "} + e.what());
         return;
     }
     ++_uploadsInFlight;
-    std::weak_ptr<PerformanceModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     answer.Subscribe(
         [self, sent](const std::string& text) {
-            if (auto model = self.lock())
-                (*model)->OnActivityAnswer(text, sent);
+            if (auto* model = self.Get())
+                model->OnActivityAnswer(text, sent);
         },
         [self](std::exception_ptr error) {
             // The records stay queued (and on disk) for the next upload.
             engine::Debug::LogError("Play activity upload failed: " + FailureText(error));
-            if (auto model = self.lock())
-                --(*model)->_uploadsInFlight;
+            if (auto* model = self.Get())
+                --model->_uploadsInFlight;
         });
 }
 
@@ -137,14 +133,14 @@ Observable<std::string> PerformanceModel::GetPerformanceData()
     int32_t moduleId = -1;
     if (auto session = Session())
         moduleId = session->CurrentModuleId();
-    auto url = Api().GetPerformanceV4DataUrl(ApiService::EscapeUserId(UserId()), moduleId);
-    std::weak_ptr<PerformanceModel*> self = _self;
-    return WebRequestHelper::Get(url, Api().AuthorizationHeader()).Select([self](const std::string& text) {
+    auto url = _backend->GetPerformanceV4DataUrl(UrlText::EscapeUserId(UserId()), moduleId);
+    auto self = _weakFactory.GetWeakPtr();
+    return _backend->Get(url).Select([self](const std::string& text) {
         auto data = std::make_shared<PerformanceDataV3>();
         if (auto status = platform::json::JsonRecord::Parse(text, *data); !status)
             throw std::runtime_error("Not performance statistics: " + status.error());
-        if (auto model = self.lock())
-            (*model)->_performanceData = std::move(data);
+        if (auto* model = self.Get())
+            model->_performanceData = std::move(data);
         return text;
     });
 }
@@ -160,10 +156,10 @@ engine::rx::Subscription PerformanceModel::RefreshPerformanceData(std::function<
 {
     engine::Debug::Log("Refresh performance data");
     DownloadDone = false;
-    std::weak_ptr<PerformanceModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     auto retry = [self, doneCallback] {
-        if (auto model = self.lock())
-            (*model)->RefreshPerformanceData(doneCallback);
+        if (auto* model = self.Get())
+            model->RefreshPerformanceData(doneCallback);
     };
     Observable<std::string> data;
     try {
@@ -174,29 +170,29 @@ engine::rx::Subscription PerformanceModel::RefreshPerformanceData(std::function<
     }
     return data.Subscribe(
         [self, doneCallback](const std::string&) {
-            auto model = self.lock();
+            auto* model = self.Get();
             if (!model)
                 return;
-            (*model)->SaveData();
-            (*model)->SubscribePerformanceAlert();
-            (*model)->DownloadDone = true;
+            model->SaveData();
+            model->SubscribePerformanceAlert();
+            model->DownloadDone = true;
             engine::Debug::Log("<b><color=green>Refresh performance data done!</color></b>");
             if (doneCallback)
                 doneCallback();
         },
         [self, retry](std::exception_ptr error) {
-            if (auto model = self.lock())
-                (*model)->ReportDownloadFailure(error, retry);
+            if (auto* model = self.Get())
+                model->ReportDownloadFailure(error, retry);
         });
 }
 
 void PerformanceModel::RefreshTodayGameData(std::function<void()> doneCallback)
 {
     DownloadDone = false;
-    std::weak_ptr<PerformanceModel*> self = _self;
+    auto self = _weakFactory.GetWeakPtr();
     auto retry = [self, doneCallback] {
-        if (auto model = self.lock())
-            (*model)->RefreshTodayGameData(doneCallback);
+        if (auto* model = self.Get())
+            model->RefreshTodayGameData(doneCallback);
     };
     Observable<std::string> data;
     try {
@@ -207,23 +203,23 @@ void PerformanceModel::RefreshTodayGameData(std::function<void()> doneCallback)
     }
     data.Subscribe(
         [self, doneCallback](const std::string&) {
-            auto model = self.lock();
+            auto* model = self.Get();
             if (!model)
                 return;
-            (*model)->DownloadDone = true;
+            model->DownloadDone = true;
             engine::Debug::Log("<b><color=green>Refresh game today data done!</color></b>");
             if (doneCallback)
                 doneCallback();
         },
         [self, retry](std::exception_ptr error) {
-            if (auto model = self.lock())
-                (*model)->ReportDownloadFailure(error, retry);
+            if (auto* model = self.Get())
+                model->ReportDownloadFailure(error, retry);
         });
 }
 
 Observable<std::string> PerformanceModel::GetPerformanceOverall() const
 {
-    return WebRequestHelper::Get(Api().GetPerformanceOverallDataUrl(UserId()), Api().AuthorizationHeader());
+    return _backend->Get(_backend->GetPerformanceOverallDataUrl(UserId()));
 }
 
 void PerformanceModel::SubscribePerformanceAlert()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/WeakFactory.h"
 #include "engine/rx/Rx.h"
 #include "model/performance/PerformanceActivity.h"
 #include "model/performance/PerformanceActivityRecord.h"
 #include "model/performance/PerformanceDataV3.h"
+#include "model/ports/Backend.h"
 #include "model/ports/PerformanceSession.h"
 
 #include <functional>
@@ -21,7 +23,8 @@ public:
     static constexpr const char* kFileName = "performance.zarvo";
 
     // Keeps its file in "{dataFolder}/performance/"; the queue left by an earlier run is loaded.
-    PerformanceModel(const std::string& dataFolder, std::weak_ptr<PerformanceSession> session);
+    PerformanceModel(const std::string& dataFolder, std::weak_ptr<PerformanceSession> session,
+                     std::shared_ptr<const Backend> backend);
     PerformanceModel(const PerformanceModel&) = delete;
     PerformanceModel& operator=(const PerformanceModel&) = delete;
 
@@ -72,9 +75,10 @@ private:
     std::shared_ptr<PerformanceActivity> _activity;
     std::vector<PerformanceActivityRecord> _activityRecords;
     std::weak_ptr<PerformanceSession> _session;
+    std::shared_ptr<const Backend> _backend;
     int _uploadsInFlight{0};
     // Stream callbacks hold it weakly, so an answer after the model went is dropped.
-    std::shared_ptr<PerformanceModel*> _self;
+    engine::WeakFactory<PerformanceModel> _weakFactory{this};
 };
 
 } // namespace model

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/ContentfulAsset.h"
+#include "model/content/ContentfulAsset.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/content/ContentfulAsset.h"
+#include "model/content/ContentfulBase.h"
 #include "model/records/FtxContextScreenData.h"
-#include "services/ContentfulAsset.h"
-#include "services/ContentfulBase.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/ContentfulAsset.h"
-#include "services/ContentfulBase.h"
+#include "model/content/ContentfulAsset.h"
+#include "model/content/ContentfulBase.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/content/ContentfulAsset.h"
 #include "model/records/GameTypeDefine.h"
 #include "model/records/ModelBase.h"
 #include "model/records/SkillData.h"
-#include "services/ContentfulAsset.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/content/ContentfulBase.h"
 #include "model/records/PackageContentModel.h"
-#include "services/ContentfulBase.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ColorUtility.h"
+#include "model/content/ContentfulAsset.h"
 #include "model/records/ModelBase.h"
-#include "services/ContentfulAsset.h"
 
 #include <memory>
 #include <string>

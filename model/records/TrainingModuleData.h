@@ -1,10 +1,10 @@
 #pragma once
 
+#include "model/content/ContentfulAsset.h"
 #include "model/records/MissionsModel.h"
 #include "model/records/ModelBase.h"
 #include "model/records/RichPDFData.h"
 #include "model/records/TrainingSessionData.h"
-#include "services/ContentfulAsset.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "model/records/UserProfile.h"
 
+#include "model/UrlText.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "services/ApiService.h"
 
 bool UserProfile::IsAcceptGDPR() const
 {
@@ -15,5 +15,5 @@ void UserProfile::SetIsAcceptGDPR(bool accepted) const
 
 std::string UserProfile::EscapeUserId() const
 {
-    return ApiService::EscapeUserId(ExtUserId);
+    return model::UrlText::EscapeUserId(ExtUserId);
 }

@@ -9,7 +9,6 @@
 #include "platform/json/JsonRecord.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
 #include "platform/zip/ZipArchive.h"
-#include "services/ApiService.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,8 +46,11 @@ std::string FailureText(std::exception_ptr error)
 
 } // namespace
 
-TasksModel::TasksModel(const std::string& dataPath, std::weak_ptr<model::TasksSession> session)
-    : _dataPath{dataPath}, _session{std::move(session)}
+TasksModel::TasksModel(const std::string& dataPath, std::weak_ptr<model::TasksSession> session,
+                       std::shared_ptr<const model::Backend> backend,
+                       std::shared_ptr<model::MediaPlaceholders> media)
+    : _dataPath{dataPath}, _session{std::move(session)}, _backend{std::move(backend)}, _media{
+                                                                                           std::move(media)}
 {
     _downloader = std::make_shared<model::ResumeableDownloader>(
         "tasks", std::weak_ptr<model::DownloadErrorRoute>(_session.lock()));
@@ -91,14 +93,14 @@ bool TasksModel::LoadFromCache()
 {
     if (!HasCache())
         return false;
-    auto cached = platform::ObjectGraphSerializer::Read<TasksModel>(_tasksFilePath);
-    if (!cached) {
+    TasksModel cached;
+    if (!platform::ObjectGraphSerializer::ReadInto(_tasksFilePath, cached)) {
         // A damaged or foreign file is no cache: drop it so the next start downloads cleanly.
         platform::File::Delete(_tasksFilePath);
         return false;
     }
-    _tasks = std::move(cached->_tasks);
-    _missions = std::move(cached->_missions);
+    _tasks = std::move(cached._tasks);
+    _missions = std::move(cached._missions);
     return true;
 }
 
@@ -120,28 +122,28 @@ void TasksModel::DownloadTasksData(Callback callback)
         DownloadZipAndParseTasksData(base + "/" + language + "/" + kArchiveName);
         return;
     }
-    std::weak_ptr<TasksModel> weak = weak_from_this();
+    auto weak = _weakFactory.GetWeakPtr();
     auto retry = [weak, callback] {
-        if (auto model = weak.lock())
+        if (auto* model = weak.Get())
             model->DownloadTasksData(callback);
     };
     GetTasks().Subscribe(
         [weak, callback, retry](const std::string& answer) {
-            if (auto model = weak.lock())
+            if (auto* model = weak.Get())
                 model->OnTasksAnswer(answer, callback, retry);
         },
         [weak, retry](std::exception_ptr error) {
-            if (auto model = weak.lock())
+            if (auto* model = weak.Get())
                 model->ReportFailure("tasks", error, retry);
         });
 }
 
 void TasksModel::OnTasksAnswer(const std::string& answer, Callback callback, std::function<void()> retry)
 {
-    std::weak_ptr<TasksModel> weak = weak_from_this();
+    auto weak = _weakFactory.GetWeakPtr();
     ParseTasksResponse(answer).Subscribe(
         [weak, callback](const std::vector<WebRequestHelper::Request>& requests) {
-            auto model = weak.lock();
+            auto* model = weak.Get();
             if (!model) {
                 for (auto& request : requests)
                     request->Dispose();
@@ -153,7 +155,7 @@ void TasksModel::OnTasksAnswer(const std::string& answer, Callback callback, std
             model->_downloadDone = true;
         },
         [weak, retry](std::exception_ptr error) {
-            if (auto model = weak.lock())
+            if (auto* model = weak.Get())
                 model->ReportFailure("tasks", error, retry);
         });
 }
@@ -162,15 +164,15 @@ void TasksModel::DownloadZipAndParseTasksData(const std::string& url)
 {
     if (!_downloader)
         return;
-    std::weak_ptr<TasksModel> weak = weak_from_this();
+    auto weak = _weakFactory.GetWeakPtr();
     _downloader->Download(
         url, _dataPath,
         [weak, url] {
-            if (auto self = weak.lock())
+            if (auto* self = weak.Get())
                 self->DownloadZipAndParseTasksData(url);
         },
         [weak] {
-            auto self = weak.lock();
+            auto* self = weak.Get();
             if (!self)
                 return false;
             return self->DecompressZipAsset(self->_downloader->FilePath(),
@@ -229,7 +231,7 @@ Status TasksModel::ParseTasksData()
         if (IsZipName(fileName)) {
             // Archives arrive already unpacked as a folder of the same name.
             record->filePath = local->substr(0, local->size() - 4);
-            ContentfulAsset::Set(record->url, record);
+            _media->Set(record->url, record);
         } else if (platform::File::Exists(*local)) {
             auto bytes = platform::File::ReadAllBytes(*local);
             if (!bytes) {
@@ -237,7 +239,7 @@ Status TasksModel::ParseTasksData()
                 continue;
             }
             record->SetDataV2(*bytes, *local);
-            ContentfulAsset::Set(record->url, record);
+            _media->Set(record->url, record);
         } else {
             Debug::Log("<color=red>Missing file : " + fileName + "</color>");
         }
@@ -251,10 +253,9 @@ Status TasksModel::ParseTasksData()
 Observable<std::string> TasksModel::GetTasks() const
 {
     auto session = Session();
-    auto* api = ApiService::Instance();
-    if (!session || !api)
+    if (!session || !_backend)
         return Observable<std::string>::Throw(std::runtime_error("No session to ask for tasks"));
-    return WebRequestHelper::Get(api->GetUserTasks(session->UserId()), api->AuthorizationHeader());
+    return _backend->Get(_backend->GetUserTasks(session->UserId()));
 }
 
 Observable<std::vector<WebRequestHelper::Request>> TasksModel::ParseTasksResponse(const std::string& response)
@@ -267,8 +268,8 @@ Observable<std::vector<WebRequestHelper::Request>> TasksModel::ParseTasksRespons
     Install(std::move(tasks));
 
     std::vector<std::string> urls;
-    auto add = [&urls](const std::string& url) {
-        if (!url.empty() && !ContentfulAsset::GetExisting(url) &&
+    auto add = [&urls, this](const std::string& url) {
+        if (!url.empty() && !_media->GetExisting(url) &&
             std::find(urls.begin(), urls.end(), url) == urls.end())
             urls.push_back(url);
     };
@@ -341,7 +342,7 @@ Status TasksModel::SaveAssetsDone()
     auto write = [&result, this](const std::shared_ptr<ContentfulAsset>& record) {
         if (!record || !record->Bytes())
             return;
-        if (auto status = record->WriteFile(_tasksFolderPath); !status) {
+        if (auto status = record->WriteFile(_tasksFolderPath, _media.get()); !status) {
             Debug::LogError("E90314008: A task medium could not be written: " + status.error());
             result = status;
         }
@@ -368,25 +369,25 @@ Status TasksModel::SaveAssetsDone()
 
 void TasksModel::RefreshTaskData(Callback callback)
 {
-    std::weak_ptr<TasksModel> weak = weak_from_this();
+    auto weak = _weakFactory.GetWeakPtr();
     auto retry = [weak, callback] {
-        if (auto model = weak.lock())
+        if (auto* model = weak.Get())
             model->RefreshTaskData(callback);
     };
     auto fail = [weak, retry](std::exception_ptr error) {
-        if (auto model = weak.lock())
+        if (auto* model = weak.Get())
             model->ReportFailure("task refresh", error, retry);
     };
     GetTasks().Subscribe(
         [weak, callback, fail](const std::string& answer) {
-            auto model = weak.lock();
+            auto* model = weak.Get();
             if (!model)
                 return;
             model->RefreshCompleteStatus(answer).Subscribe(
                 [weak, callback](const Tasks_t&) {
                     if (callback)
                         callback();
-                    if (auto held = weak.lock())
+                    if (auto* held = weak.Get())
                         held->_downloadDone = true;
                 },
                 fail);

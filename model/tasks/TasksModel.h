@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/WeakFactory.h"
 #include "engine/rx/Rx.h"
 #include "foundation/web/WebRequestHelper.h"
+#include "model/content/MediaPlaceholders.h"
 #include "model/download/ResumeableDownloader.h"
+#include "model/ports/Backend.h"
 #include "model/ports/TasksSession.h"
 #include "model/records/TaskItemModel.h"
 #include "model/tasks/TaskMissionGroup.h"
@@ -18,7 +21,7 @@
 // archive ("tasks.zip", password-protected, fetched resumably) and a backend refresh of task ids
 // and completion. Main loop only. Hold it in a shared_ptr: network answers reach the model only
 // while it lives, through a weak handle.
-class TasksModel : public std::enable_shared_from_this<TasksModel> {
+class TasksModel {
 public:
     using Callback = std::function<void()>;
     using Tasks_t = std::vector<std::shared_ptr<TaskItemModel>>;
@@ -30,7 +33,9 @@ public:
 
     // For the cache reader only: no paths, no downloader.
     TasksModel() = default;
-    TasksModel(const std::string& dataPath, std::weak_ptr<model::TasksSession> session);
+    TasksModel(const std::string& dataPath, std::weak_ptr<model::TasksSession> session,
+               std::shared_ptr<const model::Backend> backend,
+               std::shared_ptr<model::MediaPlaceholders> media);
 
     const Tasks_t& Tasks() const { return _tasks; }
     void SetTasks(Tasks_t tasks) { _tasks = std::move(tasks); }
@@ -112,4 +117,8 @@ private:
     Tasks_t _tasks;
     Missions_t _missions;
     bool _downloadDone{false};
+    std::shared_ptr<const model::Backend> _backend;
+    // The session's media map; the cache reader has one of its own.
+    std::shared_ptr<model::MediaPlaceholders> _media{std::make_shared<model::MediaPlaceholders>()};
+    engine::WeakFactory<TasksModel> _weakFactory{this};
 };

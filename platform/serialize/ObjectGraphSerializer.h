@@ -58,20 +58,29 @@ public:
     // The record, or nullopt when there is no usable cache (the reason is logged as a warning).
     template <json::Record T> static std::optional<T> Read(std::string_view path)
     {
-        if (!File::Exists(path))
+        T result{};
+        if (!ReadInto(path, result))
             return std::nullopt;
+        return result;
+    }
+
+    // Read for records that cannot be moved (those owning a weak-handle factory): false when
+    // there is no usable cache, and `out`, partly filled then, is the caller's to drop.
+    template <json::Record T> static bool ReadInto(std::string_view path, T& out)
+    {
+        if (!File::Exists(path))
+            return false;
         std::string error;
         auto bytes = File::ReadAllBytes(path, &error);
         if (!bytes) {
             engine::Debug::LogWarning("No cache: " + error);
-            return std::nullopt;
+            return false;
         }
-        T result{};
-        if (auto status = Decode(*bytes, result); !status) {
+        if (auto status = Decode(*bytes, out); !status) {
             engine::Debug::LogWarning("No cache in '" + std::string{path} + "': " + status.error());
-            return std::nullopt;
+            return false;
         }
-        return result;
+        return true;
     }
 
 private:

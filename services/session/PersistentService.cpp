@@ -23,7 +23,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/reachability/Reachability.h"
 #include "services/ApiService.h"
-#include "services/ContentfulAsset.h"
+#include "services/ApiServiceBackend.h"
+#include "services/analytics/AnalyticsNotificationSubscriptions.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
 #include "services/audio/AudioManager.h"
 #include "services/connectivity/InternetConnectionService.h"
@@ -178,7 +179,9 @@ void PersistentService::OnApplicationQuit()
 void PersistentService::InitializeObjectModels()
 {
     _coreGameModel = std::make_shared<model::CoreGameModel>(_persistentDataPath,
-                                                            std::weak_ptr<model::CoreGameSession>(_ports));
+                                                            std::weak_ptr<model::CoreGameSession>(_ports),
+                                                            std::make_shared<ApiServiceBackend>());
+    _coreGameModel->UserSetting().SetSubscriptions(std::make_shared<AnalyticsNotificationSubscriptions>());
     _coreGameModel->SetAssetProtocol(_assetProtocol);
     _coreGameModel->SetArchivePassword(_archivePassword);
     InitializeModelsBesideCore();
@@ -187,16 +190,22 @@ void PersistentService::InitializeObjectModels()
 void PersistentService::InitializeModelsBesideCore()
 {
     const std::string& folder = _persistentDataPath;
-    _performanceModel =
-        std::make_shared<model::PerformanceModel>(folder, std::weak_ptr<model::PerformanceSession>(_ports));
-    _badgesModel = std::make_shared<model::BadgesModel>(folder, std::weak_ptr<model::BadgesSession>(_ports));
+    // The models share the core model's backend port and media map.
+    std::shared_ptr<const model::Backend> backend =
+        _coreGameModel ? _coreGameModel->BackendPort() : std::make_shared<ApiServiceBackend>();
+    auto media = _coreGameModel ? _coreGameModel->Media() : std::make_shared<model::MediaPlaceholders>();
+    _performanceModel = std::make_shared<model::PerformanceModel>(
+        folder, std::weak_ptr<model::PerformanceSession>(_ports), backend);
+    _badgesModel = std::make_shared<model::BadgesModel>(folder, std::weak_ptr<model::BadgesSession>(_ports),
+                                                        backend, media);
     _badgesModel->SetAssetProtocol(_assetProtocol);
-    _tasksModel = std::make_shared<TasksModel>(folder, std::weak_ptr<model::TasksSession>(_ports));
+    _tasksModel =
+        std::make_shared<TasksModel>(folder, std::weak_ptr<model::TasksSession>(_ports), backend, media);
     _tasksModel->SetAssetProtocol(_assetProtocol);
-    _notesModel = std::make_shared<NotesModel>(folder, std::weak_ptr<model::NotesSession>(_ports));
-    _actionLearningModel = std::make_shared<ActionLearningModel>(folder);
+    _notesModel = std::make_shared<NotesModel>(folder, std::weak_ptr<model::NotesSession>(_ports), backend);
+    _actionLearningModel = std::make_shared<ActionLearningModel>(folder, backend, media);
     _actionLearningModel->SetAssetProtocol(_assetProtocol);
-    _askVoxlaModel = std::make_shared<AskVoxlaModel>(folder);
+    _askVoxlaModel = std::make_shared<AskVoxlaModel>(folder, backend);
 }
 
 // ---- Start-up loading ----
@@ -701,7 +710,6 @@ void PersistentService::ResetPersistentData(bool shouldRedirectToLoginScene, boo
     if (_coreGameModel)
         _coreGameModel->SetCurrentTrainingModule(nullptr);
     InitializeObjectModels();
-    ContentfulAsset::Reset();
     if (shouldShowLoadingIndicator)
         PlayFullScreenLoadingIndicator();
     ForgetCurrentPanel();
@@ -737,7 +745,8 @@ void PersistentService::ResetPersistentData(std::shared_ptr<model::CoreGameModel
     InitializeModelsBesideCore();
     for (const auto& record : unposted)
         _performanceModel->AddActivityRecord(record);
-    ContentfulAsset::Reset();
+    if (_coreGameModel)
+        _coreGameModel->Media()->Clear();
     ForgetCurrentPanel();
 }
 

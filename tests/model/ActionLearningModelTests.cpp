@@ -34,10 +34,8 @@ protected:
     void SetUp() override
     {
         ProgressModelsTest::SetUp();
-        ContentfulAsset::Reset();
         model->SetAssetProtocol("http:");
     }
-    void TearDown() override { ContentfulAsset::Reset(); }
 
     std::string Media(const std::string& path) const
     {
@@ -69,7 +67,8 @@ protected:
                 {"ActionModules", modules}};
     }
 
-    std::shared_ptr<ActionLearningModel> model = std::make_shared<ActionLearningModel>(DataFolder());
+    std::shared_ptr<ActionLearningModel> model =
+        std::make_shared<ActionLearningModel>(DataFolder(), TestBackend(), media);
 };
 
 TEST_F(ActionLearningModelTest, AFreshInstallHasNoCacheAndNoModules)
@@ -101,7 +100,7 @@ TEST_F(ActionLearningModelTest, WithACacheOnlyTheIntroductoryTaskStateIsRefreshe
     ASSERT_TRUE(model->SaveData());
 
     learningRoutes.SetLearningModules(kUser, Answer(2, true));
-    auto reopened = std::make_shared<ActionLearningModel>(DataFolder());
+    auto reopened = std::make_shared<ActionLearningModel>(DataFolder(), TestBackend(), media);
     auto [usedCache, error] = Await(reopened->RefreshFromBackend(kUser));
     ASSERT_TRUE(usedCache && *usedCache);
     EXPECT_EQ(reopened->ActionModules.size(), 1u); // the new module waits until the cache is gone
@@ -111,7 +110,7 @@ TEST_F(ActionLearningModelTest, WithACacheOnlyTheIntroductoryTaskStateIsRefreshe
     EXPECT_EQ(reopened->Task0->TaskId, 8'000'000'001LL);
 
     // Nothing was saved by that refresh.
-    auto third = std::make_shared<ActionLearningModel>(DataFolder());
+    auto third = std::make_shared<ActionLearningModel>(DataFolder(), TestBackend(), media);
     ASSERT_TRUE(third->LoadFromCache());
     EXPECT_FALSE(third->Task0->Completed);
 }
@@ -146,7 +145,7 @@ TEST_F(ActionLearningModelTest, AFirstLoadWritesEachMediumOnceAndTheCacheKeepsTh
 
     // The saved model points at the written files, and a later entry downloads nothing.
     server.ClearRequests();
-    auto reopened = std::make_shared<ActionLearningModel>(DataFolder());
+    auto reopened = std::make_shared<ActionLearningModel>(DataFolder(), TestBackend(), media);
     reopened->SetAssetProtocol("http:");
     auto [again, againError] = Await(reopened->RefreshFromBackend(kUser));
     ASSERT_TRUE(again && *again) << engine::rx::ErrorMessage(againError);
@@ -157,7 +156,7 @@ TEST_F(ActionLearningModelTest, AFirstLoadWritesEachMediumOnceAndTheCacheKeepsTh
 TEST_F(ActionLearningModelTest, MediaAlreadyHeldInTheSessionAreNotFetchedAgain)
 {
     auto answer = MediaAnswer();
-    ContentfulAsset::Set(Media("/media/s1/thumb.png"), std::make_shared<ContentfulAsset>());
+    media->Set(Media("/media/s1/thumb.png"), std::make_shared<ContentfulAsset>());
     learningRoutes.SetLearningModules(kUser, answer);
     auto [usedCache, error] = Await(model->RefreshFromBackend(kUser));
     ASSERT_TRUE(usedCache) << engine::rx::ErrorMessage(error);

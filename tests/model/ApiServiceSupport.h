@@ -2,7 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "services/ApiService.h"
+#include "services/ApiServiceBackend.h"
 
+#include <memory>
 #include <string>
 
 namespace model_test {
@@ -22,6 +24,12 @@ inline ApiService* CreateTestApiService(const std::string& serverBaseUrl)
     api->SwitchServer("en");
     api->SetAccessToken("token-1");
     return api;
+}
+
+// The models' backend port on that client, as the session gives it.
+inline std::shared_ptr<const model::Backend> TestBackend()
+{
+    return std::make_shared<ApiServiceBackend>();
 }
 
 } // namespace model_test

@@ -71,7 +71,7 @@ protected:
 
     std::unique_ptr<BadgesModel> Make()
     {
-        auto m = std::make_unique<BadgesModel>(DataFolder(), session);
+        auto m = std::make_unique<BadgesModel>(DataFolder(), session, TestBackend(), media);
         m->SetAssetProtocol("http:");
         return m;
     }
@@ -101,7 +101,7 @@ TEST_F(BadgesModelTest, MergeTableDecidesWhichListsAChangedBadgeJoins)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        BadgesModel m(DataFolder(), session);
+        BadgesModel m(DataFolder(), session, TestBackend(), media);
         m.Badges = {Badge(7, c.category, 1)};
         m.MergeUnlockRecords({Record(7, c.changed ? 0 : 1, c.view)}, 1);
         const auto& badge = *m.Badges[0];
@@ -169,9 +169,18 @@ TEST_F(BadgesModelTest, CatalogueDownloadOrdersBindsImagesAndSavesWithoutMerging
     server.Blob("/media/a.png", "PNG-A", "image/png");
     server.Blob("/media/b.png", "PNG-B", "image/png");
     badgeRoutes.SetCatalogue(json::array({
-        {{"DatabaseId", 1}, {"sortOrder", 2}, {"Name", "One"}, {"Category", "progress"}, {"ImageUrl", MediaUrl("a.png")},
-         {"ZarvoModuleId", 9'000'000'000LL}, {"BadgeStatus", nullptr}},
-        {{"DatabaseId", 2}, {"sortOrder", 1}, {"Name", "Two"}, {"Category", "application"}, {"ImageUrl", MediaUrl("b.png")}},
+        {{"DatabaseId", 1},
+         {"sortOrder", 2},
+         {"Name", "One"},
+         {"Category", "progress"},
+         {"ImageUrl", MediaUrl("a.png")},
+         {"ZarvoModuleId", 9'000'000'000LL},
+         {"BadgeStatus", nullptr}},
+        {{"DatabaseId", 2},
+         {"sortOrder", 1},
+         {"Name", "Two"},
+         {"Category", "application"},
+         {"ImageUrl", MediaUrl("b.png")}},
         {{"DatabaseId", 3}, {"sortOrder", 2}, {"Name", "Three"}, {"Category", "progress"}, {"unknown", 1}},
     }));
     badgeRoutes.SetUnlocks(kUser, json::array({{{"BadgeId", 1}, {"BadgeStatus", 1}, {"BadgeView", 0}}}));
@@ -193,17 +202,20 @@ TEST_F(BadgesModelTest, CatalogueDownloadOrdersBindsImagesAndSavesWithoutMerging
     EXPECT_TRUE(server.Requests("GET", "/api/v3/BadgeUnlocks").empty());
     ASSERT_EQ(server.Requests("GET", "/api/v3/Badges/User").size(), 1u);
     EXPECT_EQ(server.Requests("GET", "/api/v3/Badges/User")[0].Param("userExtId"), kUser);
-    EXPECT_EQ(session->breadcrumbs, std::vector<std::string>{"BadgesModel.LoadOrDownloadData has Cache: False"});
+    EXPECT_EQ(session->breadcrumbs,
+              std::vector<std::string>{"BadgesModel.LoadOrDownloadData has Cache: False"});
 }
 
 TEST_F(BadgesModelTest, RefreshMergesRaisesEventsAndKeepsTheStateAcrossARestart)
 {
-    badgeRoutes.SetCatalogue(json::array({{{"DatabaseId", 1}, {"sortOrder", 1}, {"Category", "progress"}},
-                                          {{"DatabaseId", 2}, {"sortOrder", 2}, {"Category", "application"}}}));
+    badgeRoutes.SetCatalogue(
+        json::array({{{"DatabaseId", 1}, {"sortOrder", 1}, {"Category", "progress"}},
+                     {{"DatabaseId", 2}, {"sortOrder", 2}, {"Category", "application"}}}));
     model->DownloadData();
     ASSERT_TRUE(Pump([&] { return model->DownloadDone; }));
-    badgeRoutes.SetUnlocks(kUser, json::array({{{"BadgeId", 1}, {"BadgeStatus", 1}, {"BadgeView", 0}, {"UnlockTier", 1}},
-                                               {{"BadgeId", 2}, {"BadgeStatus", 0}, {"BadgeView", 0}}}));
+    badgeRoutes.SetUnlocks(
+        kUser, json::array({{{"BadgeId", 1}, {"BadgeStatus", 1}, {"BadgeView", 0}, {"UnlockTier", 1}},
+                            {{"BadgeId", 2}, {"BadgeStatus", 0}, {"BadgeView", 0}}}));
     bool called = false;
     auto [badges, error] = Await(model->RefreshUnlockBadges([&] { called = true; }));
     ASSERT_TRUE(badges) << engine::rx::ErrorMessage(error);

@@ -7,6 +7,7 @@
 #include "devserver/LearningRoutes.h"
 #include "devserver/PerformanceRoutes.h"
 #include "engine/GameObject.h"
+#include "model/content/MediaPlaceholders.h"
 #include "platform/testing/TestDevice.h"
 #include "services/ApiService.h"
 
@@ -47,6 +48,8 @@ protected:
     engine::testing::TestDriver driver;
     platform::testing::TestDevice device;
     ApiService* api{nullptr};
+    // The session's media map the models share.
+    std::shared_ptr<model::MediaPlaceholders> media = std::make_shared<model::MediaPlaceholders>();
 };
 
 } // namespace model_test

@@ -20,7 +20,7 @@ std::shared_ptr<TrainingModuleData> ModuleWith(std::vector<std::pair<int, int>> 
 TEST(ContentLookup, ASessionIdInSeveralModulesFindsTheLastOne)
 {
     platform::testing::TestDevice t;
-    model::CoreGameModel core(t.folder().string(), {});
+    model::CoreGameModel core(t.folder().string(), {}, {});
     auto first = std::make_shared<ProgramData>();
     first->Modules = {ModuleWith({{7, 1}, {8, 2}}), std::make_shared<TrainingModuleData>()};
     auto second = std::make_shared<ProgramData>();

@@ -26,7 +26,7 @@ protected:
 
     std::unique_ptr<model::CoreGameModel> FreshModel()
     {
-        auto m = std::make_unique<model::CoreGameModel>(device.folder().string(), session);
+        auto m = std::make_unique<model::CoreGameModel>(device.folder().string(), session, TestBackend());
         m->SetAssetProtocol("http:");
         m->SetArchivePassword(kPassword);
         return m;

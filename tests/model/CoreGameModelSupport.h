@@ -93,7 +93,7 @@ protected:
 
     std::unique_ptr<model::CoreGameModel> MakeModel()
     {
-        auto m = std::make_unique<model::CoreGameModel>(device.folder().string(), session);
+        auto m = std::make_unique<model::CoreGameModel>(device.folder().string(), session, TestBackend());
         auto profile = std::make_shared<UserProfile>();
         profile->ExtUserId = kUser;
         m->SetUserProfile(profile);

@@ -18,14 +18,15 @@ const char* kAnswer = R"({"DatabaseId":1,
 
 class KnowledgeBaseModelTest : public ProgressModelsTest {
 protected:
-    std::shared_ptr<AskVoxlaModel> model = std::make_shared<AskVoxlaModel>(DataFolder());
+    std::shared_ptr<AskVoxlaModel> model = std::make_shared<AskVoxlaModel>(DataFolder(), TestBackend());
 };
 
 TEST_F(KnowledgeBaseModelTest, AFreshInstallHasNoCacheAndNoGroups)
 {
     EXPECT_EQ(model->AskVoxlaFilePath, DataFolder() + "/askVoxla/askVoxla.zarvo");
     EXPECT_FALSE(model->LoadFromCache());
-    EXPECT_FALSE(model->VirtualCoaches || model->Guidelines || model->VirtualCoachNotes || model->CurrentGroup);
+    EXPECT_FALSE(model->VirtualCoaches || model->Guidelines || model->VirtualCoachNotes ||
+                 model->CurrentGroup);
 }
 
 TEST_F(KnowledgeBaseModelTest, TheAnswerReadsGroupsAsArraysAndAnEmptyArrayAsAnEmptyGroup)
@@ -62,7 +63,7 @@ TEST_F(KnowledgeBaseModelTest, TheCacheKeepsTheCurrentGroupAsOneOfTheGroupsAndHo
     model->CurrentGroup = model->Guidelines;
     ASSERT_TRUE(model->SaveData());
 
-    auto loaded = std::make_shared<AskVoxlaModel>(DataFolder());
+    auto loaded = std::make_shared<AskVoxlaModel>(DataFolder(), TestBackend());
     ASSERT_TRUE(loaded->LoadFromCache());
     EXPECT_EQ(loaded->CurrentGroup, loaded->Guidelines);
     EXPECT_EQ(loaded->Guidelines->GroupName, "Guidelines");
@@ -72,7 +73,7 @@ TEST_F(KnowledgeBaseModelTest, TheCacheKeepsTheCurrentGroupAsOneOfTheGroupsAndHo
     loaded->UserMissionData.clear();
     loaded->VirtualCoaches.reset();
     ASSERT_TRUE(loaded->SaveData());
-    auto again = std::make_shared<AskVoxlaModel>(DataFolder());
+    auto again = std::make_shared<AskVoxlaModel>(DataFolder(), TestBackend());
     ASSERT_TRUE(again->LoadFromCache());
     EXPECT_TRUE(again->UserMissionData.empty());
     EXPECT_FALSE(again->VirtualCoaches);
@@ -88,7 +89,7 @@ TEST_F(KnowledgeBaseModelTest, RefreshKeepsTheTraineesGroupWhenCachedAndTakesAll
 
     model->CurrentGroup = model->VirtualCoaches;
     ASSERT_TRUE(model->SaveData());
-    auto reopened = std::make_shared<AskVoxlaModel>(DataFolder());
+    auto reopened = std::make_shared<AskVoxlaModel>(DataFolder(), TestBackend());
     auto [second, error2] = Await(reopened->RefreshFromBackend(kUser));
     ASSERT_TRUE(second);
     ASSERT_TRUE(reopened->CurrentGroup);

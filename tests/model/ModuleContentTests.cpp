@@ -1,8 +1,8 @@
 #include "CoreContentSupport.h"
 #include "devserver/ContentArchive.h"
-#include "minigames/records/QnAListening.h"
-#include "minigames/records/QnAMultipleChoiceText.h"
 #include "model/ModuleContentParser.h"
+#include "model/records/QnAListening.h"
+#include "model/records/QnAMultipleChoiceText.h"
 #include "platform/files/File.h"
 
 #include <nlohmann/json.hpp>

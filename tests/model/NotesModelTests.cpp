@@ -13,7 +13,7 @@ class NotesModelTest : public MissionModelTest {
 protected:
     std::shared_ptr<NotesModel> Start()
     {
-        session->notes = std::make_shared<NotesModel>(DataFolder(), session);
+        session->notes = std::make_shared<NotesModel>(DataFolder(), session, model_test::TestBackend());
         return session->notes;
     }
     std::string NotesPath() const

@@ -32,10 +32,14 @@ public:
 
 class PerformanceModelTest : public ProgressModelsTest {
 protected:
-    std::shared_ptr<RecordingPerformanceSession> session = std::make_shared<RecordingPerformanceSession>(kUser);
+    std::shared_ptr<RecordingPerformanceSession> session =
+        std::make_shared<RecordingPerformanceSession>(kUser);
     std::unique_ptr<PerformanceModel> model = Make();
 
-    std::unique_ptr<PerformanceModel> Make() { return std::make_unique<PerformanceModel>(DataFolder(), session); }
+    std::unique_ptr<PerformanceModel> Make()
+    {
+        return std::make_unique<PerformanceModel>(DataFolder(), session, TestBackend());
+    }
     void Upload(PerformanceModel& m)
     {
         m.PostPerformanceRecordsActivity();
@@ -110,14 +114,17 @@ TEST_F(PerformanceModelTest, RecordsSurviveAFailedUploadAndARestart)
 TEST_F(PerformanceModelTest, StatisticsRefreshSavesRemindsAndAsksForNoModuleAsMinusOne)
 {
     performanceRoutes.SetPerformance(
-        kUser, {{"Rank", 3}, {"TopPercentage", 12.5}, {"IsPlayedRoleplayGameToDay", true},
+        kUser, {{"Rank", 3},
+                {"TopPercentage", 12.5},
+                {"IsPlayedRoleplayGameToDay", true},
                 {"Overall", {{"OverallScore", 0}, {"GamePlayTodayId", 7'000'000'000LL}}}});
     bool done = false;
     model->RefreshPerformanceData([&] { done = true; });
     EXPECT_FALSE(model->DownloadDone);
     ASSERT_TRUE(Pump([&] { return done; }));
     EXPECT_TRUE(model->DownloadDone);
-    EXPECT_EQ(server.Requests("GET", "/api/v4/Performances/UserPerformances")[0].Param("currentModuleId"), "-1");
+    EXPECT_EQ(server.Requests("GET", "/api/v4/Performances/UserPerformances")[0].Param("currentModuleId"),
+              "-1");
     EXPECT_EQ(session->reminders, std::vector<bool>{true}); // a zero score reminds even after a role-play
     ASSERT_TRUE(model->GetPerformanceDataV3());
     EXPECT_EQ(model->GetPerformanceDataV3()->Overall->GamePlayTodayId, 7'000'000'000LL);
@@ -130,14 +137,16 @@ TEST_F(PerformanceModelTest, StatisticsRefreshSavesRemindsAndAsksForNoModuleAsMi
 TEST_F(PerformanceModelTest, AFailedRefreshGoesToTheRetryRoute)
 {
     session->moduleId = 42;
-    server.InjectFault("GET", "/api/v4/Performances/UserPerformances", devserver::Fault{.status = 502, .times = 1});
+    server.InjectFault("GET", "/api/v4/Performances/UserPerformances",
+                       devserver::Fault{.status = 502, .times = 1});
     model->RefreshPerformanceData();
     ASSERT_TRUE(Pump([&] { return !session->failures.empty(); }));
     EXPECT_EQ(session->failures[0].statusCode, 502);
     EXPECT_FALSE(model->DownloadDone);
     session->retries[0]();
     ASSERT_TRUE(Pump([&] { return model->DownloadDone; }));
-    EXPECT_EQ(server.Requests("GET", "/api/v4/Performances/UserPerformances")[1].Param("currentModuleId"), "42");
+    EXPECT_EQ(server.Requests("GET", "/api/v4/Performances/UserPerformances")[1].Param("currentModuleId"),
+              "42");
 }
 
 } // namespace

@@ -2,16 +2,6 @@
 // answer each trainee gets, and every archive, must parse as the app reads it.
 #include "devserver/DevServer.h"
 #include "devserver/LocalBackend.h"
-#include "minigames/records/QnA2DRolePlayGame.h"
-#include "minigames/records/QnAFillInTheBlank.h"
-#include "minigames/records/QnAListening.h"
-#include "minigames/records/QnAMultipleChoiceB.h"
-#include "minigames/records/QnAMultipleChoiceImage.h"
-#include "minigames/records/QnAMultipleChoiceText.h"
-#include "minigames/records/QnARanking.h"
-#include "minigames/records/QnASelectAll.h"
-#include "minigames/records/QnASortBubble.h"
-#include "minigames/records/QnASortSwipe.h"
 #include "model/CoreGameModel.h"
 #include "model/MiniGameLocalModel.h"
 #include "model/ModuleContentParser.h"
@@ -25,6 +15,16 @@
 #include "model/performance/PerformanceDataV3.h"
 #include "model/performance/PerformanceOverallV3.h"
 #include "model/records/MissionItemModel.h"
+#include "model/records/QnA2DRolePlayGame.h"
+#include "model/records/QnAFillInTheBlank.h"
+#include "model/records/QnAListening.h"
+#include "model/records/QnAMultipleChoiceB.h"
+#include "model/records/QnAMultipleChoiceImage.h"
+#include "model/records/QnAMultipleChoiceText.h"
+#include "model/records/QnARanking.h"
+#include "model/records/QnASelectAll.h"
+#include "model/records/QnASortBubble.h"
+#include "model/records/QnASortSwipe.h"
 #include "model/tasks/TasksModel.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/zip/ZipArchive.h"
@@ -136,7 +136,8 @@ protected:
     static std::vector<std::string> Unbound(const ModuleContentParser::AssetDict& assets,
                                             const fs::path& from)
     {
-        ModuleContentParser::BindMedia(assets, from.string());
+        model::MediaPlaceholders media;
+        ModuleContentParser::BindMedia(assets, from.string(), media);
         std::vector<std::string> missing;
         for (const auto& [url, records] : assets)
             for (const auto& record : records)

@@ -99,13 +99,13 @@ TEST_F(TasksArchiveTest, ArchiveLoadsGroupsBindsMediaMergesRefreshAndCaches)
     // Media: files bound and registered, the zip medium as its folder without reading a file,
     // a missing file left unbound.
     EXPECT_EQ(Text(tasks[0]->XmlChatmapper()), "<chat/>");
-    EXPECT_EQ(ContentfulAsset::GetExisting(Media("/m/chat.xml")), tasks[0]->XmlChatmapper());
+    EXPECT_EQ(media->GetExisting(Media("/m/chat.xml")), tasks[0]->XmlChatmapper());
     EXPECT_EQ(Text(tasks[0]->ContextScreens[0]->Image), "PNG");
     EXPECT_EQ(tasks[0]->FlashCardArchive()->filePath, TasksFolder() + "cards");
     EXPECT_FALSE(tasks[0]->FlashCardArchive()->Bytes());
-    EXPECT_EQ(ContentfulAsset::GetExisting(Media("/m/cards.zip")), tasks[0]->FlashCardArchive());
+    EXPECT_EQ(media->GetExisting(Media("/m/cards.zip")), tasks[0]->FlashCardArchive());
     EXPECT_FALSE(tasks[0]->AudioArchive()->Bytes());
-    EXPECT_FALSE(ContentfulAsset::GetExisting(Media("/m/missing.mp3")));
+    EXPECT_FALSE(media->GetExisting(Media("/m/missing.mp3")));
 
     // A folder entry only creates the folder; the archive is gone; no medium was fetched.
     EXPECT_TRUE(fs::is_directory(TasksFolder() + "empty"));
@@ -113,7 +113,7 @@ TEST_F(TasksArchiveTest, ArchiveLoadsGroupsBindsMediaMergesRefreshAndCaches)
     EXPECT_TRUE(server.Requests("GET", "/m/chat.xml").empty());
 
     // The cache brings back tasks and missions, one object per task, but not the done flag.
-    auto reloaded = std::make_shared<TasksModel>(DataFolder(), session);
+    auto reloaded = std::make_shared<TasksModel>(DataFolder(), session, model_test::TestBackend(), media);
     ASSERT_TRUE(reloaded->HasCache());
     ASSERT_TRUE(reloaded->LoadFromCache());
     EXPECT_FALSE(reloaded->DownloadDone());

@@ -6,13 +6,14 @@
 #include "devserver/DevServer.h"
 #include "devserver/MissionRoutes.h"
 #include "engine/GameObject.h"
+#include "model/content/ContentfulAsset.h"
+#include "model/content/MediaPlaceholders.h"
 #include "model/notes/NotesModel.h"
 #include "model/ports/NotesSession.h"
 #include "model/ports/TasksSession.h"
 #include "model/tasks/TasksModel.h"
 #include "platform/testing/TestDevice.h"
 #include "services/ApiService.h"
-#include "services/ContentfulAsset.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +51,7 @@ protected:
         server.Start();
         api = CreateTestApiService(server.BaseUrl());
         device.device().localization().SetCurrentLanguageCode("en");
-        ContentfulAsset::Reset();
     }
-    void TearDown() override { ContentfulAsset::Reset(); }
 
     std::string DataFolder() const { return device.folder().string(); }
     // Scheme-relative, as the content service writes media URLs.
@@ -62,7 +61,7 @@ protected:
     }
     std::shared_ptr<TasksModel> MakeTasks()
     {
-        auto model = std::make_shared<TasksModel>(DataFolder(), session);
+        auto model = std::make_shared<TasksModel>(DataFolder(), session, TestBackend(), media);
         model->SetAssetProtocol("http:");
         session->tasks = model;
         return model;
@@ -76,6 +75,8 @@ protected:
     platform::testing::TestDevice device;
     ApiService* api{nullptr};
     std::shared_ptr<FakeMissionSession> session = std::make_shared<FakeMissionSession>();
+    // The session's media map the models share.
+    std::shared_ptr<model::MediaPlaceholders> media = std::make_shared<model::MediaPlaceholders>();
 };
 
 } // namespace model_test

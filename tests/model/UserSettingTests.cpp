@@ -4,6 +4,7 @@
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
 #include "platform/testing/TestDevice.h"
+#include "services/analytics/AnalyticsNotificationSubscriptions.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ TEST(UserSetting, NotificationIsStoredThenPassedToTheSubscriptions)
     auto* helper = engine::GameObject::Create("Analytics")->AddComponent<AnalyticsServiceHelper>();
 
     UserSetting setting;
+    setting.SetSubscriptions(std::make_shared<AnalyticsNotificationSubscriptions>());
     EXPECT_FALSE(setting.Notification());
     setting.SetNotification(true);
     EXPECT_TRUE(setting.Notification());

@@ -1,11 +1,12 @@
 #include "engine/Debug.h"
 #include "foundation/TextureHelper.h"
+#include "model/content/ContentfulAsset.h"
+#include "model/content/FileHelper.h"
+#include "model/content/MediaPlaceholders.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
 #include "platform/json/JsonRecord.h"
-#include "services/ContentfulAsset.h"
 #include "services/DictionaryExtensions.h"
-#include "services/FileHelper.h"
 #include "tests/platform/TempDir.h"
 
 #include <filesystem>
@@ -64,8 +65,6 @@ platform::Bytes MakeZip(const std::vector<std::pair<std::string, std::string>>& 
 
 class ContentfulAssetTest : public ::testing::Test {
 protected:
-    void SetUp() override { ContentfulAsset::Reset(); }
-    void TearDown() override { ContentfulAsset::Reset(); }
     TempDir dir;
     std::string folder() const { return dir.path() + "/"; }
 };
@@ -157,16 +156,17 @@ TEST_F(ContentfulAssetTest, ARecordWithoutBytesBorrowsThoseOfItsUrlFromTheMap)
 {
     auto downloaded = std::make_shared<ContentfulAsset>("//img/x/pic.png", false);
     downloaded->SetData(BytesOf("png bytes"), "image/png");
-    ContentfulAsset::Set(downloaded->url, downloaded);
-    EXPECT_EQ(ContentfulAsset::GetExisting("//img/x/pic.png"), downloaded);
+    model::MediaPlaceholders media;
+    media.Set(downloaded->url, downloaded);
+    EXPECT_EQ(media.GetExisting("//img/x/pic.png"), downloaded);
 
     ContentfulAsset other{"//img/x/pic.png", false};
     other.contentType = "image/png";
-    ASSERT_TRUE(other.WriteFile(folder()));
+    ASSERT_TRUE(other.WriteFile(folder(), &media));
     EXPECT_EQ(TextOf(folder() + "pic.png"), "png bytes");
 
-    ContentfulAsset::Reset();
-    EXPECT_EQ(ContentfulAsset::GetExisting("//img/x/pic.png"), nullptr);
+    media.Clear();
+    EXPECT_EQ(media.GetExisting("//img/x/pic.png"), nullptr);
 }
 
 TEST_F(ContentfulAssetTest, WriteFileInSubDirNamesByTheUrlFolder)

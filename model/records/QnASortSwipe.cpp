@@ -1,4 +1,4 @@
-#include "minigames/records/QnASortSwipe.h"
+#include "model/records/QnASortSwipe.h"
 
 #include <set>
 

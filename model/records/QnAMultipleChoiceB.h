@@ -1,6 +1,6 @@
 #pragma once
 
-#include "minigames/records/QuestionAndAnswerData.h"
+#include "model/records/QuestionAndAnswerData.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,39 +1,44 @@
 #pragma once
 
-#include "minigames/records/QuestionAndAnswerData.h"
+#include "model/records/QuestionAndAnswerData.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-// A photo multiple-choice question: each option with its picture.
-struct QnAMultipleChoiceImage : QuestionAndAnswerData {
+// A text multiple-choice question: the right answer and the wrong ones.
+struct QnAMultipleChoiceText : QuestionAndAnswerData {
     std::shared_ptr<ResponseData> CorrectResponse;
-    ResponseList Responses;
+    std::vector<std::string> Responses;
     std::string Context;
     std::string ContextImageUrl;
+    std::string ShortContext;
     std::shared_ptr<ContentfulAsset> ContextImage;
 
     void InitAssets() override
     {
+        InitOne(CorrectResponse);
         if (auto made = ContentfulAsset::Make(ContextImageUrl, true))
             ContextImage = made;
-        InitOne(CorrectResponse);
-        InitAll(Responses);
     }
-    // The wrong answers first, the right one last; none without either.
-    ResponseList GetResponses() const override;
+    ResponseList GetResponses() const override { return One(CorrectResponse); }
     std::shared_ptr<ContentfulAsset> GetContextImage() const override { return ContextImage; }
 
-    VOXLA_RECORD(QnAMultipleChoiceImage, VOXLA_BASE(QuestionAndAnswerData), VOXLA_FIELD(CorrectResponse),
+    VOXLA_RECORD(QnAMultipleChoiceText, VOXLA_BASE(QuestionAndAnswerData), VOXLA_FIELD(CorrectResponse),
                  VOXLA_FIELD(Responses), VOXLA_FIELD(Context), VOXLA_FIELD(ContextImageUrl),
-                 VOXLA_FIELD_F(ContextImage, platform::json::NoJson))
+                 VOXLA_FIELD(ShortContext), VOXLA_FIELD_F(ContextImage, platform::json::NoJson))
 
 private:
     static void InitOne(const std::shared_ptr<ResponseData>& response)
     {
         if (response)
             response->InitAssets();
+    }
+    static ResponseList One(const std::shared_ptr<ResponseData>& response)
+    {
+        if (response)
+            return {response};
+        return {};
     }
 };

@@ -1,4 +1,4 @@
-#include "services/FileHelper.h"
+#include "model/content/FileHelper.h"
 
 #include "engine/Debug.h"
 

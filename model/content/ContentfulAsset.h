@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/render/Sprite.h"
+#include "model/content/ContentfulBase.h"
 #include "platform/Status.h"
 #include "platform/files/File.h"
-#include "services/ContentfulBase.h"
 
 #include <map>
 #include <memory>
@@ -12,17 +12,18 @@
 #include <string>
 #include <string_view>
 
-// One media item of the content-management service: its URL, content type, the bytes once
-// downloaded and the local file once written. A process-wide map from URL to record lets every
-// downloader see whether a medium was fetched already in this signed-in session.
 namespace platform::http {
 class WebRequest;
 }
+namespace model {
+class MediaPlaceholders;
+}
+
+// One media item of the content-management service: its URL, content type, the bytes once
+// downloaded and the local file once written.
 
 class ContentfulAsset : public ContentfulBase {
 public:
-    using MediaMap = std::map<std::string, std::shared_ptr<ContentfulAsset>, std::less<>>;
-
     static constexpr std::string_view WWWResponseHeaderContentTypeKey = "Content-Type";
 
     ContentfulAsset() = default;
@@ -37,11 +38,6 @@ public:
     // The local file (for an archive, the local folder) once written.
     std::string filePath;
 
-    // The map of this signed-in session, created empty on first use. Main loop only.
-    static MediaMap& MediaPlaceHolders();
-    static std::shared_ptr<ContentfulAsset> GetExisting(std::string_view assetUrl);
-    static void Set(const std::string& assetUrl, std::shared_ptr<ContentfulAsset> placeHolder);
-    static void Reset();
     // A record's lazily built media item: the one it holds, else a new one of a non-empty URL.
     static std::shared_ptr<ContentfulAsset> Lazy(std::shared_ptr<ContentfulAsset>& held,
                                                  const std::string& assetUrl, bool needConvertToJpg);
@@ -62,12 +58,15 @@ public:
     const std::optional<platform::Bytes>& Bytes() const { return _bytes; }
 
     // Writes under the URL's file name without its extension.
-    platform::Status WriteFile(std::string_view path);
+    platform::Status WriteFile(std::string_view path, const model::MediaPlaceholders* media = nullptr);
     // Writes the held bytes as `path` + `id` + the extension of the content type; an archive is
-    // extracted into the folder `path` + `id`. `id` must be one plain file-name component.
-    platform::Status WriteFile(std::string_view path, std::string_view id);
+    // extracted into the folder `path` + `id`. `id` must be one plain file-name component. A
+    // record without bytes borrows those the session's `media` hold for its URL.
+    platform::Status WriteFile(std::string_view path, std::string_view id,
+                               const model::MediaPlaceholders* media = nullptr);
     // Writes into "{path}{subDirName}/" under an id made of the URL's folder and file name.
-    platform::Status WriteFileInSubDir(std::string_view path, std::string_view subDirName);
+    platform::Status WriteFileInSubDir(std::string_view path, std::string_view subDirName,
+                                       const model::MediaPlaceholders* media = nullptr);
 
     bool IsImage() const;
     // The picture from the held bytes, else from the local file; none (and "Not image" logged)

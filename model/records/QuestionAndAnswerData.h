@@ -1,7 +1,7 @@
 #pragma once
 
-#include "minigames/records/ResponseData.h"
-#include "services/ContentfulBase.h"
+#include "model/content/ContentfulBase.h"
+#include "model/records/ResponseData.h"
 
 #include <memory>
 #include <string>

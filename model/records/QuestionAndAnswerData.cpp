@@ -1,4 +1,4 @@
-#include "minigames/records/QuestionAndAnswerData.h"
+#include "model/records/QuestionAndAnswerData.h"
 
 AssetList QuestionAndAnswerData::GetContentfulAssets() const
 {

@@ -1,12 +1,13 @@
-#include "services/ContentfulAsset.h"
+#include "model/content/ContentfulAsset.h"
 
 #include "engine/Debug.h"
 #include "foundation/TextureHelper.h"
+#include "model/content/FileHelper.h"
+#include "model/content/MediaPlaceholders.h"
 #include "platform/files/Directory.h"
 #include "platform/files/Path.h"
 #include "platform/http/WebRequest.h"
 #include "platform/zip/ZipArchive.h"
-#include "services/FileHelper.h"
 
 #include <array>
 #include <utility>
@@ -49,29 +50,6 @@ ContentfulAsset::ContentfulAsset(std::string assetUrl, bool needConvertToJpg) : 
         url = ReduceQuality(ConvertToJpg(url), 50);
     else if (EndsWith(url, "jpg"))
         url = ReduceQuality(url, 50);
-}
-
-ContentfulAsset::MediaMap& ContentfulAsset::MediaPlaceHolders()
-{
-    static MediaMap map;
-    return map;
-}
-
-std::shared_ptr<ContentfulAsset> ContentfulAsset::GetExisting(std::string_view assetUrl)
-{
-    auto& map = MediaPlaceHolders();
-    auto it = map.find(assetUrl);
-    return it == map.end() ? nullptr : it->second;
-}
-
-void ContentfulAsset::Set(const std::string& assetUrl, std::shared_ptr<ContentfulAsset> placeHolder)
-{
-    MediaPlaceHolders().insert_or_assign(assetUrl, std::move(placeHolder));
-}
-
-void ContentfulAsset::Reset()
-{
-    MediaPlaceHolders() = MediaMap{};
 }
 
 std::shared_ptr<ContentfulAsset> ContentfulAsset::Lazy(std::shared_ptr<ContentfulAsset>& held,
@@ -131,12 +109,13 @@ void ContentfulAsset::SetBytes(const std::optional<platform::Bytes>& bytes)
         _bytes = *bytes;
 }
 
-platform::Status ContentfulAsset::WriteFile(std::string_view path)
+platform::Status ContentfulAsset::WriteFile(std::string_view path, const model::MediaPlaceholders* media)
 {
-    return WriteFile(path, platform::Path::GetFileNameWithoutExtension(url));
+    return WriteFile(path, platform::Path::GetFileNameWithoutExtension(url), media);
 }
 
-platform::Status ContentfulAsset::WriteFile(std::string_view path, std::string_view id)
+platform::Status ContentfulAsset::WriteFile(std::string_view path, std::string_view id,
+                                            const model::MediaPlaceholders* media)
 {
     // The id comes from a URL or the backend: as one plain component appended to the folder
     // text it cannot climb out of it.
@@ -164,8 +143,8 @@ platform::Status ContentfulAsset::WriteFile(std::string_view path, std::string_v
         filePath = target + std::string{local->extension};
     }
 
-    if (!_bytes) {
-        if (auto existing = GetExisting(url); existing && existing.get() != this)
+    if (!_bytes && media) {
+        if (auto existing = media->GetExisting(url); existing && existing.get() != this)
             _bytes = existing->_bytes;
     }
     platform::Status result = platform::Status::Ok();
@@ -175,7 +154,8 @@ platform::Status ContentfulAsset::WriteFile(std::string_view path, std::string_v
     return result;
 }
 
-platform::Status ContentfulAsset::WriteFileInSubDir(std::string_view path, std::string_view subDirName)
+platform::Status ContentfulAsset::WriteFileInSubDir(std::string_view path, std::string_view subDirName,
+                                                    const model::MediaPlaceholders* media)
 {
     if (!platform::Path::IsSafeComponent(subDirName))
         return platform::Status::Fail("Refused media folder name \"" + std::string{subDirName} + "\"");
@@ -187,7 +167,7 @@ platform::Status ContentfulAsset::WriteFileInSubDir(std::string_view path, std::
         if (c == '/' || c == '\\')
             c = '_';
     }
-    return WriteFile(folder, directory + "_" + platform::Path::GetFileNameWithoutExtension(url));
+    return WriteFile(folder, directory + "_" + platform::Path::GetFileNameWithoutExtension(url), media);
 }
 
 bool ContentfulAsset::IsImage() const

@@ -1,4 +1,4 @@
-#include "minigames/records/RoundData.h"
+#include "model/records/RoundData.h"
 
 #include "platform/json/JsonRecord.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "minigames/records/QnAMatching.h"
-#include "minigames/records/QuestionAndAnswerData.h"
-#include "services/ContentfulBase.h"
+#include "model/content/ContentfulBase.h"
+#include "model/records/QnAMatching.h"
+#include "model/records/QuestionAndAnswerData.h"
 
 #include <memory>
 #include <string>

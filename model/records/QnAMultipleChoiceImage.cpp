@@ -1,4 +1,4 @@
-#include "minigames/records/QnAMultipleChoiceImage.h"
+#include "model/records/QnAMultipleChoiceImage.h"
 
 ResponseList QnAMultipleChoiceImage::GetResponses() const
 {
