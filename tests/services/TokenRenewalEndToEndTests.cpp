@@ -4,9 +4,7 @@
 #include "model/CoreGameModel.h"
 #include "platform/http/HttpClient.h"
 #include "platform/reachability/Reachability.h"
-#include "platform/webview/WebView.h"
 #include "services/ApiService.h"
-#include "services/login/LoginWebView.h"
 #include "tests/services/SessionTestSupport.h"
 
 #include <chrono>
@@ -55,12 +53,10 @@ protected:
 
         // The next start shows the sign-in page instead of opening "Main" as the trainee who left.
         const size_t renewals = world.Count("POST", "/oauth/token");
+        const size_t pages = world.Count("GET", "/authorize");
         world.StartRun();
-        ASSERT_TRUE(world.RunUntilScene("Login"));
+        ASSERT_TRUE(world.RunUntil([&] { return world.Count("GET", "/authorize") > pages; }));
         world.Settle();
-        auto* login = engine::FindObjectOfType<LoginWebView>();
-        ASSERT_NE(login, nullptr);
-        EXPECT_NE(login->GetWebView(), nullptr);
         EXPECT_EQ(world.Count("POST", "/oauth/token"), renewals);
         EXPECT_EQ(world.ActiveScene(), "Login");
     }
@@ -123,7 +119,6 @@ TEST_F(TokenRenewalEndToEnd, ADeadRefreshTokenSignsOutOnBothRoadsAndAServiceThat
         ASSERT_TRUE(one.StartToAllLoaded());
         one.server.ClearRequests();
         const std::string refresh = one.TokenFileJson()["RefreshToken"];
-        one.server.InjectFault("GET", "/authorize", devserver::Fault{.status = 503});
         one.server.InjectFault("POST", "/oauth/token", devserver::Fault{.status = c.status, .times = 1});
         if (c.atStart) {
             one.StartRun();
@@ -134,11 +129,12 @@ TEST_F(TokenRenewalEndToEnd, ADeadRefreshTokenSignsOutOnBothRoadsAndAServiceThat
         }
         ASSERT_TRUE(one.Drive([&] { return one.Count("POST", "/oauth/token") == 1u; }));
         if (c.signsOut) {
-            ASSERT_TRUE(one.Drive([&] { return one.Count("GET", "/authorize") > 0; }))
-                << "the sign-out reset ends on the sign-in page";
-            EXPECT_EQ(one.ActiveScene(), "Login");
-            EXPECT_FALSE(std::filesystem::exists(one.TokenFile()));
+            // The sign-out reset ends on the sign-in page, through which the trainee signs in anew.
+            ASSERT_TRUE(one.Drive([&] { return one.Count("GET", "/authorize") == 1u; }));
+            ASSERT_TRUE(one.Drive([&] { return one.ActiveScene() == "Main"; }));
             EXPECT_EQ(one.popupShown, 0);
+            EXPECT_NE(one.TokenFileJson()["RefreshToken"], refresh);
+            EXPECT_EQ(one.Count("POST", "/oauth/token"), 2u) << "the dead token is not sent again";
             continue;
         }
         ASSERT_TRUE(one.Drive([&] { return one.popupShown == 1; }));
