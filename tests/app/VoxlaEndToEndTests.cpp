@@ -249,7 +249,12 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
     std::string unknown = Write("unknown.txt", "wait 0.1\nfly away\n");
     std::string badTimeout = Write("badtimeout.txt", "wait-until all soon\n");
     std::string noText = Write("notext.txt", "wait-until text\n");
-    std::string neverShown = Write("nevershown.txt", "wait-until scene Main 30\nwait-until text \"No such words\" 0.5\n");
+    std::string hugeWait = Write("hugewait.txt", "wait 99999999999999999999\n");
+    std::string hugeTimeout = Write("hugetimeout.txt", "wait-until scene Main 1e300\n");
+    std::string withMark = Write("bom.txt", "\xEF\xBB\xBF"
+                                            "fly away\n");
+    std::string neverShown =
+        Write("nevershown.txt", "wait-until scene Main 30\nwait-until text \"No such words\" 0.5\n");
     std::string endpoint = Write(
         "endpoint.json",
         R"({"endpoint":{"_auth0Domain":"http://127.0.0.1:1/","_loginUri":"x","_redirectUri":"y","EN_APIDomain":"http://127.0.0.1:1/","ZH_APIDomain":"http://127.0.0.1:1/"}})");
@@ -269,6 +274,18 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
          "--trainee chooses a trainee of the embedded backend"},
         {"time-out not a number", "--data-dir '" + DataDir() + "' --script '" + badTimeout + "'", 1,
          "usage: wait-until all [TIMEOUT]"},
+        {"script is a folder", "--data-dir '" + DataDir() + "' --script '" + folder.string() + "'", 2,
+         "cannot read the script"},
+        {"config is a folder", "--config '" + folder.string() + "'", 1, "Configuration: cannot read"},
+        {"option in place of a value", "--config --data-dir '" + DataDir() + "'", 2,
+         "--config needs a value"},
+        {"wait past the clock", "--data-dir '" + DataDir() + "' --script '" + hugeWait + "'", 1,
+         "usage: wait SECONDS"},
+        {"time-out past the clock", "--data-dir '" + DataDir() + "' --script '" + hugeTimeout + "'", 1,
+         "the time-out must be a number of seconds"},
+        // The mark is skipped, so the first command is read as it stands.
+        {"byte-order mark", "--data-dir '" + DataDir() + "' --script '" + withMark + "'", 1,
+         "unknown command \"fly\""},
         {"text wait without a text", "--data-dir '" + DataDir() + "' --script '" + noText + "'", 1,
          "wait-until text \"TEXT\" [TIMEOUT]"},
         {"text never shown", "--data-dir '" + DataDir() + "' --script '" + neverShown + "'", 1,
