@@ -1,4 +1,5 @@
 // The built `voxla` binary run as a person would, with a script and a fresh data folder.
+#include "app/DataFolderLock.h"
 #include "devserver/DevServer.h"
 #include "devserver/LocalBackend.h"
 #include "services/ApiConfiguration.h"
@@ -304,4 +305,22 @@ TEST_F(VoxlaBinary, HelpListsEveryOption)
     EXPECT_EQ(run.status, 0);
     for (const char* option : {"--config", "--data-dir", "--script", "--trainee", "--help"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}
+
+TEST_F(VoxlaBinary, ASecondAppOnOneDataFolderStopsAndChangesNothing)
+{
+    std::string script = Write("quit.txt", "quit\n");
+    {
+        // This test process stands for the app already running on the folder.
+        DataFolderLock running = DataFolderLock::Acquire(DataDir());
+        RunResult second = Run("--data-dir '" + DataDir() + "' --script '" + script + "'");
+        EXPECT_EQ(second.status, 1) << second.output;
+        EXPECT_NE(second.output.find("another voxla is using " + DataDir()), std::string::npos)
+            << second.output;
+        EXPECT_FALSE(fs::exists(DataDir())) << "nothing made in the folder";
+        EXPECT_FALSE(fs::exists(DataDir() + ".prefs.json"));
+        EXPECT_THROW(DataFolderLock::Acquire(DataDir()), std::runtime_error) << "within one process too";
+    }
+    RunResult after = Run("--data-dir '" + DataDir() + "' --script '" + script + "'");
+    EXPECT_EQ(after.status, 0) << "the lock goes with the app that held it\n" << after.output;
 }
