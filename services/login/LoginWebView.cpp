@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Lifetime.h"
 #include "engine/SceneManager.h"
 #include "engine/rx/Errors.h"
 #include "foundation/web/WebError.h"
@@ -85,10 +86,56 @@ void LoginWebView::ShowSignInPage()
     view->Load(_authorizationUrl);
     view->Show(false, platform::WebView::Edge::None, 0.4f);
     engine::Ref<LoginWebView> self(this);
+    _pageAnswered = false;
     _messages =
         view->OnMessageReceived.Connect([self](platform::WebView& v, const platform::WebViewMessage& m) {
             if (self)
                 self->OnMessageReceveivedFromWebView(v, m);
+        });
+    _pageErrors =
+        view->OnPageErrorReceived.Connect([self](platform::WebView&, int status, const std::string&) {
+            if (self)
+                self->SignInPageFailed(status);
+        });
+    _pageLoads = view->OnPageLoaded.Connect([self](platform::WebView&, int status, const std::string&) {
+        if (self && status >= 400)
+            self->SignInPageFailed(status);
+    });
+    _viewDestroyed = view->destroyed().Connect([self] {
+        if (self && !self->_pageAnswered)
+            self->SignInPageFailed(0);
+    });
+}
+
+void LoginWebView::CloseSignInPage()
+{
+    _pageAnswered = true;
+    _messages.Disconnect();
+    _pageErrors.Disconnect();
+    _pageLoads.Disconnect();
+    _viewDestroyed.Disconnect();
+    if (auto* view = webView.Get())
+        engine::Destroy(view->gameObject());
+    webView.Reset();
+}
+
+void LoginWebView::SignInPageFailed(int status)
+{
+    // Only the status: the page's address carries this request's state.
+    engine::Debug::LogWarning(
+        LogTag + ": the sign-in page did not load (status " + std::to_string(status) + ")", this);
+    CloseSignInPage();
+    ISignInSession* session = Session();
+    if (!session)
+        return;
+    engine::Ref<LoginWebView> self(this);
+    // A connection failure, whatever the page said: the popup's retry shows a fresh page.
+    session->RefreshTokenRequestExceptionHandler(
+        std::make_exception_ptr(
+            WebError("The sign-in page did not load", "status " + std::to_string(status))),
+        [self] {
+            if (self)
+                self->ShowSignInPage();
         });
 }
 
@@ -162,6 +209,7 @@ void LoginWebView::OnMessageReceveivedFromWebView(platform::WebView& view,
         return;
     }
     _state.clear();
+    _pageAnswered = true;
     if (isTokens) {
         Complete(message.Arg("access_token"), message.Arg("refresh_token"), "en");
         return;

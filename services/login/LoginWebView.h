@@ -48,6 +48,10 @@ protected:
 
 private:
     void ShowSignInPage();
+    // The page could not be shown (a load error, an error status, no answer in time, the view
+    // gone): the connection popup offers a retry that opens the page again.
+    void SignInPageFailed(int status);
+    void CloseSignInPage();
     void ExchangeCode(const std::string& code);
     void CodeSignInFailed(std::exception_ptr error);
     // Saves, starts the session and loads "Main"; an empty token signs out instead of stalling.
@@ -61,4 +65,9 @@ private:
     std::string _codeVerifier;
     engine::Ref<platform::WebView> webView;
     engine::Connection _messages;
+    engine::Connection _pageErrors;
+    engine::Connection _pageLoads;
+    engine::Connection _viewDestroyed;
+    // Set once the page has answered with the sign-in callback: its view may go from then on.
+    bool _pageAnswered{false};
 };

@@ -20,6 +20,13 @@ constexpr const char* kRecentPanel = "RecentPanel";
 constexpr const char* kRecentHomePanel = "RecentHomePanel";
 constexpr const char* kRecentActionLearningPanel = "RecentActionLearningPanel";
 
+// Written and saved at once, like the other writers of the store, so a kill keeps it.
+void Remember(const char* key, std::string value)
+{
+    PlayerPrefs::SetString(key, std::move(value));
+    PlayerPrefs::Save();
+}
+
 // The remembered names that are reopened by name.
 constexpr std::array<std::string_view, 17> kReopenedPanels{
     "Library",    "Training", "Badges",         "Performance",
@@ -128,7 +135,7 @@ void NavigationController::OpenPanel(const std::string& panelName)
     case Category::Training:
         SelectNavigationButton(trainingButtonImage.Get());
         Record(Category::Training);
-        PlayerPrefs::SetString(kRecentHomePanel, "Training");
+        Remember(kRecentHomePanel, "Training");
         break;
     case Category::Library:
         SelectNavigationButton(libraryButtonImage.Get());
@@ -149,7 +156,7 @@ void NavigationController::OpenPanel(const std::string& panelName)
         break;
     case Category::Program:
         Record(Category::Program);
-        PlayerPrefs::SetString(kRecentHomePanel, "Program");
+        Remember(kRecentHomePanel, "Program");
         SelectNavigationButton(trainingButtonImage.Get());
         if (auto* s = Scenes())
             s->ResetSessionIndex();
@@ -163,7 +170,7 @@ void NavigationController::OpenPanel(const std::string& panelName)
     case Category::Missions:
         SelectNavigationButton(actionLearningButtonImage.Get());
         Record(panel->category);
-        PlayerPrefs::SetString(kRecentActionLearningPanel, std::string{RecordedPanelName(panel->category)});
+        Remember(kRecentActionLearningPanel, std::string{RecordedPanelName(panel->category)});
         break;
     case Category::AskVoxla:
     case Category::AskVoxlaDetail:

@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/testing/TestDevice.h"
 #include "scenes/MainNavigationLayout.h"
 #include "services/audio/AudioManager.h"
@@ -137,6 +138,7 @@ TEST_F(NavigationFixture, EachCategoryHighlightsRecordsAndRemembers)
         nav->OpenPanel("Opening");
         nav->SelectNavigationButton(nav->trainingButtonImage.Get());
         PlayerPrefs::DeleteAll();
+        PlayerPrefs::Save();
         shell->recorded.clear();
         Graphic* before = nav->currentNavigationButton();
 
@@ -158,6 +160,10 @@ TEST_F(NavigationFixture, EachCategoryHighlightsRecordsAndRemembers)
         }
         EXPECT_EQ(PlayerPrefs::GetString("RecentHomePanel"), c.home);
         EXPECT_EQ(PlayerPrefs::GetString("RecentActionLearningPanel"), c.actionLearning);
+        // Saved at once, as every other writer of the store does: a kill now loses nothing.
+        platform::PreferenceStore onDisk{device.preferenceFile()};
+        EXPECT_EQ(onDisk.GetString("RecentHomePanel"), c.home);
+        EXPECT_EQ(onDisk.GetString("RecentActionLearningPanel"), c.actionLearning);
     }
 }
 

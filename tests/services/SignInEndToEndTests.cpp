@@ -222,3 +222,55 @@ TEST_F(SignInEndToEnd, TheVersionCheckClearsCachesOnANewVersionOnly)
     EXPECT_EQ(world.Count("GET", "/authorize"), 1u) << "renewed silently after the update";
     extraSecrets.push_back(world.TokenFileJson()["AccessToken"]);
 }
+
+TEST_F(SignInEndToEnd, WhateverStopsTheSignInPageTheConnectionPopupsRetryShowsItAgain)
+{
+    struct Case {
+        const char* name;
+        devserver::Fault fault;
+        bool destroyView;
+    };
+    const Case cases[] = {
+        {"a load error", devserver::Fault{.dropAfterBytes = 0, .times = 1}, false},
+        {"an error status", devserver::Fault{.status = 503, .body = "busy", .times = 1}, false},
+        {"no answer in time", devserver::Fault{.neverAnswer = true, .times = 1}, false},
+        {"the view destroyed", devserver::Fault{.delaySeconds = 30, .times = 1}, true},
+    };
+    // Long and uneven frames, as on a busy machine.
+    const double steps[] = {0.7, 0.004, 2.5, 0.05, 1.3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(world.TokenFile());
+        world.server.ClearFaults();
+        world.server.InjectFault("GET", "/authorize", c.fault);
+        const size_t authorizes = world.Count("GET", "/authorize");
+        auto& driver = world.StartRun();
+        platform::http::HttpClient::Current().SetStallTimeout(1);
+        size_t frame = 0;
+        auto run = [&](const std::function<bool()>& done) {
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!done() && std::chrono::steady_clock::now() < until) {
+                platform::http::HttpClient::Current().Poll(5);
+                driver.Step(steps[frame++ % std::size(steps)]);
+            }
+            return done();
+        };
+        ASSERT_TRUE(run([&] { return world.Count("GET", "/authorize") > authorizes; }));
+        if (c.destroyView) {
+            auto* login = engine::FindObjectOfType<LoginWebView>();
+            ASSERT_NE(login, nullptr);
+            ASSERT_NE(login->GetWebView(), nullptr);
+            engine::Destroy(login->GetWebView()->gameObject());
+        }
+        ASSERT_TRUE(run([&] { return world.popupShown == 1; }));
+        EXPECT_EQ(world.ActiveScene(), "Login");
+        ASSERT_TRUE(world.popupRetry);
+        world.popupRetry();
+        ASSERT_TRUE(run([&] { return world.ActiveScene() == "Main"; }));
+        EXPECT_EQ(world.popupShown, 1);
+        EXPECT_EQ(world.Count("GET", "/authorize"), authorizes + 2) << "the retry showed the page again";
+        world.popupShown = 0;
+        extraSecrets.push_back(world.TokenFileJson()["AccessToken"].get<std::string>());
+        extraSecrets.push_back(world.TokenFileJson()["RefreshToken"].get<std::string>());
+    }
+}
