@@ -1,6 +1,7 @@
 #include "app/AppConfiguration.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -83,8 +84,11 @@ AppConfiguration AppConfiguration::FromJson(const nlohmann::json& root)
 
 AppConfiguration AppConfiguration::LoadFile(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in)
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error))
+        in.open(path);
+    if (!in.is_open() || !in)
         throw std::invalid_argument("Configuration: cannot read " + path);
     // The parser's message can quote the file, which holds secrets, so it is not passed on.
     nlohmann::json root = nlohmann::json::parse(in, nullptr, false);

@@ -9,7 +9,7 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args)
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& into) {
-            if (i + 1 >= args.size() || args[i + 1].empty())
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
                 throw std::invalid_argument(arg + " needs a value");
             into = args[++i];
         };
@@ -47,5 +47,5 @@ std::string AppOptions::Usage()
            "\n"
            "Console commands: screen, tap N | tap \"label\", swipe left|right|up|down,\n"
            "type N \"text\", back, wait SECONDS, wait-until scene NAME|essential|all [TIMEOUT],\n"
-           "log [N], help, quit\n";
+           "wait-until text \"TEXT\" [TIMEOUT], log [N], help, quit\n";
 }

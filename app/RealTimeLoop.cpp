@@ -32,10 +32,27 @@ void RealTimeLoop::Frame(const std::function<void(int)>& idle)
     std::this_thread::sleep_until(due);
 }
 
+namespace {
+
+// Seconds past what the clock can hold would overflow the conversion: such a wait ends at the
+// clock's last instant instead.
+RealTimeLoop::Clock::time_point DeadlineAfter(double seconds)
+{
+    using Clock = RealTimeLoop::Clock;
+    const auto now = Clock::now();
+    const double room = std::chrono::duration<double>(Clock::time_point::max() - now).count();
+    if (!(seconds < room))
+        return Clock::time_point::max();
+    if (!(seconds > 0))
+        return now;
+    return now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+} // namespace
+
 void RealTimeLoop::RunFor(double seconds)
 {
-    auto end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    auto end = DeadlineAfter(seconds);
     do
         Frame();
     while (Clock::now() < end && !quitRequested());
@@ -43,8 +60,7 @@ void RealTimeLoop::RunFor(double seconds)
 
 bool RealTimeLoop::RunUntil(const std::function<bool()>& done, double timeoutSeconds)
 {
-    auto end = Clock::now() +
-               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+    auto end = DeadlineAfter(timeoutSeconds);
     while (!done()) {
         if (Clock::now() >= end || quitRequested())
             return false;

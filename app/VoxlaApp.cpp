@@ -1,6 +1,7 @@
 #include "app/VoxlaApp.h"
 
 #include "app/AppPaths.h"
+#include "app/DataFolderLock.h"
 #include "app/LogBuffer.h"
 #include "app/RealTimeLoop.h"
 #include "app/console/DeviceConsole.h"
@@ -62,6 +63,14 @@ void StartOnRememberedPort(devserver::DevServer& server, const std::string& port
 int VoxlaApp::Run(std::ostream& out, std::ostream& err)
 {
     AppPaths paths = AppPaths::Resolve(_options.dataDir);
+    // Before anything touches the folder: a second app on it would race this one's files.
+    DataFolderLock lock;
+    try {
+        lock = DataFolderLock::Acquire(paths.dataFolder);
+    } catch (const std::exception& e) {
+        err << "voxla: " << e.what() << "\n";
+        return 1;
+    }
     paths.Create();
 
     // The log goes to the console's buffer (`log`), not over the prompt.

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "training/TrainingEditorData.h"
 
 #include <set>
@@ -14,6 +15,7 @@ void GameScenes::Register()
 
 void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReference>& gameTable)
 {
+    MultipleChoiceScene::Register();
     std::set<std::string> names;
     for (const auto& entry : gameTable)
         if (!entry.SceneName.empty())

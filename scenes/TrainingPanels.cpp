@@ -11,6 +11,9 @@
 #include "scenes/TrainingTemplates.h"
 #include "services/navigation/NavigationController.h"
 #include "services/ui/UiLayout.h"
+#include "services/ui/widgets/MultipliedGraphicFade.h"
+#include "services/ui/widgets/ResizeByReferencedRectTransform.h"
+#include "services/ui/widgets/SiblingOcclusion.h"
 #include "training/CarouselExpandMenuPresenter.h"
 #include "training/EpisodeBannerPresenter.h"
 #include "training/LoadingModulePresenter.h"
@@ -20,9 +23,6 @@
 #include "training/TrainingHeaderPresenter.h"
 #include "training/TrainingPresenterV2.h"
 #include "training/VoxaLeavingSoSoonPopup.h"
-#include "training/widgets/MultipliedGraphicFade.h"
-#include "training/widgets/ResizeByReferencedRectTransform.h"
-#include "training/widgets/SiblingOcclusion.h"
 
 using engine::GameObject;
 

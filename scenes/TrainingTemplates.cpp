@@ -10,13 +10,13 @@
 #include "engine/ui/Toggle.h"
 #include "minigames/MiniGamePresenterV2.h"
 #include "services/ui/UiLayout.h"
+#include "services/ui/widgets/ResizeByReferencedRectTransform.h"
 #include "training/EpisodeGamesPresenter.h"
 #include "training/EpisodePresenterV2.h"
 #include "training/MissionPagePresenter.h"
 #include "training/NextEpisodeButtonPresenter.h"
 #include "training/ProgramItemPresenter.h"
 #include "training/SeasonItemPresenter.h"
-#include "training/widgets/ResizeByReferencedRectTransform.h"
 
 using engine::GameObject;
 using engine::Transform;

@@ -5,9 +5,9 @@
 #include "model/records/TrainingSessionData.h"
 #include "model/records/TrainingSessionProgress.h"
 #include "services/session/PersistentService.h"
+#include "services/ui/widgets/ResizeByReferencedRectTransform.h"
 #include "training/EpisodePresenterV2.h"
 #include "training/TrainingText.h"
-#include "training/widgets/ResizeByReferencedRectTransform.h"
 
 void EpisodeBannerPresenter::Awake()
 {

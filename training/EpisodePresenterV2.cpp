@@ -11,10 +11,10 @@
 #include "model/records/TrainingSessionData.h"
 #include "services/scenes/ScenesManager.h"
 #include "services/session/PersistentService.h"
+#include "services/ui/widgets/ResizeByReferencedRectTransform.h"
 #include "training/EpisodeGamesPresenter.h"
 #include "training/TrainingPresenterV2.h"
 #include "training/TrainingText.h"
-#include "training/widgets/ResizeByReferencedRectTransform.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "services/navigation/NavigationController.h"
 #include "services/session/PersistentService.h"
+#include "services/ui/widgets/MultipliedGraphicFade.h"
 #include "training/ClickBinding.h"
-#include "training/widgets/MultipliedGraphicFade.h"
 
 void ProgramMissOutWarningPopupPresenter::Awake()
 {

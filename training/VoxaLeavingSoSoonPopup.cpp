@@ -4,9 +4,9 @@
 #include "model/CoreGameModel.h"
 #include "services/navigation/NavigationController.h"
 #include "services/session/PersistentService.h"
+#include "services/ui/widgets/MultipliedGraphicFade.h"
 #include "training/ClickBinding.h"
 #include "training/ProgramMissOutWarningPopupPresenter.h"
-#include "training/widgets/MultipliedGraphicFade.h"
 
 void VoxaLeavingSoSoonPopup::Awake()
 {

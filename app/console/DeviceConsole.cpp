@@ -20,6 +20,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -29,15 +30,18 @@
 namespace {
 
 constexpr double kDefaultWaitUntilSeconds = 30;
-constexpr const char* kWaitUntilUsage =
-    "usage: wait-until scene NAME [TIMEOUT] | wait-until essential|all [TIMEOUT] | wait-until text \"TEXT\" [TIMEOUT]";
+// A year: longer waits are refused rather than left to overflow the clock.
+constexpr double kLongestWaitSeconds = 365.0 * 24 * 3600;
+constexpr const char* kWaitUntilUsage = "usage: wait-until scene NAME [TIMEOUT] | wait-until essential|all "
+                                        "[TIMEOUT] | wait-until text \"TEXT\" [TIMEOUT]";
 constexpr size_t kDefaultLogLines = 20;
 
 std::optional<double> Number(const std::string& text)
 {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value < 0 ||
+        value > kLongestWaitSeconds)
         return std::nullopt;
     return value;
 }
@@ -295,7 +299,8 @@ DeviceConsole::Outcome DeviceConsole::Wait(const ConsoleCommand& c)
 {
     auto seconds = c.args.size() == 1 ? Number(c.args[0]) : std::nullopt;
     if (!seconds)
-        return Fail("usage: wait SECONDS");
+        return Fail("usage: wait SECONDS (a number from 0 to " +
+                    std::to_string(static_cast<long long>(kLongestWaitSeconds)) + ")");
     RunWaiting([] { return false; }, *seconds);
     return Outcome::Done;
 }
@@ -413,8 +418,11 @@ DeviceConsole::Outcome DeviceConsole::Log(const ConsoleCommand& c)
 
 int DeviceConsole::RunScript(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in) {
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error))
+        in.open(path);
+    if (!in.is_open() || !in) {
         _out << "error: cannot read the script " << path << "\n";
         return 2;
     }
@@ -422,6 +430,9 @@ int DeviceConsole::RunScript(const std::string& path)
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        // Editors may start a UTF-8 file with a byte-order mark; it is not part of the command.
+        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3);
         Outcome outcome = Execute(line);
         if (outcome == Outcome::Quit)
             return 0;

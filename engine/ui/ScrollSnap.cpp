@@ -87,6 +87,14 @@ void ScrollSnap::GoToScreen(int page)
     _moving = true;
 }
 
+void ScrollSnap::JumpToScreen(int page)
+{
+    GoToScreen(page);
+    if (auto* c = _content.Get())
+        c->SetAnchoredPosition({_targetX, c->anchoredPosition().y});
+    _moving = false;
+}
+
 void ScrollSnap::SetCurrent(int page)
 {
     if (page == _current)
@@ -141,6 +149,9 @@ void ScrollSnap::Update()
 
 void ScrollSnap::OnBeginDrag(PointerEventData&)
 {
+    _dragging = _dragEnabled;
+    if (!_dragging)
+        return;
     _moving = false;
     _dragStartX = _content ? _content->anchoredPosition().x : 0;
     _dragStartTime = Time::unscaledTime();
@@ -149,7 +160,7 @@ void ScrollSnap::OnBeginDrag(PointerEventData&)
 void ScrollSnap::OnDrag(PointerEventData& d)
 {
     auto* c = _content.Get();
-    if (!c)
+    if (!c || !_dragging)
         return;
     Vector3 scale = c->lossyScale();
     float dx = d.delta.x / (scale.x != 0 ? scale.x : 1);
@@ -158,6 +169,9 @@ void ScrollSnap::OnDrag(PointerEventData& d)
 
 void ScrollSnap::OnEndDrag(PointerEventData&)
 {
+    if (!_dragging)
+        return;
+    _dragging = false;
     auto* c = _content.Get();
     float w = PageWidth();
     if (!c || w <= 0)

@@ -32,7 +32,13 @@ public:
     int pageCount() const;
     std::vector<GameObject*> pages() const;
 
+    // Off: drags do not move the pages, so only code turns them (a pager with its own swipe rule).
+    bool dragEnabled() const { return _dragEnabled; }
+    void SetDragEnabled(bool v) { _dragEnabled = v; }
+
     void GoToScreen(int page);
+    // Puts the page in place at once, without a move.
+    void JumpToScreen(int page);
     void NextScreen() { GoToScreen(_current + 1); }
     void PreviousScreen() { GoToScreen(_current - 1); }
     // Appends a page (reparented under the content, keeping its local layout).
@@ -64,6 +70,8 @@ private:
     float _speed{7.5f};
     int _current{0};
     bool _moving{false};
+    bool _dragEnabled{true};
+    bool _dragging{false};
     float _targetX{0};
     float _dragStartX{0};
     double _dragStartTime{0};

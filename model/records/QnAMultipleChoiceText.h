@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@
 struct QnAMultipleChoiceText : QuestionAndAnswerData {
     std::shared_ptr<ResponseData> CorrectResponse;
     std::vector<std::string> Responses;
-    std::string Context;
+    // None when the question has no context; an empty text still opens the text-only overlay.
+    std::optional<std::string> Context;
     std::string ContextImageUrl;
     std::string ShortContext;
     std::shared_ptr<ContentfulAsset> ContextImage;

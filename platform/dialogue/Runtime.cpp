@@ -276,7 +276,7 @@ void Runtime::Proceed()
         return;
     }
     _menuActive = true;
-    const int64_t generation = ++_generation;
+    ++_generation;
     if (_options.responseTimeout > 0)
         _menuTimeoutAt = engine::Time::timeAsDouble() + _options.responseTimeout;
     // The screen may reorder or rewrite the answers; what it shows is what can be picked.
@@ -285,7 +285,6 @@ void Runtime::Proceed()
                               ? &_state.subtitle
                               : nullptr,
                           _state.pcResponses, _options.responseTimeout);
-    (void)generation;
 }
 
 void Runtime::SelectResponse(const Response& response)

@@ -1,7 +1,7 @@
 #include "services/consent/GDPRPopupPresenter.h"
 
 #include "engine/GameObject.h"
-#include "training/widgets/ToggleButtonPresenter.h"
+#include "services/ui/widgets/ToggleButtonPresenter.h"
 
 void GDPRPopupPresenter::OnEnable()
 {

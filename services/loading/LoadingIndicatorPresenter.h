@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/SceneSingleton.h"
-#include "training/widgets/MultipliedGraphicFade.h"
+#include "services/ui/widgets/MultipliedGraphicFade.h"
 
 #include <string>
 

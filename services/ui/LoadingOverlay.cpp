@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "services/loading/LoadingIndicatorPresenter.h"
 #include "services/ui/UiLayout.h"
-#include "training/widgets/MultipliedGraphicFade.h"
+#include "services/ui/widgets/MultipliedGraphicFade.h"
 
 LoadingIndicatorPresenter* LoadingOverlay::Build()
 {

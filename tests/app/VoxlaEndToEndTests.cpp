@@ -1,4 +1,5 @@
 // The built `voxla` binary run as a person would, with a script and a fresh data folder.
+#include "app/DataFolderLock.h"
 #include "devserver/DevServer.h"
 #include "devserver/LocalBackend.h"
 #include "services/ApiConfiguration.h"
@@ -249,7 +250,12 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
     std::string unknown = Write("unknown.txt", "wait 0.1\nfly away\n");
     std::string badTimeout = Write("badtimeout.txt", "wait-until all soon\n");
     std::string noText = Write("notext.txt", "wait-until text\n");
-    std::string neverShown = Write("nevershown.txt", "wait-until scene Main 30\nwait-until text \"No such words\" 0.5\n");
+    std::string hugeWait = Write("hugewait.txt", "wait 99999999999999999999\n");
+    std::string hugeTimeout = Write("hugetimeout.txt", "wait-until scene Main 1e300\n");
+    std::string withMark = Write("bom.txt", "\xEF\xBB\xBF"
+                                            "fly away\n");
+    std::string neverShown =
+        Write("nevershown.txt", "wait-until scene Main 30\nwait-until text \"No such words\" 0.5\n");
     std::string endpoint = Write(
         "endpoint.json",
         R"({"endpoint":{"_auth0Domain":"http://127.0.0.1:1/","_loginUri":"x","_redirectUri":"y","EN_APIDomain":"http://127.0.0.1:1/","ZH_APIDomain":"http://127.0.0.1:1/"}})");
@@ -269,6 +275,18 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
          "--trainee chooses a trainee of the embedded backend"},
         {"time-out not a number", "--data-dir '" + DataDir() + "' --script '" + badTimeout + "'", 1,
          "usage: wait-until all [TIMEOUT]"},
+        {"script is a folder", "--data-dir '" + DataDir() + "' --script '" + folder.string() + "'", 2,
+         "cannot read the script"},
+        {"config is a folder", "--config '" + folder.string() + "'", 1, "Configuration: cannot read"},
+        {"option in place of a value", "--config --data-dir '" + DataDir() + "'", 2,
+         "--config needs a value"},
+        {"wait past the clock", "--data-dir '" + DataDir() + "' --script '" + hugeWait + "'", 1,
+         "usage: wait SECONDS"},
+        {"time-out past the clock", "--data-dir '" + DataDir() + "' --script '" + hugeTimeout + "'", 1,
+         "the time-out must be a number of seconds"},
+        // The mark is skipped, so the first command is read as it stands.
+        {"byte-order mark", "--data-dir '" + DataDir() + "' --script '" + withMark + "'", 1,
+         "unknown command \"fly\""},
         {"text wait without a text", "--data-dir '" + DataDir() + "' --script '" + noText + "'", 1,
          "wait-until text \"TEXT\" [TIMEOUT]"},
         {"text never shown", "--data-dir '" + DataDir() + "' --script '" + neverShown + "'", 1,
@@ -287,4 +305,22 @@ TEST_F(VoxlaBinary, HelpListsEveryOption)
     EXPECT_EQ(run.status, 0);
     for (const char* option : {"--config", "--data-dir", "--script", "--trainee", "--help"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}
+
+TEST_F(VoxlaBinary, ASecondAppOnOneDataFolderStopsAndChangesNothing)
+{
+    std::string script = Write("quit.txt", "quit\n");
+    {
+        // This test process stands for the app already running on the folder.
+        DataFolderLock running = DataFolderLock::Acquire(DataDir());
+        RunResult second = Run("--data-dir '" + DataDir() + "' --script '" + script + "'");
+        EXPECT_EQ(second.status, 1) << second.output;
+        EXPECT_NE(second.output.find("another voxla is using " + DataDir()), std::string::npos)
+            << second.output;
+        EXPECT_FALSE(fs::exists(DataDir())) << "nothing made in the folder";
+        EXPECT_FALSE(fs::exists(DataDir() + ".prefs.json"));
+        EXPECT_THROW(DataFolderLock::Acquire(DataDir()), std::runtime_error) << "within one process too";
+    }
+    RunResult after = Run("--data-dir '" + DataDir() + "' --script '" + script + "'");
+    EXPECT_EQ(after.status, 0) << "the lock goes with the app that held it\n" << after.output;
 }

@@ -7,9 +7,9 @@
 #include "platform/testing/TestDevice.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
 #include "services/consent/GDPRPopupPresenter.h"
+#include "services/ui/widgets/ToggleButtonPresenter.h"
 #include "tests/engine/UiScene.h"
 #include "tests/services/ShellTestSupport.h"
-#include "training/widgets/ToggleButtonPresenter.h"
 
 #include <gtest/gtest.h>
 

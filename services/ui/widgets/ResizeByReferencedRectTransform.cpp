@@ -1,4 +1,4 @@
-#include "training/widgets/ResizeByReferencedRectTransform.h"
+#include "services/ui/widgets/ResizeByReferencedRectTransform.h"
 
 #include "engine/GameObject.h"
 

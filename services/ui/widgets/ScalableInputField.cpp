@@ -1,4 +1,4 @@
-#include "training/widgets/ScalableInputField.h"
+#include "services/ui/widgets/ScalableInputField.h"
 
 #include "engine/GameObject.h"
 #include "engine/tween/BindMethod.h"

@@ -1,14 +1,14 @@
-#include "tests/engine/UiScene.h"
 #include "engine/Lifetime.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/testing/UiDriver.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "training/widgets/MultipliedGraphicFade.h"
-#include "training/widgets/ResizeByReferencedRectTransform.h"
-#include "training/widgets/ScalableInputField.h"
-#include "training/widgets/ToggleButtonPresenter.h"
+#include "services/ui/widgets/MultipliedGraphicFade.h"
+#include "services/ui/widgets/ResizeByReferencedRectTransform.h"
+#include "services/ui/widgets/ScalableInputField.h"
+#include "services/ui/widgets/ToggleButtonPresenter.h"
+#include "tests/engine/UiScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "training/widgets/ToggleButtonPresenter.h"
+#include "services/ui/widgets/ToggleButtonPresenter.h"
 
 #include "engine/tween/BindMethod.h"
 #include "engine/tween/Tween.h"

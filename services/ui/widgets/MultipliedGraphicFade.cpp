@@ -1,4 +1,4 @@
-#include "training/widgets/MultipliedGraphicFade.h"
+#include "services/ui/widgets/MultipliedGraphicFade.h"
 
 #include "engine/tween/BindMethod.h"
 #include "engine/tween/Tween.h"

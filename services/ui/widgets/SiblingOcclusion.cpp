@@ -1,4 +1,4 @@
-#include "training/widgets/SiblingOcclusion.h"
+#include "services/ui/widgets/SiblingOcclusion.h"
 
 #include "engine/ui/CanvasGroup.h"
 
