@@ -325,3 +325,22 @@ TEST(DialogueRuntime, AResponseTimeOutPicksTheFirstAnswer)
     EXPECT_FALSE(runtime.IsResponseMenuActive());
     EXPECT_EQ(scene.screen->shown.back()->Title(), "UC 1A");
 }
+
+TEST(DialogueRuntime, AddingTheProjectAgainLeavesTheMasterDatabaseAsItWas)
+{
+    const std::string xml = ReadFixture("session.xml");
+    DialogueScene scene(xml);
+    Runtime& runtime = *scene.runtime;
+    auto project = Importer::ReadText(xml);
+    Database again = Importer::Convert(*project);
+    runtime.AddDatabase(again);
+    runtime.AddDatabase(again);
+    EXPECT_EQ(runtime.MasterDatabase().conversations().size(), 2u);
+    EXPECT_EQ(runtime.MasterDatabase().actors().size(), 3u);
+    // A screen's write to a shown entry lands in the master copy only.
+    ASSERT_TRUE(runtime.StartConversation("Interaction 1"));
+    runtime.OnContinue();
+    runtime.CurrentState()->subtitle.dialogueEntry->fields.SetValue("Dialogue Text", "trimmed");
+    EXPECT_EQ(runtime.MasterDatabase().GetDialogueEntry(1, 1)->LookupValue("Dialogue Text"), "trimmed");
+    EXPECT_NE(again.GetDialogueEntry(1, 1)->LookupValue("Dialogue Text"), "trimmed");
+}
