@@ -51,6 +51,7 @@ struct DevServer::Impl {
     httplib::Server server;
     std::thread thread;
     std::atomic<bool> stopping{false};
+    int reserved{-1}; // a bound socket that does not listen, holding the port until Start
 
     mutable std::mutex mutex;
     std::map<std::string, Handler> routes;
@@ -201,12 +202,45 @@ DevServer::~DevServer()
     Stop();
 }
 
+int DevServer::Reserve(int port)
+{
+    if (_impl->thread.joinable() || _impl->reserved >= 0)
+        throw std::logic_error("The server has its port already");
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw std::runtime_error("Cannot open a socket");
+    // The server's own socket binds the same port beside it (the library's socket allows port
+    // reuse, and this one never listens), so the port is never free for someone else in between.
+    int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::close(fd);
+        throw std::runtime_error("Cannot bind 127.0.0.1:" + std::to_string(port));
+    }
+    _impl->reserved = fd;
+    _port = ntohs(addr.sin_port);
+    return _port;
+}
+
 int DevServer::Start(int port)
 {
     if (_impl->thread.joinable())
         throw std::logic_error("The server is already running");
+    if (_impl->reserved >= 0)
+        port = _port;
     int bound = port == 0 ? _impl->server.bind_to_any_port(kLoopback)
                           : (_impl->server.bind_to_port(kLoopback, port) ? port : -1);
+    if (_impl->reserved >= 0) {
+        ::close(_impl->reserved);
+        _impl->reserved = -1;
+    }
     if (bound <= 0)
         throw std::runtime_error("Cannot bind 127.0.0.1:" + std::to_string(port));
     _port = bound;
@@ -219,6 +253,10 @@ int DevServer::Start(int port)
 
 void DevServer::Stop()
 {
+    if (_impl->reserved >= 0) {
+        ::close(_impl->reserved);
+        _impl->reserved = -1;
+    }
     if (!_impl->thread.joinable())
         return;
     _impl->stopping = true;

@@ -23,7 +23,12 @@ public:
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
 
-    // Binds 127.0.0.1 (port 0 picks a free one) and serves. Returns the port; throws on failure.
+    // Holds a port of 127.0.0.1 (0 picks a free one) without listening: connecting to it is refused
+    // until Start. BaseUrl is known from here, so routes that name it can be installed first and
+    // no request ever meets a half-installed server. Returns the port; throws on failure.
+    int Reserve(int port = 0);
+    // Binds 127.0.0.1 (the reserved port, else `port`; 0 picks a free one) and serves. Returns the
+    // port; throws on failure.
     int Start(int port = 0);
     void Stop();
     int port() const { return _port; }

@@ -90,7 +90,7 @@ const ContentWorld::Trainee& Chosen(const ContentWorld& world, const std::string
 std::unique_ptr<LocalBackend> LocalBackend::Install(DevServer& server, Options options)
 {
     if (server.port() == 0)
-        throw std::logic_error("LocalBackend: start the server first");
+        throw std::logic_error("LocalBackend: start or reserve the server first");
     auto world = ContentWorld::Load(options.contentFolder, "//127.0.0.1:" + std::to_string(server.port()));
     Chosen(world, options.trainee);
     std::vector<std::pair<std::string, std::string>> archives;
@@ -100,6 +100,14 @@ std::unique_ptr<LocalBackend> LocalBackend::Install(DevServer& server, Options o
                                   ContentArchive::Build(archive.entries, options.archivePassword));
     return std::unique_ptr<LocalBackend>(
         new LocalBackend(server, std::move(options), std::move(world), std::move(archives)));
+}
+
+std::unique_ptr<LocalBackend> LocalBackend::Serve(DevServer& server, int port, Options options)
+{
+    server.Reserve(port);
+    auto backend = Install(server, std::move(options));
+    server.Start();
+    return backend;
 }
 
 LocalBackend::LocalBackend(DevServer& server, Options options, ContentWorld world,

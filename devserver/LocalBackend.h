@@ -45,10 +45,15 @@ public:
         std::string trainee{};
     };
 
-    // Adds every route to a started server (the sample media URLs carry its port). The server
-    // must outlive the backend and stop before it is destroyed. Throws ContentError for missing
-    // or malformed sources and std::invalid_argument for a trainee the world does not have.
+    // Adds every route to a server that has its port (started or reserved: the sample media URLs
+    // carry the port). The server must outlive the backend and stop before it is destroyed. Throws
+    // ContentError for missing or malformed sources and std::invalid_argument for a trainee the
+    // world does not have.
     static std::unique_ptr<LocalBackend> Install(DevServer& server, Options options);
+    // Reserves the port (0: a free one), installs every route, then starts serving, so the port
+    // refuses connections until the whole backend answers; an early client never gets an empty
+    // answer. Throws as Install and Start do.
+    static std::unique_ptr<LocalBackend> Serve(DevServer& server, int port, Options options);
 
     LocalBackend(const LocalBackend&) = delete;
     LocalBackend& operator=(const LocalBackend&) = delete;

@@ -1,13 +1,13 @@
 // voxla-devserver: the local backend on its own, on 127.0.0.1.
 #include "devserver/DevServer.h"
 #include "devserver/LocalBackend.h"
+#include "devserver/RequestLog.h"
 
 #include <charconv>
 #include <csignal>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -26,41 +26,6 @@ constexpr const char* kUsage =
     "  --trainee ID        the trainee the identity service signs in (default: the pilot company's,\n"
     "                      dev-trainee; the foundation company's is dev-trainee-zh)\n"
     "  --request-log FILE  append one JSON line per request received\n";
-
-// Members of a JSON body that carry a credential: their values stay out of the log too.
-std::string Redacted(const std::string& body)
-{
-    auto json = nlohmann::json::parse(body, nullptr, false);
-    if (!json.is_object())
-        return body;
-    bool changed = false;
-    for (const char* key :
-         {"client_secret", "code", "code_verifier", "refresh_token", "access_token", "password"})
-        if (auto it = json.find(key); it != json.end()) {
-            *it = "(left out)";
-            changed = true;
-        }
-    return changed ? json.dump() : body;
-}
-
-// One request as a JSON line. The Authorization value is left out: it carries a token.
-std::string LogLine(const devserver::Request& r)
-{
-    nlohmann::ordered_json headers = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : r.headers) {
-        std::string lower = name;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        headers[name] = lower == "authorization" ? std::string("(left out)") : value;
-    }
-    nlohmann::ordered_json line;
-    line["method"] = r.method;
-    line["path"] = r.path;
-    line["query"] = r.query;
-    line["headers"] = headers;
-    line["body"] = Redacted(r.body);
-    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 } // namespace
 
@@ -105,8 +70,7 @@ int main(int argc, char** argv)
     devserver::DevServer server;
     std::unique_ptr<devserver::LocalBackend> backend;
     try {
-        server.Start(port);
-        backend = devserver::LocalBackend::Install(server, options);
+        backend = devserver::LocalBackend::Serve(server, port, options);
     } catch (const std::exception& e) {
         std::cerr << "voxla-devserver: " << e.what() << "\n";
         return 1;
@@ -122,7 +86,7 @@ int main(int argc, char** argv)
             return;
         auto requests = server.Requests();
         for (; written < requests.size(); ++written)
-            log << LogLine(requests[written]) << "\n";
+            log << devserver::RequestLog::Line(requests[written]) << "\n";
         log.flush();
     };
     while (!stopRequested) {

@@ -4,10 +4,14 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/zip/ZipArchive.h"
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <thread>
 
 using devserver::LocalBackend;
 using devserver::SampleWorld;
@@ -297,4 +301,60 @@ TEST_F(LocalBackendTest, AFeedbackAnswerBecomesTheGamesFeedbackStatus)
         ASSERT_EQ(Client().Post("/UserFeedbacks", bearer, body, "application/json")->status, 200) << body;
         EXPECT_EQ(feedbackOf(1001), expected) << body;
     }
+}
+
+// A client that starts with the server (as the app does after a bare connect probe) never meets a
+// half-installed backend: until every route is in place the port refuses connections.
+TEST(LocalBackend, APortThatAcceptsAnswersWithEveryRoute)
+{
+    devserver::DevServer server;
+    int port = devserver::ClosedLoopbackPort();
+    std::atomic<bool> stop{false};
+    std::atomic<int> refusals{0};
+    std::optional<std::pair<int, std::string>> first; // read once the client has ended
+    std::atomic<bool> answered{false};
+    std::thread client([&] {
+        while (!stop) {
+            httplib::Client c("127.0.0.1", port);
+            c.set_connection_timeout(0, 200000);
+            if (auto answer = c.Get("/NetworkHelper/ping")) {
+                first = std::make_pair(answer->status, answer->body);
+                answered = true;
+                return;
+            }
+            ++refusals;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    // The client is connecting before the port is even reserved.
+    while (refusals == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::unique_ptr<LocalBackend> backend;
+    EXPECT_NO_THROW(backend = LocalBackend::Serve(server, port, {}));
+    for (int i = 0; i < 5000 && backend && !answered; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
+    client.join();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->first, 200);
+    EXPECT_EQ(first->second, "pong");
+    EXPECT_EQ(server.port(), port);
+    server.Stop();
+}
+
+TEST(LocalBackend, AReservedPortRefusesConnectionsUntilStarted)
+{
+    devserver::DevServer server;
+    int port = server.Reserve();
+    EXPECT_EQ(server.BaseUrl(), "http://127.0.0.1:" + std::to_string(port) + "/");
+    httplib::Client early("127.0.0.1", port);
+    early.set_connection_timeout(1);
+    EXPECT_FALSE(early.Get("/x"));
+    server.Route("GET", "/x", [](const devserver::Request&) { return devserver::Response::Text("here"); });
+    EXPECT_EQ(server.Start(), port);
+    httplib::Client later("127.0.0.1", port);
+    auto answer = later.Get("/x");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "here");
+    server.Stop();
 }
