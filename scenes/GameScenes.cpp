@@ -1,10 +1,12 @@
 #include "scenes/GameScenes.h"
 
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "minigames/games/fourtile/MultipleChoiceBScene.h"
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
+#include "roleplay/character/CharacterTemplate.h"
 #include "training/TrainingEditorData.h"
 
 #include <set>
@@ -20,6 +22,9 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoiceScene::Register();
     MultipleChoicePhotoScene::Register();
     MultipleChoiceBScene::Register();
+    // The role-play characters are built in code: the staging loads them by cast name.
+    if (engine::Resources* resources = engine::Resources::Current())
+        roleplay::CharacterTemplate::RegisterSampleCast(*resources);
     std::set<std::string> names;
     for (const auto& entry : gameTable)
         if (!entry.SceneName.empty())
