@@ -4,6 +4,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "minigames/games/fourtile/MultipleChoiceBScene.h"
+#include "minigames/games/listening/ListeningScene.h"
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
 #include "roleplay/character/CharacterTemplate.h"
@@ -22,6 +23,7 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoiceScene::Register();
     MultipleChoicePhotoScene::Register();
     MultipleChoiceBScene::Register();
+    ListeningScene::Register();
     // The role-play characters are built in code: the staging loads them by cast name.
     if (engine::Resources* resources = engine::Resources::Current())
         roleplay::CharacterTemplate::RegisterSampleCast(*resources);
