@@ -14,6 +14,7 @@
 #include "progress/badges/BadgeItemPresenterV2.h"
 #include "tests/progress/BadgesWorld.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -241,9 +242,11 @@ TEST_F(BadgesScreen, ActivatingSendsOnlyThePostAndCompletingCongratulates)
     WaitForRequests(world, 2);
     EXPECT_EQ(badge->GetBadgeStatus(), BadgeUnlockStatus::COMPLETED);
     EXPECT_TRUE(badge->AwardTime.has_value());
-    EXPECT_EQ(world.BadgeRequests(),
-              (std::vector<std::string>{"PUT /v3/BadgeUnlocks/ViewStatus?" + user + "&badgeId=8&newStatus=2",
-                                        "PUT /v3/BadgeUnlocks/Status?" + user + "&badgeId=8&newStatus=1"}));
+    // Sent view status first; two connections may deliver them in either order.
+    auto sent = world.BadgeRequests();
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (std::vector<std::string>{"PUT /v3/BadgeUnlocks/Status?" + user + "&badgeId=8&newStatus=1",
+                                              "PUT /v3/BadgeUnlocks/ViewStatus?" + user + "&badgeId=8&newStatus=2"}));
     EXPECT_TRUE(screen->_badgeAchievedCongratPanel->gameObject()->activeInHierarchy());
     EXPECT_EQ(screen->_badgeAchievedCongratPanel->_badgeCongratulationsDetail->text(), "Goal of A locked");
     EXPECT_EQ(screen->ChartValues(Tab::Application), std::make_pair(1.0f, 2.0f));
