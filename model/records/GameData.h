@@ -16,6 +16,7 @@
 #include "model/records/QnASorting.h"
 #include "model/records/QuestionAndAnswerData.h"
 #include "model/records/RoundData.h"
+#include "platform/dialogue/Project.h"
 
 #include <memory>
 #include <string>
@@ -55,7 +56,7 @@ struct GameData : GameDataBase {
     std::shared_ptr<ContentfulAsset> SeasonScreenImage;
 
     // The parsed conversation project, filled by the role-play side; never kept.
-    std::shared_ptr<void> ChatMapperSims;
+    std::shared_ptr<const dialogue::Project> ChatMapperSims;
 
     void InitAssets() override;
     std::vector<std::shared_ptr<ContentfulAsset>> GetContentfulAssets() const override;

@@ -26,7 +26,7 @@ struct TrainingSessionData : ModelBase {
         }
         return _simsGame;
     }
-    std::shared_ptr<void> GetChatMapperProject()
+    std::shared_ptr<const dialogue::Project> GetChatMapperProject()
     {
         auto game = SimsGame();
         return game ? game->ChatMapperSims : nullptr;

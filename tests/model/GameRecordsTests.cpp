@@ -205,7 +205,8 @@ TEST(TrainingSessionData, SimsGameIsSearchedUntilFound)
 
     auto roleplay = std::make_shared<GameData>();
     roleplay->GameType = GameTypeDefine::Simulation3D;
-    roleplay->ChatMapperSims = std::make_shared<int>(7);
+    roleplay->ChatMapperSims = std::make_shared<const dialogue::Project>(
+        "Visit", std::vector<dialogue::Actor>{}, std::vector<dialogue::Conversation>{});
     session.Games.push_back(roleplay);
     EXPECT_EQ(session.SimsGame(), roleplay);
     EXPECT_EQ(session.GetChatMapperProject(), roleplay->ChatMapperSims);
