@@ -169,6 +169,11 @@ bool ResumeableDownloader::Download(std::string url, std::string downloadedDirec
 
     std::error_code ec;
     std::filesystem::create_directories(_downloadedDirectory, ec);
+    // A folder where the archive goes would stop every attempt: the path is the downloader's.
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(_filePath, ec))) {
+        engine::Debug::LogWarning("A folder stood where " + _fileName + " goes; it was removed");
+        std::filesystem::remove_all(_filePath, ec);
+    }
 
     // Resume from what is really on disk: a crash may leave more bytes than the count (cut
     // them), and a reset may leave a count without its file (start again).
@@ -198,11 +203,13 @@ bool ResumeableDownloader::Download(std::string url, std::string downloadedDirec
     }
 
     _request = HttpRequest::Create(_url, HttpMethod::Get);
+    _sentValidator.clear();
     if (_downloadStartAt > 0) {
         _request->SetRangeStart(_downloadStartAt);
         // A changed archive then comes back whole instead of being stitched onto the old one.
         if (!validator.empty())
             _request->SetHeader("If-Range", validator);
+        _sentValidator = validator;
         engine::Debug::Log("------Continue download at " + std::to_string(_downloadStartAt) + "------");
     }
     _request->SetStreamFragmentSize(_fragmentSize);
@@ -279,6 +286,16 @@ bool ResumeableDownloader::AcceptAnswer(HttpResponse& response)
     int status = response.statusCode();
     auto contentLength = ParseInt64(response.GetFirstHeaderValue("Content-Length").value_or(""));
     if (status == 206) {
+        // A server that does not check If-Range sends a part of a newer archive: drop the old part
+        // and start again from the first byte, as for a whole answer.
+        std::string validator = response.GetFirstHeaderValue("ETag").value_or("");
+        if (validator.empty())
+            validator = response.GetFirstHeaderValue("Last-Modified").value_or("");
+        if (!_sentValidator.empty() && !validator.empty() && validator != _sentValidator) {
+            engine::Debug::LogWarning("The server sent a part of another archive; the download starts again");
+            RestartFromTheFirstByte();
+            return false;
+        }
         auto range = ParseContentRange(response.GetFirstHeaderValue("Content-Range").value_or(""));
         if (!range || range->first != _downloadStartAt ||
             (range->total >= 0 && _length >= 0 && range->total != _length)) {
@@ -407,6 +424,18 @@ void ResumeableDownloader::Complete()
     DropKeys();
     PlayerPrefs::Save();
     EndRequest();
+}
+
+void ResumeableDownloader::RestartFromTheFirstByte()
+{
+    CloseFile();
+    std::error_code ec;
+    std::filesystem::remove(_filePath, ec);
+    DropKeys();
+    PlayerPrefs::Save();
+    EndRequest();
+    // The same download again, with no part to resume: it asks for the whole file.
+    Download(_url, _downloadedDirectory, _retry, _decompress, _moduleProgress);
 }
 
 void ResumeableDownloader::Fail(DownloadFailure failure, bool dropPartialFile)
