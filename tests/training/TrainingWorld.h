@@ -156,15 +156,20 @@ public:
               {{"SessionId", 111}, {"IsCompleted", false}, {"GameProgresses", {GameProgress(1110, 0, 0)}}}}}};
         return {{"ProgramsInProgress", {{{"Id", 1}, {"ModulesInProgress", {seasonOne, seasonTwo}}}}},
                 {"MissionsProgress",
-                 {MissionProgress("m1", "First calls", true), MissionProgress("m2", "Follow ups", false),
-                  MissionProgress("x", "Elsewhere", true)}}};
+                 {MissionProgress("m1", "S1_1", "First calls", true),
+                  MissionProgress("m2", "S1_2", "Follow ups", false),
+                  MissionProgress("x", "S11_1", "Elsewhere", true)}}};
     }
 
     // A mission of the progress answer, named by its content id "mission-{id}".
-    static json MissionProgress(const std::string& id, const std::string& name, bool completed)
+    static json MissionProgress(const std::string& id, const std::string& tag, const std::string& name,
+                                bool completed)
     {
-        return {
-            {"MissionID", id}, {"ContentfulId", "mission-" + id}, {"Name", name}, {"Completed", completed}};
+        return {{"MissionID", id},
+                {"Tag", tag},
+                {"ContentfulId", "mission-" + id},
+                {"Name", name},
+                {"Completed", completed}};
     }
 
     json& ModuleProgressOf(json& tree, long long moduleId)
