@@ -34,6 +34,7 @@ PlaySoundPresenter* BuildPlaySound(GameObject* play)
     auto* avatar = UiLayout::Centred("Avatar", popup, {0.5f, 0.65f}, {360, 360});
     auto* avatarImage = avatar->AddComponent<engine::Image>();
     avatarImage->SetRaycastTarget(false);
+    GameSceneBuilder::AddText(avatar, "Name", {0.5f, -0.05f}, {360, 50}, "Speaker");
     auto* talking = UiLayout::Centred("Talking", popup, {0.5f, 0.4f}, {200, 60});
     talking->AddComponent<engine::Image>()->SetRaycastTarget(false);
     GameSceneBuilder::AddText(talking, "Speaking", {0.5f, 0.5f}, {200, 60}, "...");
