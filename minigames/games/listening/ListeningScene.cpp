@@ -44,6 +44,10 @@ PlaySoundPresenter* BuildPlaySound(GameObject* play)
     sound->_audioSource = avatar->AddComponent<engine::AudioSource>();
     sound->_replayButton =
         GameSceneBuilder::AddButton(popup, "ReplayButton", "game_replay", "Replay", {0.3f, 0.15f});
+    auto* hint =
+        GameSceneBuilder::AddText(popup, "ReadyHint", {0.5f, 0.27f}, {800, 50}, "Tap Continue to answer");
+    hint->gameObject()->SetActive(false);
+    sound->_readyHint = hint->gameObject();
     sound->_continueButton =
         GameSceneBuilder::AddButton(popup, "ContinueButton", "game_continue", "Continue", {0.7f, 0.15f});
     return sound;
