@@ -203,10 +203,15 @@ TEST(TextGame, TimeRunningOutRecordsOnlyTheAnsweredQuestions)
     ASSERT_TRUE(world.Showing(MinigameTags::GameFeedbackTag));
     ASSERT_TRUE(world.Posted(1));
     world.Settle(10);
+    // The answer's pending step and the end's wait run out with the game already ended.
+    world.driver->Advance(3);
+    world.Settle(10);
     auto scores = world.Scores();
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0]["GameContentfulId"], "q1");
     EXPECT_EQ(scores[0]["CompletedAsPercent"], 33);
+    EXPECT_EQ(world.Count("POST", "/UserScores/NewScoresBaseContentful"), 1u) << "the game ends once";
+    EXPECT_EQ(engine::FindObjectOfType<FeedbackPresenter>()->RowCount(), 1u);
 }
 
 TEST(TextGame, ContentShapesShowTheRightTilesAndAnEmptyContextHoldsTheClock)
@@ -247,4 +252,22 @@ TEST(TextGame, ContentShapesShowTheRightTilesAndAnEmptyContextHoldsTheClock)
     ASSERT_TRUE(world.Answer(false));
     ASSERT_TRUE(world.RunUntil([&] { return world.Showing(MinigameTags::GameFeedbackTag); }, 5));
     ASSERT_TRUE(world.Posted(2));
+}
+
+TEST(TextGame, ATraineeWhoAnsweredTheHelpfulnessQuestionBeforeDoesNotSeeItAgain)
+{
+    TextGameWorld world{json::array({Question("q1", "Only?", "Yes", {"No"})})};
+    json tree = TrainingWorld::Progress();
+    for (auto& game :
+         world.ModuleProgressOf(tree, TrainingWorld::kSeasonOne)["SessionProgresses"][0]["GameProgresses"])
+        if (game["GameId"] == 1001)
+            game["FeedbackStatus"] = 1;
+    world.SetProgress(tree);
+    ASSERT_TRUE(world.OpenGame());
+    ASSERT_TRUE(world.Tap("Go"));
+    ASSERT_TRUE(world.Answer(true));
+    ASSERT_TRUE(world.RunUntil([&] { return world.Showing(MinigameTags::GameFeedbackTag); }, 5));
+    world.Settle(5);
+    EXPECT_FALSE(world.ui().FindByLabel("Was this helpful?"));
+    EXPECT_TRUE(world.ui().FindByLabel("100%"));
 }
