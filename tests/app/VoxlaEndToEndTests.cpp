@@ -423,3 +423,54 @@ TEST_F(VoxlaBinary, AStartClearsWhatAKilledRunLeftHalfWritten)
         EXPECT_FALSE(fs::exists(path)) << path;
     EXPECT_TRUE(fs::exists(mine));
 }
+
+namespace {
+
+TEST_F(VoxlaBinary, TheFoundationTraineeActivatesAndCompletesABadgeFromTheBadgesScreen)
+{
+    // The foundation trainee reads Chinese: 徽章 Badges, 关闭 close, 激活 activate, 确定 OK,
+    // 标记完成 mark complete, 恭喜 congratulations.
+    std::string script = Write("badges.txt", "wait-until essential 60\n"
+                                             "wait 2\n"
+                                             "tap \"徽章\"\n"
+                                             "wait-until text \"关闭\" 20\n"
+                                             "screen\n"
+                                             "swipe left\n"
+                                             "wait 1\n"
+                                             "screen\n"
+                                             "back\n"
+                                             "wait 1\n"
+                                             "screen\n"
+                                             "tap \"In the field\"\n"
+                                             "wait-until text \"激活\" 5\n"
+                                             "tap \"激活\"\n"
+                                             "wait-until text \"您承诺：Used it with a customer\" 5\n"
+                                             "tap \"确定\"\n"
+                                             "wait 2\n"
+                                             "log 200\n"
+                                             "tap \"In the field\"\n"
+                                             "wait-until text \"标记完成\" 5\n"
+                                             "tap \"标记完成\"\n"
+                                             "wait-until text \"您已完成：Used it with a customer\" 5\n"
+                                             "tap \"确定\"\n"
+                                             "wait-until text \"恭喜！\" 5\n"
+                                             "screen\n"
+                                             "quit\n");
+    RunResult run = Run("--trainee dev-trainee-zh --data-dir '" + DataDir() + "' --script '" + script + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& out = run.output;
+    // The unviewed completed badge's card opens first; a swipe turns to the next card.
+    EXPECT_NE(out.find("\"Share a win\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"In the field\""), std::string::npos) << out;
+    // The tabs with their charts, the tiles with their looks.
+    EXPECT_NE(out.find("button \"熟练\" selected"), std::string::npos) << out;
+    EXPECT_NE(out.find("2/4"), std::string::npos) << out;
+    EXPECT_NE(out.find("button \"Steady learner (2/3)\" unlocked tier 2"), std::string::npos) << out;
+    EXPECT_NE(out.find("button \"Coach a colleague\" unlocked in progress"), std::string::npos) << out;
+    EXPECT_NE(out.find("button \"In the field\" locked"), std::string::npos) << out;
+    EXPECT_NE(out.find("Badge 3 activation answer"), std::string::npos) << out;
+    EXPECT_NE(out.find("恭喜！"), std::string::npos) << out;
+    EXPECT_EQ(out.find("error:"), std::string::npos) << out;
+}
+
+} // namespace
