@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Text checks against fixed rules. Inputs longer than the limits below are refused before any
-// pattern runs: the patterns backtrack, and the regex engine recurses per character.
+// Text checks against fixed rules. The patterns run on a linear-time engine (RE2), so no input
+// can make them backtrack; inputs longer than the limits below are refused all the same (an
+// address is at most 254 characters).
 class ValidationHelper {
 public:
     static constexpr const char* USERNAME_REGEX = R"(^[a-zA-Z0-9\.\+\@_-]+$)";
