@@ -13,6 +13,7 @@
 #include "platform/Device.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/files/File.h"
+#include "platform/files/StaleTemporaries.h"
 #include "platform/reachability/Reachability.h"
 #include "platform/remoteconfig/RemoteConfig.h"
 #include "scenes/SceneTable.h"
@@ -72,6 +73,10 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
         return 1;
     }
     paths.Create();
+    // What a killed run left half-written; the lock says no other run is writing now.
+    platform::StaleTemporaries::RemoveUnder(paths.dataFolder);
+    for (const std::string& file : {paths.preferenceFile, paths.localBackendFile, paths.localBackendPortFile})
+        platform::StaleTemporaries::RemoveBeside(file);
 
     // The log goes to the console's buffer (`log`), not over the prompt.
     LogBuffer log;

@@ -33,23 +33,41 @@ void MiniGamePresenterV2::Construct(std::shared_ptr<GameData> gameData, const st
         engine::Ref<MiniGamePresenterV2> self{this};
         // The launch holds the game, not the tile: it goes on when the tile goes first. The click
         // binding ends with the button, which cannot be tapped once gone.
-        button->OnClickAsObservable().TakeUntilDestroy(button).Subscribe([self, buttonRef](const engine::rx::Unit&) {
-            auto* tile = self.Get();
-            if (!tile)
-                return;
-            if (auto* session = PersistentService::Instance())
-                session->PlayFullScreenLoadingIndicator();
-            if (auto* b = buttonRef.Get())
-                b->SetInteractable(false);
-            auto game = tile->_trainingGameData;
-            engine::rx::Timer(kLoadDelaySeconds).Subscribe([game](int64_t) { OnGameSelected(game); });
-        });
+        button->OnClickAsObservable().TakeUntilDestroy(button).Subscribe(
+            [self, buttonRef](const engine::rx::Unit&) {
+                auto* tile = self.Get();
+                if (!tile || !HasScene(tile->_trainingGameData))
+                    return;
+                if (auto* session = PersistentService::Instance())
+                    session->PlayFullScreenLoadingIndicator();
+                if (auto* b = buttonRef.Get())
+                    b->SetInteractable(false);
+                auto game = tile->_trainingGameData;
+                engine::rx::Timer(kLoadDelaySeconds).Subscribe([game](int64_t) { OnGameSelected(game); });
+            });
     }
     if (auto* name = _gameName.Get())
         name->SetText(gameName);
     OnShowUnLockedState(isUnlocked);
     OnShowIconGame(_trainingGameData ? _trainingGameData->GameType : GameTypeDefine::None);
     OnShowColorScore(score, isPlayed);
+    // A kind without a scene cannot be played: the tap would hold the loading indicator for good.
+    if (!HasScene(_trainingGameData)) {
+        engine::Debug::LogError(
+            "No scene for game type " +
+                std::to_string(static_cast<int>(_trainingGameData ? _trainingGameData->GameType
+                                                                  : GameTypeDefine::None)) +
+                "; the tile of " + gameName + " cannot be played",
+            gameObject());
+        if (auto* button = _minigameButton.Get())
+            button->SetInteractable(false);
+    }
+}
+
+bool MiniGamePresenterV2::HasScene(const std::shared_ptr<GameData>& gameData)
+{
+    auto* table = MiniGameLocalModel::Instance();
+    return gameData && table && table->GetMiniGameData(gameData->GameType);
 }
 
 void MiniGamePresenterV2::OnShowUnLockedState(bool isUnlocked)

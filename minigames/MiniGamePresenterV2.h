@@ -35,6 +35,8 @@ public:
 
     void Construct(std::shared_ptr<GameData> gameData, const std::string& gameName, bool isPlayed,
                    float score, bool isUnlocked);
+    // Whether the game's kind has a scene in the game table.
+    static bool HasScene(const std::shared_ptr<GameData>& gameData);
     // Loads the kind's scene without waiting and makes the game current.
     static void OnGameSelected(const std::shared_ptr<GameData>& gameData);
 

@@ -47,6 +47,14 @@ std::string ApiService::TimeOffsetText(int64_t offsetSeconds)
     return model::UrlText::TimeOffsetText(offsetSeconds);
 }
 
+ApiService::ApiService()
+{
+    // The owner outlives its token holder, so the holder may call back into it.
+    _tokens.RequestRefresh = [this](const std::string& refreshToken) {
+        return RefreshAccessToken(refreshToken);
+    };
+}
+
 void ApiService::Awake()
 {
     // The service's own creation step: no root test and no warning.
@@ -119,8 +127,9 @@ Observable<std::string> ApiService::RefreshAccessToken(const std::string& refres
 
 Observable<std::string> ApiService::GetUserInfo(const std::string& accessToken) const
 {
-    return WebRequestHelper::Get(GetAuth0UserInfoUrl(),
-                                 WebRequestHelper::Headers{{"Authorization", "Bearer " + accessToken}});
+    return WebRequestHelper::Get(
+        GetAuth0UserInfoUrl(),
+        WebRequestHelper::Headers{{"Authorization", TokenSession::Bearer(accessToken)}});
 }
 
 Observable<std::string> ApiService::Logout() const

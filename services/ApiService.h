@@ -6,13 +6,15 @@
 #include "model/content/AssetProtocol.h"
 #include "services/ApiConfiguration.h"
 #include "services/ApiEndpointAsset.h"
+#include "services/login/TokenSession.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// The backend client: the endpoint set in use, the region's API base, the access token, every
-// backend URL, and the four identity-service calls. It sends nothing else itself.
+// The backend client: the endpoint set in use, the region's API base, the token owner
+// (`TokenSession`, whose bearer value every authorised request carries), every backend URL, and
+// the four identity-service calls. It sends nothing else itself.
 //
 // URL values: user ids named `escapedUserId` come already escaped (EscapeUserId); ids named
 // `userId` or `...Id` text come as they are and are escaped here, so that no id can change the
@@ -35,16 +37,22 @@ public:
     // The device's offset from UTC as "[-]HH:MM:SS".
     static std::string TimeOffsetText(int64_t offsetSeconds);
 
+    ApiService();
+
     void SwitchServer(std::string_view regionCode);
     void Construct();
 
-    const std::string& AccessToken() const { return _accessToken; }
-    void SetAccessToken(std::string token) { _accessToken = std::move(token); }
+    // The trainee's tokens: sign-in and the session store and renew them there.
+    TokenSession& Tokens() { return _tokens; }
+    const TokenSession& Tokens() const { return _tokens; }
+    const std::string& AccessToken() const { return _tokens.AccessToken(); }
+    // In memory only, for callers that bring a token of their own.
+    void SetAccessToken(std::string token) { _tokens.SetAccessToken(std::move(token)); }
     const std::string& LoginUrl() const { return _loginUrl; }
     const std::string& APIDomain() const { return _apiDomain; }
     const std::string& Auth0Domain() const { return _auth0Domain; }
     const std::string& RedirectUri() const { return _redirectUri; }
-    std::string AuthorizationHeaderValue() const { return "Bearer " + _accessToken; }
+    std::string AuthorizationHeaderValue() const { return _tokens.BearerValue(); }
     // A new map each call, which the caller may extend.
     WebRequestHelper::Headers AuthorizationHeader() const
     {
@@ -130,7 +138,7 @@ private:
     std::string _loginUrl;
     std::string _redirectUri;
     std::string _apiDomain;
-    std::string _accessToken;
+    TokenSession _tokens{};
     // Settings: never logged, never shown.
     std::string _singlePageClientId;
     std::string _singlePageClientSecret;

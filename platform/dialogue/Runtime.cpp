@@ -253,11 +253,12 @@ void Runtime::EndSubtitle()
     if (!_active || !_subtitleActive)
         return;
     _subtitleActive = false;
-    ++_generation;
+    const int64_t generation = ++_generation;
     _sequencer.StopSubtitleSequences();
     if (auto* ui = _ui.Get())
         ui->HideSubtitle(_state.subtitle);
-    if (_active)
+    // The screen may have stopped the conversation meanwhile.
+    if (_active && generation == _generation)
         Proceed();
 }
 
@@ -293,11 +294,11 @@ void Runtime::SelectResponse(const Response& response)
         return;
     _menuActive = false;
     _menuTimeoutAt.reset();
-    ++_generation;
+    const int64_t generation = ++_generation;
     DialogueEntry* destination = response.destinationEntry;
     if (auto* ui = _ui.Get())
         ui->HideResponses();
-    if (_active)
+    if (_active && generation == _generation)
         Enter(destination);
 }
 

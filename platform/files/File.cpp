@@ -1,6 +1,7 @@
 #include "platform/files/File.h"
 
 #include "platform/files/Path.h"
+#include "platform/files/StaleTemporaries.h"
 
 #include <cerrno>
 #include <cstring>
@@ -82,7 +83,8 @@ std::optional<std::string> File::ReadAllText(std::string_view path, std::string*
 Status File::WriteAtomic(std::string_view path, std::span<const uint8_t> data, mode_t mode)
 {
     std::string target{path};
-    std::string temp = target + ".tmp.XXXXXX";
+    std::string temp = target;
+    temp.append(StaleTemporaries::kAtomicWrite).append(StaleTemporaries::kUniqueSuffix);
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return Status::Fail(Reason("Cannot create a temporary file for", path));

@@ -3,6 +3,7 @@
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
+#include "platform/files/StaleTemporaries.h"
 
 #include <cerrno>
 #include <cstring>
@@ -196,7 +197,8 @@ ZipArchive::ExtractResult ZipArchive::ExtractTo(std::string_view folder, const E
                 return result;
             }
         }
-        std::string temp = *target + ".part.XXXXXX";
+        std::string temp = *target;
+        temp.append(StaleTemporaries::kExtraction).append(StaleTemporaries::kUniqueSuffix);
         int fd = ::mkostemp(temp.data(), O_CLOEXEC);
         if (fd < 0) {
             result.status = Status::Fail("Cannot create '" + *target + "': " + std::strerror(errno));

@@ -11,7 +11,6 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/webview/Uri.h"
 #include "services/ApiService.h"
-#include "services/login/LoginModel.h"
 #include "services/login/TokenAnswer.h"
 #include "services/login/ports/ISignInSession.h"
 #include "services/scenes/SceneNames.h"
@@ -59,9 +58,8 @@ void LoginWebView::Start()
         session->ClearUserCachedData();
     }
 
-    std::string refreshToken = LoadRefreshToken();
-    if (!refreshToken.empty()) {
-        GetAccessToken(refreshToken);
+    if (!LoadRefreshToken().empty()) {
+        GetAccessToken();
         return;
     }
     ShowSignInPage();
@@ -141,45 +139,33 @@ void LoginWebView::SignInPageFailed(int status)
 
 std::string LoginWebView::LoadRefreshToken()
 {
-    ISignInSession* session = Session();
-    if (!session)
+    ApiService* api = ApiService::Instance();
+    if (!api)
         return {};
-    LoginModel& model = session->GetLoginModel();
-    model.Load();
-    return model.RefreshToken;
+    api->Tokens().Load();
+    return api->Tokens().RefreshToken();
 }
 
-void LoginWebView::GetAccessToken(const std::string& refreshToken)
+void LoginWebView::GetAccessToken()
 {
     ApiService* api = ApiService::Instance();
     if (!api)
         return;
     engine::Ref<LoginWebView> self(this);
-    auto retry = [self, refreshToken] {
-        if (self)
-            self->GetAccessToken(refreshToken);
-    };
-    auto fail = [retry](std::exception_ptr error) {
-        if (ISignInSession* session = ISignInSession::Current())
-            session->RefreshTokenRequestExceptionHandler(error, retry);
-    };
-    api->RefreshAccessToken(refreshToken)
-        .SubscribeUntilDestroy(
-            this,
-            [self, refreshToken, fail](const std::string& text) {
-                ISignInSession* session = self ? self->Session() : nullptr;
-                if (!session)
-                    return;
-                const TokenAnswer answer = TokenAnswer::Read(text);
-                if (answer.AccessToken.empty()) {
-                    fail(std::make_exception_ptr(
-                        std::runtime_error("The token answer carries no access token")));
-                    return;
-                }
-                self->Complete(answer.AccessToken, answer.RefreshTokenOr(refreshToken),
-                               session->GetLoginModel().RegionCode);
-            },
-            fail);
+    // The token owner stores the renewed tokens itself: this screen only goes on.
+    api->Tokens().Renew([self](std::exception_ptr error) {
+        if (!self)
+            return;
+        if (!error) {
+            self->EnterSession();
+            return;
+        }
+        if (ISignInSession* session = self->Session())
+            session->RefreshTokenRequestExceptionHandler(error, [self] {
+                if (self)
+                    self->GetAccessToken();
+            });
+    });
 }
 
 void LoginWebView::OnMessageReceveivedFromWebView(platform::WebView& view,
@@ -282,27 +268,32 @@ void LoginWebView::SaveLoginToken(const std::string& accessToken, const std::str
     if (accessToken.empty() || refreshToken.empty())
         throw std::invalid_argument("Refresh Token or Access Token cannot be null");
     ApiService* api = ApiService::Instance();
-    ISignInSession* session = Session();
-    if (!api || !session)
-        throw std::logic_error("Sign-in needs the backend client and the session object");
-    api->SetAccessToken(accessToken);
-    session->GetLoginModel().Save(accessToken, refreshToken, regionCode);
+    if (!api)
+        throw std::logic_error("Sign-in needs the backend client");
+    // A write failure is logged by the token record; the tokens still serve this run.
+    api->Tokens().SignIn(accessToken, refreshToken, regionCode);
 }
 
 void LoginWebView::Complete(const std::string& accessToken, const std::string& refreshToken,
                             const std::string& regionCode)
 {
-    ISignInSession* session = Session();
-    if (!session)
-        return;
     try {
         SaveLoginToken(accessToken, refreshToken, regionCode);
     } catch (const std::exception& e) {
         // Stopping here would leave the trainee on a blank screen: sign out to the sign-in page.
         engine::Debug::LogError(LogTag + ": " + e.what(), this);
-        session->OnUserLoggedOut();
+        if (ISignInSession* session = Session())
+            session->OnUserLoggedOut();
         return;
     }
+    EnterSession();
+}
+
+void LoginWebView::EnterSession()
+{
+    ISignInSession* session = Session();
+    if (!session)
+        return;
     session->OnUserLoggedIn();
     engine::SceneManager::LoadScene(SceneNames::Main);
 }

@@ -26,13 +26,13 @@ public:
     // Set in the scene: the identity service's namespaced claim holding "api_locale".
     std::string userMetadataClaimKey;
 
-    // Loads the session's token record and returns its refresh token.
+    // Loads the token file into the token owner and returns its refresh token.
     std::string LoadRefreshToken();
-    // Renews the session from a refresh token; a failure goes to the session's error route,
-    // whose retry renews again.
-    void GetAccessToken(const std::string& refreshToken);
+    // Renews the session from the stored refresh token (the token owner stores the answer); a
+    // failure goes to the session's error route, whose retry renews again.
+    void GetAccessToken();
     void OnMessageReceveivedFromWebView(platform::WebView& view, const platform::WebViewMessage& message);
-    // Gives the access token to the backend client and writes the token file. Throws
+    // Hands the three values to the token owner, which writes the token file. Throws
     // std::invalid_argument for an empty token.
     void SaveLoginToken(const std::string& accessToken, const std::string& refreshToken,
                         const std::string& regionCode);
@@ -57,6 +57,8 @@ private:
     // Saves, starts the session and loads "Main"; an empty token signs out instead of stalling.
     void Complete(const std::string& accessToken, const std::string& refreshToken,
                   const std::string& regionCode);
+    // Starts the session and loads "Main".
+    void EnterSession();
     ISignInSession* Session() const;
 
     std::string _loginUrl;

@@ -29,7 +29,7 @@
 #include "services/audio/AudioManager.h"
 #include "services/connectivity/InternetConnectionService.h"
 #include "services/localization/LocalizationManager.h"
-#include "services/login/TokenAnswer.h"
+#include "services/login/TokenSession.h"
 #include "services/scenes/SceneNames.h"
 #include "services/scenes/ScenesManager.h"
 #include "services/session/PersistentServicePorts.h"
@@ -51,12 +51,6 @@ void Breadcrumb(const std::string& text)
 bool NetworkReachable()
 {
     return platform::Reachability::InternetReachability() != platform::NetworkReachability::NotReachable;
-}
-
-// The identity service or the backend turned the credentials down: renewing again cannot help.
-bool IsCredentialRejection(int32_t status)
-{
-    return status == 400 || status == 401 || status == 403;
 }
 
 // What a failure breadcrumb says: the status and a fixed reason, never the answer's body, which
@@ -219,7 +213,7 @@ void PersistentService::InitializeModelsBesideCore()
 void PersistentService::OnUserLoggedIn()
 {
     if (ApiService* api = ApiService::Instance())
-        api->SwitchServer(_loginModel.RegionCode);
+        api->SwitchServer(api->Tokens().RegionCode());
     _isEssentialDataWasLoaded = false;
     _isAllDataWasLoaded = false;
     _loadDataDelegate = LoadStep::LoadStart;
@@ -482,7 +476,7 @@ void PersistentService::OnAuthenticationExpire()
         return;
     if (_isAllDataWasLoaded) {
         // One renewal at a time: a 401 while it runs waits for its answer.
-        if (_isRenewingToken)
+        if (IsRenewingAccessToken())
             return;
         PlayFullScreenLoadingIndicator();
         RenewAccessToken();
@@ -500,6 +494,19 @@ void PersistentService::OnAuthenticationExpire()
     engine::SceneManager::LoadScene(SceneNames::Login);
 }
 
+bool PersistentService::IsRenewingAccessToken() const
+{
+    ApiService* api = ApiService::Instance();
+    return api && api->Tokens().IsRenewing();
+}
+
+const LoginModel& PersistentService::GetLoginModel() const
+{
+    static const LoginModel none;
+    ApiService* api = ApiService::Instance();
+    return api ? api->Tokens().Record() : none;
+}
+
 void PersistentService::RenewAccessToken()
 {
     ApiService* api = ApiService::Instance();
@@ -507,49 +514,30 @@ void PersistentService::RenewAccessToken()
         OnRenewalFailed(std::make_exception_ptr(std::runtime_error("No backend client")));
         return;
     }
-    _isRenewingToken = true;
     engine::Ref<PersistentService> self(this);
-    const std::string refreshToken = _loginModel.RefreshToken;
-    api->RefreshAccessToken(refreshToken)
-        .Subscribe(
-            [self, refreshToken](const std::string& text) {
-                auto* s = self.Get();
-                if (!s)
-                    return;
-                const TokenAnswer answer = TokenAnswer::Read(text);
-                if (answer.AccessToken.empty()) {
-                    s->OnRenewalFailed(std::make_exception_ptr(
-                        std::runtime_error("the token answer carries no access token")));
-                    return;
-                }
-                s->_isRenewingToken = false;
-                if (auto status = s->_loginModel.Save(answer.AccessToken, answer.RefreshTokenOr(refreshToken),
-                                                      s->_loginModel.RegionCode);
-                    !status)
-                    Debug::LogError("The renewed tokens cannot be stored: " + status.error(), s);
-                if (ApiService* client = ApiService::Instance())
-                    client->SetAccessToken(answer.AccessToken);
-                s->StopLoadingIndicator();
-            },
-            [self](std::exception_ptr error) {
-                if (auto* s = self.Get())
-                    s->OnRenewalFailed(error);
-            });
+    api->Tokens().Renew([self](std::exception_ptr error) {
+        auto* s = self.Get();
+        if (!s)
+            return;
+        if (error) {
+            s->OnRenewalFailed(error);
+            return;
+        }
+        s->StopLoadingIndicator();
+    });
 }
 
 void PersistentService::OnRenewalFailed(std::exception_ptr error)
 {
-    _isRenewingToken = false;
     StopLoadingIndicator();
-    auto web = engine::rx::ErrorAs<WebError>(error);
-    if (web && !IsCredentialRejection(web->StatusCode)) {
-        // No answer, a server fault or a time-out: the session and its data stay.
+    if (!TokenSession::RefusesSession(error)) {
+        // No answer, a server fault, a time-out or a request to wait: the session and its data stay.
         Debug::LogWarning("Can not refresh access token: " + model::FailureText(error) + ", retry offered",
                           this);
         engine::Ref<PersistentService> self(this);
         OnConnectionErrorEvent.Raise([self] {
             auto* s = self.Get();
-            if (s && !s->_isRenewingToken && !s->_isSigningOut) {
+            if (s && !s->IsRenewingAccessToken() && !s->_isSigningOut) {
                 s->PlayFullScreenLoadingIndicator();
                 s->RenewAccessToken();
             }
@@ -564,7 +552,7 @@ void PersistentService::RefreshTokenRequestExceptionHandler(std::exception_ptr e
                                                             RetryAction retryMethod)
 {
     Debug::LogError("Download data fail with exception: " + model::FailureText(exception), this);
-    if (auto web = engine::rx::ErrorAs<WebError>(exception); web && !IsCredentialRejection(web->StatusCode)) {
+    if (!TokenSession::RefusesSession(exception)) {
         Debug::LogWarning("Connection error, please check", this);
         if (!OnConnectionErrorEvent.HasListeners())
             Debug::LogError("No connection popup listens; the renewal cannot be retried", this);
@@ -718,7 +706,6 @@ void PersistentService::ResetPersistentData(bool shouldRedirectToLoginScene, boo
     _isEssentialDataWasLoaded = false;
     _isAllDataWasLoaded = false;
     _loadDataDelegate = LoadStep::None;
-    _isRenewingToken = false;
     _performanceRefresh.Dispose();
     if (_coreGameModel)
         _coreGameModel->SetCurrentTrainingModule(nullptr);
@@ -726,7 +713,11 @@ void PersistentService::ResetPersistentData(bool shouldRedirectToLoginScene, boo
     if (shouldShowLoadingIndicator)
         PlayFullScreenLoadingIndicator();
     ForgetCurrentPanel();
-    _loginModel.Clear();
+    // Forgets the tokens and drops a renewal under way: its late answer brings nothing back.
+    if (ApiService* api = ApiService::Instance())
+        api->Tokens().Clear();
+    else
+        LoginModel{}.Clear();
     platform::PlayerPrefs::DeleteAll();
     platform::PlayerPrefs::Save();
     if (shouldRedirectToLoginScene)
@@ -738,10 +729,9 @@ void PersistentService::ResetPersistentData(std::shared_ptr<model::CoreGameModel
     ResetNavigationMemory();
     ClearUserCachedData();
     ResetCoreGameModelData();
-    if (auto status =
-            _loginModel.Save(_loginModel.AccessToken, _loginModel.RefreshToken, _loginModel.RegionCode);
-        !status)
-        Debug::LogError("The token file cannot be written again: " + status.error(), this);
+    if (ApiService* api = ApiService::Instance())
+        if (auto status = api->Tokens().SaveAgain(); !status)
+            Debug::LogError("The token file cannot be written again: " + status.error(), this);
     _isEssentialDataWasLoaded = false;
     _isAllDataWasLoaded = false;
     _loadDataDelegate = LoadStep::LoadBasicInfoData;

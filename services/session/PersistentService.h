@@ -41,8 +41,8 @@ class BadgesModel;
 
 class PersistentServicePorts;
 
-// The session object: lives from the start scene to the end of the run. It owns the token record
-// and the signed-in trainee's seven data models, runs the start-up load one step per frame, and
+// The session object: lives from the start scene to the end of the run. It owns the signed-in
+// trainee's seven data models, runs the start-up load one step per frame, and
 // carries the application-wide events through which models and screens talk. Screens and models
 // reach it through `Instance()`; screens hold no model of their own.
 class PersistentService : public SceneSingleton<PersistentService>,
@@ -159,12 +159,13 @@ public:
     // local state is cleared whatever it answers.
     void LogoutByUser();
     // Whether a token renewal is under way; further 401s wait for it.
-    bool IsRenewingAccessToken() const { return _isRenewingToken; }
+    bool IsRenewingAccessToken() const;
     // Whether the sign-out is posting the queued work before the reset.
     bool IsSigningOut() const { return _isSigningOut; }
 
     // ---- Ports the shell and sign-in read ----
-    LoginModel& GetLoginModel() override { return _loginModel; }
+    // The token owner's record (services/login/TokenSession), read only: the owner writes it.
+    const LoginModel& GetLoginModel() const;
     engine::rx::Event<RetryAction>& ConnectionErrorEvent() override { return OnConnectionErrorEvent; }
     bool IsViewedWelcomeScreen() const override { return GetIsViewedWelcomeScreen(); }
     void SetIsViewedWelcomeScreen(bool viewed) override { SetIsViewedWelcomeScreenPreference(viewed); }
@@ -200,7 +201,6 @@ private:
 
     std::string _persistentDataPath;
     std::string _baseAssetUrl;
-    LoginModel _loginModel{};
     std::shared_ptr<model::CoreGameModel> _coreGameModel;
     std::shared_ptr<model::PerformanceModel> _performanceModel;
     std::shared_ptr<model::BadgesModel> _badgesModel;
@@ -218,7 +218,6 @@ private:
     int64_t _quickPlayableGameId{0};
     std::string _archivePassword;
     std::string _assetProtocol{"https:"};
-    bool _isRenewingToken{false};
     bool _isSigningOut{false};
     engine::Connection _authenticationErrors;
     engine::rx::EventToken _reachabilityToken;

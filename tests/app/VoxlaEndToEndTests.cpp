@@ -324,3 +324,20 @@ TEST_F(VoxlaBinary, ASecondAppOnOneDataFolderStopsAndChangesNothing)
     RunResult after = Run("--data-dir '" + DataDir() + "' --script '" + script + "'");
     EXPECT_EQ(after.status, 0) << "the lock goes with the app that held it\n" << after.output;
 }
+
+TEST_F(VoxlaBinary, AStartClearsWhatAKilledRunLeftHalfWritten)
+{
+    fs::create_directories(DataDir() + "/combinedModules");
+    const std::string left[] = {DataDir() + "/combinedModules/coreGame.zarvo.tmp.K1ll3d",
+                                DataDir() + "/S1.zip.part.aBcDeF", DataDir() + ".prefs.json.tmp.000001"};
+    for (const auto& path : left)
+        std::ofstream(path) << "half";
+    const std::string mine = DataDir() + "/notes.tmp.mine";
+    std::ofstream(mine) << "not a temporary of the app";
+    std::string script = Write("quit.txt", "quit\n");
+    RunResult run = Run("--data-dir '" + DataDir() + "' --script '" + script + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const auto& path : left)
+        EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::exists(mine));
+}

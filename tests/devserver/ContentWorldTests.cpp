@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -209,6 +210,27 @@ TEST_F(ContentErrors, AMissingOrBadSourceGivesAnErrorNamingTheFile)
              t.Write("media.json", media.dump());
          },
          "is not a plain relative name"},
+        {"content file leaving its folder",
+         [](ContentErrors& t) {
+             auto media = t.Read("media.json");
+             media["/sp/psim3dconv/h1/visit.xml"] = {{"file", "../world.json"}};
+             t.Write("media.json", media.dump());
+         },
+         "is not a plain relative path"},
+        {"content file missing",
+         [](ContentErrors& t) {
+             auto media = t.Read("media.json");
+             media["/sp/psim3dconv/h1/visit.xml"] = {{"file", "roleplay/absent.xml"}};
+             t.Write("media.json", media.dump());
+         },
+         "\"roleplay/absent.xml\" cannot be read"},
+        {"content file by an absolute path",
+         [](ContentErrors& t) {
+             auto media = t.Read("media.json");
+             media["/sp/psim3dconv/h1/visit.xml"] = {{"file", "/etc/hostname"}};
+             t.Write("media.json", media.dump());
+         },
+         "is not a plain relative path"},
         {"training data not named by its module",
          [](ContentErrors& t) {
              fs::copy(t.folder / "pilot/training/10.json", t.folder / "pilot/training/ten.json");
@@ -247,6 +269,18 @@ TEST_F(ContentErrors, AMissingOrBadSourceGivesAnErrorNamingTheFile)
         }
     }
     EXPECT_THROW(ContentWorld::Load((folder / "absent").string(), kHost), ContentError);
+}
+
+// A "file" medium is served as the content folder holds it.
+TEST(ContentWorld, AFileMediumIsTheContentFileUnchanged)
+{
+    auto world = ContentWorld::Load(ContentWorld::DefaultFolder(), kHost);
+    std::ifstream in(ContentWorld::DefaultFolder() + "/roleplay/season-two-visit.xml", std::ios::binary);
+    std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto& medium = world.Media().at("/sp/psim3dconv/h1/visit.xml");
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(medium.bytes, expected);
+    EXPECT_EQ(medium.contentType, "text/xml");
 }
 
 TEST_F(ContentErrors, TheLocalBackendRefusesBadSourcesAndTheServerGoesOn)

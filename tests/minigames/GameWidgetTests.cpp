@@ -12,8 +12,8 @@
 #include "minigames/frame/ProgressTimeBar.h"
 #include "minigames/frame/ResponseButton.h"
 #include "minigames/frame/ScoreAnimation.h"
-#include "model/records/QnAMultipleChoiceText.h"
 #include "model/records/GameData.h"
+#include "model/records/QnAMultipleChoiceText.h"
 #include "tests/engine/UiScene.h"
 
 #include <algorithm>

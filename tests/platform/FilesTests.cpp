@@ -2,8 +2,10 @@
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
+#include "platform/files/StaleTemporaries.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -95,4 +97,41 @@ TEST(Directory, CreateListAndDeleteRecursively)
     EXPECT_FALSE(Directory::Exists(dir / "a"));
     EXPECT_TRUE(std::filesystem::exists("/etc/hostname") || std::filesystem::exists("/etc"));
     EXPECT_TRUE(Directory::GetFiles(dir / "missing").empty());
+}
+
+TEST(StaleTemporaries, OnlyRegularFilesOfTheAppsTemporaryNamingGo)
+{
+    namespace fs = std::filesystem;
+    TempDir data;
+    TempDir beside;
+    fs::create_directories(data / "media/deep");
+    const char* stale[] = {"coreGame.zarvo.tmp.a1B2c3", "media/deep/S1.zip.part.ZZZZZZ",
+                           "media/x.png.tmp.000000"};
+    const char* kept[] = {"coreGame.zarvo",   "notes.tmp.short", "tasks.zarvo.tmp.toolong1",
+                          "a.part.with-dash", ".tmp.abcdef",     "media/readme.tmp.txt",
+                          "login.txt"};
+    for (const char* name : stale)
+        std::ofstream(data / name) << "half";
+    for (const char* name : kept)
+        std::ofstream(data / name) << "keep";
+    // Not ours though named so: a folder, and a link that leads outside.
+    fs::create_directories(data / "folder.tmp.abcdef");
+    std::ofstream(beside / "outside") << "outside";
+    fs::create_symlink(beside / "outside", data / "link.tmp.abcdef");
+
+    EXPECT_EQ(StaleTemporaries::RemoveUnder(data.path()), std::size(stale));
+    for (const char* name : stale)
+        EXPECT_FALSE(fs::exists(data / name)) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(fs::exists(data / name)) << name;
+    EXPECT_TRUE(fs::is_directory(data / "folder.tmp.abcdef"));
+    EXPECT_TRUE(fs::is_symlink(data / "link.tmp.abcdef"));
+    EXPECT_TRUE(fs::exists(beside / "outside"));
+
+    // Beside one file, only that file's own temporaries.
+    std::ofstream(beside / "prefs.json.tmp.Qw3rty") << "half";
+    std::ofstream(beside / "other.json.tmp.Qw3rty") << "someone else's";
+    EXPECT_EQ(StaleTemporaries::RemoveBeside(beside / "prefs.json"), 1u);
+    EXPECT_FALSE(fs::exists(beside / "prefs.json.tmp.Qw3rty"));
+    EXPECT_TRUE(fs::exists(beside / "other.json.tmp.Qw3rty"));
 }

@@ -14,6 +14,7 @@
 #include "services/scenes/ScenesManager.h"
 #include "services/session/RetryDownloadPopup.h"
 #include "tests/services/SessionTestSupport.h"
+#include "tests/services/TokenFileWrites.h"
 
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,8 @@ TEST_F(SessionEndToEnd, AnExpiredTokenOnceLoadedRenewsOnceForTwo401sAndTheSessio
     world.Settle();
     const std::string before = world.TokenFileJson()["AccessToken"];
     const size_t renewals = world.Count("POST", "/oauth/token");
+    session_test::TokenFileWrites writes(world.DataFolder());
+    ASSERT_TRUE(writes.watching());
 
     // The renewal takes long enough for both 401s to arrive while it runs.
     world.server.InjectFault("POST", "/oauth/token", devserver::Fault{.delaySeconds = 0.3, .times = 1});
@@ -150,6 +153,7 @@ TEST_F(SessionEndToEnd, AnExpiredTokenOnceLoadedRenewsOnceForTwo401sAndTheSessio
     ASSERT_TRUE(world.Drive([&] { return !SessionWorld::Session().IsRenewingAccessToken(); }));
     world.Settle();
     EXPECT_EQ(world.Count("POST", "/oauth/token"), renewals + 1) << "one renewal for both";
+    EXPECT_EQ(writes.Count(), 1) << "the renewed token is written once";
     EXPECT_EQ(world.Count("GET", "/v3/UserProgress/Progress"), progressBefore + 2)
         << "failed requests are not sent again";
 
@@ -164,6 +168,15 @@ TEST_F(SessionEndToEnd, AnExpiredTokenOnceLoadedRenewsOnceForTwo401sAndTheSessio
     EXPECT_EQ(ApiService::Instance()->AccessToken(), tokens["AccessToken"]);
     EXPECT_EQ(world.ActiveScene(), "Main");
     EXPECT_TRUE(SessionWorld::Session().IsAllDataWasLoaded());
+    EXPECT_EQ(ApiService::Instance()->AuthorizationHeaderValue(),
+              "Bearer " + tokens["AccessToken"].get<std::string>());
+
+    // The silent renewal of the next start is one renewal and one write as well.
+    world.StartRun();
+    ASSERT_TRUE(world.RunUntilScene("Main"));
+    world.Settle();
+    EXPECT_EQ(world.Count("POST", "/oauth/token"), renewals + 2);
+    EXPECT_EQ(writes.Count(), 2);
 }
 
 TEST_F(SessionEndToEnd, ARenewalRefusedWithACredentialErrorSignsOutAndAnOfflineOneOffersARetry)

@@ -50,6 +50,14 @@ public:
     {
         return Drive([] { return Session().IsAllDataWasLoaded(); }, realSeconds);
     }
+    // Signs in, loads everything and lets the last answers settle.
+    bool StartToAllLoaded()
+    {
+        if (!StartToMain() || !DriveUntilAllLoaded())
+            return false;
+        Settle();
+        return true;
+    }
     void NoteStep()
     {
         auto step = Session().Step();

@@ -14,6 +14,7 @@
 #include "tests/services/SignInTestSupport.h"
 #include "training/TrainingPresenterV2.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -34,7 +35,9 @@ public:
 
     // With `withBadges` the catalogue holds one progress badge (the trainee has unlocked none).
     // With `withSurveys` Season One offers its pre- and post-survey (whose popup covers the screen).
-    explicit TrainingWorld(bool withBadges = true, bool withSurveys = false)
+    // `editSeasonOne` may change Season One's content before the backend serves it.
+    explicit TrainingWorld(bool withBadges = true, bool withSurveys = false,
+                           const std::function<void(json&)>& editSeasonOne = {})
         // Later routes replace the local backend's own: progress and badges answer from here.
         : progress(server, "/"), badges(server, "/")
     {
@@ -57,7 +60,10 @@ public:
             }
         }
         backend->training().SetBasicInfo(trainee, basic);
-        backend->training().SetTrainingData(kSeasonOne, SeasonOneData());
+        json seasonOne = SeasonOneData();
+        if (editSeasonOne)
+            editSeasonOne(seasonOne);
+        backend->training().SetTrainingData(kSeasonOne, seasonOne);
         backend->training().SetTrainingData(kSeasonTwo, SeasonTwoData());
         backend->content().ServeArchive(
             std::string("/content/") + devserver::SampleWorld::kLanguage + "/S2.zip",

@@ -16,14 +16,8 @@ ConversationDriver::ConversationDriver(Runtime& runtime, std::function<void()> s
     _alertConnection = runtime.alertShown().Connect([this](const std::string& message, float seconds) {
         _alerts.push_back({message, seconds});
     });
-    _sequenceConnection = runtime.sequencePlayed().Connect([this](const std::string& s) {
-        _sequences.push_back(s);
-        if (const ConversationState* state = _runtime.CurrentState();
-            state && state->subtitle.dialogueEntry && _runtime.IsSubtitleActive() &&
-            s == (state->subtitle.sequence.empty() ? _runtime.options().defaultSequence
-                                                   : state->subtitle.sequence))
-            _shown.push_back(state->subtitle.dialogueEntry->Title());
-    });
+    _sequenceConnection =
+        runtime.sequencePlayed().Connect([this](const std::string& s) { _sequences.push_back(s); });
     _endConnection = runtime.conversationEnded().Connect([this] { ++_ends; });
 }
 

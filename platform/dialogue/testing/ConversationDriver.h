@@ -45,8 +45,6 @@ public:
     const std::vector<Alert>& alerts() const { return _alerts; }
     const std::vector<std::string>& sequences() const { return _sequences; }
     int endNotifications() const { return _ends; }
-    // The titles of the entries shown as lines, in order.
-    const std::vector<std::string>& shownTitles() const { return _shown; }
 
 private:
     Runtime& _runtime;
@@ -55,7 +53,6 @@ private:
     std::string _error;
     std::vector<Alert> _alerts;
     std::vector<std::string> _sequences;
-    std::vector<std::string> _shown;
     int _ends{0};
     engine::Connection _alertConnection;
     engine::Connection _sequenceConnection;

@@ -5,16 +5,13 @@
 #include <exception>
 #include <functional>
 
-class LoginModel;
-
-// What the sign-in screen needs from the session object: its token record, the start of the
-// session, the error route of the renewal at start, the sign-out and the cache clearing. The
-// session object implements it on its component and registers itself as the current one.
+// What the sign-in screen needs from the session object: the start of the session, the error route of the
+// renewal at start, the sign-out and the cache clearing. The session object implements it on its component
+// and registers itself as the current one.
 class ISignInSession {
 public:
     virtual ~ISignInSession() = default;
 
-    virtual LoginModel& GetLoginModel() = 0;
     // Starts (or restarts) loading for the signed-in trainee.
     virtual void OnUserLoggedIn() = 0;
     // The error route of the token renewal at start; retryMethod renews again.

@@ -38,6 +38,15 @@ Strings ButtonTargets(const RecordingScreen& screen)
     return out;
 }
 
+// START, the customer's line and the player's line of the session fixture, up to its first menu.
+void ToFirstMenu(Runtime& runtime)
+{
+    ASSERT_TRUE(runtime.StartConversation("Interaction 1"));
+    for (int i = 0; i < 3; ++i)
+        runtime.OnContinue();
+    ASSERT_TRUE(runtime.IsResponseMenuActive());
+}
+
 } // namespace
 
 TEST(DialogueRuntime, TheSessionFixtureRunsLineByLineAndMenuByMenu)
@@ -86,6 +95,8 @@ TEST(DialogueRuntime, TheSessionFixtureRunsLineByLineAndMenuByMenu)
     EXPECT_FALSE(runtime.IsConversationActive());
     EXPECT_EQ(scene.listener->ends, 1);
     EXPECT_EQ(driver.endNotifications(), 1);
+    // Each line after the driver took over played the scene's default sequence.
+    EXPECT_EQ(driver.sequences(), Strings(7, "None()"));
 }
 
 TEST(DialogueRuntime, TheDriverFollowsTitlesNotPositions)
@@ -248,10 +259,7 @@ TEST(DialogueRuntime, ResponseButtonsComeFromTheTemplateAndGoOnHide)
 {
     DialogueScene scene(ReadFixture("session.xml"));
     Runtime& runtime = *scene.runtime;
-    ASSERT_TRUE(runtime.StartConversation("Interaction 1"));
-    runtime.OnContinue();
-    runtime.OnContinue();
-    runtime.OnContinue();
+    ToFirstMenu(runtime);
     ResponseMenu* menu = scene.screen->currentResponseMenu();
     auto buttons = menu->buttons();
     ASSERT_EQ(buttons.size(), 3u);
@@ -301,4 +309,38 @@ TEST(DialogueRuntime, TheContinueButtonFastForwardsTheTypewriter)
     EXPECT_EQ(scene.screen->shown.back()->Title(), "E1");
     panel->continueButton()->Press();
     EXPECT_EQ(scene.screen->shown.back()->Title(), "PC1");
+}
+
+TEST(DialogueRuntime, AResponseTimeOutPicksTheFirstAnswer)
+{
+    RuntimeOptions options;
+    options.responseTimeout = 2;
+    DialogueScene scene(ReadFixture("session.xml"), options);
+    Runtime& runtime = *scene.runtime;
+    ToFirstMenu(runtime);
+    ASSERT_TRUE(runtime.IsResponseMenuActive());
+    scene.driver.Advance(1.9);
+    EXPECT_TRUE(runtime.IsResponseMenuActive());
+    scene.driver.Advance(0.2);
+    EXPECT_FALSE(runtime.IsResponseMenuActive());
+    EXPECT_EQ(scene.screen->shown.back()->Title(), "UC 1A");
+}
+
+TEST(DialogueRuntime, AddingTheProjectAgainLeavesTheMasterDatabaseAsItWas)
+{
+    const std::string xml = ReadFixture("session.xml");
+    DialogueScene scene(xml);
+    Runtime& runtime = *scene.runtime;
+    auto project = Importer::ReadText(xml);
+    Database again = Importer::Convert(*project);
+    runtime.AddDatabase(again);
+    runtime.AddDatabase(again);
+    EXPECT_EQ(runtime.MasterDatabase().conversations().size(), 2u);
+    EXPECT_EQ(runtime.MasterDatabase().actors().size(), 3u);
+    // A screen's write to a shown entry lands in the master copy only.
+    ASSERT_TRUE(runtime.StartConversation("Interaction 1"));
+    runtime.OnContinue();
+    runtime.CurrentState()->subtitle.dialogueEntry->fields.SetValue("Dialogue Text", "trimmed");
+    EXPECT_EQ(runtime.MasterDatabase().GetDialogueEntry(1, 1)->LookupValue("Dialogue Text"), "trimmed");
+    EXPECT_NE(again.GetDialogueEntry(1, 1)->LookupValue("Dialogue Text"), "trimmed");
 }

@@ -1,0 +1,113 @@
+#include "services/login/TokenSession.h"
+
+#include "engine/Debug.h"
+#include "engine/rx/Errors.h"
+#include "foundation/web/WebError.h"
+#include "services/login/TokenAnswer.h"
+
+#include <stdexcept>
+
+using platform::Status;
+
+std::string TokenSession::Bearer(std::string_view accessToken)
+{
+    return "Bearer " + std::string(accessToken);
+}
+
+void TokenSession::NewGeneration()
+{
+    ++_generation;
+    _renewing = false;
+    _waiters.clear();
+}
+
+void TokenSession::Load()
+{
+    _record.Load();
+}
+
+Status TokenSession::SignIn(std::string accessToken, std::string refreshToken, std::string regionCode)
+{
+    if (accessToken.empty() || refreshToken.empty())
+        return Status::Fail("Refresh Token or Access Token cannot be null");
+    NewGeneration();
+    return _record.Save(std::move(accessToken), std::move(refreshToken), std::move(regionCode));
+}
+
+Status TokenSession::SaveAgain()
+{
+    return _record.Save(_record.AccessToken, _record.RefreshToken, _record.RegionCode);
+}
+
+void TokenSession::Clear()
+{
+    NewGeneration();
+    _record.Clear();
+}
+
+void TokenSession::Renew(RenewalDone done)
+{
+    if (done)
+        _waiters.push_back(std::move(done));
+    if (_renewing)
+        return;
+    if (!RequestRefresh) {
+        Finish(_generation, {}, nullptr,
+               std::make_exception_ptr(std::runtime_error("no backend client to renew the tokens")));
+        return;
+    }
+    _renewing = true;
+    const uint64_t generation = _generation;
+    const std::string sent = _record.RefreshToken;
+    auto self = _weak.GetWeakPtr();
+    RequestRefresh(sent).Subscribe(
+        [self, generation, sent](const std::string& text) {
+            if (auto* tokens = self.Get())
+                tokens->Finish(generation, sent, &text, nullptr);
+        },
+        [self, generation, sent](std::exception_ptr error) {
+            if (auto* tokens = self.Get())
+                tokens->Finish(generation, sent, nullptr, error);
+        });
+}
+
+void TokenSession::Finish(uint64_t generation, const std::string& sentRefreshToken, const std::string* answer,
+                          std::exception_ptr error)
+{
+    if (generation != _generation) {
+        engine::Debug::Log("A token renewal answered after the tokens were replaced; its answer is dropped");
+        return;
+    }
+    if (answer) {
+        const TokenAnswer read = TokenAnswer::Read(*answer);
+        if (read.AccessToken.empty()) {
+            error = std::make_exception_ptr(std::runtime_error("the token answer carries no access token"));
+        } else if (auto status = _record.Save(read.AccessToken, read.RefreshTokenOr(sentRefreshToken),
+                                              _record.RegionCode);
+                   !status) {
+            // The new token works for this run; the next start renews from the file again.
+            engine::Debug::LogError("The renewed tokens cannot be stored: " + status.error());
+        }
+    }
+    _renewing = false;
+    std::vector<RenewalDone> waiters = std::move(_waiters);
+    _waiters.clear();
+    auto self = _weak.GetWeakPtr();
+    for (auto& waiter : waiters) {
+        // A waiter that signs out starts a new generation: the others are not told any more.
+        if (!self || generation != _generation)
+            return;
+        waiter(error);
+    }
+}
+
+bool TokenSession::RefusesSession(int32_t status)
+{
+    return status >= 400 && status < 500 && status != 408 && status != 429;
+}
+
+bool TokenSession::RefusesSession(const std::exception_ptr& error)
+{
+    auto web = engine::rx::ErrorAs<WebError>(error);
+    return !web || RefusesSession(web->StatusCode);
+}
