@@ -78,6 +78,7 @@ void Engine::RunFrame(double dt)
     RunHooks(FramePhase::AfterUpdate);
     RunRoutines(false);
     RunHooks(FramePhase::Tweens);
+    RunHooks(FramePhase::Animation);
     RunUpdates(true);
     RunHooks(FramePhase::AfterLateUpdate);
     RunRoutines(true);

@@ -33,10 +33,11 @@ enum class FramePhase {
     MainThread,      // completed I/O: HTTP, web view, SDK callbacks
     AfterUpdate,     // timers and per-frame streams
     Tweens,          //
+    Animation,       // the legacy clip players sample their states
     AfterLateUpdate, // per-late-frame streams
     EndOfFrame,      // end-of-frame streams
 };
-inline constexpr size_t kFramePhaseCount = 6;
+inline constexpr size_t kFramePhaseCount = 7;
 
 struct FrameTime {
     double deltaTime{0};
@@ -60,7 +61,7 @@ public:
 
     // One frame, in this order: clocks; Input hooks; posted work and MainThread hooks; Start of new
     // components; Update; AfterUpdate hooks; routines waiting for a frame, seconds or a condition;
-    // Tweens hooks; LateUpdate; AfterLateUpdate hooks; end-of-frame routines and EndOfFrame hooks;
+    // Tweens hooks; Animation hooks; LateUpdate; AfterLateUpdate hooks; end-of-frame routines and EndOfFrame hooks;
     // deferred destroys; a pending scene load.
     void RunFrame(double dt);
     bool inFrame() const { return _inFrame; }

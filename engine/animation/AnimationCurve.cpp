@@ -8,6 +8,7 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : _keys(std::move(key
 {
     std::stable_sort(_keys.begin(), _keys.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    _autoTangents.assign(_keys.size(), false);
 }
 
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd)
@@ -32,7 +33,35 @@ int AnimationCurve::AddKey(const Keyframe& key)
     auto at = std::upper_bound(_keys.begin(), _keys.end(), key.time,
                                [](float t, const Keyframe& k) { return t < k.time; });
     auto inserted = _keys.insert(at, key);
-    return static_cast<int>(inserted - _keys.begin());
+    int index = static_cast<int>(inserted - _keys.begin());
+    _autoTangents.insert(_autoTangents.begin() + index, false);
+    return index;
+}
+
+int AnimationCurve::AddKey(float time, float value)
+{
+    int index = AddKey(Keyframe{time, value, 0, 0});
+    _autoTangents[static_cast<size_t>(index)] = true;
+    for (int i = index - 1; i <= index + 1; ++i)
+        Smooth(i);
+    return index;
+}
+
+void AnimationCurve::Smooth(int index)
+{
+    if (index < 0 || index >= length() || !_autoTangents[static_cast<size_t>(index)])
+        return;
+    auto slope = [this](int a, int b) {
+        const Keyframe& ka = _keys[static_cast<size_t>(a)];
+        const Keyframe& kb = _keys[static_cast<size_t>(b)];
+        float span = kb.time - ka.time;
+        return span > 0 ? (kb.value - ka.value) / span : 0.0f;
+    };
+    int before = index > 0 ? index - 1 : index;
+    int after = index + 1 < length() ? index + 1 : index;
+    float s = before == after ? 0.0f : slope(before, after);
+    Keyframe& k = _keys[static_cast<size_t>(index)];
+    k.inTangent = k.outTangent = s;
 }
 
 float AnimationCurve::Evaluate(float time) const

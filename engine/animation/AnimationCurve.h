@@ -28,10 +28,17 @@ public:
     int length() const { return static_cast<int>(_keys.size()); }
     // Keeps the keys ordered by time; returns the new key's index.
     int AddKey(const Keyframe& key);
+    // A key with automatic smooth tangents: an inner key takes the slope between its two
+    // neighbours, an end key the slope towards its one neighbour. Neighbours added this way are
+    // smoothed again as keys arrive; keys with given tangents keep theirs.
+    int AddKey(float time, float value);
     float Evaluate(float time) const;
 
 private:
+    void Smooth(int index);
+
     std::vector<Keyframe> _keys;
+    std::vector<bool> _autoTangents; // per key, parallel to _keys
 };
 
 } // namespace engine

@@ -217,7 +217,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const
         return {};
     auto& s = l.states[static_cast<size_t>(l.current)];
     int shortHash = StringToHash(s.name);
-    return {StringToHash(l.name + "." + s.name), shortHash, s.length, s.length > 0 ? l.time / s.length : 0, s.loop};
+    return {StringToHash(l.name + "." + s.name), shortHash, s.length, s.length > 0 ? l.time / s.length : 0,
+            s.loop};
 }
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime)

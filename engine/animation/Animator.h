@@ -42,7 +42,10 @@ public:
                      const std::string& eventName = {}, float eventDelay = 0);
     // What a named animation event calls (the method of the object's component).
     void SetEventHandler(const std::string& eventName, EventHandler handler);
-    void SetOverrideSlot(const std::string& slot, const std::string& clipName) { _overrides[slot] = clipName; }
+    void SetOverrideSlot(const std::string& slot, const std::string& clipName)
+    {
+        _overrides[slot] = clipName;
+    }
     bool hasOverrideController() const { return !_overrides.empty(); }
     const std::map<std::string, std::string>& overrides() const { return _overrides; }
 

@@ -47,6 +47,10 @@ public:
     // silence otherwise or when not playing.
     void GetOutputData(std::span<float> samples, int channel) const;
 
+    // Below every application class, so the play position is current when their Update reads it.
+    static constexpr int kExecutionOrder = -1'000'000;
+    int ExecutionOrder() const override { return kExecutionOrder; }
+
 protected:
     void Awake() override;
     void Update() override;

@@ -48,7 +48,60 @@ bool GetLE(std::span<const uint8_t>& in, int size, uint64_t& value)
     return true;
 }
 
+// Counts nesting while the decoder walks the payload; refusing a level stops the walk there, before
+// the decoder goes one call deeper.
+class DepthLimit {
+public:
+    using json = nlohmann::json;
+
+    explicit DepthLimit(size_t maxDepth) : _maxDepth(maxDepth) {}
+
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(json::number_integer_t) { return true; }
+    bool number_unsigned(json::number_unsigned_t) { return true; }
+    bool number_float(json::number_float_t, const json::string_t&) { return true; }
+    bool string(json::string_t&) { return true; }
+    bool binary(json::binary_t&) { return true; }
+    bool start_object(size_t) { return Enter(); }
+    bool key(json::string_t&) { return true; }
+    bool end_object() { return Leave(); }
+    bool start_array(size_t) { return Enter(); }
+    bool end_array() { return Leave(); }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    bool tooDeep() const { return _tooDeep; }
+
+private:
+    bool Enter()
+    {
+        if (++_depth <= _maxDepth)
+            return true;
+        _tooDeep = true;
+        return false;
+    }
+    bool Leave()
+    {
+        --_depth;
+        return true;
+    }
+
+    size_t _maxDepth;
+    size_t _depth{0};
+    bool _tooDeep{false};
+};
+
 } // namespace
+
+Status ObjectGraphSerializer::CheckDepth(std::span<const uint8_t> payload)
+{
+    DepthLimit limit(MaxDepth);
+    nlohmann::json::sax_parse(payload.begin(), payload.end(), &limit, nlohmann::json::input_format_t::cbor,
+                              true);
+    if (limit.tooDeep())
+        return Status::Fail("payload nests deeper than " + std::to_string(MaxDepth) + " levels");
+    return Status::Ok();
+}
 
 Bytes ObjectGraphSerializer::Frame(std::string_view rootName, const std::vector<uint8_t>& payload)
 {

@@ -37,7 +37,15 @@ public:
         std::span<const uint8_t> payload;
         if (auto status = Unframe(bytes, T::RecordName, payload); !status)
             return status;
-        auto tree = nlohmann::json::from_cbor(payload.begin(), payload.end(), true, false);
+        if (auto status = CheckDepth(payload); !status)
+            return status;
+        nlohmann::json tree;
+        try {
+            tree = nlohmann::json::from_cbor(payload.begin(), payload.end(), true, false);
+        } catch (const nlohmann::json::exception&) {
+            // Some faults (an array claiming more items than memory holds) throw even so.
+            return Status::Fail("damaged payload");
+        }
         if (tree.is_discarded())
             return Status::Fail("damaged payload");
         json::detail::ReadContext ctx;
@@ -83,8 +91,15 @@ public:
         return true;
     }
 
-private:
+    // Deeper payloads are refused before decoding: the decoder recurses once per level, and a
+    // crafted file could otherwise exhaust the stack at every start. Records nest a few levels.
+    static constexpr size_t MaxDepth = 256;
+
+    // The file's bytes for a payload: header, root name, size and checksum, then the payload.
     static Bytes Frame(std::string_view rootName, const std::vector<uint8_t>& payload);
+
+private:
+    static Status CheckDepth(std::span<const uint8_t> payload);
     static Status Unframe(std::span<const uint8_t> bytes, std::string_view rootName,
                           std::span<const uint8_t>& payload);
     static Status WriteFile(std::string_view path, const Bytes& bytes);

@@ -138,3 +138,42 @@ TEST(ObjectGraphSerializer, AnUnlistedSubclassIsRefusedAndTheOldFileStays)
     EXPECT_NE(status.error().find("unlisted subclass"), std::string::npos);
     EXPECT_TRUE(ObjectGraphSerializer::Read<CoreModel>(path));
 }
+
+TEST(ObjectGraphSerializer, CraftedPayloadsReadAsNoCacheAndTheNextSaveReplacesThem)
+{
+    // Valid frame, valid checksum, a payload of nested one-element arrays around a null.
+    auto nested = [](size_t levels) {
+        std::vector<uint8_t> payload(levels, 0x81);
+        payload.push_back(0xF6);
+        return ObjectGraphSerializer::Frame(CoreModel::RecordName, payload);
+    };
+    TempDir dir;
+    const auto path = dir / "core.zarvo";
+    for (size_t levels : {ObjectGraphSerializer::MaxDepth + 1, size_t{160'000}}) {
+        ASSERT_TRUE(platform::File::WriteAllBytes(path, nested(levels)));
+        engine::LogCapture logs;
+        EXPECT_FALSE(ObjectGraphSerializer::Read<CoreModel>(path)) << levels;
+        EXPECT_TRUE(logs.Contains(engine::LogType::Warning, "nests deeper than")) << levels;
+    }
+    // An array that claims more items than memory can hold.
+    ASSERT_TRUE(platform::File::WriteAllBytes(
+        path, ObjectGraphSerializer::Frame(CoreModel::RecordName,
+                                           {0xA1, 0x65, 'G', 'a', 'm', 'e', 's', 0x9B, 0xFF, 0xFF, 0xFF, 0xFF,
+                                            0xFF, 0xFF, 0xFF, 0xF0, 0xF6})));
+    {
+        engine::LogCapture logs;
+        EXPECT_FALSE(ObjectGraphSerializer::Read<CoreModel>(path));
+        EXPECT_TRUE(logs.Contains(engine::LogType::Warning, "damaged payload"));
+    }
+    // Within the limit the payload decodes (and is then refused for its shape, not its depth).
+    ASSERT_TRUE(platform::File::WriteAllBytes(path, nested(ObjectGraphSerializer::MaxDepth)));
+    {
+        engine::LogCapture logs;
+        EXPECT_FALSE(ObjectGraphSerializer::Read<CoreModel>(path));
+        EXPECT_FALSE(logs.Contains(engine::LogType::Warning, "nests deeper than"));
+    }
+    ASSERT_TRUE(ObjectGraphSerializer::Write(path, SampleModel()));
+    auto back = ObjectGraphSerializer::Read<CoreModel>(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Games.size(), 1u);
+}
