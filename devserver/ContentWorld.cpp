@@ -143,13 +143,13 @@ MadeMedium Make(const std::string& name, const nlohmann::json& described, const 
         throw std::invalid_argument("an image is a .png or .jpg file");
     }
     if (kind == "sound") {
-        if (ext != "wav")
-            throw std::invalid_argument("a sound is a .wav file");
+        if (ext != "wav" && ext != "ogg")
+            throw std::invalid_argument("a sound is a .wav or .ogg file");
         double seconds =
             value.contains("seconds") && value["seconds"].is_number() ? value["seconds"].get<double>() : 0.5;
         double hertz =
             value.contains("hertz") && value["hertz"].is_number() ? value["hertz"].get<double>() : 440;
-        return {MediaMaker::Wav(seconds, hertz), {}};
+        return {ext == "ogg" ? MediaMaker::Ogg(seconds, hertz) : MediaMaker::Wav(seconds, hertz), {}};
     }
     if (kind == "pdf") {
         if (ext != "pdf")

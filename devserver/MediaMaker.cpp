@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <numbers>
 #include <stdexcept>
+#include <vorbis/vorbisenc.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -118,6 +119,94 @@ std::string MediaMaker::Wav(double seconds, double hertz)
         double value = std::sin(2 * std::numbers::pi * hertz * i / rate) * 8000;
         PutLittle(out, static_cast<uint32_t>(static_cast<int16_t>(value)) & 0xffff, 2);
     }
+    return out;
+}
+
+namespace {
+
+void AppendPage(std::string& out, const ogg_page& page)
+{
+    out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+    out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+}
+
+// The encoder's state, released on every path out.
+struct VorbisEncoder {
+    vorbis_info info{};
+    vorbis_comment comment{};
+    vorbis_dsp_state dsp{};
+    vorbis_block block{};
+    ogg_stream_state stream{};
+    bool analysing{false};
+
+    VorbisEncoder() { vorbis_info_init(&info); }
+    ~VorbisEncoder()
+    {
+        if (analysing) {
+            ogg_stream_clear(&stream);
+            vorbis_block_clear(&block);
+            vorbis_dsp_clear(&dsp);
+            vorbis_comment_clear(&comment);
+        }
+        vorbis_info_clear(&info);
+    }
+    VorbisEncoder(const VorbisEncoder&) = delete;
+    VorbisEncoder& operator=(const VorbisEncoder&) = delete;
+};
+
+} // namespace
+
+std::string MediaMaker::Ogg(double seconds, double hertz)
+{
+    if (!(seconds > 0 && seconds <= 10))
+        throw std::invalid_argument("A sound lasts more than 0 and at most 10 seconds");
+    constexpr long rate = 16000;
+    const auto samples = static_cast<long>(std::lround(seconds * rate));
+    VorbisEncoder enc;
+    if (vorbis_encode_init_vbr(&enc.info, 1, rate, 0.1f) != 0)
+        throw std::runtime_error("Cannot set up the Ogg Vorbis encoder");
+    vorbis_comment_init(&enc.comment);
+    vorbis_analysis_init(&enc.dsp, &enc.info);
+    vorbis_block_init(&enc.dsp, &enc.block);
+    ogg_stream_init(&enc.stream, 1); // one logical stream, so a fixed serial keeps files identical
+    enc.analysing = true;
+
+    std::string out;
+    ogg_packet header{}, comments{}, codebooks{};
+    vorbis_analysis_headerout(&enc.dsp, &enc.comment, &header, &comments, &codebooks);
+    ogg_stream_packetin(&enc.stream, &header);
+    ogg_stream_packetin(&enc.stream, &comments);
+    ogg_stream_packetin(&enc.stream, &codebooks);
+    ogg_page page{};
+    while (ogg_stream_flush(&enc.stream, &page) != 0)
+        AppendPage(out, page);
+
+    constexpr long chunk = 1024;
+    for (long done = 0; done <= samples;) {
+        long n = std::min(chunk, samples - done);
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&enc.dsp, static_cast<int>(n));
+            for (long i = 0; i < n; ++i)
+                buffer[0][i] = static_cast<float>(
+                    hertz > 0
+                        ? std::sin(2 * std::numbers::pi * hertz * static_cast<double>(done + i) / rate) * 0.25
+                        : 0);
+        }
+        vorbis_analysis_wrote(&enc.dsp, static_cast<int>(n)); // 0 ends the stream
+        done += n > 0 ? n : 1;
+        while (vorbis_analysis_blockout(&enc.dsp, &enc.block) == 1) {
+            vorbis_analysis(&enc.block, nullptr);
+            vorbis_bitrate_addblock(&enc.block);
+            ogg_packet packet{};
+            while (vorbis_bitrate_flushpacket(&enc.dsp, &packet) == 1) {
+                ogg_stream_packetin(&enc.stream, &packet);
+                while (ogg_stream_pageout(&enc.stream, &page) != 0)
+                    AppendPage(out, page);
+            }
+        }
+    }
+    while (ogg_stream_flush(&enc.stream, &page) != 0)
+        AppendPage(out, page);
     return out;
 }
 

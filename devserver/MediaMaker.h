@@ -20,6 +20,8 @@ public:
     static std::string Jpeg(int width, int height, Colour colour);
     // 16-bit mono PCM at 8 kHz.
     static std::string Wav(double seconds, double hertz);
+    // Ogg Vorbis, mono at 16 kHz, exactly `seconds` long; hertz 0 gives silence.
+    static std::string Ogg(double seconds, double hertz);
     // One page with the title and the lines of text under it.
     static std::string Pdf(const std::string& title, const std::vector<std::string>& lines);
 };

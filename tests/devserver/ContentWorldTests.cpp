@@ -140,6 +140,8 @@ TEST(ContentWorld, GeneratedMediaAreValidFilesOfTheirKind)
             EXPECT_TRUE(CrossReferencesHold(medium.bytes));
         } else if (medium.contentType == "audio/wav") {
             EXPECT_TRUE(medium.bytes.starts_with("RIFF") && medium.bytes.substr(8, 4) == "WAVE");
+        } else if (medium.contentType == "audio/ogg") {
+            EXPECT_TRUE(medium.bytes.starts_with("OggS"));
         }
     }
     EXPECT_GT(images, 10);

@@ -1,0 +1,185 @@
+#include "model/core/GuidelineFiles.h"
+
+#include "engine/Debug.h"
+#include "model/RequestFailure.h"
+#include "model/core/CoreMediaRecords.h"
+#include "platform/json/JsonRecord.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace model {
+
+using engine::Debug;
+using engine::rx::Observable;
+
+namespace {
+
+template <class T> WebRequestHelper::Bytes JsonBody(const T& value)
+{
+    return WebRequestHelper::Utf8(platform::json::JsonRecord::Write(value));
+}
+
+} // namespace
+
+GuidelineFiles::GuidelineFiles(const CoreSettings& settings, CoreContent& content, CoreGameStore& store,
+                               std::weak_ptr<CoreGameSession> session, std::shared_ptr<const Backend> backend,
+                               std::shared_ptr<MediaPlaceholders> media)
+    : _settings(settings), _content(content), _store(store), _session(std::move(session)),
+      _backend(std::move(backend)), _media(std::move(media))
+{}
+
+std::string GuidelineFiles::Folder() const
+{
+    return platform::Path::Combine(_settings.dataFolder, "guidelines");
+}
+
+Observable<std::string> GuidelineFiles::GetStatuses()
+{
+    return _backend->Get(_backend->GetGuidelineStatusesUrl(_content.EscapedUserId()));
+}
+
+Observable<std::string> GuidelineFiles::PostHasChanged(const GuidelineStatusesData& data)
+{
+    return _backend->Post(_backend->PostGuidelinesIsChangeUrl(), JsonBody(data), _backend->JsonHeaders());
+}
+
+void GuidelineFiles::PutViewStateIsChange(const GuidelineStatusesData& data)
+{
+    _backend->Put(_backend->PutGuidelineViewStateUrl(), JsonBody(data), _backend->JsonHeaders())
+        .Subscribe([](const std::string&) { Debug::Log("Finished put Guideline View State"); },
+                   [](std::exception_ptr error) {
+                       Debug::LogError("E90310506: Put Guideline View State failed: " + FailureText(error));
+                   });
+}
+
+void GuidelineFiles::OnPutViewState(EpisodeGuidelineData& episodeGuideline)
+{
+    GuidelineStatusesData record;
+    record.moduleId = static_cast<int32_t>(episodeGuideline.ModuleId);
+    record.extUserId = _content.UserId();
+    record.guideLineExternalId = episodeGuideline.RichPdfContentfulId;
+    record.isView = episodeGuideline.IsView;
+    if (episodeGuideline.HasCreatedOnDashboard) {
+        PutViewStateIsChange(record);
+        return;
+    }
+    auto self = _weakFactory.GetWeakPtr();
+    std::string moduleContentId = episodeGuideline.RichPdfContentfulId;
+    int64_t moduleId = episodeGuideline.ModuleId;
+    PostHasChanged(record).Subscribe(
+        [self, moduleContentId, moduleId](const std::string&) {
+            Debug::Log("Finished Post Guideline View State");
+            auto* files = self.Get();
+            if (!files)
+                return;
+            // The set may have been replaced meanwhile; the flag goes on the record kept now.
+            if (auto set = files->_content.GetModuleGuidelines(static_cast<int32_t>(moduleId)))
+                for (const auto& guideline : set->EpisodeGuidelines)
+                    if (guideline && guideline->RichPdfContentfulId == moduleContentId)
+                        guideline->HasCreatedOnDashboard = true;
+        },
+        [](std::exception_ptr error) {
+            Debug::LogError("E90310507: Post Guideline View State failed: " + FailureText(error));
+        });
+}
+
+Observable<GuidelineFiles::Request>
+GuidelineFiles::DownloadPdf(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline)
+{
+    if (!gameGuideline || !gameGuideline->PDFContentData || gameGuideline->PDFContentData->url.empty())
+        return Observable<Request>::Throw(std::runtime_error("E90310508: The guideline has no PDF"));
+    engine::rx::AsyncSubject<Request> result;
+    auto self = _weakFactory.GetWeakPtr();
+    std::weak_ptr<EpisodeGuidelineData> weakGuideline = gameGuideline;
+    WebRequestHelper::GetRequest(_settings.MediaRequestUrl(gameGuideline->PDFContentData->url))
+        .Subscribe(
+            [self, gameGuideline, result](const Request& download) {
+                if (auto* files = self.Get()) {
+                    gameGuideline->PDFContentData->SetData(*download);
+                    if (!gameGuideline->IsView) {
+                        gameGuideline->IsView = true;
+                        files->OnPutViewState(*gameGuideline);
+                    }
+                    files->Save(gameGuideline, true);
+                }
+                result.OnNext(download);
+                result.OnCompleted();
+            },
+            [self, weakGuideline, result](std::exception_ptr error) {
+                auto* files = self.Get();
+                auto guideline = weakGuideline.lock();
+                if (files && guideline)
+                    if (auto session = files->_session.lock())
+                        session->OnDownloadFailed(
+                            DownloadFailure{DownloadFailureKind::Connection, 0,
+                                            "Error download guideline PDF contentfulID: " +
+                                                guideline->PDFContentData->ContentfulId},
+                            [self, weakGuideline] {
+                                auto* f = self.Get();
+                                auto g = weakGuideline.lock();
+                                if (f && g)
+                                    f->DownloadPdf(g);
+                            });
+                result.OnError(error);
+            });
+    return result.AsObservable();
+}
+
+Observable<std::vector<GuidelineFiles::Request>> GuidelineFiles::DownloadCurrentModuleThumbnails()
+{
+    auto module = _content.CurrentTrainingModule();
+    auto set = module ? _content.GetModuleGuidelines(module->DatabaseId) : nullptr;
+    if (!set)
+        return Observable<std::vector<Request>>::Throw(
+            std::runtime_error("E90310509: The current module has no guideline set"));
+    std::vector<std::shared_ptr<EpisodeGuidelineData>> guidelines;
+    std::vector<Observable<Request>> downloads;
+    for (const auto& guideline : set->EpisodeGuidelines)
+        if (guideline && guideline->ThumbnailData && !guideline->ThumbnailData->url.empty()) {
+            guidelines.push_back(guideline);
+            downloads.push_back(
+                WebRequestHelper::GetRequest(_settings.MediaRequestUrl(guideline->ThumbnailData->url)));
+        }
+    engine::rx::AsyncSubject<std::vector<Request>> result;
+    auto self = _weakFactory.GetWeakPtr();
+    engine::rx::WhenAll(std::move(downloads))
+        .Subscribe(
+            [self, guidelines, result](const std::vector<Request>& finished) {
+                if (auto* files = self.Get())
+                    for (size_t i = 0; i < finished.size() && i < guidelines.size(); ++i) {
+                        Debug::Log("OnFinishedLoadThumbnailGuideline guidelineAsset: " +
+                                   guidelines[i]->RichPdfContentfulId +
+                                   " URL: " + guidelines[i]->ThumbnailData->url);
+                        guidelines[i]->ThumbnailData->SetData(*finished[i]);
+                        files->Save(guidelines[i], false);
+                    }
+                result.OnNext(finished);
+                result.OnCompleted();
+            },
+            [self, result](std::exception_ptr error) {
+                if (auto* files = self.Get())
+                    if (auto session = files->_session.lock())
+                        session->OnDownloadFailed(DownloadFailure{DownloadFailureKind::Connection, 0,
+                                                                  "Error download guideline thumbnail"},
+                                                  [self] {
+                                                      if (auto* f = self.Get())
+                                                          f->DownloadCurrentModuleThumbnails();
+                                                  });
+                result.OnError(error);
+            });
+    return result.AsObservable();
+}
+
+void GuidelineFiles::Save(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline, bool isPDF)
+{
+    if (!gameGuideline)
+        return;
+    std::error_code ignored;
+    std::filesystem::create_directories(Folder(), ignored);
+    CoreMediaRecords::WriteMedia(isPDF ? gameGuideline->PDFContentData : gameGuideline->ThumbnailData,
+                                 Folder(), *_media);
+    _store.Save();
+}
+
+} // namespace model

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/WeakFactory.h"
+#include "model/content/MediaPlaceholders.h"
+#include "model/core/CoreContent.h"
+#include "model/core/CoreGameStore.h"
+#include "model/core/CoreSettings.h"
+#include "model/download/ResumeableDownloader.h"
+#include "model/ports/Backend.h"
+#include "model/ports/CoreGameSession.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace model {
+
+// A module's content: its archive downloaded (resumably) and extracted, then the training data
+// fetched and parsed into sessions, games and missions bound to their media.
+class ModuleContent {
+public:
+    ModuleContent(const CoreSettings& settings, CoreContent& content, CoreGameStore& store,
+                  std::weak_ptr<CoreGameSession> session, std::shared_ptr<const Backend> backend,
+                  std::shared_ptr<MediaPlaceholders> media);
+    ModuleContent(const ModuleContent&) = delete;
+    ModuleContent& operator=(const ModuleContent&) = delete;
+
+    // Makes the module current and, unless its content is done, downloads, extracts and parses it.
+    void DownloadOrLoadModuleV2(const std::shared_ptr<TrainingModuleData>& module);
+    bool IsDownloadCurrentModuleDone() const;
+    ResumeableDownloader& Downloader() { return *_downloader; }
+    // Fetches the training data and parses the module whose archive is extracted.
+    void ParseCombinedModuleAssets(int32_t moduleId);
+    // Module download progress, 0 to 1.
+    std::function<void(float)> OnNotifyDownloadModuleProgress;
+
+private:
+    bool DecompressZipAsset(const std::string& filePath);
+    void ParseTrainingData(int32_t moduleId, const std::string& answer);
+    void ReportModuleFailure(int32_t moduleId, const std::string& reason, bool reparseOnly);
+
+    const CoreSettings& _settings;
+    CoreContent& _content;
+    CoreGameStore& _store;
+    std::weak_ptr<CoreGameSession> _session;
+    std::shared_ptr<const Backend> _backend;
+    std::shared_ptr<MediaPlaceholders> _media;
+    std::unique_ptr<ResumeableDownloader> _downloader;
+    engine::WeakFactory<ModuleContent> _weakFactory{this};
+};
+
+} // namespace model

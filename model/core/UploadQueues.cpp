@@ -1,0 +1,160 @@
+#include "model/core/UploadQueues.h"
+
+#include "engine/Debug.h"
+#include "model/RequestFailure.h"
+#include "platform/json/JsonRecord.h"
+#include "platform/serialize/ObjectGraphSerializer.h"
+
+#include <algorithm>
+
+namespace model {
+
+using engine::Debug;
+using engine::rx::Observable;
+
+namespace {
+
+template <class T> void Append(std::vector<T>& to, const std::vector<T>& from)
+{
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+template <class T> WebRequestHelper::Bytes JsonBody(const T& value)
+{
+    return WebRequestHelper::Utf8(platform::json::JsonRecord::Write(value));
+}
+
+} // namespace
+
+UploadQueues::UploadQueues(const CoreSettings& settings, const CoreContent& content,
+                           std::weak_ptr<CoreGameSession> session, std::shared_ptr<const Backend> backend)
+    : _settings(settings), _content(content), _session(std::move(session)), _backend(std::move(backend))
+{
+    // What was in flight when the last run ended was never confirmed: it waits again.
+    if (auto kept = platform::ObjectGraphSerializer::Read<PendingUploads>(
+            platform::Path::Combine(_settings.modelFolder, kFileName))) {
+        _pending.WaitingScores = std::move(kept->ScoresInFlight);
+        Append(_pending.WaitingScores, kept->WaitingScores);
+        _pending.WaitingFeedbacks = std::move(kept->FeedbacksInFlight);
+        Append(_pending.WaitingFeedbacks, kept->WaitingFeedbacks);
+    }
+}
+
+void UploadQueues::Save()
+{
+    auto status = platform::ObjectGraphSerializer::Write(
+        platform::Path::Combine(_settings.modelFolder, kFileName), _pending);
+    if (!status)
+        Debug::LogError("E90310501: Cannot keep the upload queues: " + status.error());
+}
+
+Observable<std::string> UploadQueues::PostScores(const std::vector<GameScore>& scores) const
+{
+    Debug::Log("Post scores request");
+    return _backend->Post(_backend->PostScoresUrl(_content.UserId()), JsonBody(scores),
+                          _backend->JsonHeaders());
+}
+
+void UploadQueues::SyncScores(const std::vector<GameScore>& userScores)
+{
+    if (!userScores.empty()) {
+        Append(_pending.WaitingScores, userScores);
+        Save();
+    }
+    // One batch at a time: scores queued meanwhile go with the next one.
+    if (_pending.WaitingScores.empty() || !_pending.ScoresInFlight.empty())
+        return;
+    _pending.ScoresInFlight = std::move(_pending.WaitingScores);
+    _pending.WaitingScores.clear();
+    Save();
+    if (auto session = _session.lock())
+        session->PlayFullScreenLoadingIndicator();
+
+    auto self = _weakFactory.GetWeakPtr();
+    std::weak_ptr<CoreGameSession> weakSession = _session;
+    PostScores(_pending.ScoresInFlight)
+        .Subscribe(
+            [self, weakSession](const std::string&) {
+                auto* queues = self.Get();
+                if (!queues)
+                    return;
+                queues->_pending.ScoresInFlight.clear();
+                queues->Save();
+                if (auto session = weakSession.lock()) {
+                    session->RaiseScoreSubmitted();
+                    session->StopFullScreenLoadingIndicator();
+                }
+                Debug::Log("Post scores Success!");
+                // Scores that arrived while the batch was out go now.
+                if ((queues = self.Get()))
+                    queues->SyncScores();
+            },
+            [self, weakSession](std::exception_ptr error) {
+                if (auto session = weakSession.lock())
+                    session->StopFullScreenLoadingIndicator();
+                Debug::LogError("Can not sync scores:" + FailureText(error));
+                auto* queues = self.Get();
+                if (!queues)
+                    return;
+                // Behind anything queued since the batch went out.
+                Append(queues->_pending.WaitingScores, queues->_pending.ScoresInFlight);
+                queues->_pending.ScoresInFlight.clear();
+                queues->Save();
+            });
+}
+
+Observable<std::string> UploadQueues::PostUserFeedbacks(const UserFeedbackData& feedbackData) const
+{
+    return _backend->Post(_backend->PostUserFeedbackUrl(), JsonBody(feedbackData), _backend->JsonHeaders());
+}
+
+void UploadQueues::AddUserFeedback(int32_t useful, const std::string& externalGameId)
+{
+    _pending.WaitingFeedbacks.emplace_back(_content.UserId(), useful, externalGameId,
+                                           _content.currentTrainingSessionId);
+    Save();
+    SyncUserfeedbacks();
+}
+
+void UploadQueues::SyncUserfeedbacks()
+{
+    if (_pending.WaitingFeedbacks.empty())
+        return;
+    auto batch = std::move(_pending.WaitingFeedbacks);
+    _pending.WaitingFeedbacks.clear();
+    Append(_pending.FeedbacksInFlight, batch);
+    Save();
+    auto self = _weakFactory.GetWeakPtr();
+    for (const auto& record : batch) {
+        std::string ids = std::to_string(record.TrainingSessionId);
+        std::string gameId = record.ExternalGameId.value_or("");
+        auto settle = [self, record](bool sent) {
+            auto* queues = self.Get();
+            if (!queues)
+                return;
+            auto& inFlight = queues->_pending.FeedbacksInFlight;
+            auto it = std::find_if(inFlight.begin(), inFlight.end(), [&](const UserFeedbackData& f) {
+                return f.ExternalGameId == record.ExternalGameId &&
+                       f.TrainingSessionId == record.TrainingSessionId && f.Useful == record.Useful;
+            });
+            if (it != inFlight.end())
+                inFlight.erase(it);
+            if (!sent)
+                queues->_pending.WaitingFeedbacks.push_back(record);
+            queues->Save();
+        };
+        PostUserFeedbacks(record).Subscribe(
+            [settle, gameId, ids](const std::string&) {
+                Debug::Log("Sync user feedback with game id: " + gameId + ", Training session id " + ids +
+                           " Success!");
+                settle(true);
+            },
+            [settle, gameId, ids](std::exception_ptr error) {
+                Debug::LogError("Can not sync user feedback with game id: " + gameId +
+                                ", Training session id " + ids + ", " + FailureText(error));
+                settle(false);
+            });
+    }
+}
+
+} // namespace model
