@@ -1,5 +1,8 @@
 #include "devserver/ProgressRoutes.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace devserver {
 
 namespace {
@@ -121,34 +124,67 @@ std::string ProgressRoutes::ProfileFlag(const std::string& userId, const std::st
     return it == user->second.flags.end() ? std::string() : it->second;
 }
 
+namespace {
+
+// Whole percent of part out of whole, halves to the even neighbour; 0 out of nothing.
+int HalfEvenPercent(long long part, long long whole)
+{
+    if (whole <= 0)
+        return 0;
+    return static_cast<int>(std::nearbyint(100.0 * static_cast<double>(part) / static_cast<double>(whole)));
+}
+
+} // namespace
+
 Response ProgressRoutes::PostScores(const Request& request)
 {
     auto scores = nlohmann::json::parse(request.body, nullptr, false);
     if (!scores.is_array())
         return BadRequest("The scores are not a JSON array");
-    std::lock_guard lock(_mutex);
-    User& user = _users[request.Param("userId")];
-    for (const auto& score : scores) {
+    for (const auto& score : scores)
         if (!score.is_object())
             return BadRequest("A score is not a JSON object");
+    std::lock_guard lock(_mutex);
+    User& user = _users[request.Param("userId")];
+    // The records of one play share the game and the completion time; a play scores its percentage.
+    struct Play {
+        long long gameId{0};
+        long long raw{0};
+        long long max{0};
+        bool passed{false};
+    };
+    std::vector<std::pair<std::pair<long long, long long>, Play>> plays;
+    for (const auto& score : scores) {
         user.scores.push_back(score);
         auto* game = Find(score, "GameID");
         if (!game || !game->is_number_integer())
             continue;
+        auto number = [&](const char* key) {
+            auto* value = Find(score, key);
+            return value && value->is_number_integer() ? value->get<long long>() : 0LL;
+        };
         auto* passed = Find(score, "IsGamePassed");
-        auto* raw = Find(score, "RawScore");
-        int rawScore = raw && raw->is_number_integer() ? raw->get<int>() : 0;
-        // A score that did not pass still means the game was played.
-        PlayGame(user.progress, game->get<long long>(), rawScore,
-                 passed && passed->is_boolean() && passed->get<bool>());
+        const std::pair<long long, long long> key{game->get<long long>(), number("GameCompletedTime")};
+        auto it =
+            std::find_if(plays.begin(), plays.end(), [&](const auto& entry) { return entry.first == key; });
+        if (it == plays.end()) {
+            plays.push_back({key, Play{key.first}});
+            it = std::prev(plays.end());
+        }
+        it->second.raw += number("RawScore");
+        it->second.max += number("MaxPossibleRawScore");
+        it->second.passed = it->second.passed || (passed && passed->is_boolean() && passed->get<bool>());
     }
+    for (const auto& [key, play] : plays)
+        // A score that did not pass still means the game was played.
+        PlayGame(user.progress, play.gameId, HalfEvenPercent(play.raw, play.max), play.passed);
     return Response::Text("Success");
 }
 
-// A played game keeps its best status and score. A session completes once every game is at least
+// A played game keeps its best status and percentage. A session completes once every game is at least
 // played and its role-play (its first game) is passed; a module completes with all its sessions,
 // and is started as soon as one game is played.
-void ProgressRoutes::PlayGame(nlohmann::json& progress, long long gameId, int rawScore, bool passed)
+void ProgressRoutes::PlayGame(nlohmann::json& progress, long long gameId, int percent, bool passed)
 {
     if (!progress.contains("ProgramsInProgress"))
         return;
@@ -160,7 +196,7 @@ void ProgressRoutes::PlayGame(nlohmann::json& progress, long long gameId, int ra
                     if (game.value("GameId", -1LL) == gameId) {
                         game["ProgressStatus"] =
                             std::max(game.value("ProgressStatus", 0), passed ? kGamePassed : kGamePlayed);
-                        game["HighestScore"] = std::max(game.value("HighestScore", 0), rawScore);
+                        game["HighestScore"] = std::max(game.value("HighestScore", 0), percent);
                         touched = true;
                     }
                 auto& games = session["GameProgresses"];

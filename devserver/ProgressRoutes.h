@@ -44,7 +44,7 @@ private:
     Response PostScores(const Request& request);
     Response ModuleProcess(const Request& request, bool create);
     static void SetFeedback(nlohmann::json& progress, long long gameId, int useful);
-    static void PlayGame(nlohmann::json& progress, long long gameId, int rawScore, bool passed);
+    static void PlayGame(nlohmann::json& progress, long long gameId, int percent, bool passed);
 
     DevServer& _server;
     std::string _base;

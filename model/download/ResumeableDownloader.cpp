@@ -1,6 +1,7 @@
 #include "model/download/ResumeableDownloader.h"
 
 #include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "model/content/AssetProtocol.h"
 #include "platform/files/Path.h"
 #include "platform/http/AddressRule.h"
@@ -28,11 +29,17 @@ constexpr std::string_view kProgressSuffix = "progress";
 constexpr std::string_view kLengthSuffix = "length";
 constexpr std::string_view kValidatorSuffix = "validator";
 
-// Target files with a download in flight; all downloaders run on the main loop.
-std::set<std::string>& FilesInFlight()
+// Target files with a download in flight, one set per engine: all downloaders run on its main
+// loop, and a test's engine never leaves a file marked for the next.
+struct FilesInFlightSet {
+    std::set<std::string> files;
+};
+
+// None without an engine, where no download is answered either.
+std::set<std::string>* FilesInFlight()
 {
-    static std::set<std::string> files;
-    return files;
+    auto* engine = engine::Engine::Current();
+    return engine ? &engine->Extension<FilesInFlightSet>().files : nullptr;
 }
 
 std::optional<int64_t> ParseInt64(std::string_view text)
@@ -149,7 +156,7 @@ bool ResumeableDownloader::Download(std::string url, std::string downloadedDirec
     }
     _downloadedDirectory = std::move(downloadedDirectory);
     _filePath = *target;
-    if (FilesInFlight().contains(_filePath)) {
+    if (auto* inFlight = FilesInFlight(); inFlight && inFlight->contains(_filePath)) {
         engine::Debug::LogWarning("Another download is already writing " + _fileName);
         return false;
     }
@@ -205,7 +212,8 @@ bool ResumeableDownloader::Download(std::string url, std::string downloadedDirec
     _request->SetCallback([this](HttpRequest& r, HttpResponse* response) { OnStateChanged(r, response); });
     _request->SetProgressCallback(
         [this](HttpRequest&, int64_t downloaded, int64_t length) { OnDownloadProgress(downloaded, length); });
-    FilesInFlight().insert(_filePath);
+    if (auto* inFlight = FilesInFlight())
+        inFlight->insert(_filePath);
     try {
         _request->Send();
     } catch (const std::exception& e) {
@@ -427,7 +435,8 @@ void ResumeableDownloader::EndRequest()
         auto request = std::move(_request);
         request->Release();
     }
-    FilesInFlight().erase(_filePath);
+    if (auto* inFlight = FilesInFlight())
+        inFlight->erase(_filePath);
 }
 
 void ResumeableDownloader::CloseFile()

@@ -45,9 +45,9 @@ void RemoteConfig::Fetch()
     ReadFile();
     if (auto* engine = engine::Engine::Current()) {
         // The real service answers later, on the main loop; the update must not run inside Fetch.
-        engine->Post([this, alive = std::weak_ptr<int>(_alive)] {
-            if (alive.lock())
-                FireUpdate();
+        engine->Post([self = _weakFactory.GetWeakPtr()] {
+            if (auto* config = self.Get())
+                config->FireUpdate();
         });
     } else {
         FireUpdate();

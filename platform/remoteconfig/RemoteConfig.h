@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/WeakFactory.h"
 #include "engine/rx/Event.h"
 
 #include <map>
@@ -50,9 +51,9 @@ private:
     std::vector<std::string> _askedKeys;
     engine::rx::Event<> _onUpdated;
     int _fetchCount{0};
-    // A posted update checks it, so one that outlives the stand-in does nothing.
-    std::shared_ptr<int> _alive{std::make_shared<int>(0)};
     RemoteConfig* _previous{nullptr};
+    // A posted update checks it, so one that outlives the stand-in does nothing.
+    engine::WeakFactory<RemoteConfig> _weakFactory{this};
 };
 
 } // namespace platform

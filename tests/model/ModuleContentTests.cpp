@@ -79,7 +79,7 @@ TEST_F(ModuleContentTest, InterruptedArchiveResumesParsesIntoTypedGamesAndCaches
     EXPECT_EQ(first.Games[0]->DatabaseId, 1000);
     EXPECT_EQ(first.Games[1]->DatabaseId, 1001);
     EXPECT_EQ(first.Games[0]->GameType, GameTypeDefine::Game2DRolePlay);
-    ASSERT_EQ(first.Games[1]->QuestionsAnswers.size(), 2u);
+    ASSERT_EQ(first.Games[1]->QuestionsAnswers.size(), 3u);
     EXPECT_TRUE(std::dynamic_pointer_cast<QnAMultipleChoiceText>(first.Games[1]->QuestionsAnswers[0]));
     const auto& second = *module->TrainingSessions[1];
     EXPECT_EQ(second.DatabaseId, 101);
