@@ -5,9 +5,11 @@
 #include "platform/files/Path.h"
 #include "platform/files/StaleTemporaries.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -51,6 +53,10 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenFile(std::string_view path, std::str
             *error = "Cannot set the archive password";
         return nullptr;
     }
+    result->_passwordSet = !password.empty();
+    struct stat st {};
+    if (::stat(std::string{path}.c_str(), &st) == 0)
+        result->_archiveBytes = static_cast<uint64_t>(st.st_size);
     if (auto status = result->ReadEntries(); !status) {
         if (error)
             *error = status.error();
@@ -77,6 +83,7 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenBuffer(std::span<const uint8_t> byte
     zip_error_fini(&zipError);
     std::unique_ptr<ZipArchive> result{new ZipArchive{archive}};
     result->_buffer = std::move(buffer); // the source reads from it; moving keeps the same storage
+    result->_archiveBytes = result->_buffer.size();
     if (auto status = result->ReadEntries(); !status) {
         if (error)
             *error = status.error();
@@ -104,6 +111,7 @@ Status ZipArchive::ReadEntries()
         entry.directoryName = Path::GetDirectoryName(entry.fullName);
         entry.fileName = Path::GetFileName(entry.fullName);
         entry.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        entry.isEncrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(_archive, static_cast<zip_uint64_t>(i), 0, &opsys,
@@ -152,12 +160,17 @@ ZipArchive::ExtractResult ZipArchive::ExtractTo(std::string_view folder, const E
                                      " entries, more than " + std::to_string(options.maxEntries));
         return result;
     }
+    // The smaller of the two caps holds; the ratio is counted in 128-bit arithmetic's stead by
+    // dividing, so no product can overflow.
+    uint64_t limit = options.maxTotalBytes;
+    if (options.maxExpansionRatio > 0 && _archiveBytes <= limit / options.maxExpansionRatio)
+        limit = _archiveBytes * options.maxExpansionRatio;
     uint64_t declared = 0;
     for (auto& entry : _entries)
-        declared += entry.size;
-    if (declared > options.maxTotalBytes) {
-        result.status = Status::Fail("The archive unpacks to " + std::to_string(declared) +
-                                     " bytes, more than " + std::to_string(options.maxTotalBytes));
+        declared += std::min<uint64_t>(entry.size, limit + 1);
+    if (declared > limit) {
+        result.status = Status::Fail("The archive unpacks to more than " + std::to_string(limit) +
+                                     " bytes, the most its size allows");
         return result;
     }
     if (auto status = Directory::Create(folder); !status) {
@@ -168,7 +181,9 @@ ZipArchive::ExtractResult ZipArchive::ExtractTo(std::string_view folder, const E
     uint64_t total = 0;
     for (size_t i = 0; i < _entries.size(); ++i) {
         const auto& entry = _entries[i];
-        if (entry.isSymlink) {
+        // A password promises encrypted content: an entry in the clear was not put there by the
+        // content's maker.
+        if (entry.isSymlink || (_passwordSet && !entry.isDirectory && !entry.isEncrypted)) {
             result.refused.push_back(entry.fullName);
             continue;
         }
@@ -210,7 +225,7 @@ ZipArchive::ExtractResult ZipArchive::ExtractTo(std::string_view folder, const E
             entryBytes += block.size();
             total += block.size();
             // The sizes in the directory may lie; count what really comes out.
-            if (entryBytes > entry.size || total > options.maxTotalBytes)
+            if (entryBytes > entry.size || total > limit)
                 return Status::Fail("The archive entry '" + entry.fullName + "' is larger than it claims");
             const uint8_t* data = block.data();
             size_t left = block.size();
@@ -236,6 +251,64 @@ ZipArchive::ExtractResult ZipArchive::ExtractTo(std::string_view folder, const E
         }
         result.written.push_back(*target);
     }
+    if (result.written.empty())
+        result.status = Status::Fail(result.refused.empty() ? "The archive holds no file"
+                                                            : "Every file of the archive was refused");
+    return result;
+}
+
+ZipArchive::ExtractResult ZipArchive::ReplaceFolderWith(std::string_view folder,
+                                                        const ExtractOptions& options)
+{
+    ExtractResult result;
+    std::string target{folder};
+    while (target.size() > 1 && target.back() == '/')
+        target.pop_back();
+    if (auto parent = Path::GetDirectoryName(target); !parent.empty() && !Directory::Exists(parent)) {
+        if (auto status = Directory::Create(parent); !status) {
+            result.status = status;
+            return result;
+        }
+    }
+    std::string fresh = target;
+    fresh.append(StaleTemporaries::kExtraction).append(StaleTemporaries::kUniqueSuffix);
+    if (!::mkdtemp(fresh.data())) {
+        result.status =
+            Status::Fail("Cannot create a folder beside '" + target + "': " + std::strerror(errno));
+        return result;
+    }
+    std::error_code error;
+    result = ExtractTo(fresh, options);
+    if (!result.status) {
+        std::filesystem::remove_all(fresh, error);
+        return result;
+    }
+    // The old folder steps aside first, so the new one never lands inside it.
+    std::string old = target;
+    old.append(StaleTemporaries::kExtraction).append(StaleTemporaries::kUniqueSuffix);
+    const bool hadOld = std::filesystem::exists(target, error);
+    if (hadOld) {
+        const bool madeOld = ::mkdtemp(old.data()) != nullptr;
+        // rename() replaces the empty folder just made with the old one.
+        if (!madeOld || ::rename(target.c_str(), old.c_str()) != 0) {
+            result.status = Status::Fail("Cannot move '" + target + "' aside: " + std::strerror(errno));
+            std::filesystem::remove_all(fresh, error);
+            if (madeOld)
+                std::filesystem::remove_all(old, error);
+            return result;
+        }
+    }
+    if (::rename(fresh.c_str(), target.c_str()) != 0) {
+        result.status = Status::Fail("Cannot put '" + target + "' in place: " + std::strerror(errno));
+        if (hadOld)
+            ::rename(old.c_str(), target.c_str());
+        std::filesystem::remove_all(fresh, error);
+        return result;
+    }
+    if (hadOld)
+        std::filesystem::remove_all(old, error);
+    for (std::string& path : result.written)
+        path = target + path.substr(fresh.size());
     return result;
 }
 

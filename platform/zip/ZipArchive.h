@@ -24,6 +24,7 @@ public:
         std::string fileName;      // after the last '/'; empty for a folder entry
         bool isDirectory{false};
         bool isSymlink{false};
+        bool isEncrypted{false};
         uint64_t size{0};
     };
 
@@ -31,7 +32,12 @@ public:
         // Write every file directly into the folder under its last name component.
         bool flatten{false};
         size_t maxEntries{20'000};
-        uint64_t maxTotalBytes{4ull << 30};
+        // A module with its media unpacks to a few hundred megabytes at most; beyond 1 GiB an
+        // archive is taken for a bomb rather than content.
+        uint64_t maxTotalBytes{1ull << 30};
+        // Content compresses by a factor of ten or so (text) or hardly at all (pictures, sound);
+        // an archive that unpacks to more than 100 times its own size is refused.
+        uint64_t maxExpansionRatio{100};
     };
 
     struct ExtractResult {
@@ -58,18 +64,31 @@ public:
     Status ReadEntry(size_t index, const std::function<Status(std::span<const uint8_t>)>& sink);
 
     // Extracts into `folder` (created when missing), entry by entry in archive order. Entries
-    // that would leave the folder (absolute, "..", backslash, NUL) and symbolic links are
-    // refused and skipped. Each file goes through a temporary file renamed into place. Too many
-    // entries or too many bytes fail before anything is written; the first read or write error
-    // stops, keeping the files written before it.
+    // that would leave the folder (absolute, "..", backslash, NUL), symbolic links and, in an
+    // archive opened with a password, unencrypted files are refused and skipped. Each file goes
+    // through a temporary file renamed into place. Too many entries or too many bytes (in all, or
+    // for the archive's size) fail before anything is written, and again when the data turns out
+    // larger than declared; the first read or write error stops, keeping the files written before
+    // it. An archive that leaves no file written fails.
     ExtractResult ExtractTo(std::string_view folder, const ExtractOptions& options);
     ExtractResult ExtractTo(std::string_view folder) { return ExtractTo(folder, ExtractOptions{}); }
+
+    // Extracts into a fresh folder beside `folder` and puts it in the folder's place only when the
+    // whole archive came out; otherwise the fresh folder goes and `folder` stays as it was. Paths
+    // in `written` name the files in their final place.
+    ExtractResult ReplaceFolderWith(std::string_view folder, const ExtractOptions& options);
+    ExtractResult ReplaceFolderWith(std::string_view folder)
+    {
+        return ReplaceFolderWith(folder, ExtractOptions{});
+    }
 
 private:
     explicit ZipArchive(zip* archive);
     Status ReadEntries();
 
     zip* _archive{nullptr};
+    bool _passwordSet{false};
+    uint64_t _archiveBytes{0};
     std::vector<uint8_t> _buffer;
     std::vector<Entry> _entries;
 };

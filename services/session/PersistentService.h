@@ -10,6 +10,12 @@
 #include "services/loading/SessionLoadingIndicator.h"
 #include "services/login/LoginModel.h"
 #include "services/login/ports/ISignInSession.h"
+#include "services/session/SessionFailureRoutes.h"
+#include "services/session/SessionLoadStep.h"
+#include "services/session/SessionModels.h"
+#include "services/session/SessionResets.h"
+#include "services/session/SessionSignOut.h"
+#include "services/session/StartupChain.h"
 #include "services/shell/ports/AnalyticsUserSource.h"
 #include "services/shell/ports/ConnectionErrorSource.h"
 #include "services/shell/ports/INavigationSession.h"
@@ -41,10 +47,12 @@ class BadgesModel;
 
 class PersistentServicePorts;
 
-// The session object: lives from the start scene to the end of the run. It owns the signed-in
-// trainee's seven data models, runs the start-up load one step per frame, and
-// carries the application-wide events through which models and screens talk. Screens and models
-// reach it through `Instance()`; screens hold no model of their own.
+// The session object: lives from the start scene to the end of the run. It carries the
+// application-wide events through which models and screens talk, and is the face of the session's
+// rooms (services/session/): the trainee's seven models (`SessionModels`), the start-up load
+// (`StartupChain`), the failure routes (`SessionFailureRoutes`), the sign-out (`SessionSignOut`)
+// and the resets (`SessionResets`); the tokens live with the backend client (`TokenSession`).
+// Screens and models reach it through `Instance()`; screens hold no model of their own.
 class PersistentService : public SceneSingleton<PersistentService>,
                           public ISignInSession,
                           public ConnectionErrorSource,
@@ -56,13 +64,7 @@ public:
     using RetryAction = std::function<void()>;
     using BadgeList = std::vector<std::shared_ptr<BadgeData>>;
 
-    enum class LoadStep {
-        None,
-        LoadStart,
-        LoadBasicInfoData,
-        LoadTrainingModuleData,
-        CheckAllDataWasDownloaded
-    };
+    using LoadStep = SessionLoadStep;
 
     PersistentService();
     ~PersistentService() override;
@@ -91,18 +93,21 @@ public:
     engine::rx::Event<int64_t> OnPlayQuickPlayableGame;
 
     // ---- Models (replaced by InitializeObjectModels and the resets; never null once enabled) ----
-    const std::shared_ptr<model::CoreGameModel>& GetCoreGameModel() const { return _coreGameModel; }
-    const std::shared_ptr<model::PerformanceModel>& GetPerformanceModel() const { return _performanceModel; }
-    const std::shared_ptr<model::BadgesModel>& GetBadgesModel() const { return _badgesModel; }
-    const std::shared_ptr<TasksModel>& GetTasksModel() const { return _tasksModel; }
-    const std::shared_ptr<NotesModel>& GetNotesModel() const { return _notesModel; }
-    void SetNotesModel(std::shared_ptr<NotesModel> notes) { _notesModel = std::move(notes); }
+    const std::shared_ptr<model::CoreGameModel>& GetCoreGameModel() const { return _models.Core(); }
+    const std::shared_ptr<model::PerformanceModel>& GetPerformanceModel() const
+    {
+        return _models.Performance();
+    }
+    const std::shared_ptr<model::BadgesModel>& GetBadgesModel() const { return _models.Badges(); }
+    const std::shared_ptr<TasksModel>& GetTasksModel() const { return _models.Tasks(); }
+    const std::shared_ptr<NotesModel>& GetNotesModel() const { return _models.Notes(); }
+    void SetNotesModel(std::shared_ptr<NotesModel> notes) { _models.SetNotes(std::move(notes)); }
     const std::shared_ptr<ActionLearningModel>& GetActionLearningModel() const
     {
-        return _actionLearningModel;
+        return _models.ActionLearning();
     }
-    const std::shared_ptr<AskVoxlaModel>& GetAskVoxlaModel() const { return _askVoxlaModel; }
-    void SetAskVoxlaModel(std::shared_ptr<AskVoxlaModel> model) { _askVoxlaModel = std::move(model); }
+    const std::shared_ptr<AskVoxlaModel>& GetAskVoxlaModel() const { return _models.AskVoxla(); }
+    void SetAskVoxlaModel(std::shared_ptr<AskVoxlaModel> model) { _models.SetAskVoxla(std::move(model)); }
 
     // ---- Start-up loading ----
     void OnUserLoggedIn() override;
@@ -118,22 +123,22 @@ public:
     void ResetAppTick();
     std::shared_ptr<TrainingSessionData> GetTrainingSession() const;
 
-    bool IsEssentialDataWasLoaded() const override { return _isEssentialDataWasLoaded; }
-    bool IsAllDataWasLoaded() const { return _isAllDataWasLoaded; }
-    LoadStep Step() const { return _loadDataDelegate; }
-    bool IsShowMission() const override;
+    bool IsEssentialDataWasLoaded() const override { return _chain.IsEssentialDataLoaded(); }
+    bool IsAllDataWasLoaded() const { return _chain.IsAllDataLoaded(); }
+    LoadStep Step() const { return _chain.Step(); }
+    bool IsShowMission() const override { return _chain.IsShowMission(); }
     int64_t TotalSecondsOpenApp() const;
-    const std::string& BaseAssetUrl() const { return _baseAssetUrl; }
-    void SetBaseAssetUrl(std::string url) { _baseAssetUrl = std::move(url); }
+    const std::string& BaseAssetUrl() const { return _chain.BaseAssetUrl(); }
+    void SetBaseAssetUrl(std::string url) { _chain.SetBaseAssetUrl(std::move(url)); }
     int64_t QuickPlayableGameId() const { return _quickPlayableGameId; }
     void SetQuickPlayableGameId(int64_t id) { _quickPlayableGameId = id; }
-    const std::string& PersistentDataPath() const { return _persistentDataPath; }
+    const std::string& PersistentDataPath() const { return _models.Folder(); }
 
     // Settings the models are made with, set in the scene: the content-archive password (never
     // logged) and the scheme put in front of scheme-relative media URLs.
     void SetContentSettings(std::string archivePassword, std::string assetProtocol);
-    const std::string& ContentArchivePassword() const { return _archivePassword; }
-    const std::string& AssetProtocol() const { return _assetProtocol; }
+    const std::string& ContentArchivePassword() const { return _models.ArchivePassword(); }
+    const std::string& AssetProtocol() const { return _models.AssetProtocol(); }
     // How long the sign-out waits for the queued work to be posted before the data goes.
     float _signOutPostSeconds{5};
 
@@ -159,9 +164,9 @@ public:
     // local state is cleared whatever it answers.
     void LogoutByUser();
     // Whether a token renewal is under way; further 401s wait for it.
-    bool IsRenewingAccessToken() const;
+    bool IsRenewingAccessToken() const { return _routes.IsRenewingAccessToken(); }
     // Whether the sign-out is posting the queued work before the reset.
-    bool IsSigningOut() const { return _isSigningOut; }
+    bool IsSigningOut() const { return _signOut.IsSigningOut(); }
 
     // ---- Ports the shell and sign-in read ----
     // The token owner's record (services/login/TokenSession), read only: the owner writes it.
@@ -184,42 +189,13 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    void InitializeObjectModels();
-    void InitializeModelsBesideCore();
-    void RunStep();
-    void LoadStart();
-    void LoadBasicInfoData();
-    void LoadTrainingModuleData();
-    void CheckAllDataWasDownloaded();
-    void LoadBadgeAndPerformanceInBackground();
-    void RenewAccessToken();
-    void OnRenewalFailed(std::exception_ptr error);
-    void AppendPlayActivity();
-    // Records still waiting to be posted: scores, helpfulness answers and play activity.
-    size_t UnpostedRecordCount() const;
-    engine::Routine PostQueuedWorkThenReset();
-
-    std::string _persistentDataPath;
-    std::string _baseAssetUrl;
-    std::shared_ptr<model::CoreGameModel> _coreGameModel;
-    std::shared_ptr<model::PerformanceModel> _performanceModel;
-    std::shared_ptr<model::BadgesModel> _badgesModel;
-    std::shared_ptr<TasksModel> _tasksModel;
-    std::shared_ptr<NotesModel> _notesModel;
-    std::shared_ptr<ActionLearningModel> _actionLearningModel;
-    std::shared_ptr<AskVoxlaModel> _askVoxlaModel;
-    // What the models hold of the session: a bridge that goes quiet once this object is gone.
-    std::shared_ptr<PersistentServicePorts> _ports;
-    LoadStep _loadDataDelegate{LoadStep::None};
-    bool _isAllDataWasLoaded{false};
-    bool _isEssentialDataWasLoaded{false};
+    // Declared in the order they are made: each collaborator is given the ones before it.
+    SessionModels _models{};
+    StartupChain _chain{*this, _models};
+    SessionFailureRoutes _routes{*this, _models, _chain};
+    SessionSignOut _signOut{*this, _models};
+    SessionResets _resets{*this, _models, _chain};
     SessionLoadingIndicator _loadingIndicator{};
     int64_t _appTick{0};
     int64_t _quickPlayableGameId{0};
-    std::string _archivePassword;
-    std::string _assetProtocol{"https:"};
-    bool _isSigningOut{false};
-    engine::Connection _authenticationErrors;
-    engine::rx::EventToken _reachabilityToken;
-    engine::rx::Subscription _performanceRefresh;
 };

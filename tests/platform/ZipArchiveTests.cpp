@@ -3,7 +3,9 @@
 #include "platform/files/File.h"
 #include "platform/zip/ZipArchive.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zip.h>
@@ -16,6 +18,7 @@ struct TestEntry {
     std::string name;
     std::string data; // ignored for folders
     bool symlink{false};
+    bool inTheClear{false}; // left unencrypted in an archive with a password
 };
 
 // Writes an archive with libzip; with a password every file is encrypted by `method`.
@@ -37,7 +40,7 @@ void MakeArchive(const std::string& path, const std::vector<TestEntry>& entries,
         if (entry.symlink)
             zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                              (S_IFLNK | 0777) << 16);
-        if (password && entry.name.back() != '/') {
+        if (password && entry.name.back() != '/' && !entry.inTheClear) {
             ASSERT_EQ(zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), method, password), 0)
                 << zip_strerror(archive);
         }
@@ -157,4 +160,103 @@ TEST(ZipArchive, DamagedArchivesFailToOpen)
     EXPECT_FALSE(ZipArchive::OpenBuffer(junk, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(ZipArchive::OpenFile("/nonexistent/a.zip", "pw", &error));
+}
+
+TEST(ZipArchive, BombsEmptyArchivesAndFilesInTheClearBesideAPasswordFail)
+{
+    TempDir dir;
+    const std::string zeros(4 << 20, '\0');
+    struct Case {
+        const char* name;
+        std::vector<TestEntry> entries;
+        const char* password;
+        ZipArchive::ExtractOptions options;
+        const char* error; // nullptr: extracts
+        std::vector<std::string> refused;
+    };
+    const Case cases[] = {
+        {"a bomb by ratio", {{"m/zeros.bin", zeros}}, nullptr, {}, "the most its size allows", {}},
+        {"the same with the ratio off",
+         {{"m/zeros.bin", zeros}},
+         nullptr,
+         {.maxExpansionRatio = 0},
+         nullptr,
+         {}},
+        {"over the total",
+         {{"a.txt", "0123456789"}},
+         nullptr,
+         {.maxTotalBytes = 4},
+         "the most its size allows",
+         {}},
+        {"folders only", {{"d/", ""}, {"d/e/", ""}}, nullptr, {}, "holds no file", {}},
+        {"everything refused",
+         {{"../up", "x"}, {"link", "/etc/passwd", true}},
+         nullptr,
+         {},
+         "was refused",
+         {"../up", "link"}},
+        {"a file in the clear beside a password",
+         {{"ok.json", "{}"}, {"planted.zarvo", "x", false, true}},
+         "pw",
+         {},
+         nullptr,
+         {"planted.zarvo"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / ("case" + std::to_string(n) + ".zip");
+        const std::string out = dir / ("out" + std::to_string(n++));
+        MakeArchive(path, c.entries, c.password);
+        auto archive = ZipArchive::OpenFile(path, c.password ? c.password : "", nullptr);
+        ASSERT_TRUE(archive);
+        auto result = archive->ExtractTo(out, c.options);
+        EXPECT_EQ(result.refused, c.refused);
+        if (!c.error) {
+            EXPECT_TRUE(result.status) << result.status.error();
+            continue;
+        }
+        ASSERT_FALSE(result.status);
+        EXPECT_NE(result.status.error().find(c.error), std::string::npos) << result.status.error();
+        EXPECT_TRUE(result.written.empty());
+    }
+}
+
+TEST(ZipArchive, ReplacingAFolderSwapsOnlyAWholeExtraction)
+{
+    TempDir dir;
+    const std::string folder = dir / "tasks";
+    std::filesystem::create_directories(folder + "/old");
+    std::ofstream(folder + "/old/page.html") << "old";
+    auto good = dir / "good.zip";
+    MakeArchive(good, {{"new/page.html", "new"}, {"new/style.css", "css"}}, "pw");
+    auto bad = dir / "bad.zip";
+    MakeArchive(bad, {{"new/page.html", "new"}}, "other");
+    auto besides = [&] {
+        std::vector<std::string> names;
+        for (auto& item : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(item.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = besides();
+
+    // A wrong password fails inside the fresh folder: the old content stays whole, nothing is left.
+    auto failed = ZipArchive::OpenFile(bad, "pw", nullptr)->ReplaceFolderWith(folder);
+    EXPECT_FALSE(failed.status);
+    EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"old", "old/page.html"}));
+    EXPECT_EQ(besides(), before);
+
+    auto replaced = ZipArchive::OpenFile(good, "pw", nullptr)->ReplaceFolderWith(folder);
+    ASSERT_TRUE(replaced.status) << replaced.status.error();
+    EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"new", "new/page.html", "new/style.css"}));
+    EXPECT_EQ(replaced.written,
+              (std::vector<std::string>{folder + "/new/page.html", folder + "/new/style.css"}));
+    EXPECT_EQ(besides(), before) << "no fresh or old folder left beside it";
+
+    // A first extraction has no old folder to set aside.
+    auto first = ZipArchive::OpenFile(good, "pw", nullptr)->ReplaceFolderWith(dir / "media/S1");
+    ASSERT_TRUE(first.status) << first.status.error();
+    EXPECT_EQ(FilesBelow(dir / "media"),
+              (std::vector<std::string>{"S1", "S1/new", "S1/new/page.html", "S1/new/style.css"}));
 }

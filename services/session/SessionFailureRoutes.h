@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/Signal.h"
+#include "engine/WeakFactory.h"
+#include "engine/rx/Event.h"
+
+#include <exception>
+#include <functional>
+
+class PersistentService;
+class SessionModels;
+class StartupChain;
+
+// Where the session's failures go: the application-wide 401 (renewal once loaded, back to
+// "Login" while loading), the token renewal's failures (a dead refresh token signs out, anything
+// else offers the connection popup's retry), the data and content download routes that
+// `PersistentServicePorts::Classify` picks, and the network coming back.
+class SessionFailureRoutes {
+public:
+    using RetryAction = std::function<void()>;
+
+    SessionFailureRoutes(PersistentService& session, SessionModels& models, StartupChain& chain)
+        : _session(session), _models(models), _chain(chain)
+    {}
+    SessionFailureRoutes(const SessionFailureRoutes&) = delete;
+    SessionFailureRoutes& operator=(const SessionFailureRoutes&) = delete;
+
+    // Listens to the 401 event and to the connectivity service while the session is enabled.
+    void Connect();
+    void Disconnect();
+
+    void OnAuthenticationExpire();
+    void OnInternetConnectionHandle(bool hasInternet);
+    void RefreshTokenRequestExceptionHandler(std::exception_ptr exception, RetryAction retryMethod);
+    void DownloadDataExceptionHandler(std::exception_ptr exception, RetryAction retryMethod);
+    void DownloadDataExceptionHandlerV2(std::exception_ptr exception, RetryAction retryMethod);
+    bool IsRenewingAccessToken() const;
+
+private:
+    void RenewAccessToken();
+    void OnRenewalFailed(std::exception_ptr error);
+
+    PersistentService& _session;
+    SessionModels& _models;
+    StartupChain& _chain;
+    engine::Connection _authenticationErrors;
+    engine::rx::EventToken _reachabilityToken;
+    engine::WeakFactory<SessionFailureRoutes> _weak{this};
+};

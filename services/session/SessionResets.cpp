@@ -1,0 +1,105 @@
+#include "services/session/SessionResets.h"
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/SceneManager.h"
+#include "model/CoreGameModel.h"
+#include "model/performance/PerformanceModel.h"
+#include "platform/files/Directory.h"
+#include "platform/files/File.h"
+#include "platform/files/Path.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "services/ApiService.h"
+#include "services/scenes/SceneNames.h"
+#include "services/scenes/ScenesManager.h"
+#include "services/session/PersistentService.h"
+#include "services/session/SessionModels.h"
+#include "services/session/StartupChain.h"
+
+#include <vector>
+
+using engine::Debug;
+
+namespace {
+
+void ResetNavigationMemory()
+{
+    PersistentService::SetIsViewedWelcomeScreenPreference(false);
+    PersistentService::SetRecentViewedInstructionModuleId(-1);
+    ScenesManager::SetRecentPanel("");
+    ScenesManager::SetRecentEpisode(-1);
+    ScenesManager::SetRecentEpisodeCarouselIndex(0);
+    ScenesManager::SetWasShowedWifiSlider(0);
+    if (ScenesManager* scenes = ScenesManager::Instance())
+        scenes->RecentMissionScrollVerticalValue = 1;
+}
+
+void ForgetCurrentPanel()
+{
+    if (ScenesManager* scenes = ScenesManager::Instance())
+        scenes->SetCurrentPanel("", std::nullopt, std::nullopt, -1, -1);
+}
+
+} // namespace
+
+void SessionResets::SignOutReset(bool shouldRedirectToLoginScene, bool shouldShowLoadingIndicator)
+{
+    ResetNavigationMemory();
+    ClearUserCachedData();
+    _chain.Restart(SessionLoadStep::None);
+    ResetCoreGameModelData();
+    _models.CreateAll();
+    if (shouldShowLoadingIndicator)
+        _session.PlayFullScreenLoadingIndicator();
+    ForgetCurrentPanel();
+    // Forgets the tokens and drops a renewal under way: its late answer brings nothing back.
+    if (ApiService* api = ApiService::Instance())
+        api->Tokens().Clear();
+    else
+        LoginModel{}.Clear();
+    platform::PlayerPrefs::DeleteAll();
+    platform::PlayerPrefs::Save();
+    if (shouldRedirectToLoginScene)
+        engine::SceneManager::LoadSceneAsync(SceneNames::Login);
+}
+
+void SessionResets::DataVersionReset(std::shared_ptr<model::CoreGameModel> coreGameModel)
+{
+    ResetNavigationMemory();
+    ClearUserCachedData();
+    ResetCoreGameModelData();
+    if (ApiService* api = ApiService::Instance())
+        if (auto status = api->Tokens().SaveAgain(); !status)
+            Debug::LogError("The token file cannot be written again: " + status.error(), &_session);
+    _chain.Restart(SessionLoadStep::LoadBasicInfoData);
+    // The play activity not yet posted went with the folder; the new performance model keeps it.
+    std::vector<PerformanceActivityRecord> unposted;
+    if (const auto& performance = _models.Performance())
+        unposted = performance->ActivityRecords();
+    _models.CreateBesideCore(std::move(coreGameModel));
+    for (const auto& record : unposted)
+        _models.Performance()->AddActivityRecord(record);
+    if (const auto& core = _models.Core())
+        core->Media()->Clear();
+    ForgetCurrentPanel();
+}
+
+void SessionResets::ClearUserCachedData() const
+{
+    // Only the token file stays; other files whose names merely contain "login" go too.
+    const std::string tokenFileName = platform::Path::GetFileName(LoginModel::LoginDataFile);
+    const std::string& folder = engine::Application::persistentDataPath();
+    for (const std::string& file : platform::Directory::GetFiles(folder))
+        if (platform::Path::GetFileName(file) != tokenFileName)
+            if (auto status = platform::File::Delete(file); !status)
+                Debug::LogError("Cannot delete a cache file: " + status.error(), &_session);
+    for (const std::string& sub : platform::Directory::GetDirectories(folder))
+        if (auto status = platform::Directory::Delete(sub); !status)
+            Debug::LogError("Cannot delete a cache folder: " + status.error(), &_session);
+}
+
+void SessionResets::ResetCoreGameModelData() const
+{
+    if (const auto& core = _models.Core())
+        core->SetCurrentTrainingModule(nullptr);
+}

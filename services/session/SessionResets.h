@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+class PersistentService;
+class SessionModels;
+class StartupChain;
+
+namespace model {
+class CoreGameModel;
+}
+
+// The two resets of the session's data. The sign-out reset forgets everything of the trainee:
+// caches, models, tokens (a renewal under way is dropped) and preferences, and ends on "Login".
+// The data-version reset deletes the caches only, keeps the tokens, the preferences and the play
+// activity not yet posted, and lets the loading go on with the given core model.
+class SessionResets {
+public:
+    SessionResets(PersistentService& session, SessionModels& models, StartupChain& chain)
+        : _session(session), _models(models), _chain(chain)
+    {}
+    SessionResets(const SessionResets&) = delete;
+    SessionResets& operator=(const SessionResets&) = delete;
+
+    void SignOutReset(bool shouldRedirectToLoginScene, bool shouldShowLoadingIndicator);
+    void DataVersionReset(std::shared_ptr<model::CoreGameModel> coreGameModel);
+    // Every file of the data folder but the token file, and every folder.
+    void ClearUserCachedData() const;
+    // The core model's current training module := none.
+    void ResetCoreGameModelData() const;
+
+private:
+    PersistentService& _session;
+    SessionModels& _models;
+    StartupChain& _chain;
+};
