@@ -18,6 +18,12 @@ public:
         _fields[std::move(name)] = [member](Component& c) -> float* { return &(static_cast<C&>(c).*member); };
         return *this;
     }
+    // A field the class keeps elsewhere than in a float member (an array slot).
+    FloatFieldTable& AddAccessor(std::string name, std::function<float*(Component&)> access)
+    {
+        _fields[std::move(name)] = std::move(access);
+        return *this;
+    }
     // Every field of another table (a base class's).
     FloatFieldTable& Merge(const FloatFieldTable& other)
     {
