@@ -3,6 +3,7 @@
 #include "engine/WeakFactory.h"
 #include "engine/rx/Rx.h"
 #include "foundation/web/WebRequestHelper.h"
+#include "model/content/AssetProtocol.h"
 #include "model/content/MediaPlaceholders.h"
 #include "model/download/ResumeableDownloader.h"
 #include "model/ports/Backend.h"
@@ -113,7 +114,7 @@ private:
     std::string _dataPath;
     std::weak_ptr<model::TasksSession> _session;
     std::shared_ptr<model::ResumeableDownloader> _downloader;
-    std::string _assetProtocol{"https:"};
+    std::string _assetProtocol{model::kDefaultAssetProtocol};
     Tasks_t _tasks;
     Missions_t _missions;
     bool _downloadDone{false};
