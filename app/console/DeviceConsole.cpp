@@ -26,6 +26,7 @@
 #include <optional>
 #include <poll.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -107,12 +108,15 @@ std::string DeviceConsole::Help()
     return "screen                        the visible UI; controls get numbers\n"
            "tap N | tap \"label\"           touch a control\n"
            "swipe left|right|up|down      a swipe across the middle of the screen\n"
+           "drag N TARGET [TARGET ...]    press on control N, move through each target (a control,\n"
+           "                              or left|right|up|down: 30 % of the screen on), release\n"
            "type N \"text\"                 type into input field N\n"
            "back                          the device's back key: the visible back or close button\n"
            "wait SECONDS                  let the app run\n"
            "wait-until scene NAME [TIMEOUT]  run until the scene is active (default 30 s)\n"
            "wait-until essential|all [TIMEOUT]  run until the session's data is loaded\n"
-           "wait-until text \"TEXT\" [TIMEOUT]  run until the screen shows the text\n"
+           "wait-until text \"TEXT\" [TIMEOUT]  run until a visible text or an uncovered control's label\n"
+           "                              reads the text\n"
            "log [N]                       the last N log lines (default 20)\n"
            "quit                          end the app\n";
 }
@@ -157,6 +161,8 @@ DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
         return Tap(c);
     if (name == "swipe")
         return Swipe(c);
+    if (name == "drag")
+        return Drag(c);
     if (name == "type")
         return Type(c);
     if (name == "back") {
@@ -200,26 +206,92 @@ void DeviceConsole::TouchPath(engine::Vector2 from, engine::Vector2 to, int step
     Settle();
 }
 
+engine::GameObject* DeviceConsole::ControlNamed(const std::string& arg, bool quoted, std::string& error)
+{
+    engine::GameObject* target = nullptr;
+    if (auto n = Index(arg); n && !quoted) {
+        if (_screen.controls().empty())
+            _screen.Print();
+        const ScreenPrinter::Control* control = _screen.ControlAt(*n);
+        if (!control) {
+            error = "no control " + arg + " on the last screen (see screen)";
+            return nullptr;
+        }
+        target = control->object.Get();
+        if (!target || !target->activeInHierarchy()) {
+            error = "control " + arg + " is no longer on the screen";
+            return nullptr;
+        }
+    } else {
+        target = _screen.FindByLabel(arg);
+        if (!target) {
+            error = "no control labelled \"" + arg + "\" on the screen";
+            return nullptr;
+        }
+    }
+    if (ScreenPrinter::IsCovered(target)) {
+        error = "control \"" + arg + "\" is covered by something drawn above it";
+        return nullptr;
+    }
+    return target;
+}
+
 DeviceConsole::Outcome DeviceConsole::Tap(const ConsoleCommand& c)
 {
     if (c.args.size() != 1)
         return Fail("usage: tap N | tap \"label\"");
-    engine::GameObject* target = nullptr;
-    if (auto n = Index(c.args[0]); n && !c.quoted[0]) {
-        if (_screen.controls().empty())
-            _screen.Print();
-        const ScreenPrinter::Control* control = _screen.ControlAt(*n);
-        if (!control)
-            return Fail("no control " + c.args[0] + " on the last screen (see screen)");
-        target = control->object.Get();
-        if (!target || !target->activeInHierarchy())
-            return Fail("control " + c.args[0] + " is no longer on the screen");
-    } else {
-        target = _screen.FindByLabel(c.args[0]);
-        if (!target)
-            return Fail("no control labelled \"" + c.args[0] + "\" on the screen");
-    }
+    std::string error;
+    engine::GameObject* target = ControlNamed(c.args[0], c.quoted[0], error);
+    if (!target)
+        return Fail(error);
     Touch(target);
+    return Outcome::Done;
+}
+
+DeviceConsole::Outcome DeviceConsole::Drag(const ConsoleCommand& c)
+{
+    constexpr const char* usage = "usage: drag N TARGET [TARGET ...] (a control, or left|right|up|down)";
+    if (c.args.size() < 2)
+        return Fail(usage);
+    std::string error;
+    engine::GameObject* pressed = ControlNamed(c.args[0], c.quoted[0], error);
+    if (!pressed)
+        return Fail(error);
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    std::vector<engine::Vector2> points{CenterOf(pressed)};
+    for (size_t i = 1; i < c.args.size(); ++i) {
+        const std::string& d = c.args[i];
+        engine::Vector2 step{};
+        if (!c.quoted[i])
+            step = d == "left"    ? engine::Vector2{-w * 0.3f, 0}
+                   : d == "right" ? engine::Vector2{w * 0.3f, 0}
+                   : d == "up"    ? engine::Vector2{0, h * 0.3f}
+                   : d == "down"  ? engine::Vector2{0, -h * 0.3f}
+                                  : engine::Vector2{};
+        if (step.x != 0 || step.y != 0) {
+            points.push_back(points.back() + step);
+            continue;
+        }
+        engine::GameObject* target = ControlNamed(d, c.quoted[i], error);
+        if (!target)
+            return Fail(error);
+        points.push_back(CenterOf(target));
+    }
+    // As a finger moves: a few frames along each stretch, then the release at the last point.
+    engine::Input::InjectTouch(engine::TouchPhase::Began, points.front());
+    _loop.Frame();
+    constexpr int kStepsPerStretch = 6;
+    for (size_t i = 1; i < points.size(); ++i)
+        for (int k = 1; k <= kStepsPerStretch; ++k) {
+            engine::Input::InjectTouch(
+                engine::TouchPhase::Moved,
+                engine::Vector2::Lerp(points[i - 1], points[i], static_cast<float>(k) / kStepsPerStretch));
+            _loop.Frame();
+        }
+    engine::Input::InjectTouch(engine::TouchPhase::Ended, points.back());
+    _loop.Frame();
+    Settle();
     return Outcome::Done;
 }
 
@@ -360,7 +432,7 @@ DeviceConsole::Outcome DeviceConsole::WaitUntilText(const ConsoleCommand& c)
     const std::string& text = c.args[1];
     // A picture of its own, so that the numbers of the last `screen` stay valid for `tap N`.
     ScreenPrinter picture;
-    if (RunWaiting([&] { return picture.Print().find(text) != std::string::npos; }, timeout))
+    if (RunWaiting([&] { return picture.Shows(text); }, timeout))
         return Outcome::Done;
     if (_loop.quitRequested())
         return Fail("the app quit while waiting for the text \"" + text + "\"");

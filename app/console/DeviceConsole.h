@@ -39,6 +39,10 @@ private:
     Outcome Run(const ConsoleCommand& command);
     Outcome Tap(const ConsoleCommand& command);
     Outcome Swipe(const ConsoleCommand& command);
+    Outcome Drag(const ConsoleCommand& command);
+    // The control an argument names: a number of the last screen, or a quoted (or non-numeric)
+    // label; none with the reason in `error`.
+    engine::GameObject* ControlNamed(const std::string& arg, bool quoted, std::string& error);
     Outcome Type(const ConsoleCommand& command);
     Outcome Back();
     Outcome Wait(const ConsoleCommand& command);

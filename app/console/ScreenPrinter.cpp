@@ -1,5 +1,6 @@
 #include "app/console/ScreenPrinter.h"
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -7,8 +8,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/IStateWord.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ReorderableList.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -18,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -37,19 +48,81 @@ std::string Clean(const std::string& text)
     return s;
 }
 
-// The label of a control: the first visible text on it or below it.
-std::string LabelOf(const engine::GameObject* go)
+struct ScreenRect {
+    float xMin, yMin, xMax, yMax;
+    bool Overlaps(const ScreenRect& o) const
+    {
+        return xMin < o.xMax && o.xMin < xMax && yMin < o.yMax && o.yMin < yMax;
+    }
+};
+
+std::optional<ScreenRect> RectOf(const engine::GameObject* go)
 {
-    for (auto* t : go->GetComponentsInChildren<engine::Text>())
-        if (t->isActiveAndEnabled() && !Clean(t->text()).empty())
-            return Clean(t->text());
+    auto* rt = dynamic_cast<const engine::RectTransform*>(go->transform());
+    if (!rt)
+        return std::nullopt;
+    auto c = rt->GetWorldCorners();
+    return ScreenRect{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                      std::max(c[0].y, c[2].y)};
+}
+
+// Drawn things outside the screen, or outside a mask above them, cannot be seen.
+bool ClippedOut(const engine::GameObject* go)
+{
+    if (!go->GetComponent<engine::Graphic>())
+        return false;
+    auto rect = RectOf(go);
+    if (!rect)
+        return false;
+    const ScreenRect screen{0, 0, static_cast<float>(engine::Screen::width()),
+                            static_cast<float>(engine::Screen::height())};
+    if (!rect->Overlaps(screen))
+        return true;
+    for (const engine::GameObject* up = go->parent(); up; up = up->parent())
+        if (up->GetComponent<engine::RectMask2D>() || up->GetComponent<engine::Mask>())
+            if (auto mask = RectOf(up); mask && !rect->Overlaps(*mask))
+                return true;
+    return false;
+}
+
+// Takes presses, clicks or drags of its own (a scrolling list is a container, not a target).
+bool IsPointerTarget(const engine::GameObject* go)
+{
+    if (go->GetComponent<engine::ScrollRect>() || go->GetComponent<engine::ScrollSnap>())
+        return false;
+    // A graphic that hit-testing skips gets no touch of its own.
+    if (auto* graphic = go->GetComponent<engine::Graphic>(); graphic && !graphic->raycastTarget())
+        return false;
+    for (auto* c : go->components())
+        if (c->isActiveAndEnabled() &&
+            (dynamic_cast<engine::IPointerDownHandler*>(c) ||
+             dynamic_cast<engine::IPointerClickHandler*>(c) || dynamic_cast<engine::IBeginDragHandler*>(c) ||
+             dynamic_cast<engine::IDragHandler*>(c)))
+            return true;
+    return false;
+}
+
+bool IsDropTarget(const engine::GameObject* go)
+{
+    auto* list = go->GetComponent<engine::ReorderableList>();
+    return list && list->isActiveAndEnabled() && list->IsDropable();
+}
+
+std::string StateOf(const engine::GameObject* go)
+{
+    for (auto* c : go->components())
+        if (auto* state = dynamic_cast<engine::IStateWord*>(c))
+            if (auto word = state->StateWord(); !word.empty())
+                return " (" + word + ")";
     return {};
 }
 
 bool HasVisibleContent(const engine::GameObject* go)
 {
-    if (!Visible(go))
+    if (!Visible(go) || ClippedOut(go))
         return false;
+    if (IsPointerTarget(go) || IsDropTarget(go))
+        return true;
     if (go->GetComponent<engine::Selectable>() || go->GetComponent<platform::WebView>())
         return true;
     if (auto* t = go->GetComponent<engine::Text>(); t && t->enabled() && !Clean(t->text()).empty())
@@ -71,6 +144,34 @@ int SortingOrderOf(const engine::GameObject* go)
 
 } // namespace
 
+std::string ScreenPrinter::LabelOf(const engine::GameObject* go)
+{
+    for (auto* t : go->GetComponentsInChildren<engine::Text>())
+        if (t->isActiveAndEnabled() && !Clean(t->text()).empty() && !ClippedOut(t->gameObject()))
+            return Clean(t->text());
+    return {};
+}
+
+bool ScreenPrinter::IsCovered(const engine::GameObject* go)
+{
+    auto* system = engine::EventSystem::current();
+    auto rect = go ? RectOf(go) : std::nullopt;
+    if (!system || !rect)
+        return false;
+    auto hits = system->RaycastAll({(rect->xMin + rect->xMax) / 2, (rect->yMin + rect->yMax) / 2});
+    if (hits.empty() || !hits.front().gameObject)
+        return false;
+    // The topmost hit: the control itself, a part of it, or what it lies on leaves it uncovered.
+    const engine::GameObject* top = hits.front().gameObject.Get();
+    for (const engine::GameObject* up = top; up; up = up->parent())
+        if (up == go)
+            return false;
+    for (const engine::GameObject* up = go->parent(); up; up = up->parent())
+        if (up == top)
+            return false;
+    return true;
+}
+
 std::string ScreenPrinter::Bar(float fraction, int width)
 {
     if (!std::isfinite(fraction))
@@ -85,6 +186,8 @@ std::string ScreenPrinter::Bar(float fraction, int width)
 std::string ScreenPrinter::Print()
 {
     _controls.clear();
+    _covered.clear();
+    _shownTexts.clear();
     engine::Canvas::ForceUpdateCanvases();
     std::string out;
     engine::Scene* active = engine::SceneManager::GetActiveScene();
@@ -121,7 +224,13 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
     if (!HasVisibleContent(go))
         return;
     std::string indent(static_cast<size_t>(depth) * 2, ' ');
-    auto number = [&](ControlKind kind, std::string label) {
+    const bool covered = IsCovered(go);
+    auto number = [&](ControlKind kind, std::string label) -> std::string {
+        if (covered) {
+            _covered.push_back({engine::Ref<engine::GameObject>(go), kind, std::move(label)});
+            return "(covered) ";
+        }
+        _shownTexts.push_back(label);
         _controls.push_back({engine::Ref<engine::GameObject>(go), kind, std::move(label)});
         return "[" + std::to_string(_controls.size()) + "] ";
     };
@@ -158,21 +267,38 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
         out += indent + number(ControlKind::Slider, go->name()) + go->name() + " " + Bar(fraction) + "\n";
         return;
     }
+    if (IsPointerTarget(go)) {
+        std::string label = LabelOf(go);
+        out += indent + number(ControlKind::PointerTarget, label) + "target " +
+               (label.empty() ? go->name() : "\"" + label + "\"") + StateOf(go) + "\n";
+        return;
+    }
     if (auto* view = go->GetComponent<platform::WebView>()) {
         out += indent + "web view" + (view->IsShown() ? "" : " (hidden)") + "\n";
         return;
     }
-    if (auto* image = go->GetComponent<engine::Image>();
-        image && image->type() == engine::Image::Type::Filled) {
+    if (IsDropTarget(go)) {
+        out +=
+            indent + number(ControlKind::DropTarget, go->name()) + "drop " + go->name() + StateOf(go) + "\n";
+    } else if (auto* image = go->GetComponent<engine::Image>();
+               image && image->type() == engine::Image::Type::Filled) {
         out += indent + go->name() + " " + Bar(image->fillAmount()) + "\n";
     } else if (auto* text = go->GetComponent<engine::Text>();
                text && text->enabled() && !Clean(text->text()).empty()) {
+        _shownTexts.push_back(Clean(text->text()));
         out += indent + "\"" + Clean(text->text()) + "\"\n";
     } else {
         out += indent + go->name() + "\n";
     }
     for (int i = 0; i < go->transform()->childCount(); ++i)
         PrintObject(go->transform()->GetChild(i)->gameObject(), depth + 1, out);
+}
+
+bool ScreenPrinter::Shows(const std::string& text)
+{
+    Print();
+    const std::string wanted = Clean(text);
+    return std::find(_shownTexts.begin(), _shownTexts.end(), wanted) != _shownTexts.end();
 }
 
 const ScreenPrinter::Control* ScreenPrinter::ControlAt(int n) const
@@ -186,6 +312,9 @@ engine::GameObject* ScreenPrinter::FindByLabel(const std::string& label)
 {
     Print();
     for (const Control& c : _controls)
+        if (c.label == label && c.object)
+            return c.object.Get();
+    for (const Control& c : _covered)
         if (c.label == label && c.object)
             return c.object.Get();
     return nullptr;

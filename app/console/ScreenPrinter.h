@@ -11,10 +11,14 @@ class GameObject;
 
 // The device console's picture of the screen: the visible UI of the loaded scenes as indented
 // text, popups (canvases drawn above) first. Buttons, toggles, input fields and sliders get
-// numbers that `tap N` and `type N` use until the next picture.
+// numbers that `tap N`, `type N` and `drag N` use until the next picture, and so do other pointer
+// targets (anything that takes a press, a click or a drag) and the lists that take drops. What
+// lies outside the screen or outside a mask is left out; a control whose centre something drawn
+// above covers is listed without a number, marked "(covered)". A view that reports a state word
+// shows it after its label.
 class ScreenPrinter {
 public:
-    enum class ControlKind { Button, Toggle, InputField, Slider, Other };
+    enum class ControlKind { Button, Toggle, InputField, Slider, PointerTarget, DropTarget, Other };
     struct Control {
         engine::Ref<engine::GameObject> object;
         ControlKind kind{ControlKind::Other};
@@ -25,8 +29,16 @@ public:
     std::string Print();
     // The control numbered n by the last Print (1-based), or none.
     const Control* ControlAt(int n) const;
-    // The first visible control whose label reads the text (taken fresh from the scene).
+    // The first visible control whose label reads the text (taken fresh from the scene); a covered
+    // one counts only when no uncovered one has the label.
     engine::GameObject* FindByLabel(const std::string& label);
+    // Rebuilds the picture; whether a visible text, or the label of an uncovered control, reads
+    // the text (rich-text tags left out).
+    bool Shows(const std::string& text);
+    // Whether something drawn above covers the object's centre.
+    static bool IsCovered(const engine::GameObject* go);
+    // The label of a control: its first visible text.
+    static std::string LabelOf(const engine::GameObject* go);
     const std::vector<Control>& controls() const { return _controls; }
 
     // "[#####-----] 50%"
@@ -36,4 +48,6 @@ private:
     void PrintObject(engine::GameObject* go, int depth, std::string& out);
 
     std::vector<Control> _controls;
+    std::vector<Control> _covered;
+    std::vector<std::string> _shownTexts;
 };

@@ -61,6 +61,25 @@ protected:
         return result;
     }
 
+    // A configuration file naming the local backend in this process, as config/local.json does.
+    std::string LocalBackendConfig(const devserver::DevServer& server,
+                                   const devserver::LocalBackend& backend) const
+    {
+        ApiConfiguration local = ApiConfiguration::ForLocalServer(server.BaseUrl(), "voxla-dev-client", "");
+        const ApiEndpointAsset& set = local.PRODUCTION_ServerEndpoint;
+        nlohmann::json config{{"endpoint",
+                               {{"_auth0Domain", set._auth0Domain},
+                                {"_loginUri", set._loginUri},
+                                {"_redirectUri", set._redirectUri},
+                                {"EN_APIDomain", set.EN_APIDomain},
+                                {"ZH_APIDomain", set.ZH_APIDomain}}},
+                              {"settings",
+                               {{"clientId", "voxla-dev-client"},
+                                {"clientSecret", "voxla-dev-secret"},
+                                {"archivePassword", backend.ArchivePassword()}}}};
+        return Write("config.json", config.dump());
+    }
+
     std::string DataDir() const { return (folder / "data").string(); }
     nlohmann::json Tokens() const
     {
@@ -181,19 +200,7 @@ TEST_F(VoxlaBinary, AConfiguredLocalBackendServesTheWholeLoadOverPlainHttp)
     devserver::DevServer server;
     server.Start(0);
     auto backend = devserver::LocalBackend::Install(server, {});
-    ApiConfiguration local = ApiConfiguration::ForLocalServer(server.BaseUrl(), "voxla-dev-client", "");
-    const ApiEndpointAsset& set = local.PRODUCTION_ServerEndpoint;
-    nlohmann::json config{{"endpoint",
-                           {{"_auth0Domain", set._auth0Domain},
-                            {"_loginUri", set._loginUri},
-                            {"_redirectUri", set._redirectUri},
-                            {"EN_APIDomain", set.EN_APIDomain},
-                            {"ZH_APIDomain", set.ZH_APIDomain}}},
-                          {"settings",
-                           {{"clientId", "voxla-dev-client"},
-                            {"clientSecret", "voxla-dev-secret"},
-                            {"archivePassword", backend->ArchivePassword()}}}};
-    std::string configFile = Write("config.json", config.dump());
+    std::string configFile = LocalBackendConfig(server, *backend);
     std::string script = Write("all.txt", "wait-until all 60\nquit\n");
     RunResult run =
         Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
@@ -202,6 +209,81 @@ TEST_F(VoxlaBinary, AConfiguredLocalBackendServesTheWholeLoadOverPlainHttp)
     EXPECT_EQ(run.output.find("https://127.0.0.1"), std::string::npos)
         << "scheme-less media of a plain-http backend are fetched over http\n"
         << run.output;
+}
+
+TEST_F(VoxlaBinary, TheTextGamePlaysFromItsTileToItsResultAndTheTileShowsThePlaysPercentage)
+{
+    devserver::DevServer server;
+    server.Start(0);
+    auto backend = devserver::LocalBackend::Install(server, {});
+    std::string configFile = LocalBackendConfig(server, *backend);
+    // One wrong answer of three; the second and third questions open their context first.
+    std::string script = Write("game.txt", "wait-until all 60\n"
+                                           "wait 2\n"
+                                           "tap \"Training\"\n"
+                                           "wait 1\n"
+                                           "tap \"Episode 1\"\n"
+                                           "wait 1\n"
+                                           "tap \"Game g-choice\"\n"
+                                           "wait-until scene MultipleChoiceText 10\n"
+                                           "wait-until text \"How to play\" 5\n"
+                                           "wait 1\n"
+                                           "tap \"How to play\"\n"
+                                           "swipe left\n"
+                                           "swipe left\n"
+                                           "tap \"Done\"\n"
+                                           "tap \"Go\"\n"
+                                           "wait-until text \"A price\" 5\n"
+                                           "wait 0.3\n"
+                                           "tap \"A price\"\n"
+                                           "wait-until text \"The customer has just said hello.\" 5\n"
+                                           "tap \"Go\"\n"
+                                           "wait 0.3\n"
+                                           "tap \"About their needs\"\n"
+                                           "wait-until text \"Look at the shop before you answer.\" 5\n"
+                                           "tap \"Go\"\n"
+                                           "wait 0.3\n"
+                                           "tap \"A next step\"\n"
+                                           "wait-until text \"Continue\" 10\n"
+                                           "screen\n"
+                                           "tap \"Continue\"\n"
+                                           "wait-until scene Main 10\n"
+                                           "wait-until text \"67\" 10\n"
+                                           "screen\n"
+                                           "log 1000\n"
+                                           "quit\n");
+    RunResult run =
+        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    server.Stop();
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\"67%\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"Good job!\""), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
+
+    auto scores = backend->progress().Scores("dev-trainee");
+    ASSERT_EQ(scores.size(), 3u) << run.output;
+    const auto time = scores[0]["GameCompletedTime"];
+    int raw = 0;
+    std::vector<std::string> questions;
+    for (const auto& score : scores) {
+        EXPECT_EQ(score["GameID"], 1001);
+        EXPECT_EQ(score["MaxPossibleRawScore"], 1);
+        EXPECT_EQ(score["GameCompletedTime"], time) << "one play, one time";
+        EXPECT_EQ(score["CompletedAsPercent"], 67);
+        EXPECT_EQ(score["TrainingSessionId"], 100);
+        raw += score["RawScore"].get<int>();
+        questions.push_back(score["GameContentfulId"]);
+    }
+    EXPECT_EQ(raw, 2);
+    EXPECT_EQ(questions, (std::vector<std::string>{"gchoice-q1", "gchoice-q2", "gchoice-q3"}));
+    // The Main screen's tile after the play.
+    auto main = run.output.rfind("scene Main");
+    ASSERT_NE(main, std::string::npos);
+    auto tile = run.output.find("button \"Game g-choice\"", main);
+    ASSERT_NE(tile, std::string::npos) << run.output.substr(main);
+    EXPECT_EQ(run.output.find("\"67\"", tile), run.output.find('"', run.output.find('\n', tile)))
+        << "the percentage right under the tile\n"
+        << run.output.substr(main);
 }
 
 TEST_F(VoxlaBinary, AnUnreachableEndpointEndsWithStatusOneAndAClearMessage)
