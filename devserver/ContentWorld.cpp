@@ -376,6 +376,14 @@ ContentWorld ContentWorld::Load(const std::string& folderName, const std::string
         byId("training", t.trainingData);
         byId("notes-by-module", t.notesByModule);
         byId("learning-data", t.learningData);
+        optional("profile.json", t.profile);
+        if (!t.profile.is_null() && !t.profile.is_object())
+            Fail(own / "profile.json", "must be one JSON object of entries");
+        byId("mission-data", t.missionData);
+        for (const auto& [taskId, data] : t.missionData)
+            if (!data.is_object())
+                Fail(own / "mission-data" / (std::to_string(taskId) + ".json"),
+                     "must be one JSON object of entries");
         for (const auto& [moduleId, data] : t.trainingData) {
             const fs::path file = own / "training" / (std::to_string(moduleId) + ".json");
             const auto* elx = Member(data, "elx");

@@ -49,6 +49,8 @@ public:
         std::map<std::string, long long> gameIds;         // the games' ids by content id
         std::map<long long, nlohmann::json> notesByModule;
         std::map<long long, nlohmann::json> learningData; // action module id -> missions
+        nlohmann::json profile;                           // the mission profile; null: none yet
+        std::map<long long, nlohmann::json> missionData;  // task id -> the task's mission data
         std::vector<Archive> archives;
     };
 

@@ -157,6 +157,10 @@ void LocalBackend::Serve(const ContentWorld::Trainee& trainee)
     _missions.SetNotes(id, trainee.notes);
     for (const auto& [moduleId, notes] : trainee.notesByModule)
         _missions.SetNotesV4(id, moduleId, notes);
+    if (trainee.profile.is_object())
+        _missions.SetProfile(id, nlohmann::ordered_json::parse(trainee.profile.dump()));
+    for (const auto& [taskId, data] : trainee.missionData)
+        _missions.SetMissionData(id, taskId, nlohmann::ordered_json::parse(data.dump()));
     _badges.SetCatalogue(id, trainee.badges);
     auto unlocks = trainee.badgeUnlocks;
     for (auto& record : unlocks)

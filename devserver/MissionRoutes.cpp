@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace devserver {
 
@@ -44,6 +45,32 @@ Response NotFound()
     return Response::Json(R"({"message":"Not found"})", 404);
 }
 
+Response BadRequest(const std::string& why)
+{
+    return Response::Json(nlohmann::json{{"message", why}}.dump(), 400);
+}
+
+// A positive decimal id of under 19 digits, or none.
+std::optional<long long> IdOf(const std::string& text)
+{
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    long long value = std::stoll(text);
+    return value > 0 ? std::optional<long long>{value} : std::nullopt;
+}
+
+// A flat JSON object of scalars (texts, numbers, flags, nulls), kept in its member order.
+std::optional<nlohmann::ordered_json> FlatObject(const std::string& body)
+{
+    auto value = nlohmann::ordered_json::parse(body, nullptr, false);
+    if (!value.is_object())
+        return std::nullopt;
+    for (const auto& [name, member] : value.items())
+        if (member.is_structured())
+            return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 MissionRoutes::MissionRoutes(DevServer& server, ContentRoutes& content, std::string basePath)
@@ -52,6 +79,105 @@ MissionRoutes::MissionRoutes(DevServer& server, ContentRoutes& content, std::str
     for (std::string prefix : {_base + "v4/User/", _base + "v3/User/", _base + "v4//User/"})
         _server.RoutePrefix("GET", prefix,
                             [this, prefix](const Request& request) { return Answer(prefix, request); });
+    for (const char* method : {"GET", "POST", "PUT"})
+        _server.RoutePrefix(method, _base + "v4/UserProfile/",
+                            [this](const Request& request) { return AnswerProfile(request); });
+    _server.RoutePrefix("POST", _base + "v3/User/",
+                        [this](const Request& request) { return AnswerPost(request); });
+    _server.RoutePrefix("POST", _base + "v3/VirtualCoach/",
+                        [this](const Request& request) { return AnswerVirtualCoach(request); });
+}
+
+long long MissionRoutes::IdFor(std::map<long long, long long>& ids, long long taskId)
+{
+    auto [it, added] = ids.try_emplace(taskId, _nextId);
+    if (added)
+        ++_nextId;
+    return it->second;
+}
+
+// "{id}/UserProfile": the profile as stored, replaced whole by a POST or PUT.
+Response MissionRoutes::AnswerProfile(const Request& request)
+{
+    auto parts = Split(request.path.substr(_base.size() + std::string("v4/UserProfile/").size()));
+    if (parts.size() != 2 || parts[1] != "UserProfile")
+        return NotFound();
+    std::lock_guard lock(_mutex);
+    auto& state = _users[PercentDecode(parts[0])];
+    if (request.method == "GET")
+        return Response::Json(state.profile.dump());
+    auto profile = FlatObject(request.body);
+    if (!profile)
+        return BadRequest("The profile must be one flat JSON object");
+    state.profile = std::move(*profile);
+    return Response::Json(state.profile.dump());
+}
+
+// "{id}/MissionData?taskId=" stores the task's mission data; "{id}/Message?userMissionDataId="
+// keeps the messages sent for a stored one.
+Response MissionRoutes::AnswerPost(const Request& request)
+{
+    auto parts = Split(request.path.substr(_base.size() + std::string("v3/User/").size()));
+    if (parts.size() != 2)
+        return NotFound();
+    std::lock_guard lock(_mutex);
+    auto& state = _users[PercentDecode(parts[0])];
+    if (parts[1] == "MissionData") {
+        auto taskId = IdOf(request.Param("taskId"));
+        if (!taskId)
+            return BadRequest("A numeric taskId is needed");
+        auto data = FlatObject(request.body);
+        if (!data)
+            return BadRequest("The mission data must be one flat JSON object");
+        long long id = IdFor(state.missionIds, *taskId);
+        (*data)["mission_id"] = std::to_string(id);
+        state.missionData[*taskId] = std::move(*data);
+        return Response::Json(
+            nlohmann::ordered_json{{"mission_id", id}, {"userMissionDataId", std::to_string(id)}}.dump());
+    }
+    if (parts[1] == "Message") {
+        auto missionDataId = IdOf(request.Param("userMissionDataId"));
+        if (!missionDataId)
+            return BadRequest("A numeric userMissionDataId is needed");
+        bool known = false;
+        for (const auto& [task, id] : state.missionIds)
+            known = known || id == *missionDataId;
+        if (!known)
+            return NotFound();
+        auto messages = nlohmann::ordered_json::parse(request.body, nullptr, false);
+        if (!messages.is_array())
+            return BadRequest("The messages must be a JSON array");
+        for (const auto& message : messages)
+            if (!message.is_object() || !message.contains("Name") || !message.contains("Message") ||
+                !message["Name"].is_string() || !message["Message"].is_string())
+                return BadRequest("Every message needs a \"Name\" and a \"Message\" text");
+        auto& kept = state.messages[*missionDataId];
+        if (!kept.is_array())
+            kept = nlohmann::ordered_json::array();
+        for (auto& message : messages)
+            kept.push_back(std::move(message));
+        return Response::Json(nlohmann::ordered_json{{"sent", messages.size()}}.dump());
+    }
+    return NotFound();
+}
+
+// "{id}?taskId=": the record of one virtual-coach conversation.
+Response MissionRoutes::AnswerVirtualCoach(const Request& request)
+{
+    auto parts = Split(request.path.substr(_base.size() + std::string("v3/VirtualCoach/").size()));
+    if (parts.size() != 1)
+        return NotFound();
+    auto taskId = IdOf(request.Param("taskId"));
+    if (!taskId)
+        return BadRequest("A numeric taskId is needed");
+    auto data = FlatObject(request.body);
+    if (!data)
+        return BadRequest("The record must be one flat JSON object");
+    std::lock_guard lock(_mutex);
+    auto& state = _users[PercentDecode(parts[0])];
+    long long id = IdFor(state.virtualCoachIds, *taskId);
+    state.virtualCoach[*taskId] = std::move(*data);
+    return Response::Json(nlohmann::ordered_json{{"mission_id", id}}.dump());
 }
 
 Response MissionRoutes::Answer(const std::string& prefix, const Request& request)
@@ -68,6 +194,13 @@ Response MissionRoutes::Answer(const std::string& prefix, const Request& request
         return Response::Json(state.tasks.dump());
     if (v3 && parts.size() == 2 && parts[1] == "Notes")
         return Response::Json(state.notes.dump());
+    if (!v3 && !v4Notes && parts.size() == 3 && parts[1] == "MissionData") {
+        auto taskId = IdOf(parts[2]);
+        if (!taskId)
+            return NotFound();
+        auto it = state.missionData.find(*taskId);
+        return Response::Json(it == state.missionData.end() ? "{}" : it->second.dump());
+    }
     if (v4Notes && parts.size() == 3 && parts[1] == "Notes") {
         long long moduleId = std::atoll(parts[2].c_str());
         auto it = state.notesV4.find(moduleId);
@@ -100,6 +233,52 @@ void MissionRoutes::SetNotesV4(const std::string& userId, long long moduleId, nl
 {
     std::lock_guard lock(_mutex);
     _users[userId].notesV4[moduleId] = std::move(notes);
+}
+
+void MissionRoutes::SetProfile(const std::string& userId, nlohmann::ordered_json profile)
+{
+    std::lock_guard lock(_mutex);
+    _users[userId].profile = std::move(profile);
+}
+
+nlohmann::ordered_json MissionRoutes::Profile(const std::string& userId)
+{
+    std::lock_guard lock(_mutex);
+    return _users[userId].profile;
+}
+
+void MissionRoutes::SetMissionData(const std::string& userId, long long taskId, nlohmann::ordered_json data)
+{
+    std::lock_guard lock(_mutex);
+    auto& state = _users[userId];
+    long long id = IdFor(state.missionIds, taskId);
+    if (data.is_object())
+        data["mission_id"] = std::to_string(id);
+    state.missionData[taskId] = std::move(data);
+}
+
+nlohmann::ordered_json MissionRoutes::MissionData(const std::string& userId, long long taskId)
+{
+    std::lock_guard lock(_mutex);
+    auto& state = _users[userId];
+    auto it = state.missionData.find(taskId);
+    return it == state.missionData.end() ? nlohmann::ordered_json() : it->second;
+}
+
+nlohmann::ordered_json MissionRoutes::Messages(const std::string& userId, long long missionDataId)
+{
+    std::lock_guard lock(_mutex);
+    auto& state = _users[userId];
+    auto it = state.messages.find(missionDataId);
+    return it == state.messages.end() ? nlohmann::ordered_json::array() : it->second;
+}
+
+nlohmann::ordered_json MissionRoutes::VirtualCoachRecord(const std::string& userId, long long taskId)
+{
+    std::lock_guard lock(_mutex);
+    auto& state = _users[userId];
+    auto it = state.virtualCoach.find(taskId);
+    return it == state.virtualCoach.end() ? nlohmann::ordered_json() : it->second;
 }
 
 std::string MissionRoutes::PublishTasksArchive(const std::string& archiveBase, const std::string& language,

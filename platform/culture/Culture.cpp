@@ -1,5 +1,6 @@
 #include "platform/culture/Culture.h"
 
+#include <algorithm>
 #include <unicode/coll.h>
 #include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>
@@ -163,6 +164,111 @@ std::string Culture::FormatShortDate(int year, int month, int day) const
     icu::UnicodeString out;
     simple->format(when, out);
     return ToUtf8(out);
+}
+
+namespace {
+
+// Names by index from the culture's symbols, or the fallback when ICU has none.
+std::string Name(const icu::UnicodeString* names, int32_t count, int32_t index, std::string_view fallback)
+{
+    if (names && index >= 0 && index < count && !names[index].isEmpty())
+        return ToUtf8(names[index]);
+    return std::string{fallback};
+}
+
+std::string Padded(int value, size_t width)
+{
+    std::string text = std::to_string(value);
+    return text.size() >= width ? text : std::string(width - text.size(), '0') + text;
+}
+
+} // namespace
+
+std::string Culture::FormatDateTime(const DateTime& when, std::string_view pattern) const
+{
+    static constexpr std::string_view days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                "Thursday", "Friday", "Saturday"};
+    static constexpr std::string_view months[] = {"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
+    UErrorCode status = U_ZERO_ERROR;
+    icu::DateFormatSymbols symbols{*_locale, status};
+    bool haveSymbols = U_SUCCESS(status);
+    int32_t count = 0;
+    auto dayName = [&](bool abbreviated) {
+        const icu::UnicodeString* names =
+            haveSymbols ? (abbreviated ? symbols.getShortWeekdays(count) : symbols.getWeekdays(count))
+                        : nullptr;
+        // ICU counts weekdays from 1 (Sunday).
+        std::string_view fallback = days[when.DayOfWeek()];
+        return Name(names, count, when.DayOfWeek() + 1, abbreviated ? fallback.substr(0, 3) : fallback);
+    };
+    auto monthName = [&](bool abbreviated) {
+        const icu::UnicodeString* names =
+            haveSymbols ? (abbreviated ? symbols.getShortMonths(count) : symbols.getMonths(count)) : nullptr;
+        std::string_view fallback = months[when.Month() - 1];
+        return Name(names, count, when.Month() - 1, abbreviated ? fallback.substr(0, 3) : fallback);
+    };
+    int hour12 = when.Hour() % 12 == 0 ? 12 : when.Hour() % 12;
+
+    std::string out;
+    for (size_t i = 0; i < pattern.size();) {
+        char c = pattern[i];
+        if (c == '\'' || c == '"') {
+            size_t end = pattern.find(c, i + 1);
+            if (end == std::string_view::npos)
+                end = pattern.size();
+            out += pattern.substr(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        if (c == '\\') {
+            if (i + 1 < pattern.size())
+                out += pattern[i + 1];
+            i += 2;
+            continue;
+        }
+        size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        switch (c) {
+        case 'd':
+            out += run == 1   ? std::to_string(when.Day())
+                   : run == 2 ? Padded(when.Day(), 2)
+                              : dayName(run == 3);
+            break;
+        case 'M':
+            out += run == 1   ? std::to_string(when.Month())
+                   : run == 2 ? Padded(when.Month(), 2)
+                              : monthName(run == 3);
+            break;
+        case 'y':
+            out += run <= 2 ? Padded(when.Year() % 100, run) : Padded(when.Year(), run);
+            break;
+        case 'h':
+            out += Padded(hour12, std::min<size_t>(run, 2));
+            break;
+        case 'H':
+            out += Padded(when.Hour(), std::min<size_t>(run, 2));
+            break;
+        case 'm':
+            out += Padded(when.Minute(), std::min<size_t>(run, 2));
+            break;
+        case 's':
+            out += Padded(when.Second(), std::min<size_t>(run, 2));
+            break;
+        case 't': {
+            std::string designator = when.Hour() < 12 ? AmDesignator() : PmDesignator();
+            out += run == 1 ? designator.substr(0, 1) : designator;
+            break;
+        }
+        default:
+            out.append(run, c);
+            break;
+        }
+        i += run;
+    }
+    return out;
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/culture/DateTime.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +40,13 @@ public:
     std::string PmDesignator() const;
     // The date in the culture's short date pattern, with the full year ("12/27/2026" for en-US).
     std::string FormatShortDate(int year, int month, int day) const;
+
+    // The instant in a custom pattern with the culture's names: "d", "dd", "ddd" (short day
+    // name), "dddd" (day name), "M", "MM", "MMM", "MMMM", "yy", "yyyy", "h", "hh", "H", "HH",
+    // "m", "mm", "s", "ss", "tt" (AM/PM designator); text in single or double quotes, a character
+    // after a backslash and other letters are literal. Patterns of en-US texts:
+    // "dddd, dd MMMM yyyy", "h:mm tt", "dddd, dd MMMM yyyy HH:mm:ss".
+    std::string FormatDateTime(const DateTime& when, std::string_view pattern) const;
 
 private:
     std::string _name;

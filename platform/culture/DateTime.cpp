@@ -59,7 +59,117 @@ bool Expect(std::string_view& s, char c)
     return true;
 }
 
+// One or two digits.
+bool ReadNumber(std::string_view& s, int& out)
+{
+    size_t count = 0;
+    while (count < s.size() && count < 2 && s[count] >= '0' && s[count] <= '9')
+        ++count;
+    if (count == 0 || (count < s.size() && s[count] >= '0' && s[count] <= '9'))
+        return false;
+    return ReadDigits(s, count, out);
+}
+
+bool SkipBlanks(std::string_view& s)
+{
+    size_t count = 0;
+    while (count < s.size() && (s[count] == ' ' || s[count] == '\t'))
+        ++count;
+    s.remove_prefix(count);
+    return count > 0;
+}
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool ReadWord(std::string_view& s, std::string_view word)
+{
+    if (s.size() < word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (Lower(s[i]) != Lower(word[i]))
+            return false;
+    s.remove_prefix(word.size());
+    return true;
+}
+
+// "h:mm[:ss] tt" when twelveHour, else "H:mm[:ss]"; the whole rest of the text.
+bool ReadTime(std::string_view s, bool twelveHour, int& hour, int& minute, int& second)
+{
+    second = 0;
+    if (!ReadNumber(s, hour) || !Expect(s, ':') || !ReadDigits(s, 2, minute))
+        return false;
+    if (!s.empty() && s.front() == ':') {
+        s.remove_prefix(1);
+        if (!ReadDigits(s, 2, second))
+            return false;
+    }
+    if (!twelveHour)
+        return s.empty() && hour <= 23;
+    if (!SkipBlanks(s) || hour < 1 || hour > 12)
+        return false;
+    bool pm = false;
+    if (ReadWord(s, "PM"))
+        pm = true;
+    else if (!ReadWord(s, "AM"))
+        return false;
+    hour = hour % 12 + (pm ? 12 : 0);
+    return s.empty();
+}
+
+std::string_view Trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// "M/d/yyyy" followed by a blank and a 12- or 24-hour time.
+std::optional<DateTime> ParseNumericDate(std::string_view s)
+{
+    int month, day, year, hour, minute, second;
+    if (!ReadNumber(s, month) || !Expect(s, '/') || !ReadNumber(s, day) || !Expect(s, '/') ||
+        !ReadDigits(s, 4, year) || !SkipBlanks(s))
+        return std::nullopt;
+    if (!ReadTime(s, true, hour, minute, second) && !ReadTime(s, false, hour, minute, second))
+        return std::nullopt;
+    return DateTime::FromParts(year, month, day, hour, minute, second);
+}
+
+// "MMMM d, yyyy h:mm[:ss] tt".
+std::optional<DateTime> ParseLongDate(std::string_view s)
+{
+    static constexpr std::string_view months[] = {"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
+    int month = 0;
+    for (int i = 0; i < 12 && month == 0; ++i)
+        if (ReadWord(s, months[i]))
+            month = i + 1;
+    int day, year, hour, minute, second;
+    if (month == 0 || !SkipBlanks(s) || !ReadNumber(s, day) || !Expect(s, ','))
+        return std::nullopt;
+    SkipBlanks(s);
+    if (!ReadDigits(s, 4, year) || !SkipBlanks(s) || !ReadTime(s, true, hour, minute, second))
+        return std::nullopt;
+    return DateTime::FromParts(year, month, day, hour, minute, second);
+}
+
 } // namespace
+
+std::optional<DateTime> DateTime::ParseEnUs(std::string_view text)
+{
+    text = Trimmed(text);
+    if (auto iso = ParseIso(text))
+        return iso;
+    if (auto numeric = ParseNumericDate(text))
+        return numeric;
+    return ParseLongDate(text);
+}
 
 std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
                                             DateTimeKind kind)

@@ -25,6 +25,10 @@ struct DateTime {
     // "yyyy-MM-dd", "yyyy-MM-ddTHH:mm[:ss[.fffffff]]" with an optional "Z" (UTC) or "+hh:mm" /
     // "-hh:mm" (converted to UTC). A blank may stand for the 'T'.
     static std::optional<DateTime> ParseIso(std::string_view text);
+    // The date and time forms the en-US culture reads: ParseIso's, "M/d/yyyy h:mm[:ss] tt",
+    // "M/d/yyyy H:mm[:ss]" and "MMMM d, yyyy h:mm[:ss] tt" (month names and "AM"/"PM" in any
+    // case), with blanks around the whole ignored. Nothing else is guessed at.
+    static std::optional<DateTime> ParseEnUs(std::string_view text);
     // "yyyy-MM-ddTHH:mm:ss", then up to seven fraction digits without trailing zeros, then "Z" for UTC.
     std::string ToIsoString() const;
 
