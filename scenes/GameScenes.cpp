@@ -2,7 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "minigames/games/fourtile/MultipleChoiceBScene.h"
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
+#include "minigames/games/photo/MultipleChoicePhotoScene.h"
 #include "training/TrainingEditorData.h"
 
 #include <set>
@@ -16,6 +18,8 @@ void GameScenes::Register()
 void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReference>& gameTable)
 {
     MultipleChoiceScene::Register();
+    MultipleChoicePhotoScene::Register();
+    MultipleChoiceBScene::Register();
     std::set<std::string> names;
     for (const auto& entry : gameTable)
         if (!entry.SceneName.empty())

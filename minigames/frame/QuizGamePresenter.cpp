@@ -129,7 +129,7 @@ void QuizGamePresenter::StepNextRound()
     }
     _questionIndex = 0;
     engine::Ref<QuizGamePresenter> self{this};
-    After(kEndDelaySeconds, [self] {
+    After(EndDelaySeconds(), [self] {
         if (self)
             self->OnGameEnded();
     });

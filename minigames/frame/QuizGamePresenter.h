@@ -92,6 +92,8 @@ protected:
     virtual int QuestionCount() const = 0;
     // The content id of the question on screen, which its record names.
     virtual std::string CurrentQuestionContentfulId() const = 0;
+    // The wait between the last question's step and the end.
+    virtual double EndDelaySeconds() const { return kEndDelaySeconds; }
 
     // Binds the game's name, round and score texts (the score 0.5 s late).
     void BindCommonTexts(const std::shared_ptr<engine::rx::ReactiveProperty<std::string>>& gameName);

@@ -125,6 +125,7 @@ TEST_P(GameFrame, RunsFromTheObjectiveThroughHowToPlayAndPlayToTheResultAndBackT
     auto result = world.Events("mini_game_result_screen_viewed");
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0]["score"], 66);
+    EXPECT_TRUE(world.ui.FindByLabel("Was this helpful?")) << "without a progress record the control shows";
     ASSERT_TRUE(world.Tap("Continue"));
     world.driver.Step();
     EXPECT_EQ(world.loaded, std::vector<std::string>{"Main"});

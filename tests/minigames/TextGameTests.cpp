@@ -203,10 +203,15 @@ TEST(TextGame, TimeRunningOutRecordsOnlyTheAnsweredQuestions)
     ASSERT_TRUE(world.Showing(MinigameTags::GameFeedbackTag));
     ASSERT_TRUE(world.Posted(1));
     world.Settle(10);
+    // The answer's pending step and the end's wait run out with the game already ended.
+    world.driver->Advance(3);
+    world.Settle(10);
     auto scores = world.Scores();
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0]["GameContentfulId"], "q1");
     EXPECT_EQ(scores[0]["CompletedAsPercent"], 33);
+    EXPECT_EQ(world.Count("POST", "/UserScores/NewScoresBaseContentful"), 1u) << "the game ends once";
+    EXPECT_EQ(engine::FindObjectOfType<FeedbackPresenter>()->RowCount(), 1u);
 }
 
 TEST(TextGame, ContentShapesShowTheRightTilesAndAnEmptyContextHoldsTheClock)

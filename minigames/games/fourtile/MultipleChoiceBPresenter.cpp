@@ -1,0 +1,220 @@
+#include "minigames/games/fourtile/MultipleChoiceBPresenter.h"
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "minigames/content/MultipleChoiceBModel.h"
+#include "minigames/content/PlayableQuestion.h"
+#include "minigames/frame/InfomationResponse.h"
+#include "minigames/frame/ResponseButton.h"
+#include "minigames/games/fourtile/MultipleChoiceFlip.h"
+#include "model/records/QnAMultipleChoiceB.h"
+#include "platform/culture/Culture.h"
+#include "services/audio/AudioManager.h"
+#include "services/localization/LocalizationManager.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kEffectSeconds = 0.2f;
+
+} // namespace
+
+MultipleChoiceBPresenter::MultipleChoiceBPresenter()
+{
+    _duration = 60;
+    _delayCheck = 0.6f;
+    _delayInteractive = 0.2f;
+    _correctFormat = " This answer is {0}";
+}
+
+MultipleChoiceBPresenter::~MultipleChoiceBPresenter() = default;
+
+int MultipleChoiceBPresenter::Tiles() const
+{
+    return std::min(_maxOfAnswer, static_cast<int>(_answersButtons.size()));
+}
+
+InfomationResponse* MultipleChoiceBPresenter::Look(int index) const
+{
+    auto* button = index < static_cast<int>(_answersButtons.size()) ? _answersButtons[index].Get() : nullptr;
+    return button ? button->GetComponent<InfomationResponse>() : nullptr;
+}
+
+std::shared_ptr<QuestionAndAnswerData>
+MultipleChoiceBPresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
+                                        std::string& reason)
+{
+    return PlayableQuestion<QnAMultipleChoiceB>(record, static_cast<size_t>(std::max(_maxOfAnswer - 1, 0)),
+                                                "four-tile", kLogTag, reason, this);
+}
+
+void MultipleChoiceBPresenter::BuildModel(
+    const std::shared_ptr<GameData>& gameData,
+    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions)
+{
+    _gameModel = std::make_unique<MultipleChoiceBModel>(gameData);
+    _gameModel->GetQuestionAnswerData(questions);
+}
+
+int MultipleChoiceBPresenter::QuestionCount() const
+{
+    return _gameModel ? static_cast<int>(_gameModel->questionAnswers.size()) : 0;
+}
+
+std::string MultipleChoiceBPresenter::CurrentQuestionContentfulId() const
+{
+    return _currentQA ? _currentQA->contentfulId : std::string();
+}
+
+void MultipleChoiceBPresenter::SetupView()
+{
+    BindCommonTexts(_gameModel ? _gameModel->name : nullptr);
+    _tileBindings.clear();
+    const std::array<void (MultipleChoiceBPresenter::*)(), 4> choose{
+        &MultipleChoiceBPresenter::ChooseTopLeftPiece, &MultipleChoiceBPresenter::ChooseTopRightPiece,
+        &MultipleChoiceBPresenter::ChooseBottomLeftPiece, &MultipleChoiceBPresenter::ChooseBottomRightPiece};
+    for (int i = 0; i < static_cast<int>(_answersButtons.size()); ++i) {
+        auto* button = _answersButtons[i].Get();
+        if (!button)
+            continue;
+        if (i < static_cast<int>(choose.size()))
+            _tileBindings.push_back(button->OnClick.Connect([this, pick = choose[i]] { (this->*pick)(); }));
+        _tileBindings.push_back(button->OnSelect.Connect([this, i] {
+            if (auto* look = Look(i))
+                look->PlaySelectEffect(0);
+        }));
+        _tileBindings.push_back(button->OnDeselect.Connect([this, i] {
+            if (auto* look = Look(i))
+                look->PlayNormalEffect(kEffectSeconds);
+        }));
+    }
+}
+
+void MultipleChoiceBPresenter::StepNextQuestion()
+{
+    if (!_gameModel || _questionIndex + 1 >= QuestionCount())
+        return;
+    ++_questionIndex;
+    _currentQA = _gameModel->questionAnswers[_questionIndex];
+    _questionBinding.Dispose();
+    if (_currentQA->question && _questionText) {
+        engine::Ref<engine::Text> field = _questionText;
+        _questionBinding = _currentQA->question->AsObservable().TakeUntilDestroy(this).Subscribe(
+            [field](const std::string& value) {
+                if (auto* text = field.Get())
+                    text->SetText(value);
+            });
+    }
+    if (auto* title = _questionTitle.Get())
+        title->SetText("QUESTION " + std::to_string(_questionIndex + 1));
+    FillAnswerChoices();
+    ResetView();
+}
+
+void MultipleChoiceBPresenter::FillAnswerChoices()
+{
+    const int options = _currentQA ? static_cast<int>(_currentQA->responses.size()) : 0;
+    for (int i = 0; i < Tiles(); ++i) {
+        auto* button = _answersButtons[i].Get();
+        if (!button)
+            continue;
+        const bool shown = i < options;
+        button->gameObject()->SetActive(shown);
+        if (!shown)
+            continue;
+        if (auto* look = Look(i); look && look->ContentText())
+            look->ContentText()->SetText(_currentQA->responses[i]->Value());
+    }
+}
+
+void MultipleChoiceBPresenter::ResetView()
+{
+    for (int i = 0; i < static_cast<int>(_answersButtons.size()); ++i)
+        if (auto* look = Look(i))
+            look->PlaySelectEffect(0);
+    engine::Ref<MultipleChoiceBPresenter> self{this};
+    After(_delayInteractive, [self] {
+        if (self)
+            self->EnableInteractive();
+    });
+}
+
+void MultipleChoiceBPresenter::ChooseTopLeftPiece()
+{
+    ChooseAnswer(0, "ChooseTopLeftPiece");
+}
+
+void MultipleChoiceBPresenter::ChooseTopRightPiece()
+{
+    ChooseAnswer(1, "ChooseTopRightPiece");
+}
+
+void MultipleChoiceBPresenter::ChooseBottomLeftPiece()
+{
+    ChooseAnswer(2, "ChooseBottomLeftPiece");
+}
+
+void MultipleChoiceBPresenter::ChooseBottomRightPiece()
+{
+    ChooseAnswer(3, "ChooseBottomRightPiece");
+}
+
+void MultipleChoiceBPresenter::ChooseAnswer(int index, const char* operation)
+{
+    engine::Debug::Log(operation, this);
+    if (_ended || !_currentQA || index >= static_cast<int>(_currentQA->responses.size()))
+        return;
+    const std::string chosen = _currentQA->responses[index]->Value();
+    const std::string correct = _currentQA->correctResponse->answer->Value();
+    const std::string question = _currentQA->question ? _currentQA->question->Value() : std::string();
+    const bool right =
+        platform::Culture(LocalizationManager::CurrentLanguageCode()).Compare(chosen, correct) == 0;
+    if (right) {
+        ScoreUp(1);
+        RecordGameScore(1);
+        if (auto* look = Look(index))
+            look->PlayGoodEffect(kEffectSeconds);
+        PushFeedback(_questionIndex, true, question, correct, {});
+    } else {
+        RecordGameScore(0);
+        if (auto* look = Look(index))
+            look->PlayBadEffect(kEffectSeconds);
+        PushFeedback(_questionIndex, false, question, chosen, _currentQA->correctResponse->feedback->Value());
+    }
+    if (_activeSFXObject)
+        AudioManager::PlaySFX(_activeSFXObject, true);
+    engine::Ref<MultipleChoiceBPresenter> self{this};
+    After(_delayCheck, [self] {
+        if (self)
+            self->AnimateToNextQuestion();
+    });
+    DisableInteractive();
+    DisableAllExceptOne(index);
+}
+
+void MultipleChoiceBPresenter::AnimateToNextQuestion()
+{
+    if (auto* card = _rotatable.Get())
+        card->PlayRotateDown();
+    engine::Ref<MultipleChoiceBPresenter> self{this};
+    After(kFlipSeconds, [self] {
+        if (self)
+            self->StepNextRound();
+    });
+}
+
+void MultipleChoiceBPresenter::SetInteractive(bool on)
+{
+    for (int i = 0; i < Tiles(); ++i)
+        if (auto* button = _answersButtons[i].Get())
+            button->Interactable = on;
+}
+
+void MultipleChoiceBPresenter::DisableAllExceptOne(int exceptID)
+{
+    for (int i = 0; i < Tiles(); ++i)
+        if (i != exceptID)
+            if (auto* look = Look(i))
+                look->PlayDisableEffect(kEffectSeconds);
+}

@@ -1,0 +1,200 @@
+#include "minigames/games/photo/MultipleChoicePhotoPresenter.h"
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "minigames/content/MultipleChoicePhotoModel.h"
+#include "minigames/content/PlayableQuestion.h"
+#include "minigames/content/ShuffleResponses.h"
+#include "minigames/frame/InfomationResponse.h"
+#include "minigames/frame/ResponseButton.h"
+#include "model/records/QnAMultipleChoiceImage.h"
+#include "platform/culture/Culture.h"
+#include "services/localization/LocalizationManager.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kEffectSeconds = 0.2f;
+
+} // namespace
+
+MultipleChoicePhotoPresenter::MultipleChoicePhotoPresenter()
+{
+    _duration = 120;
+    _delayInteractive = 0;
+    // A wrong line carries the correct answer, a blank and its explanation, made at the answer.
+    _correctFormat = "{0}";
+}
+
+MultipleChoicePhotoPresenter::~MultipleChoicePhotoPresenter() = default;
+
+int MultipleChoicePhotoPresenter::Tiles() const
+{
+    return std::min(_maxResponse, static_cast<int>(_responseButtons.size()));
+}
+
+ResponseButton* MultipleChoicePhotoPresenter::ButtonOf(int id) const
+{
+    auto* look = id < static_cast<int>(_responseButtons.size()) ? _responseButtons[id].Get() : nullptr;
+    return look ? look->GetComponent<ResponseButton>() : nullptr;
+}
+
+std::shared_ptr<QuestionAndAnswerData>
+MultipleChoicePhotoPresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
+                                            std::string& reason)
+{
+    return PlayableQuestion<QnAMultipleChoiceImage>(record, static_cast<size_t>(_maxResponse - 1),
+                                                    "photo multiple-choice", kLogTag, reason, this);
+}
+
+void MultipleChoicePhotoPresenter::BuildModel(
+    const std::shared_ptr<GameData>& gameData,
+    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions)
+{
+    _gameModel = std::make_unique<MultipleChoicePhotoModel>(gameData);
+    _gameModel->GetQuestionAnswerData(questions);
+}
+
+int MultipleChoicePhotoPresenter::QuestionCount() const
+{
+    return _gameModel ? static_cast<int>(_gameModel->questionAnswers.size()) : 0;
+}
+
+std::string MultipleChoicePhotoPresenter::CurrentQuestionContentfulId() const
+{
+    return _question ? _question->contentfulId : std::string();
+}
+
+void MultipleChoicePhotoPresenter::SetupView()
+{
+    BindCommonTexts(_gameModel ? _gameModel->name : nullptr);
+    _tileBindings.clear();
+    for (int i = 0; i < Tiles(); ++i) {
+        auto* button = ButtonOf(i);
+        if (!button)
+            continue;
+        _tileBindings.push_back(button->OnClick.Connect([this, i] { OnClickResponse(i); }));
+        _tileBindings.push_back(button->OnSelect.Connect([this, i] { OnSelectResponse(i); }));
+        _tileBindings.push_back(button->OnDeselect.Connect([this, i] { OnDeselectResponse(i); }));
+    }
+}
+
+bool MultipleChoicePhotoPresenter::IsShuffleResponses(
+    const std::vector<std::shared_ptr<ResponseReactiveProperty>>& responses)
+{
+    if (responses.size() < 2)
+        return false;
+    return responses[0]->questionNumber->Value() == responses[1]->questionNumber->Value();
+}
+
+void MultipleChoicePhotoPresenter::StepNextQuestion()
+{
+    if (!_gameModel || _questionIndex + 1 >= QuestionCount())
+        return;
+    EnableInteractable();
+    ResetView();
+    ++_questionIndex;
+    _question = _gameModel->questionAnswers[_questionIndex];
+    if (auto* text = _questionText.Get())
+        text->SetText(_question->question ? _question->question->Value() : std::string());
+    // The model keeps only the wrong answers, so showing a question again never adds a second copy.
+    _shown = _question->responses;
+    _shown.push_back(_question->correctResponse);
+    if (IsShuffleResponses(_shown))
+        ShuffleResponses(_shown);
+    else
+        std::stable_sort(_shown.begin(), _shown.end(), [](const auto& a, const auto& b) {
+            return a->questionNumber->Value() < b->questionNumber->Value();
+        });
+    for (int i = 0; i < Tiles(); ++i) {
+        auto* look = _responseButtons[i].Get();
+        if (!look)
+            continue;
+        const bool shown = i < static_cast<int>(_shown.size());
+        look->gameObject()->SetActive(shown);
+        if (!shown)
+            continue;
+        if (auto* caption = look->ContentText())
+            caption->SetText(_shown[i]->answer->Value());
+        if (auto* photo = look->PhotoContent())
+            photo->SetSprite(_shown[i]->sprite);
+    }
+    HandleContext();
+}
+
+void MultipleChoicePhotoPresenter::ResetView()
+{
+    for (int i = 0; i < Tiles(); ++i)
+        if (auto* look = _responseButtons[i].Get())
+            look->PlayNormalEffect(kEffectSeconds);
+    EnableInteractable();
+}
+
+void MultipleChoicePhotoPresenter::HandleContext()
+{
+    // Without a context text nothing opens, whatever picture the question has.
+    if (_question && !_question->context.empty())
+        OpenContext(_question->contextIllustrate, _question->context);
+}
+
+void MultipleChoicePhotoPresenter::OnClickResponse(int id)
+{
+    if (_ended || !_question || id >= static_cast<int>(_shown.size()) || id >= Tiles())
+        return;
+    DisableInteractable();
+    auto* look = _responseButtons[id].Get();
+    const std::string caption = look && look->ContentText() ? look->ContentText()->text() : std::string();
+    const std::string correct = _question->correctResponse->answer->Value();
+    const platform::Culture culture(LocalizationManager::CurrentLanguageCode());
+    const bool right = culture.Compare(caption, correct) == 0;
+    const std::string question =
+        culture.ToUpper(_question->question ? _question->question->Value() : std::string());
+    if (right) {
+        RecordGameScore(1);
+        if (look)
+            look->PlayGoodEffect(kEffectSeconds);
+        ScoreUp(_scorePerQuestion);
+        PushFeedback(0, true, question, caption, {});
+    } else {
+        RecordGameScore(0);
+        if (look)
+            look->PlayBadEffect(kEffectSeconds);
+        PushFeedback(0, false, question, caption,
+                     correct + " " + _question->correctResponse->feedback->Value());
+    }
+    PlayDisableAllResponseExceptOne(id);
+    engine::Ref<MultipleChoicePhotoPresenter> self{this};
+    After(_delayNextQuestion, [self] {
+        if (self)
+            self->StepNextRound();
+    });
+}
+
+void MultipleChoicePhotoPresenter::OnSelectResponse(int id)
+{
+    if (auto* look = id < Tiles() ? _responseButtons[id].Get() : nullptr)
+        look->PlaySelectEffect(0);
+}
+
+void MultipleChoicePhotoPresenter::OnDeselectResponse(int id)
+{
+    if (auto* look = id < Tiles() ? _responseButtons[id].Get() : nullptr)
+        look->PlayNormalEffect(kEffectSeconds);
+}
+
+void MultipleChoicePhotoPresenter::SetInteractableResponButtons(bool interactable)
+{
+    for (int i = 0; i < Tiles(); ++i)
+        if (auto* button = ButtonOf(i))
+            button->Interactable = interactable;
+}
+
+void MultipleChoicePhotoPresenter::PlayDisableAllResponseExceptOne(int id)
+{
+    for (int i = 0; i < Tiles(); ++i)
+        if (i != id)
+            if (auto* look = _responseButtons[i].Get())
+                look->PlayDisableEffect(kEffectSeconds);
+}
