@@ -45,6 +45,9 @@ Observable<T> WebRequestHelper::Send(Kind kind, const std::string& url, std::opt
                 throw std::invalid_argument("Value cannot be null. (Parameter 'headers')");
             for (const auto& [name, value] : *headers)
                 request->SetRequestHeader(name, value);
+            // Text answers are read whole into memory: a runaway one fails instead of filling it.
+            if constexpr (std::is_same_v<T, std::string>)
+                request->SetMaxAnswerBytes(kMaxTextAnswerBytes);
             request->SendWebRequest([observer, url](WebRequest& done) {
                 if (done.result() != WebRequest::Result::Success) {
                     auto failure = HttpFailure(done, url);

@@ -21,6 +21,10 @@ public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
     using Request = std::shared_ptr<platform::http::WebRequest>;
 
+    // The longest text answer taken (32 MiB): the backend's largest JSON answers are a few
+    // megabytes; archives and media stream to files and are not bound by it.
+    static constexpr size_t kMaxTextAnswerBytes = 32u << 20;
+
     static engine::rx::Observable<std::string> Get(const std::string& url,
                                                    const std::optional<Headers>& headers);
     static engine::rx::Observable<std::string> Post(const std::string& url, std::optional<Bytes> body,

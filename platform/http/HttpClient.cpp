@@ -76,8 +76,8 @@ size_t HttpClient::OnHeader(char* data, size_t size, size_t count, void* user)
 
 size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<Transfer*>(user)->BodyData(data, size * count);
-    return size * count;
+    // Fewer bytes than given make the transport stop the exchange.
+    return static_cast<Transfer*>(user)->BodyData(data, size * count) ? size * count : 0;
 }
 
 HttpClient& HttpClient::Current()
@@ -325,6 +325,9 @@ void HttpClient::Finish(Transfer& t, int curlCode)
     if (t._hopRefused) {
         t._outcome = TransferOutcome::Refused;
         t._errorText = "Refused a redirect to a plain-http address";
+    } else if (t._bodyTooLarge) {
+        t._outcome = TransferOutcome::ReceiveFailed;
+        t._errorText = "The answer is larger than " + std::to_string(t._spec.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK)
         t._errorText =
             t._errorBuffer[0] ? std::string(t._errorBuffer) : std::string(curl_easy_strerror(code));

@@ -85,13 +85,18 @@ void Transfer::HeaderLine(std::string_view line)
     _responseHeaders.Add(std::string(line.substr(0, colon)), std::string(value));
 }
 
-void Transfer::BodyData(const char* data, size_t size)
+bool Transfer::BodyData(const char* data, size_t size)
 {
     _received += static_cast<int64_t>(size);
     _progressed = true;
     if (!streaming()) {
+        if (_spec.maxBodyBytes > 0 &&
+            size > _spec.maxBodyBytes - std::min(_body.size(), _spec.maxBodyBytes)) {
+            _bodyTooLarge = true;
+            return false;
+        }
         _body.insert(_body.end(), data, data + size);
-        return;
+        return true;
     }
     const size_t fragment = _spec.fragmentSize;
     while (size > 0) {
@@ -102,6 +107,7 @@ void Transfer::BodyData(const char* data, size_t size)
         if (_pending.size() == fragment)
             FlushFragment(false);
     }
+    return true;
 }
 
 void Transfer::FlushFragment(bool final)

@@ -26,6 +26,7 @@ struct TransferSpec {
     long totalTimeoutMs{0};     // 0: no limit on the whole exchange
     size_t fragmentSize{0};     // 0: a successful body is kept whole instead of in fragments
     bool followRedirects{true}; // false: a redirect answer is delivered as it is, Location and all
+    size_t maxBodyBytes{0};     // a body kept whole that grows past this ends the exchange; 0: no limit
 };
 
 // How an exchange ended, as the transport saw it.
@@ -85,7 +86,8 @@ private:
 
     void ResetAnswer();
     void HeaderLine(std::string_view line);
-    void BodyData(const char* data, size_t size);
+    // False once a body kept whole passes the spec's limit: the exchange must end.
+    bool BodyData(const char* data, size_t size);
     void FlushFragment(bool final);
 
     TransferSpec _spec;
@@ -101,6 +103,7 @@ private:
     HttpHeaders _responseHeaders;
     Bytes _body;
     std::string _errorText;
+    bool _bodyTooLarge{false};
     int64_t _received{0};
     bool _progressed{false};
     bool _hopRefused{false};

@@ -50,6 +50,13 @@ void WebRequest::SetRequestHeader(std::string name, std::string value)
     _spec.headers.Set(std::move(name), std::move(value));
 }
 
+void WebRequest::SetMaxAnswerBytes(size_t bytes)
+{
+    if (_transfer)
+        throw std::logic_error("The answer's limit cannot change once the request is sent");
+    _spec.maxBodyBytes = bytes;
+}
+
 void WebRequest::SetUploadData(Bytes body)
 {
     if (_transfer)

@@ -35,6 +35,8 @@ public:
     void SetRequestHeader(std::string name, std::string value);
     // Sets the raw body. Zero bytes are refused with std::invalid_argument(kNoPayloadMessage).
     void SetUploadData(Bytes body);
+    // An answer longer than this fails as a connection error; 0 (the default) sets no limit.
+    void SetMaxAnswerBytes(size_t bytes);
 
     // Starts the exchange; the callback runs once on the main loop when it ends. The request keeps
     // itself alive until then.

@@ -259,3 +259,23 @@ TEST_F(WebRequestHelperTest, HttpPutHelperDeliversAnyStatusBodyAsText)
     EXPECT_EQ(refused.web()->StatusCode, 0);
     EXPECT_FALSE(refused.web()->ErrorDetail.empty());
 }
+
+TEST_F(WebRequestHelperTest, ATextAnswerPastTheLimitFailsAndOneWithinItArrives)
+{
+    const size_t limit = WebRequestHelper::kMaxTextAnswerBytes;
+    for (size_t size : {limit, limit + 1}) {
+        server.Route("GET", "/big", [size](const devserver::Request&) {
+            return devserver::Response::Json(std::string(size, ' '), 200);
+        });
+        Outcome got = Collect(WebRequestHelper::Get(Url("big"), WebRequestHelper::Headers{}));
+        if (size == limit) {
+            ASSERT_EQ(got.values.size(), 1u);
+            EXPECT_EQ(got.values[0].size(), limit);
+            continue;
+        }
+        EXPECT_TRUE(got.values.empty());
+        ASSERT_TRUE(got.web());
+        EXPECT_NE(got.web()->ErrorText.find("larger than"), std::string::npos) << got.web()->ErrorText;
+        EXPECT_EQ(authEvents, 0);
+    }
+}
