@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "minigames/games/fourtile/MultipleChoiceBScene.h"
+#include "minigames/games/listening/ListeningScene.h"
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
 #include "training/TrainingEditorData.h"
@@ -20,6 +21,7 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoiceScene::Register();
     MultipleChoicePhotoScene::Register();
     MultipleChoiceBScene::Register();
+    ListeningScene::Register();
     std::set<std::string> names;
     for (const auto& entry : gameTable)
         if (!entry.SceneName.empty())

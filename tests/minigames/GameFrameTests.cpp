@@ -4,6 +4,7 @@
 #include "minigames/MinigameTags.h"
 #include "minigames/frame/GameContextPresenter.h"
 #include "minigames/frame/HowToPlayPageProgress.h"
+#include "model/records/FeedbackModel.h"
 #include "tests/minigames/GameFrameSupport.h"
 
 #include <gtest/gtest.h>
@@ -222,4 +223,32 @@ TEST(GameFrameRounds, RoundZeroStepsAtOnceAndARoundScreenHandsBackAfterItsTime)
     world.frame()->HideAllExceptOne(world.frame()->_gamePresenter.Get());
     world.driver.Advance(2);
     EXPECT_EQ(world.stub->Count("StepNextRound"), 2u);
+}
+
+TEST(GameFrameRounds, RoundFeedbackShowsTheLastRoundAndItsHideLeavesTheResultRows)
+{
+    GameSceneBuilder::Options options;
+    options.roundFeedback = true;
+    FrameWorld world{options};
+    ASSERT_TRUE(world.Tap("Go"));
+    auto* feedback = world.built.feedback;
+    feedback->PushFeedbackRecord(0, std::make_shared<FeedbackModel>(true, "First?", "Yes", std::nullopt));
+    world.frame()->ShowRoundFeedbackScreen();
+    world.driver.Step();
+    ASSERT_TRUE(world.Showing(MinigameTags::RoundFeedbackTag));
+    EXPECT_TRUE(world.ui.FindByLabel("First?"));
+    ASSERT_TRUE(world.Tap("Next round"));
+    EXPECT_FALSE(world.Showing(MinigameTags::RoundFeedbackTag));
+    EXPECT_EQ(world.stub->Count("StepNextRound"), 1u);
+
+    feedback->PushFeedbackRecord(1, std::make_shared<FeedbackModel>(false, "Second?", "No", "Yes "));
+    feedback->GameScore(1, 2);
+    world.frame()->ShowRoundFeedbackScreen();
+    world.driver.Step();
+    world.frame()->ShowEndGameFeedbackScreen();
+    world.driver.Step();
+    ASSERT_TRUE(world.Showing(MinigameTags::GameFeedbackTag));
+    EXPECT_EQ(feedback->RowCount(), 2u) << "hiding the round feedback left the result rows";
+    EXPECT_EQ(feedback->GetScorePercent(), 50) << "and the score";
+    EXPECT_EQ(world.Events("mini_game_result_screen_viewed")[0]["score"], 50);
 }

@@ -253,3 +253,21 @@ TEST(TextGame, ContentShapesShowTheRightTilesAndAnEmptyContextHoldsTheClock)
     ASSERT_TRUE(world.RunUntil([&] { return world.Showing(MinigameTags::GameFeedbackTag); }, 5));
     ASSERT_TRUE(world.Posted(2));
 }
+
+TEST(TextGame, ATraineeWhoAnsweredTheHelpfulnessQuestionBeforeDoesNotSeeItAgain)
+{
+    TextGameWorld world{json::array({Question("q1", "Only?", "Yes", {"No"})})};
+    json tree = TrainingWorld::Progress();
+    for (auto& game :
+         world.ModuleProgressOf(tree, TrainingWorld::kSeasonOne)["SessionProgresses"][0]["GameProgresses"])
+        if (game["GameId"] == 1001)
+            game["FeedbackStatus"] = 1;
+    world.SetProgress(tree);
+    ASSERT_TRUE(world.OpenGame());
+    ASSERT_TRUE(world.Tap("Go"));
+    ASSERT_TRUE(world.Answer(true));
+    ASSERT_TRUE(world.RunUntil([&] { return world.Showing(MinigameTags::GameFeedbackTag); }, 5));
+    world.Settle(5);
+    EXPECT_FALSE(world.ui().FindByLabel("Was this helpful?"));
+    EXPECT_TRUE(world.ui().FindByLabel("100%"));
+}

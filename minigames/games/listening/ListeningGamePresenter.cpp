@@ -1,0 +1,401 @@
+#include "minigames/games/listening/ListeningGamePresenter.h"
+
+#include "engine/Debug.h"
+#include "engine/Time.h"
+#include "minigames/content/PlayableQuestion.h"
+#include "minigames/content/ShuffleResponses.h"
+#include "minigames/frame/GameContextPresenter.h"
+#include "minigames/frame/IFeedbackPresenter.h"
+#include "minigames/frame/InfomationResponse.h"
+#include "minigames/frame/PauseProgressTimeBar.h"
+#include "minigames/frame/ProgressTimeBar.h"
+#include "minigames/frame/ResponseButton.h"
+#include "minigames/frame/UIMinigameNavigation.h"
+#include "minigames/games/listening/ListeningGameModel.h"
+#include "minigames/games/listening/PlaySoundPresenter.h"
+#include "minigames/games/listening/QuestionFeedBack.h"
+#include "model/records/QnAListening.h"
+#include "platform/culture/Culture.h"
+#include "services/audio/AudioManager.h"
+#include "services/localization/LocalizationManager.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kEffectSeconds = 0.2f;
+
+} // namespace
+
+ListeningGamePresenter::ListeningGamePresenter()
+{
+    _duration = 90;
+    _delayCheck = 0.6f;
+    _delayInteractive = 0.2f;
+    _correctFormat = "{0} ";
+}
+
+ListeningGamePresenter::~ListeningGamePresenter() = default;
+
+void ListeningGamePresenter::OnEnable()
+{
+    _isNextRound = false;
+    _roundIndex = 0;
+    QuizGamePresenter::OnEnable();
+}
+
+int ListeningGamePresenter::Buttons() const
+{
+    return std::min(_maxOfAnswer, static_cast<int>(_answersButtons.size()));
+}
+
+InfomationResponse* ListeningGamePresenter::Look(int index) const
+{
+    auto* button = index < static_cast<int>(_answersButtons.size()) ? _answersButtons[index].Get() : nullptr;
+    return button ? button->GetComponent<InfomationResponse>() : nullptr;
+}
+
+std::shared_ptr<QuestionAndAnswerData>
+ListeningGamePresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
+                                      std::string& reason)
+{
+    return PlayableQuestion<QnAListening>(record, static_cast<size_t>(std::max(_maxOfAnswer - 1, 0)),
+                                          "listening", kLogTag, reason, this);
+}
+
+void ListeningGamePresenter::BuildModel(const std::shared_ptr<GameData>& gameData,
+                                        const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions)
+{
+    _gameModel = std::make_unique<ListeningGameModel>(gameData);
+    _gameModel->GetQuestionAnswerData(questions);
+}
+
+int ListeningGamePresenter::QuestionCount() const
+{
+    return _gameModel ? static_cast<int>(_gameModel->questionAnswers.size()) : 0;
+}
+
+std::string ListeningGamePresenter::CurrentQuestionContentfulId() const
+{
+    return _currentQA ? _currentQA->ContentfulId : std::string();
+}
+
+bool ListeningGamePresenter::IsClockRunning() const
+{
+    return _fsm && static_cast<bool>(_fsm->State());
+}
+
+void ListeningGamePresenter::SetupView()
+{
+    BindCommonTexts(_gameModel ? _gameModel->name : nullptr);
+    _buttonBindings.clear();
+    for (int i = 0; i < static_cast<int>(_answersButtons.size()); ++i) {
+        auto* button = _answersButtons[i].Get();
+        if (!button)
+            continue;
+        if (i < _maxOfAnswer)
+            _buttonBindings.push_back(button->OnClick.Connect([this, i] { ChooseAnswer(i); }));
+        _buttonBindings.push_back(button->OnSelect.Connect([this, i] {
+            if (auto* look = Look(i))
+                look->PlaySelectEffect(0);
+        }));
+        _buttonBindings.push_back(button->OnDeselect.Connect([this, i] {
+            if (auto* look = Look(i))
+                look->PlayNormalEffect(kEffectSeconds);
+        }));
+    }
+    ShowPlaySound(false);
+    ShowFeedback(false);
+}
+
+void ListeningGamePresenter::StartGame()
+{
+    _startTime = engine::Time::time();
+    if (auto* bar = _timeProgress.Get())
+        bar->Init(_duration);
+    _gameScores.clear();
+    OnPauseByContext();
+    if (auto* navigator = _navigator.Get())
+        _feedbackPresenter = dynamic_cast<engine::Component*>(navigator->GetFeedbackPresenter());
+    StepNextRound();
+}
+
+void ListeningGamePresenter::StepNextRound()
+{
+    if (_ended)
+        return;
+    ShowFeedback(false);
+    if (auto* bar = _pauseProgressTimeBar.Get())
+        bar->OnUpdateProcessBarColor(false);
+    if (TimeOver()) {
+        OnGameEnded();
+    } else if (_questionIndex >= QuestionCount() - 1) {
+        _questionIndex = 0;
+        OnGameEnded();
+    } else if (CheckNextRound() && !_isNextRound) {
+        _isNextRound = true;
+        ++_roundIndex;
+        OnPauseByContext();
+        _roundReact.SetValue(_roundIndex);
+        // Without a round screen the frame steps on at once, and the question shows from here.
+        if (auto* navigator = _navigator.Get())
+            navigator->ShowRoundScreen(_roundIndex);
+        return;
+    } else {
+        StepNextQuestion();
+    }
+    _roundReact.SetValue(_roundIndex);
+}
+
+bool ListeningGamePresenter::CheckNextRound() const
+{
+    const int next = _questionIndex + 1;
+    if (!_gameModel || next >= QuestionCount())
+        return false;
+    return _gameModel->questionAnswers[next]->GetContextAudio() != nullptr;
+}
+
+void ListeningGamePresenter::StepNextQuestion()
+{
+    if (!_gameModel || _questionIndex + 1 >= QuestionCount())
+        return;
+    ++_questionIndex;
+    _currentQA = _gameModel->questionAnswers[_questionIndex];
+    if (auto* text = _questionText.Get())
+        text->SetText(_currentQA->Question);
+    FillAnswerChoices();
+    ResetView();
+    HandleContext();
+}
+
+std::vector<std::string> ListeningGamePresenter::RandomCurrentAnswersRespone() const
+{
+    std::vector<std::string> answers;
+    if (!_currentQA)
+        return answers;
+    answers = _currentQA->Responses;
+    if (_currentQA->CorrectResponse)
+        answers.push_back(_currentQA->CorrectResponse->Answer);
+    ShuffleResponses(answers);
+    return answers;
+}
+
+void ListeningGamePresenter::FillAnswerChoices()
+{
+    _currentAnswers = RandomCurrentAnswersRespone();
+    for (int i = 0; i < Buttons(); ++i) {
+        auto* button = _answersButtons[i].Get();
+        if (!button)
+            continue;
+        // A button beyond the choices would show the last question's text: it is hidden.
+        const bool shown = i < static_cast<int>(_currentAnswers.size());
+        button->gameObject()->SetActive(shown);
+        if (!shown)
+            continue;
+        if (auto* look = Look(i); look && look->ContentText())
+            look->ContentText()->SetText(_currentAnswers[i]);
+    }
+}
+
+void ListeningGamePresenter::ResetView()
+{
+    for (int i = 0; i < Buttons(); ++i)
+        if (auto* look = Look(i))
+            look->PlayNormalEffect(0);
+    engine::Ref<ListeningGamePresenter> self{this};
+    After(_delayInteractive, [self] {
+        if (self)
+            self->EnableInteractive();
+    });
+}
+
+void ListeningGamePresenter::HandleContext()
+{
+    if (!_currentQA)
+        return;
+    const bool audio = _currentQA->GetContextAudio() != nullptr;
+    const bool context = !_currentQA->Context.empty();
+    if (audio) {
+        _isNextRound = false;
+        ShowContent(false);
+        if (auto* popup = _playSoundController.Get()) {
+            engine::Ref<ListeningGamePresenter> self{this};
+            popup->SetModelForPopup(_currentQA, [self] {
+                if (self)
+                    self->OnContinueButtonInPlaySoundPanelClicked();
+            });
+        }
+        ShowPlaySound(true);
+        if (!context) {
+            OnResumeByContext();
+            return;
+        }
+    } else if (!context) {
+        // Playable at once: whatever held the clock before (the start, the answer popup) lets go.
+        if (_isPauseByContext) {
+            _isPauseByContext = false;
+            OnGameResume();
+        }
+        return;
+    }
+    auto* navigator = _navigator.Get();
+    if (auto* presenter = navigator ? navigator->ContextPresenter() : nullptr) {
+        presenter->Context = _currentQA->Context;
+        navigator->ShowNonIllustrateContext();
+    }
+    OnPauseByContext();
+}
+
+void ListeningGamePresenter::OnResumeByContext()
+{
+    if (!_currentQA || !_currentQA->GetContextAudio()) {
+        OnContinueButtonInPlaySoundPanelClicked();
+        return;
+    }
+    OnPauseByContext();
+    ShowContent(false);
+    if (auto* popup = _playSoundController.Get())
+        popup->UpdateInfoToPopup();
+}
+
+void ListeningGamePresenter::OnPauseByContext()
+{
+    _isPauseByContext = true;
+    if (_fsm)
+        _fsm->Off();
+}
+
+void ListeningGamePresenter::OnContinueButtonInPlaySoundPanelClicked()
+{
+    _isPauseByContext = false;
+    ShowPlaySound(false);
+    ShowContent(true);
+    OnGameResume();
+}
+
+void ListeningGamePresenter::OnGamePaused()
+{
+    if (_fsm)
+        _fsm->Off();
+    if (auto* popup = _playSoundController.Get())
+        popup->OnGamePaused();
+}
+
+void ListeningGamePresenter::OnGameResume()
+{
+    if (!_isPauseByContext)
+        RunClock();
+    if (auto* popup = _playSoundController.Get())
+        popup->OnGameResume();
+}
+
+void ListeningGamePresenter::RunClock()
+{
+    // After the time ran out the clock stays off: the time-over popup ends the game.
+    if (_fsm && !_ended && !TimeOver())
+        _fsm->On(FsmState(this, &ListeningGamePresenter::DoUpdateFrameClock));
+}
+
+void ListeningGamePresenter::DoUpdateFrameClock()
+{
+    _duration -= engine::Time::deltaTime();
+    auto* bar = _timeProgress.Get();
+    if (bar)
+        bar->SetCountDownTime(_duration);
+    if (bar ? bar->CountDownTime() > 0 : _duration > 0)
+        return;
+    if (auto* navigator = _navigator.Get())
+        navigator->ShowTimeUpPopup();
+    if (_fsm)
+        _fsm->Off();
+}
+
+void ListeningGamePresenter::ChooseAnswer(int index)
+{
+    if (_ended || !_currentQA || index >= static_cast<int>(_currentAnswers.size()))
+        return;
+    const std::string chosen = _currentAnswers[index];
+    const std::string correct =
+        _currentQA->CorrectResponse ? _currentQA->CorrectResponse->Answer : std::string();
+    const bool right =
+        platform::Culture(LocalizationManager::CurrentLanguageCode()).Compare(chosen, correct) == 0;
+    if (right) {
+        ScoreUp(1);
+        RecordGameScore(1);
+        if (auto* look = Look(index))
+            look->PlayGoodEffect(kEffectSeconds);
+        PushFeedback(_questionIndex, true, _currentQA->ShortQuestion, correct, {});
+    } else {
+        RecordGameScore(0);
+        if (auto* look = Look(index))
+            look->PlayBadEffect(kEffectSeconds);
+        PushFeedback(_questionIndex, false, _currentQA->ShortQuestion, chosen, correct);
+    }
+    engine::Ref<ListeningGamePresenter> self{this};
+    After(_delayCheck, [self, right] {
+        if (!self)
+            return;
+        if (right)
+            self->StepNextRound();
+        else
+            self->HandleShowQuestionFeedback();
+    });
+    if (_activeSFXObject)
+        AudioManager::PlaySFX(_activeSFXObject, true);
+    DisableInteractive();
+    DisableAllExceptOne(index);
+}
+
+void ListeningGamePresenter::HandleShowQuestionFeedback()
+{
+    OnPauseByContext();
+    ShowFeedback(true);
+    if (auto* bar = _pauseProgressTimeBar.Get())
+        bar->OnUpdateProcessBarColor(true);
+    if (auto* popup = _questionFeedback.Get()) {
+        engine::Ref<ListeningGamePresenter> self{this};
+        popup->SetModelForFeedBackPopup(_currentQA, [self] {
+            if (self)
+                self->OnNextQuestionClicked();
+        });
+    }
+}
+
+void ListeningGamePresenter::OnNextQuestionClicked()
+{
+    // The step releases the hold when the question it shows needs none.
+    StepNextRound();
+}
+
+void ListeningGamePresenter::SetInteractive(bool on)
+{
+    for (int i = 0; i < Buttons(); ++i)
+        if (auto* button = _answersButtons[i].Get())
+            button->Interactable = on;
+}
+
+void ListeningGamePresenter::DisableAllExceptOne(int exceptID)
+{
+    for (int i = 0; i < Buttons(); ++i)
+        if (i != exceptID)
+            if (auto* look = Look(i))
+                look->PlayDisableEffect(kEffectSeconds);
+}
+
+void ListeningGamePresenter::ShowContent(bool on)
+{
+    if (auto* content = _answersAndQuestionContent.Get())
+        content->SetActive(on);
+}
+
+void ListeningGamePresenter::ShowPlaySound(bool on)
+{
+    if (auto* popup = _playSoundController.Get())
+        popup->gameObject()->SetActive(on);
+}
+
+void ListeningGamePresenter::ShowFeedback(bool on)
+{
+    if (auto* popup = _questionFeedback.Get())
+        popup->gameObject()->SetActive(on);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Signal.h"
+#include "minigames/frame/QuizGamePresenter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class InfomationResponse;
+class ListeningGameModel;
+class PauseProgressTimeBar;
+class PlaySoundPresenter;
+class QuestionFeedBack;
+class ResponseButton;
+struct QnAListening;
+
+// The listening game: rounds that each open with a clip spoken in the audio popup, then one or
+// more questions of three text choices about it. The clock counts the frames in which it runs,
+// and it is held while a round screen, the context screen, the audio popup or the answer popup
+// is up. A question with neither clip nor context releases the hold, so play can always time out.
+class ListeningGamePresenter : public QuizGamePresenter {
+public:
+    static constexpr const char* kLogTag = "ListeningGamePresenter";
+
+    std::vector<engine::Ref<ResponseButton>> _answersButtons;
+    engine::Ref<engine::GameObject> _answersAndQuestionContent;
+    engine::Ref<QuestionFeedBack> _questionFeedback;
+    engine::Ref<PlaySoundPresenter> _playSoundController;
+    engine::Ref<PauseProgressTimeBar> _pauseProgressTimeBar;
+    int _maxOfAnswer{3};
+
+    ListeningGamePresenter();
+    ~ListeningGamePresenter() override;
+
+    void StartGame() override;
+    void StepNextRound() override;
+    void StepNextQuestion() override;
+    void SetupView() override;
+    void ResetView() override;
+    void HandleContext() override;
+    void OnGamePaused() override;
+    void OnGameResume() override;
+    void OnResumeByContext() override;
+
+    void ChooseAnswer(int index);
+    void FillAnswerChoices();
+    std::vector<std::string> RandomCurrentAnswersRespone() const;
+    bool CheckNextRound() const;
+    void OnPauseByContext();
+    void OnContinueButtonInPlaySoundPanelClicked();
+    void DoUpdateFrameClock();
+    void HandleShowQuestionFeedback();
+    void OnNextQuestionClicked();
+    void EnableInteractive() { SetInteractive(true); }
+    void DisableInteractive() { SetInteractive(false); }
+    void DisableAllExceptOne(int exceptID);
+
+    const std::shared_ptr<QnAListening>& CurrentQuestion() const { return _currentQA; }
+    const std::vector<std::string>& CurrentAnswers() const { return _currentAnswers; }
+    bool IsPauseByContext() const { return _isPauseByContext; }
+    bool IsClockRunning() const;
+    int RoundIndex() const { return _roundIndex; }
+
+protected:
+    void OnEnable() override;
+    const char* LogTag() const override { return kLogTag; }
+    std::shared_ptr<QuestionAndAnswerData> CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
+                                                         std::string& reason) override;
+    void BuildModel(const std::shared_ptr<GameData>& gameData,
+                    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions) override;
+    int QuestionCount() const override;
+    std::string CurrentQuestionContentfulId() const override;
+
+private:
+    void SetInteractive(bool on);
+    void ShowContent(bool on);
+    void ShowPlaySound(bool on);
+    void ShowFeedback(bool on);
+    void RunClock();
+    InfomationResponse* Look(int index) const;
+    int Buttons() const;
+
+    std::unique_ptr<ListeningGameModel> _gameModel;
+    std::shared_ptr<QnAListening> _currentQA;
+    std::vector<std::string> _currentAnswers;
+    bool _isNextRound{false};
+    bool _isPauseByContext{false};
+    std::vector<engine::Connection> _buttonBindings;
+};
