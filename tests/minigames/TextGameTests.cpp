@@ -9,6 +9,7 @@
 #include "minigames/frame/ProgressTimeBar.h"
 #include "minigames/frame/UIMinigameNavigation.h"
 #include "minigames/games/multiplechoice/MultipleChoicePresenter.h"
+#include "platform/analytics/AnalyticsSdk.h"
 #include "tests/training/TrainingWorld.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,7 @@ TEST(TextGame, ThreeQuestionsTwoRightEndAt67PercentWithOneRecordEachAndOneTime)
 {
     engine::Random::InitState(5);
     TextGameWorld world{ThreeQuestions()};
+    platform::AnalyticsSdk sdk{world.DataFolder() + "/analytics", "key"};
     ASSERT_TRUE(world.OpenGame());
     EXPECT_TRUE(world.ui().FindByLabel("SELLING")) << "the category in upper case";
     ASSERT_TRUE(world.Tap("Go"));
@@ -142,6 +144,16 @@ TEST(TextGame, ThreeQuestionsTwoRightEndAt67PercentWithOneRecordEachAndOneTime)
     EXPECT_EQ(feedback->_scorePercentage->text(), "67%");
     EXPECT_TRUE(feedback->_resultFeedbackGoodjob->gameObject()->activeSelf());
     EXPECT_EQ(feedback->GetScorePercent(), 66);
+    nlohmann::json result;
+    for (auto& call : sdk.CallsOf("LogCustomEvent"))
+        if (call["name"] == "mini_game_result_screen_viewed")
+            result = call["properties"];
+    EXPECT_EQ(result["score"], 66) << result.dump();
+    EXPECT_EQ(result["module_name"], "Season One");
+    EXPECT_EQ(result["module_id"], 10);
+    EXPECT_EQ(result["day"], 1);
+    EXPECT_EQ(result["name"], "MultipleChoiceText");
+    EXPECT_EQ(result["contentful_entry_id_or_url"], "g1001");
     EXPECT_EQ(feedback->RowCount(), 3u);
     bool labelled = false;
     for (auto* item : engine::FindObjectsOfType<FeedbackItem>())
