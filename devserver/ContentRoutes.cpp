@@ -26,6 +26,12 @@ void ContentRoutes::SetIgnoreRange(const std::string& path, bool ignore)
     _archives[path].ignoreRange = ignore;
 }
 
+void ContentRoutes::SetIgnoreIfRange(const std::string& path, bool ignore)
+{
+    std::lock_guard lock(_mutex);
+    _archives[path].ignoreIfRange = ignore;
+}
+
 std::string ContentRoutes::ETag(const std::string& path) const
 {
     std::lock_guard lock(_mutex);
@@ -48,7 +54,8 @@ Response ContentRoutes::AnswerArchive(const std::string& path, const Request& re
     if (!range || archive.ignoreRange || !range->starts_with("bytes="))
         return whole;
     // A stale validator means the client holds part of an older file: send the new one whole.
-    if (auto ifRange = request.Header("If-Range"); ifRange && *ifRange != archive.etag)
+    if (auto ifRange = request.Header("If-Range");
+        ifRange && *ifRange != archive.etag && !archive.ignoreIfRange)
         return whole;
     std::string_view spec = std::string_view(*range).substr(6);
     size_t first = 0;

@@ -23,6 +23,9 @@ public:
     void ServeArchive(const std::string& path, std::string bytes);
     // Ranged requests of the archive get the whole file while set (a server without ranges).
     void SetIgnoreRange(const std::string& path, bool ignore);
+    // Ranged requests get a part of today's file even when If-Range names an older one (a server
+    // that does not check validators).
+    void SetIgnoreIfRange(const std::string& path, bool ignore);
     std::string ETag(const std::string& path) const;
 
     // A media file at the path, whatever query string the client adds.
@@ -35,6 +38,7 @@ private:
         std::shared_ptr<const std::string> bytes;
         std::string etag;
         bool ignoreRange{false};
+        bool ignoreIfRange{false};
     };
     Response AnswerArchive(const std::string& path, const Request& request) const;
 

@@ -198,11 +198,13 @@ bool ResumeableDownloader::Download(std::string url, std::string downloadedDirec
     }
 
     _request = HttpRequest::Create(_url, HttpMethod::Get);
+    _sentValidator.clear();
     if (_downloadStartAt > 0) {
         _request->SetRangeStart(_downloadStartAt);
         // A changed archive then comes back whole instead of being stitched onto the old one.
         if (!validator.empty())
             _request->SetHeader("If-Range", validator);
+        _sentValidator = validator;
         engine::Debug::Log("------Continue download at " + std::to_string(_downloadStartAt) + "------");
     }
     _request->SetStreamFragmentSize(_fragmentSize);
@@ -279,6 +281,16 @@ bool ResumeableDownloader::AcceptAnswer(HttpResponse& response)
     int status = response.statusCode();
     auto contentLength = ParseInt64(response.GetFirstHeaderValue("Content-Length").value_or(""));
     if (status == 206) {
+        // A server that does not check If-Range sends a part of a newer archive: drop the old part
+        // and start again from the first byte, as for a whole answer.
+        std::string validator = response.GetFirstHeaderValue("ETag").value_or("");
+        if (validator.empty())
+            validator = response.GetFirstHeaderValue("Last-Modified").value_or("");
+        if (!_sentValidator.empty() && !validator.empty() && validator != _sentValidator) {
+            engine::Debug::LogWarning("The server sent a part of another archive; the download starts again");
+            RestartFromTheFirstByte();
+            return false;
+        }
         auto range = ParseContentRange(response.GetFirstHeaderValue("Content-Range").value_or(""));
         if (!range || range->first != _downloadStartAt ||
             (range->total >= 0 && _length >= 0 && range->total != _length)) {
@@ -407,6 +419,18 @@ void ResumeableDownloader::Complete()
     DropKeys();
     PlayerPrefs::Save();
     EndRequest();
+}
+
+void ResumeableDownloader::RestartFromTheFirstByte()
+{
+    CloseFile();
+    std::error_code ec;
+    std::filesystem::remove(_filePath, ec);
+    DropKeys();
+    PlayerPrefs::Save();
+    EndRequest();
+    // The same download again, with no part to resume: it asks for the whole file.
+    Download(_url, _downloadedDirectory, _retry, _decompress, _moduleProgress);
 }
 
 void ResumeableDownloader::Fail(DownloadFailure failure, bool dropPartialFile)

@@ -82,6 +82,7 @@ private:
     bool ProcessFragments(platform::http::HttpResponse& response);
     void Complete();
     void Fail(DownloadFailure failure, bool dropPartialFile);
+    void RestartFromTheFirstByte();
     void EndRequest();
     void CloseFile();
     void DropKeys();
@@ -101,6 +102,7 @@ private:
     std::string _status;
     std::string _url;
     std::string _fileName;
+    std::string _sentValidator; // the If-Range of the request in flight
     std::string _filePath;
     std::string _downloadedDirectory;
     std::string _keyBase;

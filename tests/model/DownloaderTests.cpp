@@ -229,6 +229,24 @@ TEST_F(DownloaderTest, ChangedArchiveIsNeverStitchedOntoTheOldOne)
     ExpectSteadyBar();
 }
 
+TEST_F(DownloaderTest, APartOfAnotherArchiveFromAServerThatIgnoresIfRangeStartsTheDownloadAgain)
+{
+    Interrupt();
+    const std::string sent = routes.ETag(kPath);
+    std::string newMedia = model_test::Noise(3 * MiB, 77);
+    routes.ServeArchive(kPath, ContentArchive::Build({{"a1_clip.mp4", newMedia}}, kPassword,
+                                                     ContentArchive::Encryption::Pkware, false));
+    routes.SetIgnoreIfRange(kPath, true);
+    Start();
+    ASSERT_TRUE(WaitEnd());
+    EXPECT_EQ(route->failures.size(), 1u) << "no retry to tap: it starts again at once";
+    EXPECT_EQ(ExtractedMedia(), newMedia);
+    auto requests = server.Requests("GET", kPath);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].Header("If-Range"), sent);
+    EXPECT_FALSE(requests[1].Header("Range")) << "the second asks for the whole file";
+}
+
 TEST_F(DownloaderTest, FailedExtractionDeletesTheArchiveAndRoutesToRetry)
 {
     downloader->Download(
