@@ -148,3 +148,18 @@ TEST(ListExtensions, Swap)
     ListExtensions::Swap(list, 1, 1);
     EXPECT_EQ(list, (std::vector<int>{3, 2, 1}));
 }
+
+TEST(ValidationHelper, IntegerAndNumberKinds)
+{
+    using V = ValidationHelper;
+    static_assert(V::IsInteger(int16_t{1}) && V::IsInteger(uint16_t{1}) && V::IsInteger(int32_t{1}) &&
+                  V::IsInteger(uint32_t{1}) && V::IsInteger(int64_t{1}) && V::IsInteger(uint64_t{1}));
+    static_assert(!V::IsInteger(int8_t{1}) && !V::IsInteger(uint8_t{1}) && !V::IsInteger(1.0) &&
+                  !V::IsInteger('a') && !V::IsInteger(true));
+    static_assert(V::IsNumber(int8_t{1}) && V::IsNumber(uint8_t{1}) && V::IsNumber(uint64_t{1}) &&
+                  V::IsNumber(1.5f) && V::IsNumber(1.5));
+    static_assert(!V::IsNumber('a') && !V::IsNumber(true) && !V::IsNumber(std::string_view{"1"}));
+    const int32_t held = 3;
+    EXPECT_TRUE(V::IsInteger(held));
+    EXPECT_FALSE(V::IsNumber(std::string{"12"}));
+}
