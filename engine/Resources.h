@@ -36,10 +36,16 @@ public:
     std::optional<float> AnimationLength(const std::string& path) const;
     bool Contains(const std::string& path) const;
 
+    // Screens ask for this after they destroy what they built. Headless nothing is loaded that
+    // could be freed, so it only counts the requests.
+    void UnloadUnusedAssets() { ++_unloadUnusedAssetsRequests; }
+    int unloadUnusedAssetsRequests() const { return _unloadUnusedAssetsRequests; }
+
 private:
     std::map<std::string, Prefab> _prefabs;
     std::map<std::string, ClipFactory> _clips;
     std::map<std::string, float> _animationLengths;
+    int _unloadUnusedAssetsRequests{0};
 };
 
 } // namespace engine

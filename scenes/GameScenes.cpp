@@ -1,11 +1,13 @@
 #include "scenes/GameScenes.h"
 
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "minigames/games/fourtile/MultipleChoiceBScene.h"
 #include "minigames/games/listening/ListeningScene.h"
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
+#include "roleplay/character/CharacterTemplate.h"
 #include "training/TrainingEditorData.h"
 
 #include <set>
@@ -22,6 +24,9 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoicePhotoScene::Register();
     MultipleChoiceBScene::Register();
     ListeningScene::Register();
+    // The role-play characters are built in code: the staging loads them by cast name.
+    if (engine::Resources* resources = engine::Resources::Current())
+        roleplay::CharacterTemplate::RegisterSampleCast(*resources);
     std::set<std::string> names;
     for (const auto& entry : gameTable)
         if (!entry.SceneName.empty())

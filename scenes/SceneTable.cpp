@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "scenes/BadgePanels.h"
 #include "scenes/GameScenes.h"
 #include "scenes/InAppTemplates.h"
 #include "scenes/MainNavigationLayout.h"
@@ -84,6 +85,7 @@ void BuildMain()
     auto* canvas = UiLayout::Canvas("Canvas", 0);
     [[maybe_unused]] NavigationController* navigation = MainNavigationLayout::Build(canvas);
     TrainingPanels::Build(navigation);
+    BadgePanels::Build(navigation);
 
     // The panels' screens go under the navigation's panel objects here, before the loading
     // screen, overlay and popups, which are drawn above them.

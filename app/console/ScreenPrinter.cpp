@@ -136,6 +136,46 @@ bool HasVisibleContent(const engine::GameObject* go)
     return false;
 }
 
+// The paged list whose pages are this object's children, when it is one: a paged list shows one
+// page at a time, so only that page is on the screen.
+const engine::ScrollSnap* PagedListOf(const engine::GameObject* go)
+{
+    for (const engine::GameObject* o : {go, static_cast<const engine::GameObject*>(go->parent())})
+        if (o)
+            if (auto* snap = o->GetComponent<engine::ScrollSnap>();
+                snap && static_cast<engine::Transform*>(snap->content()) == go->transform())
+                return snap;
+    return nullptr;
+}
+
+// What a control shows besides its label, in drawing order: texts side by side under one parent
+// read as one word ("2/5"), bars as bars.
+void ExtrasOf(const engine::GameObject* go, const engine::Text* label, std::string& out)
+{
+    std::string word;
+    for (int i = 0; i < go->transform()->childCount(); ++i) {
+        const engine::GameObject* child = go->transform()->GetChild(i)->gameObject();
+        if (!HasVisibleContent(child))
+            continue;
+        if (auto* t = child->GetComponent<engine::Text>(); t && t != label && t->enabled() && !Clean(t->text()).empty())
+            word += Clean(t->text());
+        if (auto* image = child->GetComponent<engine::Image>();
+            image && image->enabled() && image->type() == engine::Image::Type::Filled)
+            out += " " + ScreenPrinter::Bar(image->fillAmount());
+        ExtrasOf(child, label, out);
+    }
+    if (!word.empty())
+        out += " " + word;
+}
+
+const engine::Text* LabelTextOf(const engine::GameObject* go)
+{
+    for (auto* t : go->GetComponentsInChildren<engine::Text>())
+        if (t->isActiveAndEnabled() && !Clean(t->text()).empty())
+            return t;
+    return nullptr;
+}
+
 int SortingOrderOf(const engine::GameObject* go)
 {
     auto* canvas = go->GetComponentInChildren<engine::Canvas>();
@@ -256,8 +296,10 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
     }
     if (auto* button = go->GetComponent<engine::Button>()) {
         std::string label = LabelOf(go);
+        std::string extras;
+        ExtrasOf(go, LabelTextOf(go), extras);
         out += indent + number(ControlKind::Button, label) + "button " +
-               (label.empty() ? go->name() : "\"" + label + "\"") +
+               (label.empty() ? go->name() : "\"" + label + "\"") + extras +
                (button->IsInteractable() ? "" : " (disabled)") + "\n";
         return;
     }
@@ -289,6 +331,13 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
         out += indent + "\"" + Clean(text->text()) + "\"\n";
     } else {
         out += indent + go->name() + "\n";
+    }
+    if (const auto* paged = PagedListOf(go)) {
+        auto pages = paged->pages();
+        const int current = paged->CurrentPage();
+        if (current >= 0 && static_cast<size_t>(current) < pages.size())
+            PrintObject(pages[static_cast<size_t>(current)], depth + 1, out);
+        return;
     }
     for (int i = 0; i < go->transform()->childCount(); ++i)
         PrintObject(go->transform()->GetChild(i)->gameObject(), depth + 1, out);

@@ -124,7 +124,10 @@ void ScrollSnap::SyncPagination()
 
 void ScrollSnap::Start()
 {
+    // A move asked for before the first frame still arrives, and still raises its end.
+    const bool moving = _moving;
     UpdateLayout();
+    _moving = moving;
 }
 
 void ScrollSnap::Update()

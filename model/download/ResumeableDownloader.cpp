@@ -169,6 +169,11 @@ bool ResumeableDownloader::Download(std::string url, std::string downloadedDirec
 
     std::error_code ec;
     std::filesystem::create_directories(_downloadedDirectory, ec);
+    // A folder where the archive goes would stop every attempt: the path is the downloader's.
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(_filePath, ec))) {
+        engine::Debug::LogWarning("A folder stood where " + _fileName + " goes; it was removed");
+        std::filesystem::remove_all(_filePath, ec);
+    }
 
     // Resume from what is really on disk: a crash may leave more bytes than the count (cut
     // them), and a reset may leave a count without its file (start again).

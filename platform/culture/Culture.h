@@ -3,6 +3,7 @@
 #include "platform/culture/DateTime.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unicode/uversion.h>
@@ -26,6 +27,23 @@ public:
     const std::string& name() const { return _name; }
     // "vi" for "vi-VN".
     std::string TwoLetterLanguageName() const;
+
+    // Date texts (CultureTexts.cpp). Dates are calendar dates: no time zone is applied.
+    // "Sunday" .. "Saturday" for Sunday 0 .. Saturday 6, in English whatever the culture.
+    static std::string EnglishDayName(int dayOfWeek);
+    // The full name of month 1..12 in this culture ("March", "marzo", "三月").
+    std::string MonthName(int month) const;
+    // The culture's long (full) date: "Tuesday, March 9, 2021" for en-US.
+    std::string FormatLongDate(const DateTime& when) const;
+    // The separator of the culture's short date ("/" for en-US, "." for de-DE).
+    std::string DateSeparator() const;
+    // "MM/dd/yyyy" with the culture's date separator.
+    std::string FormatMonthDayYear(const DateTime& when) const;
+    // A date in the order of the culture's short date (en-US month first: "3/4/2021" is 4 March),
+    // with any of "/", "-", "." or the culture's separator between the numbers and an optional
+    // "H:mm[:ss]" time after a blank, with the culture's AM/PM designator or an English one.
+    // ISO texts are read too. Anything else is refused.
+    std::optional<DateTime> ParseDate(std::string_view text) const;
 
     // <0, 0 or >0 by the culture's collation.
     int Compare(std::string_view a, std::string_view b) const;

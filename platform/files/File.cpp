@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,9 +107,17 @@ Status File::WriteAtomic(std::string_view path, std::span<const uint8_t> data, m
         return Status::Fail(reason);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
-        auto reason = Reason("Cannot replace", path);
-        ::unlink(temp.c_str());
-        return Status::Fail(reason);
+        // A folder where the file belongs would turn the file off for good: the app owns the
+        // path, so the folder goes and the file takes its place.
+        std::error_code error;
+        const bool cleared = (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) &&
+                             std::filesystem::is_directory(std::filesystem::symlink_status(target, error)) &&
+                             std::filesystem::remove_all(target, error) > 0 && !error;
+        if (!cleared || ::rename(temp.c_str(), target.c_str()) != 0) {
+            auto reason = Reason("Cannot replace", path);
+            ::unlink(temp.c_str());
+            return Status::Fail(reason);
+        }
     }
     // Make the rename itself durable.
     auto folder = Path::GetDirectoryName(target);

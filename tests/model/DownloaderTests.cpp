@@ -247,6 +247,15 @@ TEST_F(DownloaderTest, APartOfAnotherArchiveFromAServerThatIgnoresIfRangeStartsT
     EXPECT_FALSE(requests[1].Header("Range")) << "the second asks for the whole file";
 }
 
+TEST_F(DownloaderTest, AFolderWhereTheArchiveGoesGivesWay)
+{
+    fs::create_directories(Folder() + "/M1.zip/junk");
+    Start();
+    ASSERT_TRUE(WaitEnd());
+    EXPECT_TRUE(route->failures.empty());
+    EXPECT_EQ(ExtractedMedia(), media);
+}
+
 TEST_F(DownloaderTest, FailedExtractionDeletesTheArchiveAndRoutesToRetry)
 {
     downloader->Download(

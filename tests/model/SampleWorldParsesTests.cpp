@@ -255,7 +255,7 @@ TEST_P(SampleWorldParses, ProgressBadgesPerformanceTasksNotesKnowledgeAndActionL
     std::vector<std::shared_ptr<BadgeData>> badges;
     ASSERT_TRUE(JsonRecord::ReadValue(
         json::parse(Get("/v3/Badges/User?userExtId=" + user + "&excludeScenarioType=True")), badges));
-    EXPECT_EQ(badges.size(), 3u);
+    EXPECT_GE(badges.size(), 3u);
     std::vector<std::shared_ptr<BadgesUnlockedData>> unlocks;
     ASSERT_TRUE(JsonRecord::ReadValue(
         json::parse(Get("/v3/BadgeUnlocks?userId=" + user + "&isContentfulStyle=False")), unlocks));

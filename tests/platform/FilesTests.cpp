@@ -135,3 +135,19 @@ TEST(StaleTemporaries, OnlyRegularFilesOfTheAppsTemporaryNamingGo)
     EXPECT_FALSE(fs::exists(beside / "prefs.json.tmp.Qw3rty"));
     EXPECT_TRUE(fs::exists(beside / "other.json.tmp.Qw3rty"));
 }
+
+TEST(Files, AFolderWhereAFileGoesGivesWayToTheFile)
+{
+    TempDir dir;
+    const std::string path = dir / "badges.zarvo";
+    std::filesystem::create_directories(path + "/inside");
+    std::ofstream(path + "/inside/x") << "x";
+    ASSERT_TRUE(platform::File::WriteAllText(path, "cache"));
+    EXPECT_EQ(platform::File::ReadAllText(path), std::optional<std::string>{"cache"});
+    // A link of that name is replaced itself; what it points at stays.
+    std::filesystem::create_directories(dir / "elsewhere");
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "link.zarvo");
+    ASSERT_TRUE(platform::File::WriteAllText(dir / "link.zarvo", "cache"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "elsewhere"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / "link.zarvo")));
+}

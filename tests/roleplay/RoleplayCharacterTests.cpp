@@ -1,6 +1,9 @@
 #include "FaceFixtures.h"
 #include "devserver/ContentWorld.h"
+#include "engine/Lifetime.h"
+#include "engine/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/RawImage.h"
 #include "model/records/GameData.h"
@@ -224,4 +227,35 @@ TEST(CharacterNames, EmotionDurationIsTheLayersCurrentStateLength)
     EXPECT_FLOAT_EQ(character->CalculateEmotionDuration("emotion", false), 1.75f);
     EXPECT_TRUE(driver.log().Contains(LogType::Log, "Emotion duration: 1.75"));
     EXPECT_FLOAT_EQ(character->CalculateEmotionDuration("nope", false), 0);
+}
+
+TEST(CharacterTemplates, EachSampleCastMemberIsRegisteredWithWhatTheCharacterFinds)
+{
+    TestDriver driver;
+    auto& resources = driver.engine().Extension<engine::Resources>();
+    CharacterTemplate::RegisterSampleCast(resources);
+    for (const char* name : {"Vendrae", "Hollit", "Voxa"}) {
+        SCOPED_TRACE(name);
+        auto prefab = resources.LoadPrefab(std::string("RolePlay/Characters/") + name);
+        ASSERT_TRUE(prefab);
+        auto* root = engine::Instantiate(prefab);
+        auto* character = root->GetComponent<RoleplayCharacterV2>();
+        ASSERT_TRUE(character);
+        EXPECT_EQ(character->Name(), name);
+        EXPECT_TRUE(root->GetComponent<engine::AudioSource>());
+        EXPECT_TRUE(root->GetComponent<engine::Animation>());
+        auto* animator = character->characterAnimator();
+        ASSERT_TRUE(animator);
+        EXPECT_GE(animator->GetLayerIndex("emotion"), 0);
+        for (const char* parameter : {"talkingEyes", "happy", "neutral", "angry", "thinking"})
+            EXPECT_TRUE(animator->HasParameter(parameter)) << parameter;
+        EXPECT_TRUE(character->lookController());
+        EXPECT_TRUE(root->GetComponentInChildren<platform::EyeAndHeadAnimator>());
+        for (const char* bone : {"Neck", "Head", "Eye_L", "Eye_R"})
+            EXPECT_TRUE(RoleplayCharacterV2::RecursiveFind(root->transform(), bone)) << bone;
+        auto* face = root->GetComponentInChildren<engine::SkinnedMeshRenderer>();
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->sharedMesh()->blendShapeCount(), 30);
+    }
+    EXPECT_FALSE(resources.LoadPrefab("RolePlay/Characters/Brivey"));
 }

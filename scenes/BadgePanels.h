@@ -1,0 +1,18 @@
+#pragma once
+
+class BadgesPresenterV2;
+class BadgeCongratsShower;
+class NavigationController;
+
+// The badge screens of the "Main" scene, built in code into the navigation's Badges and
+// CongratsBadge panels.
+class BadgePanels {
+public:
+    struct Built {
+        BadgesPresenterV2* badges{nullptr};
+        BadgeCongratsShower* congratsShower{nullptr};
+    };
+
+    // Fills the two panels; a panel the navigation lacks is logged and left out.
+    static Built Build(NavigationController* navigation);
+};
