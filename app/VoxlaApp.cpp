@@ -81,6 +81,7 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
     // The log goes to the console's buffer (`log`), not over the prompt.
     LogBuffer log;
     engine::Logger::Instance().SetConsoleEnabled(false);
+    // The one place the log filter is set.
     engine::Debug::SetBuildFilter();
 
     // Without an endpoint the app brings its own backend, on loopback only. It is made first so

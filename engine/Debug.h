@@ -60,7 +60,8 @@ public:
     static void LogAssertion(std::string message, const Object* context = nullptr);
     static void LogException(const std::exception&, const Object* context = nullptr);
 
-    // The application-wide filter: every level in debug builds, errors only otherwise.
+    // The application-wide filter: every level in debug builds, errors only otherwise. Set once,
+    // where the application starts (app/VoxlaApp.cpp); components never set it themselves.
     static void SetBuildFilter();
 };
 

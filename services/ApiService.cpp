@@ -66,7 +66,6 @@ void ApiService::Awake()
         engine::Destroy(gameObject());
         return;
     }
-    engine::Debug::SetBuildFilter();
     _currentServerEndpoint = PRODUCTION_ServerEndpoint;
     Construct();
 }

@@ -1,6 +1,7 @@
 #include "foundation/web/WebRequestHelper.h"
 
 #include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "foundation/web/WebError.h"
 
 #include <stdexcept>
@@ -16,7 +17,35 @@ std::string RequestLine(const std::string& description, const std::string& url)
     return description + "\nRequest URL:" + url;
 }
 
+struct AuthenticationErrors {
+    engine::rx::Event<> event;
+};
+
+engine::rx::Event<>* AuthenticationErrorsOfThisRun()
+{
+    auto* engine = engine::Engine::Current();
+    return engine ? &engine->Extension<AuthenticationErrors>().event : nullptr;
+}
+
 } // namespace
+
+engine::Connection WebRequestHelper::AuthenticationErrorEvent::Connect(std::function<void()> handler) const
+{
+    auto* event = AuthenticationErrorsOfThisRun();
+    return event ? event->Connect(std::move(handler)) : engine::Connection{};
+}
+
+bool WebRequestHelper::AuthenticationErrorEvent::HasListeners() const
+{
+    auto* event = AuthenticationErrorsOfThisRun();
+    return event && event->HasListeners();
+}
+
+void WebRequestHelper::AuthenticationErrorEvent::Raise() const
+{
+    if (auto* event = AuthenticationErrorsOfThisRun())
+        event->Raise();
+}
 
 template <class T>
 Observable<T> WebRequestHelper::Send(Kind kind, const std::string& url, std::optional<Bytes> body,

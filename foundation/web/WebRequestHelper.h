@@ -3,6 +3,7 @@
 #include "engine/rx/Rx.h"
 #include "platform/http/WebRequest.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,8 +36,16 @@ public:
     // headers and releases it.
     static engine::rx::Observable<Request> GetRequest(const std::string& url);
 
-    // Raised on every HTTP 401, before the failure is logged or delivered.
-    inline static engine::rx::Event<> OnAuthenticationError;
+    // The application-wide 401 event, held by the current engine (one run's listeners never hear
+    // another run's requests): raised on every HTTP 401, before the failure is logged or delivered.
+    class AuthenticationErrorEvent {
+    public:
+        // Nothing to connect to without an engine: the connection is empty.
+        [[nodiscard]] engine::Connection Connect(std::function<void()> handler) const;
+        bool HasListeners() const;
+        void Raise() const;
+    };
+    static constexpr AuthenticationErrorEvent OnAuthenticationError{};
 
     static Bytes Utf8(std::string_view text) { return Bytes(text.begin(), text.end()); }
 

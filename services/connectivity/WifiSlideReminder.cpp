@@ -25,11 +25,6 @@ std::string TextOf(const std::string& key)
 
 } // namespace
 
-void WifiSlideReminder::Awake()
-{
-    engine::Debug::SetBuildFilter();
-}
-
 void WifiSlideReminder::Start()
 {
     if (ScenesManager::WasShowedWifiSlider() != 0) {

@@ -35,7 +35,6 @@ public:
     void OpenWifiSetting();
 
 protected:
-    void Awake() override;
     void Start() override;
 
 private:

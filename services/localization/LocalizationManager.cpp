@@ -1,5 +1,6 @@
 #include "services/localization/LocalizationManager.h"
 
+#include "engine/Engine.h"
 #include "engine/Lifetime.h"
 #include "platform/Device.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -12,11 +13,28 @@ platform::LocalizationTable* Table()
     return device ? &device->localization() : nullptr;
 }
 
+struct ChosenLanguage {
+    std::string code;
+};
+
 } // namespace
+
+const std::string& LocalizationManager::CurrentLanguageCode()
+{
+    static const std::string none;
+    auto* engine = engine::Engine::Current();
+    return engine ? engine->Extension<ChosenLanguage>().code : none;
+}
+
+void LocalizationManager::SetCurrentLanguageCode(std::string code)
+{
+    if (auto* engine = engine::Engine::Current())
+        engine->Extension<ChosenLanguage>().code = std::move(code);
+}
 
 SystemLanguage LocalizationManager::CurrentLanguage() const
 {
-    const auto* entry = FindLanguageData(std::string_view{_languageCode});
+    const auto* entry = FindLanguageData(std::string_view{CurrentLanguageCode()});
     return entry ? entry->Language : SystemLanguage::Unknown;
 }
 
@@ -44,7 +62,7 @@ void LocalizationManager::Start()
     if (code.empty())
         code = _fallbackLanguageCode;
     const auto* entry = FindLanguageData(std::string_view{code});
-    _languageCode = code;
+    SetCurrentLanguageCode(code);
     platform::PlayerPrefs::SetString(playerPrefKey, code);
     GenerateFontResource(entry);
     if (auto* table = Table())
@@ -61,7 +79,7 @@ void LocalizationManager::ChangeLanguage(SystemLanguage language)
     // Copied first: the font templates may touch the list while they are built.
     const std::string code = entry->Code;
     GenerateFontResource(entry);
-    _languageCode = code;
+    SetCurrentLanguageCode(code);
     platform::PlayerPrefs::SetString(playerPrefKey, code);
     if (auto* table = Table())
         table->SetCurrentLanguageCode(code);

@@ -13,7 +13,8 @@ class LocalizationManager : public SceneSingleton<LocalizationManager> {
 public:
     std::vector<SystemLanguageKey> Languages;
 
-    static const std::string& CurrentLanguageCode() { return _languageCode; }
+    // The code chosen in this run; empty before the first choice or without an engine.
+    static const std::string& CurrentLanguageCode();
     // The language of the entry for the current code; Unknown when no entry has it.
     SystemLanguage CurrentLanguage() const;
 
@@ -33,6 +34,7 @@ protected:
     void Start() override;
 
 private:
-    // Process-wide: the language stays chosen across scene loads.
-    inline static std::string _languageCode;
+    // Kept by the current engine: the language stays chosen across scene loads of one run, and a
+    // run never starts with the previous one's.
+    static void SetCurrentLanguageCode(std::string code);
 };

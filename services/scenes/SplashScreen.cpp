@@ -6,11 +6,6 @@
 #include "engine/tween/Tween.h"
 #include "services/scenes/SceneNames.h"
 
-void SplashScreen::Awake()
-{
-    engine::Debug::SetBuildFilter();
-}
-
 void SplashScreen::OnEnable()
 {
     if (logoCanvasGroup || !logoTransform)

@@ -24,7 +24,6 @@ public:
     void OnCompleteLogoFade();
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void Start() override;
 

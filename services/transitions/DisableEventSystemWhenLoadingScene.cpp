@@ -7,7 +7,6 @@
 
 void DisableEventSystemWhenLoadingScene::Awake()
 {
-    engine::Debug::SetBuildFilter();
     if (!_eventSystem)
         _eventSystem = GetComponent<engine::EventSystem>();
     if (!_eventSystem) {

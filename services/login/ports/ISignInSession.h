@@ -22,10 +22,8 @@ public:
     // Deletes every file of the data folder but the token file, and every folder.
     virtual void ClearUserCachedData() = 0;
 
-    // The registered session, or none (also once its component is destroyed).
-    static ISignInSession* Current() { return _current.Get(); }
-    static void SetCurrent(ISignInSession* session) { _current = session; }
-
-private:
-    inline static engine::Ref<ISignInSession> _current;
+    // The session registered with the current engine, or none (also once its component is
+    // destroyed, and in another engine's run).
+    static ISignInSession* Current();
+    static void SetCurrent(ISignInSession* session);
 };
