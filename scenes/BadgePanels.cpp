@@ -96,11 +96,14 @@ engine::Prefab BadgeTile()
         tile->_name = UiLayout::AddText("Name", root, "", {420, 60});
         tile->_icon = Picture("Icon", root, {60, 60});
         tile->_badgeIconMask = Picture("IconMask", root, {60, 60});
-        tile->_lockedFX = LookImage("LockedFX", root, "locked");
-        tile->_unlockedFX = LookImage("UnlockedFX", root, "unlocked");
-        tile->_activeStateOverlay = LookImage("ActiveStateOverlay", root, "in progress");
-        tile->_badgeTier2Decor = LookImage("Tier2Decor", root, "tier 2");
-        tile->_badgeTier3Decor = LookImage("Tier3Decor", root, "tier 3");
+        // The looks share one place on the tile, as overlays do.
+        auto* looks = UiLayout::Sized("Looks", root, {300, 60});
+        tile->_lockedFX = LookImage("LockedFX", looks, "locked");
+        tile->_unlockedFX = LookImage("UnlockedFX", looks, "unlocked");
+        tile->_activeStateOverlay = LookImage("ActiveStateOverlay", looks, "in progress");
+        auto* tiers = UiLayout::Sized("Tiers", root, {100, 60});
+        tile->_badgeTier2Decor = LookImage("Tier2Decor", tiers, "tier 2");
+        tile->_badgeTier3Decor = LookImage("Tier3Decor", tiers, "tier 3");
         // Untiered until a tier is applied.
         tile->_badgeTier2Decor->SetEnabled(false);
         tile->_badgeTier3Decor->SetEnabled(false);

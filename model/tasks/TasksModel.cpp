@@ -56,8 +56,10 @@ TasksModel::TasksModel(const std::string& dataPath, std::weak_ptr<model::TasksSe
         "tasks", std::weak_ptr<model::DownloadErrorRoute>(_session.lock()));
     if (_tasksFolderPath.empty())
         _tasksFolderPath = dataPath + "/tasks/";
+    // The cache lies beside the folder the archive replaces, never inside it: an archive cannot
+    // plant or remove it.
     if (_tasksFilePath.empty())
-        _tasksFilePath = _tasksFolderPath + kCacheFile;
+        _tasksFilePath = dataPath + "/" + kCacheFile;
 }
 
 void TasksModel::SetAssetProtocol(std::string protocol)
@@ -182,10 +184,6 @@ void TasksModel::DownloadZipAndParseTasksData(const std::string& url)
 
 bool TasksModel::DecompressZipAsset(const std::string& archivePath, const std::function<Status()>& callback)
 {
-    if (auto status = platform::Directory::Create(_tasksFolderPath); !status) {
-        Debug::LogError("E90314002: The tasks folder could not be created: " + status.error());
-        return false;
-    }
     std::string password = Session() ? Session()->ContentArchivePassword() : std::string{};
     std::string error;
     auto archive = platform::ZipArchive::OpenFile(archivePath, password, &error);
@@ -193,7 +191,8 @@ bool TasksModel::DecompressZipAsset(const std::string& archivePath, const std::f
         Debug::LogError("E90314003: The tasks archive could not be opened: " + error);
         return false;
     }
-    auto result = archive->ExtractTo(_tasksFolderPath);
+    // The folder is replaced only by a whole extraction; a failed one leaves it as it was.
+    auto result = archive->ReplaceFolderWith(_tasksFolderPath);
     for (auto& refused : result.refused)
         Debug::LogWarning("Tasks archive entry skipped: " + refused);
     if (!result.status) {

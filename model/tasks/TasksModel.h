@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-// The trainee's tasks, grouped by mission, with a file cache ("tasks/tasks.zarvo"), the tasks
+// The trainee's tasks, grouped by mission, with a file cache ("tasks.zarvo" beside "tasks/"), the tasks
 // archive ("tasks.zip", password-protected, fetched resumably) and a backend refresh of task ids
 // and completion. Main loop only. Hold it in a shared_ptr: network answers reach the model only
 // while it lives, through a weak handle.

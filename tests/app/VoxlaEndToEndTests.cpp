@@ -286,6 +286,89 @@ TEST_F(VoxlaBinary, TheTextGamePlaysFromItsTileToItsResultAndTheTileShowsThePlay
         << run.output.substr(main);
 }
 
+TEST_F(VoxlaBinary, TheListeningGamePlaysTwoRoundsFromItsTileAndTheTileShowsThePlaysPercentage)
+{
+    devserver::DevServer server;
+    server.Start(0);
+    auto backend = devserver::LocalBackend::Install(server, {});
+    std::string configFile = LocalBackendConfig(server, *backend);
+    // Round 1: a clip, then a question without one (answered wrong, so its popup opens); round 2:
+    // a clip behind a context text. The clips are 0.6 s and 0.8 s long.
+    std::string script = Write("listening.txt", "wait-until all 60\n"
+                                                "wait 2\n"
+                                                "tap \"Training\"\n"
+                                                "wait 1\n"
+                                                "swipe left\n"
+                                                "wait 1\n"
+                                                "tap \"Episode 2\"\n"
+                                                "wait 1\n"
+                                                "tap \"Game g-listen\"\n"
+                                                "wait-until scene Listening 10\n"
+                                                "wait-until text \"Go\" 5\n"
+                                                "wait 1\n"
+                                                "tap \"Go\"\n"
+                                                "wait-until text \"Speaker\" 5\n"
+                                                "screen\n"
+                                                "wait-until text \"Tap Continue to answer\" 10\n"
+                                                "screen\n"
+                                                "tap \"Continue\"\n"
+                                                "wait 0.4\n"
+                                                "tap \"A faster delivery\"\n"
+                                                "wait-until text \"How did they sound?\" 5\n"
+                                                "wait 0.4\n"
+                                                "tap \"Relaxed\"\n"
+                                                "wait-until text \"Next\" 5\n"
+                                                "screen\n"
+                                                "tap \"Next\"\n"
+                                                "wait-until text \"A regular customer calls the shop.\" 5\n"
+                                                "tap \"Go\"\n"
+                                                "wait 0.5\n"
+                                                "wait-until text \"Tap Continue to answer\" 10\n"
+                                                "tap \"Continue\"\n"
+                                                "wait 0.4\n"
+                                                "tap \"A call back\"\n"
+                                                "wait-until text \"When should you call?\" 5\n"
+                                                "wait 0.4\n"
+                                                "tap \"This afternoon\"\n"
+                                                "wait-until text \"Continue\" 10\n"
+                                                "tap \"Continue\"\n"
+                                                "wait-until scene Main 10\n"
+                                                "wait-until text \"75\" 10\n"
+                                                "screen\n"
+                                                "quit\n");
+    RunResult run =
+        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    server.Stop();
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("button \"Continue\" (disabled)"), std::string::npos) << "while the clip plays";
+    EXPECT_NE(run.output.find("\"They spoke quickly.\""), std::string::npos)
+        << "the answer popup's explanation";
+    EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
+
+    auto scores = backend->progress().Scores("dev-trainee");
+    ASSERT_EQ(scores.size(), 4u) << run.output;
+    std::vector<std::string> questions;
+    int raw = 0;
+    for (const auto& score : scores) {
+        EXPECT_EQ(score["GameID"], 1010);
+        EXPECT_EQ(score["TrainingSessionId"], 101);
+        EXPECT_EQ(score["CompletedAsPercent"], 75);
+        EXPECT_EQ(score["MaxPossibleRawScore"], 1);
+        raw += score["RawScore"].get<int>();
+        questions.push_back(score["GameContentfulId"]);
+    }
+    EXPECT_EQ(raw, 3);
+    EXPECT_EQ(questions,
+              (std::vector<std::string>{"g-listen-q1", "g-listen-q2", "g-listen-q3", "g-listen-q4"}));
+    auto main = run.output.rfind("scene Main");
+    ASSERT_NE(main, std::string::npos);
+    auto tile = run.output.find("\"Game g-listen\"", main);
+    ASSERT_NE(tile, std::string::npos) << run.output.substr(main);
+    EXPECT_EQ(run.output.find("\"75\"", tile), run.output.find('"', run.output.find('\n', tile)))
+        << "the percentage right under the tile\n"
+        << run.output.substr(main);
+}
+
 TEST_F(VoxlaBinary, AnUnreachableEndpointEndsWithStatusOneAndAClearMessage)
 {
     const std::string base = "http://127.0.0.1:" + std::to_string(devserver::ClosedLoopbackPort()) + "/";
@@ -423,3 +506,54 @@ TEST_F(VoxlaBinary, AStartClearsWhatAKilledRunLeftHalfWritten)
         EXPECT_FALSE(fs::exists(path)) << path;
     EXPECT_TRUE(fs::exists(mine));
 }
+
+namespace {
+
+TEST_F(VoxlaBinary, TheFoundationTraineeActivatesAndCompletesABadgeFromTheBadgesScreen)
+{
+    // The foundation trainee reads Chinese: 徽章 Badges, 关闭 close, 激活 activate, 确定 OK,
+    // 标记完成 mark complete, 恭喜 congratulations.
+    std::string script = Write("badges.txt", "wait-until essential 60\n"
+                                             "wait 2\n"
+                                             "tap \"徽章\"\n"
+                                             "wait-until text \"关闭\" 20\n"
+                                             "screen\n"
+                                             "swipe left\n"
+                                             "wait 1\n"
+                                             "screen\n"
+                                             "back\n"
+                                             "wait 1\n"
+                                             "screen\n"
+                                             "tap \"In the field\"\n"
+                                             "wait-until text \"激活\" 5\n"
+                                             "tap \"激活\"\n"
+                                             "wait-until text \"您承诺：Used it with a customer\" 5\n"
+                                             "tap \"确定\"\n"
+                                             "wait 2\n"
+                                             "log 200\n"
+                                             "tap \"In the field\"\n"
+                                             "wait-until text \"标记完成\" 5\n"
+                                             "tap \"标记完成\"\n"
+                                             "wait-until text \"您已完成：Used it with a customer\" 5\n"
+                                             "tap \"确定\"\n"
+                                             "wait-until text \"恭喜！\" 5\n"
+                                             "screen\n"
+                                             "quit\n");
+    RunResult run = Run("--trainee dev-trainee-zh --data-dir '" + DataDir() + "' --script '" + script + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& out = run.output;
+    // The unviewed completed badge's card opens first; a swipe turns to the next card.
+    EXPECT_NE(out.find("\"Share a win\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"In the field\""), std::string::npos) << out;
+    // The tabs with their charts, the tiles with their looks.
+    EXPECT_NE(out.find("button \"熟练\" selected"), std::string::npos) << out;
+    EXPECT_NE(out.find("2/4"), std::string::npos) << out;
+    EXPECT_NE(out.find("button \"Steady learner (2/3)\" unlocked tier 2"), std::string::npos) << out;
+    EXPECT_NE(out.find("button \"Coach a colleague\" unlocked in progress"), std::string::npos) << out;
+    EXPECT_NE(out.find("button \"In the field\" locked"), std::string::npos) << out;
+    EXPECT_NE(out.find("Badge 3 activation answer"), std::string::npos) << out;
+    EXPECT_NE(out.find("恭喜！"), std::string::npos) << out;
+    EXPECT_EQ(out.find("error:"), std::string::npos) << out;
+}
+
+} // namespace

@@ -84,7 +84,7 @@ TEST_F(ModuleContentTest, InterruptedArchiveResumesParsesIntoTypedGamesAndCaches
     const auto& second = *module->TrainingSessions[1];
     EXPECT_EQ(second.DatabaseId, 101);
     ASSERT_EQ(second.Games.size(), 1u);
-    ASSERT_EQ(second.Games[0]->QuestionsAnswers.size(), 1u);
+    ASSERT_EQ(second.Games[0]->QuestionsAnswers.size(), 4u);
     EXPECT_TRUE(std::dynamic_pointer_cast<QnAListening>(second.Games[0]->QuestionsAnswers[0]));
 
     // Media bound from the extracted archive: bytes for files, the unpacked folder for archives.

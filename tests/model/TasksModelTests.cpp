@@ -173,6 +173,28 @@ TEST_F(TasksArchiveTest, BadArchivesReachTheRetryRouteAndKeepTheHeldTasks)
     }
 }
 
+TEST_F(TasksArchiveTest, AnArchiveCannotPlantTheCacheNorLeaveAHalfExtraction)
+{
+    Publish(ArchiveTasks().dump(), session->password);
+    auto model = MakeTasks();
+    model->DownloadTasksData();
+    ASSERT_TRUE(Pump([&] { return model->DownloadDone(); }));
+    ASSERT_TRUE(fs::exists(DataFolder() + "/tasks.zarvo"));
+    const auto cache = platform::File::ReadAllBytes(DataFolder() + "/tasks.zarvo");
+
+    // A new archive with a cache file of its own in the clear, and one whose data is damaged.
+    std::vector<devserver::ContentArchive::Entry> planted{{"tasks.json", ArchiveTasks().dump()}};
+    auto bytes = devserver::ContentArchive::Build(planted, "another password");
+    content.ServeArchive("/content/en/tasks.zip", bytes);
+    session->failures.clear();
+    model->DownloadTasksData();
+    ASSERT_TRUE(Pump([&] { return !session->failures.empty(); }));
+    EXPECT_EQ(platform::File::ReadAllBytes(DataFolder() + "/tasks.zarvo"), cache);
+    EXPECT_TRUE(fs::exists(TasksFolder() + "chat.xml")) << "the good extraction stays whole";
+    for (auto& item : fs::directory_iterator(DataFolder()))
+        EXPECT_EQ(item.path().filename().string().find(".part."), std::string::npos) << item.path();
+}
+
 TEST_F(TasksArchiveTest, EntriesLeavingTheTasksFolderAreSkipped)
 {
     std::vector<devserver::ContentArchive::Entry> entries{{"tasks.json", ArchiveTasks().dump()},
@@ -217,7 +239,7 @@ TEST_F(TasksRestTest, MediaBindToTheirOwnUrlAndTheModelIsCached)
     EXPECT_EQ(FileText(model->Tasks()[0]->XmlChatmapper()), "second");
     EXPECT_EQ(FileText(model->Tasks()[1]->XmlChatmapper()), "first");
     EXPECT_EQ(FileText(model->Tasks()[1]->ContextScreens[0]->Image), "PNG");
-    EXPECT_TRUE(fs::exists(DataFolder() + "/tasks/tasks.zarvo"));
+    EXPECT_TRUE(fs::exists(DataFolder() + "/tasks.zarvo"));
     ASSERT_EQ(model->Missions().size(), 1u);
     EXPECT_EQ(model->Missions()[0].Tasks.size(), 2u);
 }

@@ -37,6 +37,7 @@ void MultipleChoiceBScene::Build()
         // The back lies over the face and takes the touches while the card is face down.
         auto* back = UiLayout::Stretched("CardBack", card);
         back->AddComponent<engine::Image>()->SetColor({0.2f, 0.3f, 0.5f, 1});
+        GameSceneBuilder::AddText(back, "Logo", {0.5f, 0.5f}, {400, 80}, "Voxla");
         back->SetActive(false);
         auto* animator = card->AddComponent<engine::Animator>();
         auto* flip = card->AddComponent<MultipleChoiceFlip>();

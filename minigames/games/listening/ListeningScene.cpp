@@ -34,6 +34,7 @@ PlaySoundPresenter* BuildPlaySound(GameObject* play)
     auto* avatar = UiLayout::Centred("Avatar", popup, {0.5f, 0.65f}, {360, 360});
     auto* avatarImage = avatar->AddComponent<engine::Image>();
     avatarImage->SetRaycastTarget(false);
+    GameSceneBuilder::AddText(avatar, "Name", {0.5f, -0.05f}, {360, 50}, "Speaker");
     auto* talking = UiLayout::Centred("Talking", popup, {0.5f, 0.4f}, {200, 60});
     talking->AddComponent<engine::Image>()->SetRaycastTarget(false);
     GameSceneBuilder::AddText(talking, "Speaking", {0.5f, 0.5f}, {200, 60}, "...");
@@ -43,6 +44,10 @@ PlaySoundPresenter* BuildPlaySound(GameObject* play)
     sound->_audioSource = avatar->AddComponent<engine::AudioSource>();
     sound->_replayButton =
         GameSceneBuilder::AddButton(popup, "ReplayButton", "game_replay", "Replay", {0.3f, 0.15f});
+    auto* hint =
+        GameSceneBuilder::AddText(popup, "ReadyHint", {0.5f, 0.27f}, {800, 50}, "Tap Continue to answer");
+    hint->gameObject()->SetActive(false);
+    sound->_readyHint = hint->gameObject();
     sound->_continueButton =
         GameSceneBuilder::AddButton(popup, "ContinueButton", "game_continue", "Continue", {0.7f, 0.15f});
     return sound;

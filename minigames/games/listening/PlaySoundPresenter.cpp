@@ -179,6 +179,8 @@ void PlaySoundPresenter::SetButtonsInteractable(bool on)
         replay->SetInteractable(on);
     if (auto* next = _continueButton.Get())
         next->SetInteractable(on);
+    if (auto* hint = _readyHint.Get())
+        hint->SetActive(on);
 }
 
 void PlaySoundPresenter::EndWatch()

@@ -28,6 +28,8 @@ public:
     engine::Ref<engine::Button> _continueButton;
     engine::Ref<engine::GameObject> _voiceAnimation;
     engine::Ref<engine::AudioSource> _audioSource;
+    // Shown while Replay and Continue take taps, so the wait for the clip's end can be seen.
+    engine::Ref<engine::GameObject> _readyHint;
 
     void SetModelForPopup(std::shared_ptr<QnAListening> question, std::function<void()> onContinue);
     void UpdateInfoToPopup();
