@@ -19,7 +19,7 @@ CoreSettings SettingsFor(std::string dataFolder)
 CoreGameModel::CoreGameModel(std::string dataFolder, std::weak_ptr<CoreGameSession> session,
                              std::shared_ptr<const Backend> backend)
     : _settings(SettingsFor(std::move(dataFolder))), _backend(std::move(backend)),
-      _uploads(_settings, _content, session, _backend), _progress(_content, session, _backend),
+      _uploads(_settings, _content, session, _backend), _progress(_content, _store, session, _backend),
       _basicInformation(_settings, _content, _store, _uploads, session, _backend, _media),
       _moduleContent(_settings, _content, _store, session, _backend, _media),
       _guidelines(_settings, _content, _store, session, _backend, _media)

@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "platform/json/JsonRecord.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -11,9 +12,10 @@ namespace model {
 using engine::Debug;
 using engine::rx::Observable;
 
-TrainingProgress::TrainingProgress(const CoreContent& content, std::weak_ptr<CoreGameSession> session,
+TrainingProgress::TrainingProgress(CoreContent& content, const CoreGameStore& store,
+                                   std::weak_ptr<CoreGameSession> session,
                                    std::shared_ptr<const Backend> backend)
-    : _content(content), _session(std::move(session)), _backend(std::move(backend))
+    : _content(content), _store(store), _session(std::move(session)), _backend(std::move(backend))
 {}
 
 UserProgress TrainingProgress::Parse(const std::string& userProgressResponse)
@@ -33,7 +35,10 @@ Observable<UserProgress> TrainingProgress::Refresh()
         auto* tracker = self.Get();
         if (!tracker)
             return progress;
-        return tracker->SyncJustCompleted(std::move(progress));
+        const UserProgress& held = tracker->SyncJustCompleted(std::move(progress));
+        tracker->RefreshActionLearningCompleteStatus(held);
+        tracker->_store.Save();
+        return held;
     });
 }
 
@@ -78,6 +83,66 @@ const UserProgress& TrainingProgress::SyncJustCompleted(UserProgress newUserProg
     _userProgress = std::move(newUserProgress);
     _hasUserProgress = true;
     return _userProgress;
+}
+
+void TrainingProgress::RefreshActionLearningCompleteStatus(const UserProgress& userProgress)
+{
+    if (userProgress.MissionsProgress.empty())
+        return;
+    // A record without a content id has no counterpart: empty ids would all match each other.
+    std::vector<const TaskItemModel*> progressTasks;
+    for (const auto& mission : userProgress.MissionsProgress)
+        if (mission)
+            for (const auto& task : mission->tasks)
+                if (task)
+                    progressTasks.push_back(task.get());
+    if (userProgress.Task0Progress)
+        progressTasks.push_back(userProgress.Task0Progress.get());
+
+    std::vector<TaskItemModel*> contentTasks;
+    std::vector<MissionItemModel*> contentMissions;
+    for (const auto& program : _content.programs) {
+        if (!program)
+            continue;
+        for (const auto& module : program->Modules)
+            if (module && module->MissionsModel)
+                for (const auto& mission : module->MissionsModel->listMissionModel)
+                    if (mission)
+                        contentMissions.push_back(mission.get());
+    }
+    for (MissionItemModel* mission : contentMissions) {
+        auto counterpart = std::find_if(userProgress.MissionsProgress.begin(),
+                                        userProgress.MissionsProgress.end(), [&](const auto& held) {
+                                            return held && !mission->ContentfulId.empty() &&
+                                                   held->ContentfulId == mission->ContentfulId;
+                                        });
+        if (counterpart != userProgress.MissionsProgress.end()) {
+            mission->Name = (*counterpart)->Name;
+            mission->Completed = (*counterpart)->Completed;
+        }
+        for (const auto& task : mission->tasks)
+            if (task)
+                contentTasks.push_back(task.get());
+    }
+    if (_content.task0)
+        contentTasks.push_back(_content.task0.get());
+
+    for (TaskItemModel* task : contentTasks) {
+        auto counterpart =
+            std::find_if(progressTasks.begin(), progressTasks.end(), [&](const TaskItemModel* held) {
+                return !task->ContentfulId.empty() && held->ContentfulId == task->ContentfulId;
+            });
+        if (counterpart == progressTasks.end())
+            continue;
+        const TaskItemModel& from = **counterpart;
+        task->Description = from.Description;
+        task->TaskName = from.TaskName;
+        task->TaskId = from.TaskId;
+        task->Completed = from.Completed;
+        task->Url = from.Url;
+        task->SurveyUrl = from.SurveyUrl;
+        task->CustomBaseUrl = from.CustomBaseUrl;
+    }
 }
 
 ModuleProgress* TrainingProgress::FindModuleProgressById(int64_t moduleId)

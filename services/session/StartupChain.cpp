@@ -115,7 +115,9 @@ void StartupChain::PostFirstModuleProcess(int64_t moduleId)
             auto core = weakCore.lock();
             if (!core)
                 return;
-            core->PostModuleProcess(moduleId, false)
+            // The record carries what the backend already holds: a watched trailer stays watched.
+            const ModuleProgress* progress = core->FindModuleProgressById(moduleId);
+            core->PostModuleProcess(moduleId, progress && progress->IsModuleTrailerPlayed)
                 .Subscribe(
                     [](const std::string& answer) { Debug::Log("PostModuleProcess: " + answer); },
                     [weakCore, moduleId](std::exception_ptr error) {

@@ -188,6 +188,45 @@ TEST_F(LocalBackendTest, TheModuleArchiveAndTheTasksAnswerWithTheDevelopmentPass
     EXPECT_TRUE(backend->progress().Scores(user).empty()) << "a refused post changes nothing";
 }
 
+// The app copies mission and task state from the progress answer into the content of the same
+// content id: the sample's answer speaks of the pilot module's missions and task 0 with the
+// content's own texts, so a run shows the backend's state and loses no name.
+TEST_F(LocalBackendTest, ThePilotProgressCarriesTheMissionsOfItsContent)
+{
+    const httplib::Headers bearer{{"Authorization", "Bearer " + SignIn()}};
+    json progress = PilotProgress(bearer);
+    auto training = Client().Get(
+        "/v4/Modules/GetTrainingData?userGuid=" + std::string(SampleWorld::kUserId) + "&moduleId=10", bearer);
+    ASSERT_TRUE(training);
+    ASSERT_EQ(training->status, 200);
+    json missions = json::parse(training->body)["alx"];
+    ASSERT_FALSE(missions.empty());
+    ASSERT_TRUE(progress["MissionsProgress"].is_array());
+    auto counterpart = [](const json& list, const json& of) {
+        for (const auto& item : list)
+            if (item["ContentfulId"] == of["ContentfulId"])
+                return item;
+        return json();
+    };
+    for (const auto& mission : missions) {
+        SCOPED_TRACE(mission["ContentfulId"].dump());
+        json held = counterpart(progress["MissionsProgress"], mission);
+        ASSERT_TRUE(held.is_object());
+        EXPECT_EQ(held["Name"], mission["Name"]);
+        for (const auto& task : mission["tasks"]) {
+            json heldTask = counterpart(held["tasks"], task);
+            ASSERT_TRUE(heldTask.is_object()) << task["ContentfulId"];
+            EXPECT_EQ(heldTask["TaskName"], task["TaskName"]);
+            EXPECT_EQ(heldTask["TaskId"], task["TaskId"]);
+        }
+    }
+    auto info = json::parse(Client().Get("/v3/Users/UserInfo", bearer)->body);
+    const json& task0 = progress["Task0Progress"];
+    EXPECT_EQ(task0["ContentfulId"], info["Task0"]["ContentfulId"]);
+    EXPECT_EQ(task0["TaskName"], info["Task0"]["TaskName"]);
+    EXPECT_EQ(task0["Description"], info["Task0"]["Description"]);
+}
+
 TEST_F(LocalBackendTest, MediaArchivesTheProbeAndTheIdentityRoutesStayOpen)
 {
     for (const std::string& path :

@@ -76,7 +76,11 @@ TEST_F(CoreContentTest, ChangedDataVersionResetsAndKeepsTheUnsentQueues)
     changed["UserProfile"]["Name"] = "Renamed";
     changed["UserProfile"]["Company"]["DataVersion"] = 2;
     training.SetBasicInfo(SampleWorld::kUserId, changed);
+    // As the session's reset does: the model folder goes, the queue file with it.
+    session->onReset = [&] { fs::remove_all(ModelFile("").parent_path()); };
     ASSERT_TRUE(LoadBasicData(*model));
+    session->onReset = nullptr;
+    EXPECT_TRUE(fs::exists(ModelFile(model::UploadQueues::kFileName))) << "written again at once";
     EXPECT_EQ(session->resets, 2);
     EXPECT_EQ(model->GetUserProfile()->Name, "Renamed");
     EXPECT_EQ(model->CurrentModuleId(), -1);

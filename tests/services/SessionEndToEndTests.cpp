@@ -80,6 +80,38 @@ TEST_F(SessionEndToEnd, APilotCompanyLoadsStepByStepDownloadsItsFirstModuleAndPo
     EXPECT_TRUE(SessionWorld::Session().GetCoreGameModel()->WaitingToPostScores().empty());
 }
 
+TEST_F(SessionEndToEnd, TheStartUpProcessRecordKeepsAWatchedTrailerWatched)
+{
+    ASSERT_TRUE(world.StartToAllLoaded());
+    const char* add = "/v2/UserModuleProcesses/AddModuleProcess";
+    ASSERT_TRUE(world.Drive([&] { return world.Count("POST", add) == 1; }));
+    auto first = nlohmann::json::parse(world.server.Requests("POST", add)[0].body);
+    EXPECT_EQ(first["isModuleTrailerPlayed"], false) << "a new record has not seen the trailer";
+
+    // The trainee watches the trailer; the backend's progress answer holds it from now on.
+    auto& progress = world.backend->progress();
+    auto tree = progress.Progress(devserver::SampleWorld::kUserId);
+    tree["ProgramsInProgress"][0]["ModulesInProgress"][0]["IsModuleTrailerPlayed"] = true;
+    progress.SetProgress(devserver::SampleWorld::kUserId, tree);
+    world.EndRun();
+    world.server.ClearRequests();
+
+    ASSERT_TRUE(world.StartToAllLoaded());
+    ASSERT_TRUE(world.Drive([&] { return world.Count("POST", add) == 1; }));
+    world.Settle();
+    auto again = nlohmann::json::parse(world.server.Requests("POST", add)[0].body);
+    EXPECT_EQ(again["isModuleTrailerPlayed"], true);
+    for (const auto& put : world.server.Requests("PUT", "/v2/UserModuleProcesses/UpdateModuleProcess"))
+        EXPECT_EQ(nlohmann::json::parse(put.body)["isModuleTrailerPlayed"], true);
+    auto module =
+        progress.Progress(devserver::SampleWorld::kUserId)["ProgramsInProgress"][0]["ModulesInProgress"][0];
+    EXPECT_EQ(module["IsModuleTrailerPlayed"], true) << "nothing at start turns the flag back";
+    const ModuleProgress* held =
+        SessionWorld::Session().GetCoreGameModel()->FindModuleProgressById(module["ModuleId"].get<int64_t>());
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->IsModuleTrailerPlayed);
+}
+
 TEST_F(SessionEndToEnd, AFoundationCompanyReachesItsEssentialDataWithoutAModule)
 {
     world.SetCompany("ProgramType", 1);

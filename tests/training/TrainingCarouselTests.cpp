@@ -353,26 +353,37 @@ TEST(TrainingCarousel, ClosingATaskPageRefreshesTheMissionsWhileShown)
     world.Settle(30);
     auto& missions = training->CurrentTrainingModuleData()->MissionsModel->listMissionModel;
     auto* page = Snap(training)->pages()[4]->GetComponent<MissionPagePresenter>();
-    missions[0]->Completed = false;
-    training->RefreshMissionsStatus();
-    page->RefreshTasksProgress();
-    ASSERT_TRUE(page->_lockedLabel->gameObject()->activeSelf());
+    auto closeTaskPage = [&](bool firstCompleted) {
+        auto tree = TrainingWorld::Progress();
+        tree["MissionsProgress"][0]["Completed"] = firstCompleted;
+        tree["MissionsProgress"][0]["Name"] = firstCompleted ? "First calls, done" : "First calls";
+        world.SetProgress(tree);
+        const size_t fetches = world.server.Requests("GET", "/v3/UserProgress/Progress").size();
+        PersistentService::Instance()->OnWebViewClosed.Raise();
+        EXPECT_TRUE(LoadingIndicatorPresenter::Instance()->IsPlaying());
+        ASSERT_TRUE(world.RunUntil([] { return !LoadingIndicatorPresenter::Instance()->IsPlaying(); }, 10));
+        EXPECT_EQ(world.server.Requests("GET", "/v3/UserProgress/Progress").size(), fetches + 1);
+    };
 
-    // The first mission was completed on the page that closes now.
-    missions[0]->Completed = true;
-    const size_t fetches = world.server.Requests("GET", "/v3/UserProgress/Progress").size();
-    PersistentService::Instance()->OnWebViewClosed.Raise();
-    EXPECT_TRUE(LoadingIndicatorPresenter::Instance()->IsPlaying());
-    ASSERT_TRUE(world.RunUntil([] { return !LoadingIndicatorPresenter::Instance()->IsPlaying(); }, 10));
-    EXPECT_EQ(world.server.Requests("GET", "/v3/UserProgress/Progress").size(), fetches + 1);
+    // The backend says the first mission is still open: the second stays locked.
+    closeTaskPage(false);
+    EXPECT_FALSE(missions[0]->Completed);
+    EXPECT_TRUE(missions[1]->IsLocked);
+    EXPECT_TRUE(page->_lockedLabel->gameObject()->activeSelf());
+
+    // The first mission was completed on the page that closes now; the answer brings it.
+    closeTaskPage(true);
+    EXPECT_TRUE(missions[0]->Completed);
+    EXPECT_EQ(missions[0]->Name, "First calls, done");
     EXPECT_FALSE(missions[1]->IsLocked);
     EXPECT_FALSE(page->_lockedLabel->gameObject()->activeSelf());
 
     // Not shown, the carousel leaves it to the screen that is.
+    const size_t fetches = world.server.Requests("GET", "/v3/UserProgress/Progress").size();
     world.Navigation()->OpenPanel("Library");
     PersistentService::Instance()->OnWebViewClosed.Raise();
     world.Settle(10);
-    EXPECT_EQ(world.server.Requests("GET", "/v3/UserProgress/Progress").size(), fetches + 1);
+    EXPECT_EQ(world.server.Requests("GET", "/v3/UserProgress/Progress").size(), fetches);
 }
 
 TEST(TrainingCarousel, AFailedRefreshAfterATaskPageOffersTheRetryAndItsSuccessFreesTheScreen)

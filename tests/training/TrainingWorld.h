@@ -109,8 +109,9 @@ public:
                       Game(1020, 102, 1, 3, "Simulation3D", "Closing"),
                       Game(1021, 102, 2, 3, "SelectAll", "Closers")};
         json elx = {{"value", {{"moduleInfo", {{"extModuleId", "mod-s1"}}}, {"games", games}}}};
-        json missions = {{{"MissionID", "m1"}, {"Name", "First calls"}, {"Tag", "S1_1"}},
-                         {{"MissionID", "m2"}, {"Name", "Follow ups"}, {"Tag", "S1_2"}}};
+        json missions = {
+            {{"MissionID", "m1"}, {"ContentfulId", "mission-m1"}, {"Name", "First calls"}, {"Tag", "S1_1"}},
+            {{"MissionID", "m2"}, {"ContentfulId", "mission-m2"}, {"Name", "Follow ups"}, {"Tag", "S1_2"}}};
         return {{"elx", elx}, {"alx", missions}};
     }
 
@@ -155,9 +156,20 @@ public:
               {{"SessionId", 111}, {"IsCompleted", false}, {"GameProgresses", {GameProgress(1110, 0, 0)}}}}}};
         return {{"ProgramsInProgress", {{{"Id", 1}, {"ModulesInProgress", {seasonOne, seasonTwo}}}}},
                 {"MissionsProgress",
-                 {{{"MissionID", "m1"}, {"Tag", "S1_1"}, {"Completed", true}},
-                  {{"MissionID", "m2"}, {"Tag", "S1_2"}, {"Completed", false}},
-                  {{"MissionID", "x"}, {"Tag", "S11_1"}, {"Completed", true}}}}};
+                 {MissionProgress("m1", "S1_1", "First calls", true),
+                  MissionProgress("m2", "S1_2", "Follow ups", false),
+                  MissionProgress("x", "S11_1", "Elsewhere", true)}}};
+    }
+
+    // A mission of the progress answer, named by its content id "mission-{id}".
+    static json MissionProgress(const std::string& id, const std::string& tag, const std::string& name,
+                                bool completed)
+    {
+        return {{"MissionID", id},
+                {"Tag", tag},
+                {"ContentfulId", "mission-" + id},
+                {"Name", name},
+                {"Completed", completed}};
     }
 
     json& ModuleProgressOf(json& tree, long long moduleId)
