@@ -1,5 +1,17 @@
 #include "foundation/Assert.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+
+std::string Assert::Demangle(const char* mangled)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     &std::free);
+    return status == 0 && name ? std::string{name.get()} : std::string{mangled};
+}
+
 void Assert::Compose(std::string_view message, const std::string& detail, std::string_view joint)
 {
     Fail(std::string{message} + std::string{joint} + detail);

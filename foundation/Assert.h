@@ -210,6 +210,20 @@ public:
         Compose(message, "The collection does not contains " + Text(expected));
     }
 
+    // `t` is of a type of the list or derives from one, by its dynamic type when it has one. With
+    // one type the message names both types; with several it is the caller's message alone.
+    template <class... Expected, class T> static void IsTypeOf(const T& t, std::string_view message)
+    {
+        static_assert(sizeof...(Expected) > 0, "name at least one type");
+        if ((IsKindOf<Expected>(t) || ...))
+            return;
+        if constexpr (sizeof...(Expected) == 1)
+            Compose(message, "Expected: <" + (TypeName<Expected>() + ...) + ">\n But was: <" +
+                                 Demangle(typeid(t).name()) + ">");
+        else
+            Fail(message);
+    }
+
     // The default text form: integers in decimal, floats in their shortest round-trip form.
     template <class T> static std::string Text(const T& value)
     {
@@ -233,7 +247,19 @@ public:
 private:
     template <class P> static bool Present(const P& p) { return static_cast<bool>(p); }
 
-    template <class T> static std::string TypeName() { return typeid(T).name(); }
+    template <class T> static std::string TypeName() { return Demangle(typeid(T).name()); }
+    // The type's name as written in code ("Derived", "std::vector<int, ...>").
+    static std::string Demangle(const char* mangled);
+
+    template <class E, class T> static bool IsKindOf(const T& t)
+    {
+        if constexpr (std::is_base_of_v<E, T>)
+            return true;
+        else if constexpr (std::is_polymorphic_v<T> && std::is_polymorphic_v<E>)
+            return dynamic_cast<const E*>(&t) != nullptr;
+        else
+            return false;
+    }
 
     // "{0}\n " + detail, or with another joint.
     [[noreturn]] static void Compose(std::string_view message, const std::string& detail,

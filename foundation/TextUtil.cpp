@@ -1,5 +1,6 @@
 #include "foundation/TextUtil.h"
 
+#include "engine/ui/MeshTextLabel.h"
 #include "platform/Device.h"
 
 namespace {
@@ -31,6 +32,11 @@ std::string TextUtil::GetCurrencyString(int32_t amount, bool useSymbol)
 {
     UpdateCultureInfo();
     return cache().currentCultureInfo->FormatCurrency(amount, useSymbol);
+}
+
+void TextUtil::SetCurrency(engine::MeshTextLabel& textField, int32_t amount, bool useSymbol)
+{
+    textField.SetText(GetCurrencyString(amount, useSymbol));
 }
 
 std::string TextUtil::GetDateString(const platform::DateTime& dateTime)

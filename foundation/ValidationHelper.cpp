@@ -1,6 +1,7 @@
 #include "foundation/ValidationHelper.h"
 
-#include <regex>
+#include <memory>
+#include <re2/re2.h>
 
 namespace {
 
@@ -14,34 +15,45 @@ std::string Lower(std::string_view s)
     return out;
 }
 
-bool Matches(std::string_view text, const std::regex& pattern, size_t limit)
+// The patterns run on a linear-time engine, so no input makes them backtrack; Latin-1 keeps
+// them matching bytes, as a byte-wise engine would, so the answers do not change.
+std::unique_ptr<const re2::RE2> Compile(const char* pattern)
 {
-    return text.size() <= limit && std::regex_search(text.begin(), text.end(), pattern);
+    re2::RE2::Options options;
+    options.set_encoding(re2::RE2::Options::EncodingLatin1);
+    options.set_log_errors(false);
+    return std::make_unique<const re2::RE2>(pattern, options);
 }
 
-// Compiled once; matching a shared std::regex is read-only.
-const std::regex& Username()
+bool Matches(std::string_view text, const re2::RE2& pattern, size_t limit)
 {
-    static const std::regex re{ValidationHelper::USERNAME_REGEX};
-    return re;
+    return text.size() <= limit &&
+           re2::RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), pattern);
 }
 
-const std::regex& Uuid()
+// Compiled once; matching a shared pattern is read-only.
+const re2::RE2& Username()
 {
-    static const std::regex re{ValidationHelper::UUID_REGEX};
-    return re;
+    static const auto re = Compile(ValidationHelper::USERNAME_REGEX);
+    return *re;
 }
 
-const std::regex& Email()
+const re2::RE2& Uuid()
 {
-    static const std::regex re{ValidationHelper::EMAIL_REGEX};
-    return re;
+    static const auto re = Compile(ValidationHelper::UUID_REGEX);
+    return *re;
 }
 
-const std::regex& Url()
+const re2::RE2& Email()
 {
-    static const std::regex re{ValidationHelper::URL_REGEX};
-    return re;
+    static const auto re = Compile(ValidationHelper::EMAIL_REGEX);
+    return *re;
+}
+
+const re2::RE2& Url()
+{
+    static const auto re = Compile(ValidationHelper::URL_REGEX);
+    return *re;
 }
 
 } // namespace

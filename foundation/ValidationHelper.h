@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
-// Text checks against fixed rules. Inputs longer than the limits below are refused before any
-// pattern runs: the patterns backtrack, and the regex engine recurses per character.
+// Text checks against fixed rules. The patterns run on a linear-time engine (RE2), so no input
+// can make them backtrack; inputs longer than the limits below are refused all the same (an
+// address is at most 254 characters).
 class ValidationHelper {
 public:
     static constexpr const char* USERNAME_REGEX = R"(^[a-zA-Z0-9\.\+\@_-]+$)";
@@ -37,9 +39,29 @@ public:
     static bool IsValidUrl(std::string_view url, uint32_t maxLen);
     static bool IsValidLength(const std::optional<std::string>& s, uint32_t maxLen);
     static bool IsValidLength(const std::optional<std::string>& s, uint32_t minLen, uint32_t maxLen);
+    // A value's kind: signed or unsigned 16-, 32- or 64-bit integers (not 8-bit ones, characters
+    // or bools) / those, the 8-bit integers, and floating point.
+    template <class T> static constexpr bool IsInteger(const T&)
+    {
+        using V = std::remove_cvref_t<T>;
+        return std::is_integral_v<V> && !IsCharacterOrBool<V> && sizeof(V) >= 2 && sizeof(V) <= 8;
+    }
+    template <class T> static constexpr bool IsNumber(const T&)
+    {
+        using V = std::remove_cvref_t<T>;
+        return (std::is_integral_v<V> && !IsCharacterOrBool<V>) || std::is_floating_point_v<V>;
+    }
+
     static bool IsWithinCharset(std::string_view s, std::string_view charsetTarget);
     static bool IsContains(char c, std::string_view arr);
 
     // Characters, not bytes, of UTF-8 text.
     static size_t Length(std::string_view s);
+
+private:
+    // `char` holds text; `signed char` and `unsigned char` are the 8-bit integers.
+    template <class V>
+    static constexpr bool IsCharacterOrBool =
+        std::is_same_v<V, bool> || std::is_same_v<V, char> || std::is_same_v<V, wchar_t> ||
+        std::is_same_v<V, char8_t> || std::is_same_v<V, char16_t> || std::is_same_v<V, char32_t>;
 };

@@ -73,3 +73,35 @@ TEST(Assert, PassingChecks)
     EXPECT_EQ(FailureOf([] { Assert::IsNumber(std::string{"x"}, "m"); }),
               "m\n Expected input is number.\n But was: x");
 }
+
+namespace {
+struct Shape {
+    virtual ~Shape() = default;
+};
+struct Circle : Shape {};
+struct Square : Shape {};
+} // namespace
+
+TEST(Assert, IsTypeOfTakesTheDynamicTypeAndItsBases)
+{
+    Circle circle;
+    const Shape& shape = circle;
+    EXPECT_NO_THROW(Assert::IsTypeOf<Circle>(shape, "m"));
+    EXPECT_NO_THROW(Assert::IsTypeOf<Shape>(circle, "m"));
+    EXPECT_NO_THROW((Assert::IsTypeOf<Square, Circle>(shape, "m")));
+    try {
+        Assert::IsTypeOf<Square>(shape, "m");
+        ADD_FAILURE() << "a circle is no square";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string{e.what()},
+                  "m\n Expected: <(anonymous namespace)::Square>\n But was: <(anonymous "
+                  "namespace)::Circle>");
+    }
+    try {
+        Assert::IsTypeOf<Square, int>(shape, "only mine");
+        ADD_FAILURE() << "neither type";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string{e.what()}, "only mine");
+    }
+    EXPECT_THROW(Assert::IsTypeOf<std::string>(42, "m"), std::runtime_error);
+}

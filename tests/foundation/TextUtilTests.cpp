@@ -1,3 +1,6 @@
+#include "engine/GameObject.h"
+#include "engine/testing/TestDriver.h"
+#include "engine/ui/MeshTextLabel.h"
 #include "foundation/StringExtensions.h"
 #include "foundation/TextUtil.h"
 #include "platform/testing/TestDevice.h"
@@ -44,4 +47,16 @@ TEST(StringExtensions, LocalizeReadsTheCurrentLanguage)
     table.SetCurrentLanguageCode("zh-CN");
     EXPECT_EQ(StringExtensions::Localize("ok"), "好");
     EXPECT_EQ(StringExtensions::Localize("nope"), "");
+}
+
+TEST(TextUtil, SetCurrencyWritesTheAmountIntoALabel)
+{
+    platform::testing::TestDevice t;
+    engine::testing::TestDriver driver;
+    t.device().localization().SetCurrentLanguageCode("en-US");
+    auto* label = engine::GameObject::Create("Price")->AddComponent<engine::MeshTextLabel>();
+    TextUtil::SetCurrency(*label, 1234, true);
+    EXPECT_EQ(label->text(), "$1,234");
+    TextUtil::SetCurrency(*label, 5, false);
+    EXPECT_EQ(label->text(), "5");
 }
