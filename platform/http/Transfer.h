@@ -86,7 +86,7 @@ private:
 
     void ResetAnswer();
     void HeaderLine(std::string_view line);
-    // False once a body kept whole passes the spec's limit: the exchange must end.
+    // False once a body kept whole passes the request's size limit: the exchange must end.
     bool BodyData(const char* data, size_t size);
     void FlushFragment(bool final);
 
