@@ -434,6 +434,19 @@ TEST_F(SessionEndToEnd, WorkQueuedWhenARefusedRenewalSignsOutWaitsForTheTrainees
     EXPECT_TRUE(FilesLeft(world.DataFolder() + "/uploadQueues").empty());
 }
 
+TEST_F(SessionEndToEnd, APilotCompanyWithoutAnArchiveBaseLoadsItsFirstModuleThroughTheRestRoad)
+{
+    world.SetCompany("CustomAssetURLBase", "");
+    ASSERT_TRUE(world.StartToMain());
+    ASSERT_TRUE(world.DriveUntilAllLoaded()) << "all data loaded, so queued work is posted";
+    auto module = SessionWorld::Session().GetCoreGameModel()->CurrentTrainingModule();
+    ASSERT_TRUE(module);
+    EXPECT_TRUE(module->DownloadContentDone);
+    EXPECT_FALSE(module->TrainingSessions.empty());
+    EXPECT_EQ(world.Count("GET", "/v2/Modules/GetTrainingData"), 1u);
+    EXPECT_EQ(world.Count("GET", devserver::SampleWorld::ModuleArchivePath()), 0u);
+}
+
 TEST_F(SessionEndToEnd, TheDownloadPopupHoldsTheFailedStepAndItsRetryRunsIt)
 {
     world.server.InjectFault("GET", "/v3/Badges/User", devserver::Fault{.status = 500, .times = 2});
