@@ -88,8 +88,9 @@ protected:
     int _currentGameScore{0};
     int _maxGameScore{1};
 
-private:
-    void SizeLater(int frames);
     void ShowCounts(int good, int bad, const engine::Ref<engine::Text>& goodText,
                     const engine::Ref<engine::Text>& badText);
+
+private:
+    void SizeLater(int frames);
 };

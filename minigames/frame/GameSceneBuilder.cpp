@@ -386,7 +386,8 @@ GameSceneBuilder::Built GameSceneBuilder::Build(const Options& options, const Pl
     // The result presenter stays active for the whole scene, beside the result screen.
     auto* presenterHolder = UiLayout::Stretched("GameFeedbackPresenter", canvas);
     presenterHolder->SetTag(MinigameTags::GameFeedbackPresenterTag);
-    auto* feedback = presenterHolder->AddComponent<FeedbackPresenter>();
+    auto* feedback = options.feedbackPresenter ? options.feedbackPresenter(presenterHolder)
+                                               : presenterHolder->AddComponent<FeedbackPresenter>();
     built.feedback = feedback;
     auto* roundFeedback = options.roundFeedback ? BuildRoundFeedback(canvas, feedback, startActive) : nullptr;
     auto* result = BuildResult(canvas, feedback, startActive);

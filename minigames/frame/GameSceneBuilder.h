@@ -33,6 +33,9 @@ public:
         bool timed{true};
         // Off: nothing is wired and every screen starts active, so the frame finds them by tag.
         bool wire{true};
+        // Puts the result presenter on its holder; the base presenter when none is given (games
+        // that group their result lines put a subclass there).
+        std::function<FeedbackPresenter*(engine::GameObject* holder)> feedbackPresenter;
     };
     struct Built {
         UIMinigameNavigation* frame{nullptr};

@@ -68,7 +68,8 @@ public:
     // The clock state.
     void DoUpdateTimeProgress();
     void ScoreUp(int value);
-    void RecordGameScore(int rawScore);
+    void RecordGameScore(int rawScore) { RecordGameScore(rawScore, 1); }
+    void RecordGameScore(int rawScore, int maxRawScore);
 
     int Score() const { return _score.Value(); }
     int MaxRawScore() const { return _maxRawScore; }
@@ -94,6 +95,9 @@ protected:
     virtual std::string CurrentQuestionContentfulId() const = 0;
     // The wait between the last question's step and the end.
     virtual double EndDelaySeconds() const { return kEndDelaySeconds; }
+    // The score the end hands to the result screen and the percentage: the running score unless
+    // the game records other units than it shows.
+    virtual int ResultScore() const { return _score.Value(); }
 
     // Binds the game's name, round and score texts (the score 0.5 s late).
     void BindCommonTexts(const std::shared_ptr<engine::rx::ReactiveProperty<std::string>>& gameName);
