@@ -23,6 +23,7 @@
 #include "minigames/frame/HowToPlayPageProgress.h"
 #include "minigames/frame/InfomationResponse.h"
 #include "minigames/frame/ProgressTimeBar.h"
+#include "minigames/frame/QuizGamePresenter.h"
 #include "minigames/frame/ResponseButton.h"
 #include "minigames/frame/ScoreAnimation.h"
 #include "minigames/frame/UIMinigameNavigation.h"
@@ -309,6 +310,16 @@ engine::Button* GameSceneBuilder::AddButton(GameObject* parent, const std::strin
                                               : UiLayout::AddLocalizedButton(name, parent, key, fallback);
     Place(button->gameObject(), at);
     return button;
+}
+
+void GameSceneBuilder::AddGameHeader(GameObject* play, QuizGamePresenter* game, const Built& built)
+{
+    game->_navigator = built.frame;
+    game->_gameNameText = AddText(play, "GameName", {0.5f, 0.96f}, {600, 60});
+    game->_roundText = AddText(play, "Round", {0.15f, 0.89f}, {160, 60});
+    game->_scoreAnim = AddScore(play, {0.85f, 0.89f});
+    game->_scoreText = game->_scoreAnim->_scoreText;
+    game->_timeProgress = AddTimeBar(play, {0.45f, 0.83f});
 }
 
 ProgressTimeBar* GameSceneBuilder::AddTimeBar(GameObject* parent, Vector2 at)

@@ -55,7 +55,7 @@ void QuizGamePresenter::LoadGameData()
     else
         engine::Debug::LogError(std::string(LogTag()) + ": no current game to play", this);
     BuildModel(_gameData, kept);
-    _maxRawScore = QuestionCount();
+    _maxRawScore = GameMaxRawScore();
 }
 
 void QuizGamePresenter::BindCommonTexts(

@@ -2,7 +2,6 @@
 
 #include "engine/Debug.h"
 #include "engine/Lifetime.h"
-#include "engine/rx/FrameStreams.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -129,16 +128,12 @@ void SortBubbleFeedbackPresenter::ShowGameFeedback()
         }
     }
     ShowCounts(good, bad, _totalGoodAnswer, _totalBadAnswer);
-    engine::rx::TimerFrame(2).TakeUntilDestroy(this).Subscribe(
-        [self = engine::Ref<SortBubbleFeedbackPresenter>(this)](int64_t) {
-            if (auto* me = self.Get())
-                me->UpdateBlockSizes();
-        });
+    SizeLater(2);
 }
 
-void SortBubbleFeedbackPresenter::UpdateBlockSizes()
+void SortBubbleFeedbackPresenter::UpdateLayoutSize()
 {
-    UpdateLayoutSize();
+    FeedbackPresenter::UpdateLayoutSize();
     using Axis = engine::RectTransform::Axis;
     for (auto& ref : _categories) {
         auto* block = ref.Get();

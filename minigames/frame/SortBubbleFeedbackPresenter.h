@@ -36,7 +36,7 @@ public:
     using FeedbackPresenter::PushFeedbackRecord;
 
     // Sizes the rows, then each block to the sum of its direct children's heights plus the gap.
-    void UpdateBlockSizes();
+    void UpdateLayoutSize() override;
 
     const std::map<int, BubbleFeedbackModel>& CategoryFeedbacks() const { return _gameFeedbacks; }
     const std::vector<engine::Ref<engine::GameObject>>& Blocks() const { return _categories; }

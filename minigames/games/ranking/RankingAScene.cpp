@@ -20,12 +20,7 @@ void RankingAScene::Build()
     options.feedbackPresenter = &SortBubbleFeedbackPresenter::AddTo;
     GameSceneBuilder::Build(options, [](engine::GameObject* play, GameSceneBuilder::Built& built) {
         auto* game = play->AddComponent<RankingAPresenter>();
-        game->_navigator = built.frame;
-        game->_gameNameText = GameSceneBuilder::AddText(play, "GameName", {0.5f, 0.96f}, {600, 60});
-        game->_roundText = GameSceneBuilder::AddText(play, "Round", {0.15f, 0.89f}, {160, 60});
-        game->_scoreAnim = GameSceneBuilder::AddScore(play, {0.85f, 0.89f});
-        game->_scoreText = game->_scoreAnim->_scoreText;
-        game->_timeProgress = GameSceneBuilder::AddTimeBar(play, {0.45f, 0.83f});
+        GameSceneBuilder::AddGameHeader(play, game, built);
         game->_questionText = GameSceneBuilder::AddText(play, "Question", {0.5f, 0.75f}, {900, 120});
         // The list takes the touches between its items too, so a drop anywhere on it reorders.
         auto* list = UiLayout::Centred("RankingList", play, {0.5f, 0.45f}, {900, 4 * 130 + 3 * 20});

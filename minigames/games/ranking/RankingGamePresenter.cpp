@@ -51,15 +51,12 @@ void RankingGamePresenter::BuildModel(const std::shared_ptr<GameData>&,
             _questions.push_back(std::move(typed));
 }
 
-void RankingGamePresenter::LoadGameData()
+int RankingGamePresenter::GameMaxRawScore() const
 {
-    const bool had = static_cast<bool>(_gameData);
-    QuizGamePresenter::LoadGameData();
-    if (had)
-        return;
-    _maxRawScore = 0;
+    int responses = 0;
     for (const auto& question : _questions)
-        _maxRawScore += static_cast<int>(question->Responses.size());
+        responses += static_cast<int>(question->Responses.size());
+    return responses;
 }
 
 std::string RankingGamePresenter::CurrentQuestionContentfulId() const

@@ -23,7 +23,6 @@ public:
 
     RankingGamePresenter();
 
-    void LoadGameData() override;
     void StartGame() override;
     void StepNextRound() override { StepNextQuestion(); }
     void StepNextQuestion() override;
@@ -55,6 +54,8 @@ protected:
     void BuildModel(const std::shared_ptr<GameData>& gameData,
                     const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions) override;
     int QuestionCount() const override { return static_cast<int>(_questions.size()); }
+    // Every response is a point.
+    int GameMaxRawScore() const override;
     std::string CurrentQuestionContentfulId() const override;
 
     // Judges the items in their order on screen, from the last position to the first: looks,
