@@ -8,6 +8,7 @@
 #include "minigames/games/listening/ListeningScene.h"
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
+#include "minigames/games/ranking/RankingAScene.h"
 #include "minigames/games/selectall/SelectAllScene.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
@@ -27,6 +28,7 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoicePhotoScene::Register();
     MultipleChoiceBScene::Register();
     ListeningScene::Register();
+    RankingAScene::Register();
     SelectAllScene::Register();
     FillInTheBlankScene::Register();
     RoleplayV3Scene::Register();
