@@ -1,3 +1,4 @@
+#include "engine/Time.h"
 #include "engine/testing/UiDriver.h"
 #include "engine/ui/Text.h"
 #include "platform/crypto/Crypto.h"
@@ -411,15 +412,25 @@ TEST_F(SignInEndToEnd, AFailedSignInAfterThePageShowsWhyAndRetriesWithABackOffIn
             world.server.InjectFault(c.method, c.path, c.fault);
         world.appClientSecret = c.appSecret;
         auto& driver = world.StartRun();
-        RunFor(driver, 20);
-        // The page shows at start, then again 1, 2, 4 and 8 s after each failure: five times in 20 s.
-        const size_t pages = world.Count("GET", "/authorize");
-        EXPECT_GE(pages, 4u);
-        EXPECT_LE(pages, 5u);
+        // The app's own time at which each showing of the page reached the identity service.
+        std::vector<double> shown;
+        for (double t = 0; t < 90 && shown.size() < 5; t += 0.05) {
+            platform::http::HttpClient::Current().Poll(2);
+            driver.Step(0.05);
+            while (shown.size() < world.Count("GET", "/authorize"))
+                shown.push_back(engine::Time::timeAsDouble());
+        }
+        // Shown at start, then again 1, 2, 4 and 8 s after each failure (less the frames it takes to
+        // notice an arrival), never at once.
+        ASSERT_EQ(shown.size(), 5u) << "the retry runs by itself";
+        for (size_t i = 1; i < shown.size(); ++i)
+            EXPECT_GE(shown[i] - shown[i - 1], LoginWebView::RetryDelay(static_cast<int>(i)) - 0.5) << i;
+        const size_t pages = shown.size();
         EXPECT_EQ(world.ActiveScene(), "Login");
         auto* login = engine::FindObjectOfType<LoginWebView>();
         ASSERT_NE(login, nullptr);
-        EXPECT_TRUE(login->IsShowingError());
+        ASSERT_TRUE(world.RunUntil([&] { return login->IsShowingError(); }));
+        EXPECT_EQ(world.Count("GET", "/authorize"), pages);
         EXPECT_NE(SignInErrorText().find(std::string("Sign-in failed: ") + c.reason), std::string::npos)
             << SignInErrorText();
         EXPECT_TRUE(platform::PlayerPrefs::HasKey(LoginWebView::VersionKey)) << "no sign-out reset ran";
