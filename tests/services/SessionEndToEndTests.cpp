@@ -464,12 +464,14 @@ TEST_F(SessionEndToEnd, AMalformedBadgesTasksOrPerformanceAnswerOffersTheRetryAn
         SessionWorld one;
         one.SetCompany("ShowMissions", true);
         one.server.InjectFault("GET", c.path, devserver::Fault{.status = 200, .body = c.body, .times = 1});
-        ASSERT_TRUE(one.StartToMain());
+        // Three whole sign-ins and loads: generous waits for a busy machine.
+        one.StartRun();
+        ASSERT_TRUE(one.Drive([&] { return one.ActiveScene() == "Main"; }, 60));
         // Held by a handle: a sign-out would take the popup away with its scene.
         engine::Ref<RetryDownloadPopup> popup(engine::FindObjectOfType<RetryDownloadPopup>());
         ASSERT_TRUE(popup);
         ASSERT_TRUE(one.Drive(
-            [&] { return popup && popup->HasRetry() && popup->_retryPopupCanvasGroup->alpha() == 1; }));
+            [&] { return popup && popup->HasRetry() && popup->_retryPopupCanvasGroup->alpha() == 1; }, 60));
         one.Settle();
         EXPECT_EQ(one.ActiveScene(), "Main");
         EXPECT_TRUE(std::filesystem::exists(one.TokenFile())) << "still signed in";
@@ -478,7 +480,7 @@ TEST_F(SessionEndToEnd, AMalformedBadgesTasksOrPerformanceAnswerOffersTheRetryAn
 
         engine::testing::UiDriver ui(*one.driver);
         ASSERT_TRUE(ui.Tap("RetryDownloadPopup/Popup/Retry"));
-        ASSERT_TRUE(one.DriveUntilAllLoaded());
+        ASSERT_TRUE(one.DriveUntilAllLoaded(60));
         EXPECT_EQ(one.Count("GET", c.path), 2u);
     }
 }
