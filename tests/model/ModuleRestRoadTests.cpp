@@ -5,6 +5,7 @@
 #include "model/records/QnAListening.h"
 #include "model/records/QnAMultipleChoiceText.h"
 #include "platform/files/File.h"
+#include "platform/http/HttpClient.h"
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -157,6 +158,8 @@ TEST_F(ModuleRestRoadTest, EachFailureOffersItsRetryWhichLoadsWhatIsStillMissing
         EXPECT_EQ(session->failures.back().kind, c.kind);
         EXPECT_FALSE(model->IsDownloadCurrentModuleDone());
     }
+    // The media still under way when the last load failed end first, and are kept.
+    ASSERT_TRUE(Pump([] { return platform::http::HttpClient::Current().activeCount() == 0; }));
     auto before = MediaRequests();
     session->lastRetry();
     ASSERT_TRUE(Pump([&] { return model->IsDownloadCurrentModuleDone(); }));
