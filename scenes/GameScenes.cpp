@@ -5,8 +5,10 @@
 #include "engine/SceneManager.h"
 #include "minigames/games/fourtile/MultipleChoiceBScene.h"
 #include "minigames/games/listening/ListeningScene.h"
+#include "minigames/games/matching/MatchingScene.h"
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
+#include "minigames/games/swipe/SortingSwipeScene.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
 #include "training/TrainingEditorData.h"
@@ -25,6 +27,8 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoicePhotoScene::Register();
     MultipleChoiceBScene::Register();
     ListeningScene::Register();
+    SortingSwipeScene::Register();
+    MatchingScene::Register();
     RoleplayV3Scene::Register();
     // The role-play characters are built in code: the staging loads them by cast name.
     if (engine::Resources* resources = engine::Resources::Current())

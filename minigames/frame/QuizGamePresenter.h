@@ -94,6 +94,8 @@ protected:
     virtual std::string CurrentQuestionContentfulId() const = 0;
     // The wait between the last question's step and the end.
     virtual double EndDelaySeconds() const { return kEndDelaySeconds; }
+    // Each frame in which the clock runs with time left: what only a running clock allows.
+    virtual void WhileClockRuns() {}
 
     // Binds the game's name, round and score texts (the score 0.5 s late).
     void BindCommonTexts(const std::shared_ptr<engine::rx::ReactiveProperty<std::string>>& gameName);
