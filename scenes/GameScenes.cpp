@@ -8,6 +8,8 @@
 #include "minigames/games/matching/MatchingScene.h"
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
+#include "minigames/games/ranking/RankingAScene.h"
+#include "minigames/games/selectall/SelectAllScene.h"
 #include "minigames/games/swipe/SortingSwipeScene.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
@@ -27,6 +29,8 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoicePhotoScene::Register();
     MultipleChoiceBScene::Register();
     ListeningScene::Register();
+    RankingAScene::Register();
+    SelectAllScene::Register();
     SortingSwipeScene::Register();
     MatchingScene::Register();
     RoleplayV3Scene::Register();

@@ -150,7 +150,7 @@ TEST_F(SwipeGamesScript, TheMatchingGameLinksTwoRoundsByTapsAndADragFromItsTileT
     EXPECT_EQ(scores.front()["GameContentfulId"], "f-mat-q1");
 }
 
-TEST_F(SwipeGamesScript, ThePhotoSwipeGamesScriptsFromItsTileToItsResult)
+TEST_F(SwipeGamesScript, ThePhotoGamePlaysFromItsTileToItsResult)
 {
     std::string script = ToEpisode(1) + "tap \"Pick the picture\"\n"
                                         "wait-until scene MultipleChoiceImage 10\n"
@@ -172,7 +172,7 @@ TEST_F(SwipeGamesScript, ThePhotoSwipeGamesScriptsFromItsTileToItsResult)
     EXPECT_EQ(scores[1]["CompletedAsPercent"], 50);
 }
 
-TEST_F(SwipeGamesScript, TheFourTileSwipeGamesScriptsFromItsTileToItsResult)
+TEST_F(SwipeGamesScript, TheFourTileGamePlaysFromItsTileToItsResult)
 {
     std::string script = ToEpisode(1) + "tap \"Quick choice\"\n"
                                         "wait-until scene MultipleChoiceB 10\n"

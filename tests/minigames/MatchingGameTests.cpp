@@ -88,14 +88,14 @@ public:
         return tapped;
     }
     // A link by two taps, judged, and the board touchable again.
-    bool Link(const std::string& benefit, bool right)
+    bool Link(const std::string& benefit, FeatureMatch* feature)
     {
-        auto* feature = FeatureFor(benefit, right);
         if (!TapCard(Benefit(benefit)) || !TapCard(feature))
             return false;
         driver->Advance(0.6);
         return true;
     }
+    bool Link(const std::string& benefit, bool right) { return Link(benefit, FeatureFor(benefit, right)); }
     size_t LinePoints() const { return Game()->Line()->points().size(); }
 };
 
@@ -157,18 +157,18 @@ TEST(MatchingGame, LinksByTapAndDragAreJudgedAQuarterSecondLaterAndTwoRoundsOfFo
     EXPECT_EQ(game->DoneCount(), 3) << "nothing judged";
 
     // A drag released on a feature links it: a wrong one, so no point, both cards gone all the same.
-    ASSERT_TRUE(
-        world.ui().Drag(benefit->gameObject(), world.FeatureFor("Easy to carry", false)->gameObject()));
+    ASSERT_TRUE(world.ui().Drag(benefit->gameObject(), world.Feature("Quick start")->gameObject()));
     world.driver->Advance(0.3);
     EXPECT_EQ(game->DoneCount(), 2);
     EXPECT_EQ(game->Score(), 1);
     const auto& wrong = feedback->GameFeedbacks().at(0).feedbacks[1];
     EXPECT_FALSE(wrong->selectionResult);
+    EXPECT_EQ(wrong->userSelection->Value(), "Quick start");
     EXPECT_EQ(wrong->correctAnswer->Value(), "Light body because light travels");
     world.driver->Advance(0.3);
 
     // The rest of round 1, the second by a wrong link without an explanation.
-    ASSERT_TRUE(world.Link("Ready at once", false));
+    ASSERT_TRUE(world.Link("Ready at once", world.Feature("Light body")));
     EXPECT_EQ(feedback->GameFeedbacks().at(0).feedbacks[2]->correctAnswer->Value(), "Quick start");
     ASSERT_TRUE(world.Link("Safe for kids", true));
     ASSERT_EQ(game->RoundIndex(), 1) << "the next round at once";

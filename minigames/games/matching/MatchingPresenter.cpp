@@ -115,15 +115,13 @@ std::string MatchingPresenter::CurrentQuestionContentfulId() const
     return _currentRound->questionAndAnswers[_questionIndex]->contentfulId;
 }
 
-void MatchingPresenter::LoadGameData()
+int MatchingPresenter::GameMaxRawScore() const
 {
-    const bool loaded = _gameData != nullptr;
-    QuizGamePresenter::LoadGameData();
-    if (loaded || !_gameModel)
-        return;
-    _maxRawScore = 0;
-    for (const auto& round : _gameModel->rounds)
-        _maxRawScore += static_cast<int>(round->questionAndAnswers.size());
+    int max = 0;
+    if (_gameModel)
+        for (const auto& round : _gameModel->rounds)
+            max += static_cast<int>(round->questionAndAnswers.size());
+    return max;
 }
 
 void MatchingPresenter::SetupView()

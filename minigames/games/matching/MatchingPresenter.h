@@ -42,7 +42,6 @@ public:
     MatchingPresenter();
     ~MatchingPresenter() override;
 
-    void LoadGameData() override;
     void StartGame() override;
     void StepNextRound() override;
     void StepNextQuestion() override {}
@@ -102,6 +101,7 @@ protected:
                     const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions) override;
     int QuestionCount() const override;
     std::string CurrentQuestionContentfulId() const override;
+    int GameMaxRawScore() const override;
 
 private:
     int Cards() const;

@@ -100,17 +100,15 @@ std::string SortingSwipePresenter::CurrentQuestionContentfulId() const
     return _currentQuestion ? _currentQuestion->contentfulId : std::string();
 }
 
-void SortingSwipePresenter::LoadGameData()
+int SortingSwipePresenter::GameMaxRawScore() const
 {
-    const bool loaded = _gameData != nullptr;
-    QuizGamePresenter::LoadGameData();
-    if (loaded || !_gameModel)
-        return;
     // A question deals at most one response per card; only dealt cards can be scored.
-    _maxRawScore = 0;
-    for (const auto& question : _gameModel->questionAnswers)
-        _maxRawScore += std::min(
-            static_cast<int>(question->leftResponse.size() + question->rightResponse.size()), Cards());
+    int max = 0;
+    if (_gameModel)
+        for (const auto& question : _gameModel->questionAnswers)
+            max += std::min(static_cast<int>(question->leftResponse.size() + question->rightResponse.size()),
+                            Cards());
+    return max;
 }
 
 void SortingSwipePresenter::SetupView()

@@ -56,7 +56,6 @@ public:
     SortingSwipePresenter();
     ~SortingSwipePresenter() override;
 
-    void LoadGameData() override;
     void StartGame() override;
     void StepNextQuestion() override;
     void SetupView() override;
@@ -90,6 +89,7 @@ protected:
                     const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions) override;
     int QuestionCount() const override;
     std::string CurrentQuestionContentfulId() const override;
+    int GameMaxRawScore() const override;
     double EndDelaySeconds() const override { return kLastQuestionDelaySeconds; }
     void WhileClockRuns() override { OnSwipeDetecting(); }
 
