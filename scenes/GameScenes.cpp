@@ -10,6 +10,7 @@
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
 #include "minigames/games/ranking/RankingAScene.h"
+#include "minigames/games/ranking/RankingBScene.h"
 #include "minigames/games/selectall/SelectAllScene.h"
 #include "minigames/games/swipe/SortingSwipeScene.h"
 #include "roleplay/RoleplayV3Scene.h"
@@ -31,6 +32,7 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoiceBScene::Register();
     ListeningScene::Register();
     RankingAScene::Register();
+    RankingBScene::Register();
     SelectAllScene::Register();
     FillInTheBlankScene::Register();
     SortingSwipeScene::Register();
