@@ -7,6 +7,8 @@
 #include "minigames/games/listening/ListeningScene.h"
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
+#include "minigames/games/ranking/RankingAScene.h"
+#include "minigames/games/selectall/SelectAllScene.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
 #include "scenes/MissionPanels.h"
@@ -26,6 +28,8 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoicePhotoScene::Register();
     MultipleChoiceBScene::Register();
     ListeningScene::Register();
+    RankingAScene::Register();
+    SelectAllScene::Register();
     RoleplayV3Scene::Register();
     // The role-play characters are built in code: the staging loads them by cast name.
     if (engine::Resources* resources = engine::Resources::Current())
