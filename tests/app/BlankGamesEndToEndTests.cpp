@@ -4,8 +4,9 @@
 
 namespace {
 
-// From the programme list to the tiles of the given episode page (1-based).
-std::string ToEpisode(int page)
+// From the programme list through the episode page (1-based) to the game's tile, tapped. Waits
+// are for what shows, so a loaded machine only makes them longer.
+std::string ToGame(int page, const std::string& game)
 {
     std::string script = "wait-until essential 60\n"
                          "wait 2\n"
@@ -14,10 +15,12 @@ std::string ToEpisode(int page)
                          "wait 1\n"
                          "tap \"Foundations One\"\n"
                          "wait-until all 60\n"
+                         "wait-until text \"集 1\" 10\n"
                          "wait 1\n";
-    for (int i = 1; i < page; ++i)
-        script += "swipe left\nwait 1\n";
-    return script + "tap \"集 " + std::to_string(page) + "\"\nwait 1\n";
+    for (int i = 2; i <= page; ++i)
+        script += "swipe left\nwait-until text \"集 " + std::to_string(i) + "\" 5\n";
+    return script + "tap \"集 " + std::to_string(page) + "\"\nwait-until text \"" + game + "\" 5\ntap \"" +
+           game + "\"\n";
 }
 
 // From the result screen, shown, back to Main.
@@ -70,8 +73,7 @@ TEST_F(BlankGamesBinary, TheSelectAllGamePlaysTwoQuestionsFromItsTileToMain)
 {
     // Both right options of the first question; the wrong one of the second.
     Play play =
-        RunAsFoundationTrainee("selectall.txt", ToEpisode(2) +
-                                                    "tap \"Select all that apply\"\n"
+        RunAsFoundationTrainee("selectall.txt", ToGame(2, "Select all that apply") +
                                                     "wait-until scene SelectAll 10\n"
                                                     "wait-until text \"开始\" 5\n"
                                                     "wait 1\n"
@@ -112,8 +114,7 @@ TEST_F(BlankGamesBinary, TheFillInTheBlankGamePlaysTwoSentencesFromItsTileToMain
     // The first sentence after its context, right; in the second the two placed chips trade blanks,
     // which leaves one of two blanks right.
     Play play = RunAsFoundationTrainee(
-        "fillblank.txt", ToEpisode(3) +
-                             "tap \"Fill in the blank\"\n"
+        "fillblank.txt", ToGame(3, "Fill in the blank") +
                              "wait-until scene FillInTheBlank 10\n"
                              "wait-until text \"开始\" 5\n"
                              "wait 1\n"
