@@ -9,6 +9,7 @@
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
 #include "minigames/games/ranking/RankingAScene.h"
+#include "minigames/games/ranking/RankingBScene.h"
 #include "minigames/games/selectall/SelectAllScene.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
@@ -29,6 +30,7 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoiceBScene::Register();
     ListeningScene::Register();
     RankingAScene::Register();
+    RankingBScene::Register();
     SelectAllScene::Register();
     FillInTheBlankScene::Register();
     RoleplayV3Scene::Register();
