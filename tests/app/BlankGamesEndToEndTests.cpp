@@ -4,8 +4,9 @@
 
 namespace {
 
-// From the programme list through the episode page (1-based) to the game's tile, tapped. Waits
-// are for what shows, so a loaded machine only makes them longer.
+// From the programme list through the episode page (1-based) to the game's tile, tapped, waiting
+// for what shows (and a second for the carousel and the episode's tiles to come to rest: a card
+// takes no tap while it moves).
 std::string ToGame(int page, const std::string& game)
 {
     std::string script = "wait-until essential 60\n"
@@ -17,10 +18,12 @@ std::string ToGame(int page, const std::string& game)
                          "wait-until all 60\n"
                          "wait-until text \"集 1\" 10\n"
                          "wait 1\n";
-    for (int i = 2; i <= page; ++i)
-        script += "swipe left\nwait-until text \"集 " + std::to_string(i) + "\" 5\n";
-    return script + "tap \"集 " + std::to_string(page) + "\"\nwait-until text \"" + game + "\" 5\ntap \"" +
-           game + "\"\n";
+    // The page's dot turns the carousel there (a tap holds up better than a swipe on a busy machine).
+    const std::string episode = "集 " + std::to_string(page);
+    if (page > 1)
+        script += "tap \"" + std::to_string(page) + "\"\nwait-until text \"" + episode + "\" 5\nwait 1\n";
+    return script + "tap \"" + episode + "\"\nwait 1\nwait-until text \"" + game + "\" 5\ntap \"" + game +
+           "\"\n";
 }
 
 // From the result screen, shown, back to Main.
@@ -74,7 +77,7 @@ TEST_F(BlankGamesBinary, TheSelectAllGamePlaysTwoQuestionsFromItsTileToMain)
     // Both right options of the first question; the wrong one of the second.
     Play play =
         RunAsFoundationTrainee("selectall.txt", ToGame(2, "Select all that apply") +
-                                                    "wait-until scene SelectAll 10\n"
+                                                    "wait-until scene SelectAll 20\n"
                                                     "wait-until text \"开始\" 5\n"
                                                     "wait 1\n"
                                                     "tap \"开始\"\n"
@@ -115,7 +118,7 @@ TEST_F(BlankGamesBinary, TheFillInTheBlankGamePlaysTwoSentencesFromItsTileToMain
     // which leaves one of two blanks right.
     Play play = RunAsFoundationTrainee(
         "fillblank.txt", ToGame(3, "Fill in the blank") +
-                             "wait-until scene FillInTheBlank 10\n"
+                             "wait-until scene FillInTheBlank 20\n"
                              "wait-until text \"开始\" 5\n"
                              "wait 1\n"
                              "tap \"开始\"\n"
