@@ -183,8 +183,8 @@ public:
         return runtime->IsResponseMenuActive() &&
                std::find(buttons.begin(), buttons.end(), answer) != buttons.end();
     }
-    // Continues through the lines until a menu offers the answer, then picks it.
-    bool PlayTo(const std::string& answer)
+    // Continues through the lines until a menu offers the answer.
+    bool ReachOffer(const std::string& answer)
     {
         for (int i = 0; i < 20 && !Offered(answer); ++i) {
             if (!_stepper->RunUntil([&] { return Offered(answer) || runtime->IsWaitingForContinue(); }, 3))
@@ -192,8 +192,9 @@ public:
             if (!Offered(answer))
                 Continue();
         }
-        return Offered(answer) && Pick(answer);
+        return Offered(answer);
     }
+    bool PlayTo(const std::string& answer) { return ReachOffer(answer) && Pick(answer); }
     bool PlayToEnd()
     {
         for (int i = 0; i < 20; ++i) {
