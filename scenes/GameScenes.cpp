@@ -3,15 +3,20 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "minigames/games/bubbles/SortingBublesScene.h"
 #include "minigames/games/fillblank/FillInTheBlankScene.h"
 #include "minigames/games/fourtile/MultipleChoiceBScene.h"
 #include "minigames/games/listening/ListeningScene.h"
+#include "minigames/games/matching/MatchingScene.h"
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
 #include "minigames/games/ranking/RankingAScene.h"
+#include "minigames/games/ranking/RankingBScene.h"
 #include "minigames/games/selectall/SelectAllScene.h"
+#include "minigames/games/swipe/SortingSwipeScene.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
+#include "scenes/MissionPanels.h"
 #include "training/TrainingEditorData.h"
 
 #include <set>
@@ -29,8 +34,12 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoiceBScene::Register();
     ListeningScene::Register();
     RankingAScene::Register();
+    RankingBScene::Register();
+    SortingBublesScene::Register();
     SelectAllScene::Register();
     FillInTheBlankScene::Register();
+    SortingSwipeScene::Register();
+    MatchingScene::Register();
     RoleplayV3Scene::Register();
     // The role-play characters are built in code: the staging loads them by cast name.
     if (engine::Resources* resources = engine::Resources::Current())
@@ -45,4 +54,6 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
         engine::SceneManager::RegisterScene(name,
                                             [name](engine::Scene&) { engine::GameObject::Create(name); });
     }
+    // After the table's scenes: the mission conversation's own scene, once registered, wins.
+    MissionPanels::RegisterConversationPlaceholder();
 }
