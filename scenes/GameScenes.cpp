@@ -3,10 +3,16 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "minigames/games/fillblank/FillInTheBlankScene.h"
 #include "minigames/games/fourtile/MultipleChoiceBScene.h"
 #include "minigames/games/listening/ListeningScene.h"
+#include "minigames/games/matching/MatchingScene.h"
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
+#include "minigames/games/ranking/RankingAScene.h"
+#include "minigames/games/ranking/RankingBScene.h"
+#include "minigames/games/selectall/SelectAllScene.h"
+#include "minigames/games/swipe/SortingSwipeScene.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
 #include "training/TrainingEditorData.h"
@@ -25,6 +31,12 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoicePhotoScene::Register();
     MultipleChoiceBScene::Register();
     ListeningScene::Register();
+    RankingAScene::Register();
+    RankingBScene::Register();
+    SelectAllScene::Register();
+    FillInTheBlankScene::Register();
+    SortingSwipeScene::Register();
+    MatchingScene::Register();
     RoleplayV3Scene::Register();
     // The role-play characters are built in code: the staging loads them by cast name.
     if (engine::Resources* resources = engine::Resources::Current())
