@@ -21,7 +21,9 @@ void PerformanceDayOfWeekStatusPresenterV2::Awake()
 
 void PerformanceDayOfWeekStatusPresenterV2::Start()
 {
-    OnNotPlayedYet();
+    // The default look, unless the screen filled the slot before its first frame.
+    if (!_looked)
+        OnNotPlayedYet();
 }
 
 void PerformanceDayOfWeekStatusPresenterV2::OnChangeStatus(bool isCurrentDay, ActivityStatus status)
@@ -59,6 +61,7 @@ void PerformanceDayOfWeekStatusPresenterV2::OnToday()
 void PerformanceDayOfWeekStatusPresenterV2::Apply(Look look)
 {
     _look = look;
+    _looked = true;
     if (auto* icon = _currentDayIcon.Get())
         icon->SetActive(look == Look::Today);
     if (auto* icon = _notPlayedIcon.Get())

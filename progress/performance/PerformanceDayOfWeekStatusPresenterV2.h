@@ -39,4 +39,5 @@ private:
     engine::Ref<engine::GameObject> _notPlayedIcon;
     engine::Ref<engine::GameObject> _currentDayIcon;
     Look _look{Look::NotPlayed};
+    bool _looked{false};
 };

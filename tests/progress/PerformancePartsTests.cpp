@@ -104,7 +104,11 @@ TEST_F(PerformanceParts, ADaySlotShowsOneLookAndTodayWins)
         Rect(name, root);
     auto* slot = root->AddComponent<PerformanceDayOfWeekStatusPresenterV2>();
     root->SetActive(true);
+    // Filled before its first frame, a slot keeps what it was told.
+    slot->OnToday();
     driver.Step();
+    EXPECT_EQ(slot->CurrentLook(), PerformanceDayOfWeekStatusPresenterV2::Look::Today);
+    slot->OnNotPlayedYet();
     using Look = PerformanceDayOfWeekStatusPresenterV2::Look;
     auto shown = [&] {
         std::string on;
