@@ -11,6 +11,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/InAppTemplates.h"
 #include "scenes/MainNavigationLayout.h"
+#include "scenes/MissionPanels.h"
 #include "scenes/TrainingPanels.h"
 #include "services/ApiService.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
@@ -91,6 +92,7 @@ void BuildMain()
     auto* canvas = UiLayout::Canvas("Canvas", 0);
     [[maybe_unused]] NavigationController* navigation = MainNavigationLayout::Build(canvas);
     TrainingPanels::Build(navigation);
+    MissionPanels::Build(navigation);
     BadgePanels::Build(navigation);
     PerformancePanels::Build(navigation);
 
