@@ -116,12 +116,12 @@ TEST_F(PerformanceScreen, NoGamesHideTheQuickPlayButtonsAndLeavingWhileLoadingUn
         EXPECT_FALSE(button->gameObject()->activeSelf());
 
     // Left at once after opening again: the refresh is dropped, the indicator stops.
-    world.Navigation()->OpenPanel("Training");
+    world.Navigation()->OpenPanel("Library");
     world.Settle(2);
     world.Navigation()->OpenPanel("Performance");
     world.Settle(1);
     EXPECT_FALSE(world.Navigation()->PerformanceButton->interactable()) << "disabled while it loads";
-    world.Navigation()->OpenPanel("Training");
+    world.Navigation()->OpenPanel("Library");
     world.Settle(5);
     EXPECT_TRUE(world.Navigation()->PerformanceButton->interactable());
     EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying());
