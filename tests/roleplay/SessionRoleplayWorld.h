@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/testing/UiDriver.h"
+#include "engine/ui/EventSystem.h"
 #include "model/CoreGameModel.h"
 #include "model/content/ContentfulAsset.h"
 #include "model/records/GameData.h"
@@ -208,6 +209,30 @@ public:
         return Ended();
     }
 
+    RolePlayFeedbackPresenter* Result() const { return screen ? screen->FeedbackPresenter() : nullptr; }
+    // Leaves through the result screen's exit once it is free: the upload's loading indicator
+    // covers it and the score popup holds it while it works, so `world` runs the frames and
+    // answers the requests.
+    template <class World> bool ExitResult(World& world, double seconds = 15)
+    {
+        engine::Ref<engine::Button> exit{Result() ? Result()->_exitResultButton.Get() : nullptr};
+        auto free = [&] {
+            if (!exit || !exit->interactable())
+                return false;
+            auto hits = engine::EventSystem::current()->RaycastAll(_touch->CenterOf(exit->gameObject()));
+            for (const engine::GameObject* up = hits.empty() ? nullptr : hits.front().gameObject.Get(); up;
+                 up = up->parent())
+                if (up == exit->gameObject())
+                    return true;
+            return false;
+        };
+        if (!exit || !world.RunUntil([&] { return !exit || free(); }, seconds) || !exit)
+            return false;
+        bool tapped = _touch->Tap(exit->gameObject());
+        _stepper->Step();
+        return tapped;
+    }
+
     RoleplayPresenterV2* presenter{nullptr};
     RoleplayEntryPresenterV2* screen{nullptr};
     RoleplayStaffController* staff{nullptr};
@@ -251,13 +276,10 @@ public:
         session = StartSession(driver, game);
     }
 
-    // The scene as the app builds it; the end of the conversation stays in the scene here.
+    // The scene as the app builds it.
     void Load()
     {
-        driver.LoadScene(RoleplayV3Scene::kSceneName, [](engine::Scene&) {
-            RoleplayV3Scene::Build();
-            engine::FindObjectOfType<RoleplayPresenterV2>(true)->_returnToMainAfterSubmit = false;
-        });
+        driver.LoadScene(RoleplayV3Scene::kSceneName, [](engine::Scene&) { RoleplayV3Scene::Build(); });
         Attach(driver, ui);
         driver.Step();
     }
