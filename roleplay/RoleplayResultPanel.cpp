@@ -15,7 +15,6 @@
 #include "progress/performance/PerformanceOverallScorePresenterV3.h"
 #include "roleplay/RolePlayFeedbackPresenter.h"
 #include "roleplay/SceneText.h"
-#include "scenes/PerformancePanels.h"
 #include "services/localization/LocalizedTextLabel.h"
 #include "services/ui/UiLayout.h"
 #include "services/ui/widgets/MultipliedGraphicFade.h"
@@ -90,15 +89,19 @@ engine::Prefab RowTemplate(const std::string& name, const engine::Color& grade, 
 
 // The overall-score popup: its dial on the same object, a fading backdrop, and the exit button
 // it holds back while it works.
-void AddScorePopup(GameObject* panel, RolePlayFeedbackPresenter* result, engine::Button* exit)
+void AddScorePopup(GameObject* panel, RolePlayFeedbackPresenter* result, engine::Button* exit,
+                   const RoleplayResultPanel::DialBuilder& buildDial)
 {
     auto* backdrop = UiLayout::Stretched("ScorePopupBackdrop", panel)->AddComponent<engine::Image>();
     backdrop->SetColor(engine::Color::clear());
     backdrop->SetRaycastTarget(false);
     auto* fade = backdrop->gameObject()->AddComponent<MultipliedGraphicFade>();
     fade->visibleColor = {0, 0, 0, 1};
-    auto* dial = PerformancePanels::BuildDial("OverallScorePopup", panel);
+    auto* dial = buildDial(panel);
+    if (!dial)
+        return;
     GameObject* root = dial->gameObject();
+    root->SetName("OverallScorePopup");
     root->SetActive(false);
     UiLayout::Rect(root)->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     auto* popup = root->AddComponent<PerformanceOverallScorePopupPresenterV3>();
@@ -111,7 +114,7 @@ void AddScorePopup(GameObject* panel, RolePlayFeedbackPresenter* result, engine:
 
 } // namespace
 
-RolePlayFeedbackPresenter* RoleplayResultPanel::Build(GameObject* canvas)
+RolePlayFeedbackPresenter* RoleplayResultPanel::Build(GameObject* canvas, const DialBuilder& overallScoreDial)
 {
     GameObject* panel = UiLayout::Stretched("ResultPanel", canvas);
     panel->AddComponent<engine::CanvasGroup>()->SetAlpha(0);
@@ -179,6 +182,7 @@ RolePlayFeedbackPresenter* RoleplayResultPanel::Build(GameObject* canvas)
     result->_exitResultButton = exit;
     result->_tryAgainButton = again;
 
-    AddScorePopup(panel, result, exit);
+    if (overallScoreDial)
+        AddScorePopup(panel, result, exit, overallScoreDial);
     return result;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class PerformanceOverallScorePresenterV3;
 class RolePlayFeedbackPresenter;
 
 namespace engine {
@@ -7,8 +10,13 @@ class GameObject;
 }
 
 // The session role-play's result panel: hidden behind its canvas group until the conversation
-// ends, it holds the result screen, its rows' templates and the overall-score popup.
+// ends, it holds the result screen, its rows' templates and the overall-score popup. The popup's
+// dial is the performance screen's, which the scene composition hands in; without it there is no
+// popup.
 class RoleplayResultPanel {
 public:
-    static RolePlayFeedbackPresenter* Build(engine::GameObject* canvas);
+    using DialBuilder = std::function<PerformanceOverallScorePresenterV3*(engine::GameObject* parent)>;
+
+    static RolePlayFeedbackPresenter* Build(engine::GameObject* canvas,
+                                            const DialBuilder& overallScoreDial = {});
 };

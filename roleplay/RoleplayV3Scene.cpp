@@ -221,7 +221,7 @@ void BuildStaging(GameObject* interview, RoleplayStaffController* staff, Rolepla
 
 } // namespace
 
-void RoleplayV3Scene::Build()
+void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScoreDial)
 {
     if (!engine::EventSystem::current())
         GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
@@ -297,7 +297,7 @@ void RoleplayV3Scene::Build()
     UiLayout::Rect(close->gameObject())->SetAnchors({0.95f, 0.5f}, {0.95f, 0.5f});
     presenter->_closeButton = close;
 
-    auto* result = RoleplayResultPanel::Build(canvas);
+    auto* result = RoleplayResultPanel::Build(canvas, overallScoreDial);
     screen->_feedbackPresenter = result;
     presenter->_resultPassSimsPanel = result->gameObject();
 
@@ -320,7 +320,8 @@ void RoleplayV3Scene::Build()
     LoadingOverlay::Build();
 }
 
-void RoleplayV3Scene::Register()
+void RoleplayV3Scene::Register(RoleplayResultPanel::DialBuilder overallScoreDial)
 {
-    engine::SceneManager::RegisterScene(kSceneName, [](engine::Scene&) { Build(); });
+    engine::SceneManager::RegisterScene(kSceneName,
+                                        [overallScoreDial](engine::Scene&) { Build(overallScoreDial); });
 }

@@ -24,6 +24,7 @@
 #include "roleplay/RoleplayStaffController.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
+#include "scenes/PerformancePanels.h"
 #include "services/session/PersistentService.h"
 #include "tests/platform/dialogue/ProjectXml.h"
 
@@ -210,27 +211,31 @@ public:
     }
 
     RolePlayFeedbackPresenter* Result() const { return screen ? screen->FeedbackPresenter() : nullptr; }
-    // Leaves through the result screen's exit once it is free: the upload's loading indicator
-    // covers it and the score popup holds it while it works, so `world` runs the frames and
-    // answers the requests.
-    template <class World> bool ExitResult(World& world, double seconds = 15)
+    // Taps the button once it is interactable and nothing covers it (the upload's loading
+    // indicator, the score popup's backdrop); `world` runs the frames and answers the requests.
+    template <class World> bool TapWhenFree(World& world, engine::Button* button, double seconds = 15)
     {
-        engine::Ref<engine::Button> exit{Result() ? Result()->_exitResultButton.Get() : nullptr};
+        engine::Ref<engine::Button> target{button};
         auto free = [&] {
-            if (!exit || !exit->interactable())
+            if (!target || !target->interactable())
                 return false;
-            auto hits = engine::EventSystem::current()->RaycastAll(_touch->CenterOf(exit->gameObject()));
+            auto hits = engine::EventSystem::current()->RaycastAll(_touch->CenterOf(target->gameObject()));
             for (const engine::GameObject* up = hits.empty() ? nullptr : hits.front().gameObject.Get(); up;
                  up = up->parent())
-                if (up == exit->gameObject())
+                if (up == target->gameObject())
                     return true;
             return false;
         };
-        if (!exit || !world.RunUntil([&] { return !exit || free(); }, seconds) || !exit)
+        if (!target || !world.RunUntil([&] { return !target || free(); }, seconds) || !target)
             return false;
-        bool tapped = _touch->Tap(exit->gameObject());
+        bool tapped = _touch->Tap(target->gameObject());
         _stepper->Step();
         return tapped;
+    }
+    // Leaves through the result screen's exit, which the score popup holds while it works.
+    template <class World> bool ExitResult(World& world, double seconds = 15)
+    {
+        return Result() && TapWhenFree(world, Result()->_exitResultButton.Get(), seconds);
     }
 
     RoleplayPresenterV2* presenter{nullptr};
@@ -279,7 +284,11 @@ public:
     // The scene as the app builds it.
     void Load()
     {
-        driver.LoadScene(RoleplayV3Scene::kSceneName, [](engine::Scene&) { RoleplayV3Scene::Build(); });
+        driver.LoadScene(RoleplayV3Scene::kSceneName, [](engine::Scene&) {
+            RoleplayV3Scene::Build([](engine::GameObject* parent) {
+                return PerformancePanels::BuildDial("OverallScoreDial", parent);
+            });
+        });
         Attach(driver, ui);
         driver.Step();
     }
