@@ -7,11 +7,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "scenes/BadgePanels.h"
-#include "scenes/PerformancePanels.h"
 #include "scenes/GameScenes.h"
 #include "scenes/InAppTemplates.h"
 #include "scenes/MainNavigationLayout.h"
 #include "scenes/MissionPanels.h"
+#include "scenes/PerformancePanels.h"
+#include "scenes/ShellParts.h"
 #include "scenes/TrainingPanels.h"
 #include "services/ApiService.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
@@ -66,6 +67,7 @@ void BuildStart(const SceneSetup& setup)
         ->SetContentSettings(setup.api.ArchivePassword, setup.api.AssetProtocol);
     InAppTemplates::BuildAnalyticsListener(engine::FindObjectOfType<PersistentService>());
     GameObject::Create("ScenesManager")->AddComponent<ScenesManager>();
+    ShellParts::BuildStart();
     GameObject* splash = GameObject::Create("SplashScreen");
     GameObject* logo = GameObject::Create("Logo", splash->transform());
     logo->AddComponent<engine::CanvasGroup>();
@@ -111,6 +113,8 @@ void BuildMain()
     LoadingOverlay::Build();
     RetryPopupLayout::Build<RetryDownloadPopup>("RetryDownloadPopup", "The download failed. Please retry.");
     ConnectionPopup();
+    // The theming, the Wi-Fi reminder and the no-connection popup with the connection watch.
+    ShellParts::BuildMain(canvas);
 }
 
 } // namespace
