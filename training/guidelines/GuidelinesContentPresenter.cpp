@@ -85,6 +85,7 @@ void GuidelinesContentPresenter::OnEnable()
         DownloadGuidelinesStateData();
     else
         DownloadThumbnailsGuidelines();
+    _waiting = true;
     if (auto* session = PersistentService::Instance())
         session->PlayLoadingIndicator();
 }
@@ -93,6 +94,11 @@ void GuidelinesContentPresenter::OnDisable()
 {
     _thumbnails.Dispose();
     _statuses.Dispose();
+    // Leaving before the answers came: their indicator goes with the panel.
+    if (_waiting) {
+        _waiting = false;
+        StopIndicator();
+    }
 }
 
 void GuidelinesContentPresenter::DownloadThumbnailsGuidelines()
@@ -130,6 +136,8 @@ void GuidelinesContentPresenter::DownloadGuidelinesStateData()
     engine::Ref<GuidelinesContentPresenter> self{this};
     auto failed = [self, moduleId](const std::string& reason) {
         StopIndicator();
+        if (auto* panel = self.Get())
+            panel->_waiting = false;
         engine::Debug::LogError("Error Download guidelines state data: " + moduleId + " " + reason);
         // The local view marks are still worth showing, with the way back.
         if (auto* panel = self.Get())
@@ -150,6 +158,7 @@ void GuidelinesContentPresenter::DownloadGuidelinesStateData()
             }
             panel->UpdateGuidelineStatuses(statuses);
             panel->Construct();
+            panel->_waiting = false;
             StopIndicator();
         },
         [failed](std::exception_ptr error) { failed(engine::rx::ErrorMessage(error)); });

@@ -62,6 +62,7 @@ private:
 
     std::shared_ptr<model::CoreGameModel> _coreGameModel;
     engine::Ref<ModuleGuidelineItemPresenter> _moduleGuideItem;
+    bool _waiting{false};
     engine::rx::Subscription _thumbnails;
     engine::rx::Subscription _statuses;
 };
