@@ -12,6 +12,7 @@
 #include "scenes/InAppTemplates.h"
 #include "scenes/MainNavigationLayout.h"
 #include "scenes/MissionPanels.h"
+#include "scenes/PackagePanels.h"
 #include "scenes/PerformancePanels.h"
 #include "scenes/TrainingPanels.h"
 #include "services/ApiService.h"
@@ -96,6 +97,7 @@ void BuildMain()
     MissionPanels::Build(navigation);
     BadgePanels::Build(navigation);
     PerformancePanels::Build(navigation);
+    PackagePanels::Build(navigation);
     GuidelinePanels::Build(navigation);
 
     // The panels' screens go under the navigation's panel objects here, before the loading
