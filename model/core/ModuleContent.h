@@ -5,6 +5,7 @@
 #include "model/core/CoreContent.h"
 #include "model/core/CoreGameStore.h"
 #include "model/core/CoreSettings.h"
+#include "model/core/ModuleRestRoad.h"
 #include "model/download/ResumeableDownloader.h"
 #include "model/ports/Backend.h"
 #include "model/ports/CoreGameSession.h"
@@ -17,7 +18,8 @@
 namespace model {
 
 // A module's content: its archive downloaded (resumably) and extracted, then the training data
-// fetched and parsed into sessions, games and missions bound to their media.
+// fetched and parsed into sessions, games and missions bound to their media. Without an archive
+// base URL or a module tag there is no archive: the module comes through the REST road.
 class ModuleContent {
 public:
     ModuleContent(const CoreSettings& settings, CoreContent& content, CoreGameStore& store,
@@ -47,6 +49,7 @@ private:
     std::shared_ptr<const Backend> _backend;
     std::shared_ptr<MediaPlaceholders> _media;
     std::unique_ptr<ResumeableDownloader> _downloader;
+    ModuleRestRoad _restRoad;
     engine::WeakFactory<ModuleContent> _weakFactory{this};
 };
 
