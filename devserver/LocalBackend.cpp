@@ -1,6 +1,8 @@
 #include "devserver/LocalBackend.h"
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -197,6 +199,21 @@ Response LocalBackend::UserInfo(const Request&) const
     nlohmann::json info = _training.BasicInfo(_traineeId);
     if (info.is_null())
         return Response::Json(R"({"message":"Can not find user with external id"})", 404);
+    // The flags the app has sent since the backend started override the sample's.
+    auto flag = [this](const char* name) -> std::optional<bool> {
+        std::string value = _progress.ProfileFlag(_traineeId, name);
+        std::transform(value.begin(), value.end(), value.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (value == "true" || value == "false")
+            return value == "true";
+        return std::nullopt;
+    };
+    if (info.contains("UserProfile") && info["UserProfile"].is_object()) {
+        if (auto finished = flag("FirstTimePlay"))
+            info["UserProfile"]["IsFirstTimePlay"] = *finished;
+        if (auto accepted = flag("TermsAndPolicy"))
+            info["UserProfile"]["IsAcceptTermsAndPolicy"] = *accepted;
+    }
     return Response::Json(info.dump());
 }
 

@@ -12,6 +12,7 @@
 #include "scenes/InAppTemplates.h"
 #include "scenes/MainNavigationLayout.h"
 #include "scenes/MissionPanels.h"
+#include "scenes/FtxPanels.h"
 #include "scenes/PackagePanels.h"
 #include "scenes/PerformancePanels.h"
 #include "scenes/ShellParts.h"
@@ -100,6 +101,7 @@ void BuildMain()
     BadgePanels::Build(navigation);
     PerformancePanels::Build(navigation);
     PackagePanels::Build(navigation);
+    FtxPanels::Build(navigation);
     GuidelinePanels::Build(navigation);
 
     // The panels' screens go under the navigation's panel objects here, before the loading
