@@ -105,6 +105,9 @@ void FTXPanelPresenter::CreateFtxContent()
                 panel->ShowProgramPanel();
         });
     _consentModel = std::make_shared<CoreConsentUserModel>(core);
+    // The data is in: the second before the first step is the screen's own pause, under which
+    // the navigation bar stays usable.
+    StopIndicator();
     const bool accepted = _userProfile && _userProfile->IsAcceptGDPR();
     _stepDelay.Dispose();
     _stepDelay = engine::rx::Timer(kStepDelaySeconds)
@@ -113,7 +116,6 @@ void FTXPanelPresenter::CreateFtxContent()
                          auto* panel = self.Get();
                          if (!panel)
                              return;
-                         panel->StopIndicator();
                          if (accepted)
                              panel->ShowContextSlider();
                          else
