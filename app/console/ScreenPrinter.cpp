@@ -1,5 +1,7 @@
 #include "app/console/ScreenPrinter.h"
 
+#include "app/console/PageCommands.h"
+
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -187,6 +190,9 @@ const engine::Text* LabelTextOf(const engine::GameObject* go)
 
 int SortingOrderOf(const engine::GameObject* go)
 {
+    // A shown web view is a native view drawn above every canvas.
+    if (auto* view = go->GetComponent<platform::WebView>(); view && view->IsShown())
+        return std::numeric_limits<int>::max();
     auto* canvas = go->GetComponentInChildren<engine::Canvas>();
     return canvas ? canvas->sortingOrder() : 0;
 }
@@ -325,7 +331,7 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
         return;
     }
     if (auto* view = go->GetComponent<platform::WebView>()) {
-        out += indent + "web view" + (view->IsShown() ? "" : " (hidden)") + "\n";
+        out += indent + PageCommands::ScreenLine(*view) + "\n";
         return;
     }
     if (const auto* line = DrawnLine(go)) {
