@@ -68,7 +68,7 @@ std::string PageCommands::MessageUrl(const std::string& scheme, const std::strin
 {
     std::string url = scheme + "://" + path;
     if (json)
-        url += "?data=" + platform::Uri::EncodeComponent(*json);
+        url += (path.find('?') == std::string::npos ? "?data=" : "&data=") + platform::Uri::EncodeComponent(*json);
     return url;
 }
 
@@ -106,8 +106,8 @@ std::string PageCommands::Run(const ConsoleCommand& c, std::ostream& out, const 
         return kUsage;
     const std::string& path = c.args[1];
     const std::string* json = c.args.size() == 3 ? &c.args[2] : nullptr;
-    if (path.empty() || path.find_first_of("?#") != std::string::npos)
-        return "a message path holds no \"?\" or \"#\"";
+    if (path.empty() || path.front() == '?' || path.find('#') != std::string::npos)
+        return "a message is a path, with \"?\" and its arguments if any, and no \"#\"";
     if (json && !json->empty() && !nlohmann::json::accept(*json))
         return "the data is not JSON (write it in single quotes: '{\"a\":1}')";
     auto* view = TopmostShown();

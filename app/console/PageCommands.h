@@ -13,7 +13,8 @@ struct ConsoleCommand;
 // The device console's reach into web pages, which the headless web view does not draw: `page`
 // lists the web views, topmost shown first (address, title, shown or hidden, the page functions
 // called with their results, the messages the page declares); `page send PATH ['JSON']` makes the
-// topmost shown page send a message, as its script would; the back key asks that page to close.
+// topmost shown page send a message, as its script would (PATH may carry "?" and arguments of its
+// own); the back key asks that page to close.
 class PageCommands {
 public:
     // Runs `page ...`; the error, or empty when it ran. `settle` lets the app run a few frames.

@@ -36,4 +36,6 @@ TEST(PageCommands, TheMessageUrlCarriesTheDataAsOneArgument)
     EXPECT_EQ(PageCommands::MessageUrl("voxla", "task-close", nullptr), "voxla://task-close");
     EXPECT_EQ(PageCommands::MessageUrl("voxla", "done", &json),
               "voxla://done?data=%7B%22a%22%3A%22x%26data%3Dy%20%23z%22%7D");
+    EXPECT_EQ(PageCommands::MessageUrl("voxla", "submit?action=close-survey", &json).substr(0, 40),
+              "voxla://submit?action=close-survey&data=");
 }
