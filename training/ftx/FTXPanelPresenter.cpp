@@ -34,8 +34,10 @@ std::shared_ptr<model::CoreGameModel> Core()
 
 void FTXPanelPresenter::OnEnable()
 {
+    // Above the panel only: the navigation bar stays usable while the data comes in, so a
+    // trainee is never held on this panel.
     if (auto* session = PersistentService::Instance()) {
-        session->PlayFullScreenLoadingIndicator();
+        session->PlayLoadingIndicator();
         _indicatorShown = true;
     }
     _waitingForData = true;
