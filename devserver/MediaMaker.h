@@ -30,6 +30,9 @@ public:
     static std::string Pdf(const std::string& title, const std::vector<std::string>& lines);
     // A page for each, in order; at least one.
     static std::string Pdf(const std::vector<PdfPage>& pages);
+    // An MP4 file of that length (in milliseconds) with one video track and no frames: its movie,
+    // track and media headers carry the length, so a player's probe reads it.
+    static std::string Mp4(double seconds);
 };
 
 } // namespace devserver
