@@ -17,6 +17,7 @@
 #include "model/CoreGameModel.h"
 #include "progress/actionlearning/ActionLearningItemPresenter.h"
 #include "progress/actionlearning/ActionLearningPresenter.h"
+#include "scenes/TaskPageHosts.h"
 #include "services/localization/LocalizedTextLabel.h"
 #include "services/navigation/NavigationController.h"
 #include "services/scenes/SceneNames.h"
@@ -148,6 +149,7 @@ MissionPresenter* BuildMissions(GameObject* panel)
     missions->_missionItemParentRoot = content;
     missions->_missionItemPrefab = MissionRow();
     root->AddComponent<MissionScrollController>()->_scrollRect = missions->_missionScrollRect;
+    TaskPageHosts::Place(root);
     root->SetActive(true);
     return missions;
 }
@@ -322,6 +324,7 @@ MissionsPresenter* BuildGrid(GameObject* panel)
         for (int t = 1; t <= 5; ++t)
             grid->TaskItemPresenters.emplace_back(GridButton(row, m, t)->GetComponent<TaskItemPresenter>());
     }
+    TaskPageHosts::Place(root);
     root->SetActive(true);
     return grid;
 }
@@ -367,22 +370,6 @@ void BuildPopups(GameObject* canvas)
     cannotRoot->SetActive(true);
 }
 
-void BuildConversationPlaceholder()
-{
-    if (!engine::EventSystem::current())
-        GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    auto* canvas = UiLayout::Canvas("Canvas", 0);
-    auto* column = UiLayout::Centred("MissionConversation", canvas, {0.5f, 0.5f}, {1000, 400});
-    UiLayout::Column(column);
-    auto* session = PersistentService::Instance();
-    auto core = session ? session->GetCoreGameModel() : nullptr;
-    auto task = core ? core->CurrentTask() : nullptr;
-    UiLayout::AddText("Title", column, "Mission conversation", {1000, 70});
-    UiLayout::AddText("TaskName", column, task ? task->TaskName : std::string{}, {1000, 70});
-    auto* finish = UiLayout::AddButton("FinishButton", column, "Finish");
-    finish->onClick().AddListener([] { engine::SceneManager::LoadScene(SceneNames::Main); });
-}
-
 } // namespace
 
 MissionPanels::Built MissionPanels::Build(NavigationController* navigation)
@@ -404,12 +391,4 @@ MissionPanels::Built MissionPanels::Build(NavigationController* navigation)
     if (auto* appRoot = navigation->appRoot.Get(); appRoot && appRoot->parent())
         BuildPopups(appRoot->parent());
     return built;
-}
-
-void MissionPanels::RegisterConversationPlaceholder()
-{
-    if (engine::SceneManager::HasScene(SceneNames::RoleplayV4))
-        return;
-    engine::SceneManager::RegisterScene(SceneNames::RoleplayV4,
-                                        [](engine::Scene&) { BuildConversationPlaceholder(); });
 }
