@@ -11,6 +11,7 @@
 #include "platform/dialogue/Importer.h"
 #include "platform/dialogue/Runtime.h"
 #include "roleplay/RolePlayFields.h"
+#include "roleplay/RoleplayEntryPresenterV2.h"
 #include "services/session/PersistentService.h"
 
 #include <algorithm>
@@ -32,6 +33,10 @@ void RoleplayConversationControllerV2::Start()
             if (!actor.IsPlayer() && actor.Name() != roleplay::kCoachActorName)
                 _customers.push_back(&actor);
     ConfigureConversationController();
+    if (auto* screen = dynamic_cast<RoleplayEntryPresenterV2*>(_roleplayController)) {
+        screen->SpawnCustomer(_customers);
+        screen->GetRoleplayAnimationXml();
+    }
 
     _customerReponseNodes.clear();
     if (!database)

@@ -25,6 +25,8 @@ struct DialogueEntry;
 // screen the runtime's UI, finds the customers and starts a conversation by its position.
 class RoleplayConversationControllerV2 : public engine::Component {
 public:
+    // After the dialogue screen, which finds the staging that places the customers.
+    static constexpr int kExecutionOrder = 0;
     // A project text set on the scene; used instead of the game's project.
     std::optional<std::string> _xmlChatmapper;
     // The object carrying the dialogue screen.
@@ -42,6 +44,8 @@ public:
     dialogue::Database* LoadChatmapperXml();
     void ConfigureConversationController();
     void StartConversation(int interactionIndex);
+
+    int ExecutionOrder() const override { return kExecutionOrder; }
 
 protected:
     void Awake() override;

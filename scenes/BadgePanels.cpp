@@ -18,13 +18,17 @@
 #include "progress/badges/BadgeCongratsPresenter.h"
 #include "progress/badges/BadgeCongratsShower.h"
 #include "progress/badges/BadgeItemDetailPresenterV2.h"
+#include "progress/badges/BadgeItemDetailPresenterV3.h"
 #include "progress/badges/BadgeItemDetailScrollFX.h"
 #include "progress/badges/BadgeItemPresenterV2.h"
 #include "progress/badges/BadgeModulePresenterV2.h"
+#include "progress/badges/BadgePresenterV3.h"
 #include "progress/badges/BadgesPresenterV2.h"
 #include "services/navigation/NavigationController.h"
 #include "services/ui/UiLayout.h"
 #include "services/ui/widgets/SiblingOcclusion.h"
+
+#include <functional>
 
 using engine::GameObject;
 using engine::Transform;
@@ -78,7 +82,8 @@ GameObject* GrowingColumn(const std::string& name, GameObject* parent, engine::V
 {
     auto* go = UiLayout::Sized(name, parent, size);
     UiLayout::Column(go);
-    go->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
+    go->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
+        engine::ContentSizeFitter::FitMode::PreferredSize);
     return go;
 }
 
@@ -122,7 +127,8 @@ engine::Prefab ModuleGroup()
         root->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
             engine::ContentSizeFitter::FitMode::PreferredSize);
         // Its one own child: a group is kept only once a tile joins the label.
-        root->AddComponent<BadgeModulePresenterV2>()->_moduleLabel = UiLayout::AddText("ModuleName", root, "");
+        root->AddComponent<BadgeModulePresenterV2>()->_moduleLabel =
+            UiLayout::AddText("ModuleName", root, "");
         root->SetActive(true);
         return root;
     });
@@ -152,23 +158,25 @@ engine::Prefab DetailPagedList()
     });
 }
 
-engine::Prefab DetailCard()
+// The parts both kinds of card share, in the order they are read; `between` adds what one kind
+// shows under the name.
+template <typename CardPresenter>
+engine::Prefab Card(const std::function<void(CardPresenter*, GameObject*)>& between)
 {
-    return engine::Prefab([](Transform* parent) {
+    return engine::Prefab([between](Transform* parent) {
         auto* root = TemplateRoot("BadgeCard", parent, {1080, 1200});
         UiLayout::Column(root);
         root->AddComponent<engine::CanvasGroup>();
         auto* shadow = root->AddComponent<engine::Shadow>();
-        auto* card = root->AddComponent<BadgeItemDetailPresenterV2>();
+        auto* card = root->AddComponent<CardPresenter>();
         card->_snapedFX = shadow;
         auto* fade = root->AddComponent<BadgeItemDetailScrollFX>();
         fade->_threshold = 540;
         fade->_distance = 1080;
         card->_badgeIcon = Picture("Icon", root, {200, 200});
         card->_badgeName = UiLayout::AddText("Name", root, "", {900, 60});
-        card->_badgeModuleName = UiLayout::AddText("ModuleName", root, "", {900, 50});
-        card->_badgeCrossModuleName =
-            UiLayout::AddLocalizedText("CrossModuleName", root, "badge_cross_module", "Cross-module", true);
+        if (between)
+            between(card, root);
         card->_badgeDescription = UiLayout::AddText("Description", root, "", {900, 120});
         card->_badgeAwardedDate =
             UiLayout::AddLocalizedText("AwardedDate", root, "badge_awarded_label", "Awarded on", false);
@@ -178,12 +186,22 @@ engine::Prefab DetailCard()
         card->_unlockedFX = LookImage("UnlockedFX", root, "unlocked");
         card->_activeStateOverlay = LookImage("ActiveStateOverlay", root, "in progress");
         auto* status = UiLayout::AddButton("StatusButton", root, "", {400, 80});
-        UiLayout::AddLocalizedText("ActivateStateText", status->gameObject(), "badge_activate", "Activate", true);
-        UiLayout::AddLocalizedText("CompleteStateText", status->gameObject(), "badge_complete", "Mark complete",
+        UiLayout::AddLocalizedText("ActivateStateText", status->gameObject(), "badge_activate", "Activate",
                                    true);
+        UiLayout::AddLocalizedText("CompleteStateText", status->gameObject(), "badge_complete",
+                                   "Mark complete", true);
         card->_badgeStatusButton = status;
         root->SetActive(true);
         return root;
+    });
+}
+
+engine::Prefab DetailCard()
+{
+    return Card<BadgeItemDetailPresenterV2>([](BadgeItemDetailPresenterV2* card, GameObject* root) {
+        card->_badgeModuleName = UiLayout::AddText("ModuleName", root, "", {900, 50});
+        card->_badgeCrossModuleName =
+            UiLayout::AddLocalizedText("CrossModuleName", root, "badge_cross_module", "Cross-module", true);
     });
 }
 
@@ -198,11 +216,13 @@ engine::Image* TabLook(const std::string& name, GameObject* tab, const std::stri
 }
 
 // Tab button with its label, its two looks and its chart ("Achieve" of "Capacity" and the bar).
-engine::Button* Tab(const std::string& name, GameObject* parent, const std::string& key, const std::string& label)
+engine::Button* Tab(const std::string& name, GameObject* parent, const std::string& key,
+                    const std::string& label)
 {
     auto* go = UiLayout::Sized(name, parent, {330, 150});
     auto* tab = go->AddComponent<engine::Button>();
-    auto* labelText = UiLayout::AddLocalizedText("Label", UiLayout::Band("Top", go, 0.7f, 1), key, label, true);
+    auto* labelText =
+        UiLayout::AddLocalizedText("Label", UiLayout::Band("Top", go, 0.7f, 1), key, label, true);
     labelText->gameObject()->transform()->parent()->SetAsFirstSibling();
     tab->SetTargetGraphic(TabLook(name + "Activation", go, "selected"));
     TabLook(name + "Deactivation", go, "");
@@ -216,7 +236,8 @@ engine::Button* Tab(const std::string& name, GameObject* parent, const std::stri
     return tab;
 }
 
-GameObject* InfoPopup(const std::string& name, GameObject* parent, const std::string& key, const std::string& text)
+GameObject* InfoPopup(const std::string& name, GameObject* parent, const std::string& key,
+                      const std::string& text)
 {
     auto* popup = UiLayout::Centred(name, parent, {0.5f, 0.5f}, {900, 400});
     UiLayout::Column(popup);
@@ -231,7 +252,8 @@ struct Section {
     engine::RectTransform* parent;
 };
 
-Section AddSection(const std::string& name, GameObject* content, const std::string& key, const std::string& title)
+Section AddSection(const std::string& name, GameObject* content, const std::string& key,
+                   const std::string& title)
 {
     auto* bookmark = UiLayout::Sized(name + "Bookmark", content, {1080, 1});
     UiLayout::AddLocalizedText(name + "Title", content, key, title, true);
@@ -246,14 +268,14 @@ BadgeActivateConfirmPresenter* ActivatePopup(GameObject* root)
     UiLayout::Column(popup);
     popup->AddComponent<engine::Image>();
     auto* confirm = popup->AddComponent<BadgeActivateConfirmPresenter>();
-    confirm->_headerActivateGoalText =
-        UiLayout::AddLocalizedText("ActivateHeader", popup, "badge_activate_header", "Start this goal?", true);
+    confirm->_headerActivateGoalText = UiLayout::AddLocalizedText(
+        "ActivateHeader", popup, "badge_activate_header", "Start this goal?", true);
     confirm->_headerGoalCompleteText =
         UiLayout::AddLocalizedText("CompleteHeader", popup, "badge_complete_header", "Goal reached?", true);
-    confirm->_activatedMessageText = UiLayout::AddLocalizedText("ActivateMessage", popup, "badge_activate_message",
-                                                                "You commit to: []", false);
-    confirm->_completeMessageText = UiLayout::AddLocalizedText("CompleteMessage", popup, "badge_complete_message",
-                                                               "You have done: []", false);
+    confirm->_activatedMessageText = UiLayout::AddLocalizedText(
+        "ActivateMessage", popup, "badge_activate_message", "You commit to: []", false);
+    confirm->_completeMessageText = UiLayout::AddLocalizedText(
+        "CompleteMessage", popup, "badge_complete_message", "You have done: []", false);
     auto* buttons = UiLayout::Sized("Buttons", popup, {900, 80});
     UiLayout::Row(buttons);
     confirm->_cancelButton = UiLayout::AddLocalizedButton("CancelButton", buttons, "badge_cancel", "Cancel");
@@ -293,10 +315,10 @@ BadgesPresenterV2* BuildBadges(GameObject* panel)
     screen->_applicationTab = Tab("ApplicationTab", tabs, "badges_tab_application", "Application");
     auto* infos = UiLayout::Band("InfoButtons", defaultView, 0.84f, 0.88f);
     UiLayout::Row(infos);
-    screen->_proficiencyCategoryInfoButton =
-        UiLayout::AddLocalizedButton("ProficiencyInfoButton", infos, "badges_info_proficiency_button", "About proficiency");
-    screen->_progressCategoryInfoButton =
-        UiLayout::AddLocalizedButton("ProgressInfoButton", infos, "badges_info_progress_button", "About progress");
+    screen->_proficiencyCategoryInfoButton = UiLayout::AddLocalizedButton(
+        "ProficiencyInfoButton", infos, "badges_info_proficiency_button", "About proficiency");
+    screen->_progressCategoryInfoButton = UiLayout::AddLocalizedButton(
+        "ProgressInfoButton", infos, "badges_info_progress_button", "About progress");
     screen->_applicationCategoryInfoButton = UiLayout::AddLocalizedButton(
         "ApplicationInfoButton", infos, "badges_info_application_button", "About application");
 
@@ -318,7 +340,8 @@ BadgesPresenterV2* BuildBadges(GameObject* panel)
     auto proficiency = AddSection("Proficiency", content, "badges_tab_proficiency", "Proficiency");
     screen->_proficiencyBookmark = proficiency.bookmark;
     screen->_proficiencyCategoryParent = proficiency.parent;
-    screen->_proficiencyCatagoryParentLegacy = UiLayout::Rect(GrowingColumn("ProficiencyLegacy", content, {1080, 0}));
+    screen->_proficiencyCatagoryParentLegacy =
+        UiLayout::Rect(GrowingColumn("ProficiencyLegacy", content, {1080, 0}));
     auto progress = AddSection("Progress", content, "badges_tab_progress", "Progress");
     screen->_progressBookmark = progress.bookmark;
     screen->_progressCategoryParent = progress.parent;
@@ -338,8 +361,8 @@ BadgesPresenterV2* BuildBadges(GameObject* panel)
     auto* detail = UiLayout::Stretched("DetailView", root);
     detail->AddComponent<engine::Image>();
     screen->_detailView = UiLayout::Rect(detail);
-    screen->_badgesDetailCloseButton =
-        UiLayout::AddLocalizedButton("CloseButton", UiLayout::Band("DetailHeader", detail, 0.9f, 1), "badge_close", "Close");
+    screen->_badgesDetailCloseButton = UiLayout::AddLocalizedButton(
+        "CloseButton", UiLayout::Band("DetailHeader", detail, 0.9f, 1), "badge_close", "Close");
 
     screen->_proficiencyPopup = InfoPopup("ProficiencyPopup", root, "badges_info_proficiency",
                                           "Proficiency badges reward high scores in a module's games.");
@@ -361,7 +384,43 @@ BadgesPresenterV2* BuildBadges(GameObject* panel)
     return screen;
 }
 
+BadgePresenterV3* BuildApplicationBadges(GameObject* parent)
+{
+    auto* root = UiLayout::Stretched("ApplicationBadgesScreen", parent);
+    root->SetActive(false);
+    auto* screen = root->AddComponent<BadgePresenterV3>();
+
+    auto* defaultView = UiLayout::Stretched("DefaultView", root);
+    screen->_defaultView = UiLayout::Rect(defaultView);
+    UiLayout::AddLocalizedText("Title", UiLayout::Band("Header", defaultView, 0.9f, 1),
+                               "badges_tab_application", "Application", true);
+    auto* grid = UiLayout::Band("Grid", defaultView, 0.1f, 0.9f);
+    screen->_actionBadgesParent = UiLayout::Rect(GrowingColumn("ActionBadges", grid, {1080, 0}));
+    screen->_badgeItemTemplate = BadgeTile();
+    screen->_badgeDetailScrollViewTemplate = DetailPagedList();
+    screen->_badgeItemDetailTemplate = Card<BadgeItemDetailPresenterV3>({});
+
+    auto* detail = UiLayout::Stretched("DetailView", root);
+    detail->AddComponent<engine::Image>();
+    screen->_detailView = UiLayout::Rect(detail);
+    screen->_badgesDetailCloseButton = UiLayout::AddLocalizedButton(
+        "CloseButton", UiLayout::Band("DetailHeader", detail, 0.9f, 1), "badge_close", "Close");
+    auto* confirm = ActivatePopup(root);
+    screen->_badgeActiveConfirm = confirm;
+
+    auto* occlusion = defaultView->AddComponent<SiblingOcclusion>();
+    for (GameObject* cover : {detail, confirm->gameObject()})
+        occlusion->_occluders.emplace_back(cover);
+    root->SetActive(true);
+    return screen;
+}
+
 } // namespace
+
+BadgePresenterV3* BadgePanels::BuildApplicationBadgesScreen(GameObject* parent)
+{
+    return parent ? BuildApplicationBadges(parent) : nullptr;
+}
 
 BadgePanels::Built BadgePanels::Build(NavigationController* navigation)
 {

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace engine {
+class GameObject;
+}
+class BadgePresenterV3;
 class BadgesPresenterV2;
 class BadgeCongratsShower;
 class NavigationController;
@@ -15,4 +19,7 @@ public:
 
     // Fills the two panels; a panel the navigation lacks is logged and left out.
     static Built Build(NavigationController* navigation);
+    // The application-badges screen, built into `parent` (the gallery shows it); it fills itself
+    // each time it is shown.
+    static BadgePresenterV3* BuildApplicationBadgesScreen(engine::GameObject* parent);
 };

@@ -3,10 +3,13 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "minigames/games/fillblank/FillInTheBlankScene.h"
 #include "minigames/games/fourtile/MultipleChoiceBScene.h"
 #include "minigames/games/listening/ListeningScene.h"
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
+#include "minigames/games/ranking/RankingAScene.h"
+#include "minigames/games/selectall/SelectAllScene.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
 #include "training/TrainingEditorData.h"
@@ -25,6 +28,9 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoicePhotoScene::Register();
     MultipleChoiceBScene::Register();
     ListeningScene::Register();
+    RankingAScene::Register();
+    SelectAllScene::Register();
+    FillInTheBlankScene::Register();
     RoleplayV3Scene::Register();
     // The role-play characters are built in code: the staging loads them by cast name.
     if (engine::Resources* resources = engine::Resources::Current())

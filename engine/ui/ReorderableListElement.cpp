@@ -24,10 +24,11 @@ ReorderableList* OwningList(const GameObject* element)
     return nullptr;
 }
 
-ReorderableListEventStruct Event(GameObject* element, ReorderableList* from, int fromIndex, ReorderableList* to,
-                                 int toIndex)
+ReorderableListEventStruct Event(GameObject* element, ReorderableList* from, int fromIndex,
+                                 ReorderableList* to, int toIndex)
 {
-    return {Ref<GameObject>(element), Ref<ReorderableList>(from), fromIndex, Ref<ReorderableList>(to), toIndex};
+    return {Ref<GameObject>(element), Ref<ReorderableList>(from), fromIndex, Ref<ReorderableList>(to),
+            toIndex};
 }
 } // namespace
 
@@ -49,16 +50,23 @@ ReorderableList* ReorderableListElement::ListUnder(Vector2 screen) const
 int ReorderableListElement::IndexIn(ReorderableList* list, Vector2 screen) const
 {
     RectTransform* c = list->content();
+    // Within the element's own list a child after the placeholder counts once the pointer reaches
+    // its centre, so a drop onto a later child takes its place as a drop onto an earlier one does.
+    GameObject* fake = _placeholder.Get();
+    const bool reorder = list == _origin.Get() && fake && fake->transform()->parent() == c;
+    const int placeholderAt = reorder ? fake->transform()->GetSiblingIndex() : -1;
     int index = 0;
     for (int i = 0; i < c->childCount(); ++i) {
         auto* rt = dynamic_cast<RectTransform*>(c->GetChild(i));
-        if (!rt || rt->gameObject() == _placeholder.Get())
+        if (!rt || rt->gameObject() == fake)
             continue;
         auto corners = rt->GetWorldCorners();
         Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-        // Only children strictly before the pointer count, so a drop onto a child lands before it.
+        // Only children strictly before the pointer count, so a drop into another list onto a
+        // child lands before it.
         bool before = list->vertical() ? centre.y > screen.y + 0.5f : centre.x < screen.x - 0.5f;
-        if (before)
+        bool reached = list->vertical() ? centre.y >= screen.y - 0.5f : centre.x <= screen.x + 0.5f;
+        if (before || (reorder && i > placeholderAt && reached))
             ++index;
     }
     return index;

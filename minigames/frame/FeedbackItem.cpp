@@ -57,6 +57,11 @@ void FeedbackItem::SetFeedbackContent(const FeedbackModel& content, bool isChang
     Put(_userSelection, ValueOf(content.userSelection));
     if (content.selectionResult || !_correctAnswer)
         return;
+    // A wrong line that carries no correct answer (a select-all option) shows no empty label.
+    if (!content.correctAnswer || !content.correctAnswer->Value()) {
+        Put(_correctAnswer, {});
+        return;
+    }
     const std::string label = LabelOf(_correctAnswer.Get());
     const std::string prefix =
         isChangeColor

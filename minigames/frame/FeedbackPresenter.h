@@ -62,7 +62,7 @@ public:
     int GetCurrentGameScore() const override { return _currentGameScore; }
     int GetScorePercent() const override;
 
-    void UpdateLayoutSize();
+    virtual void UpdateLayoutSize();
     // For trying the screens by hand.
     void DebugShowGameFeedback();
     void DebugHideGameFeedback();
@@ -88,7 +88,7 @@ protected:
     int _currentGameScore{0};
     int _maxGameScore{1};
 
-private:
+    // UpdateLayoutSize after the given number of frames.
     void SizeLater(int frames);
     void ShowCounts(int good, int bad, const engine::Ref<engine::Text>& goodText,
                     const engine::Ref<engine::Text>& badText);

@@ -23,6 +23,7 @@
 #include "minigames/frame/HowToPlayPageProgress.h"
 #include "minigames/frame/InfomationResponse.h"
 #include "minigames/frame/ProgressTimeBar.h"
+#include "minigames/frame/QuizGamePresenter.h"
 #include "minigames/frame/ResponseButton.h"
 #include "minigames/frame/ScoreAnimation.h"
 #include "minigames/frame/UIMinigameNavigation.h"
@@ -311,6 +312,16 @@ engine::Button* GameSceneBuilder::AddButton(GameObject* parent, const std::strin
     return button;
 }
 
+void GameSceneBuilder::AddGameHeader(GameObject* play, QuizGamePresenter* game, const Built& built)
+{
+    game->_navigator = built.frame;
+    game->_gameNameText = AddText(play, "GameName", {0.5f, 0.96f}, {600, 60});
+    game->_roundText = AddText(play, "Round", {0.15f, 0.89f}, {160, 60});
+    game->_scoreAnim = AddScore(play, {0.85f, 0.89f});
+    game->_scoreText = game->_scoreAnim->_scoreText;
+    game->_timeProgress = AddTimeBar(play, {0.45f, 0.83f});
+}
+
 ProgressTimeBar* GameSceneBuilder::AddTimeBar(GameObject* parent, Vector2 at)
 {
     auto* go = UiLayout::Centred("TimeBar", parent, at, {600, 40});
@@ -386,7 +397,8 @@ GameSceneBuilder::Built GameSceneBuilder::Build(const Options& options, const Pl
     // The result presenter stays active for the whole scene, beside the result screen.
     auto* presenterHolder = UiLayout::Stretched("GameFeedbackPresenter", canvas);
     presenterHolder->SetTag(MinigameTags::GameFeedbackPresenterTag);
-    auto* feedback = presenterHolder->AddComponent<FeedbackPresenter>();
+    auto* feedback = options.feedbackPresenter ? options.feedbackPresenter(presenterHolder)
+                                               : presenterHolder->AddComponent<FeedbackPresenter>();
     built.feedback = feedback;
     auto* roundFeedback = options.roundFeedback ? BuildRoundFeedback(canvas, feedback, startActive) : nullptr;
     auto* result = BuildResult(canvas, feedback, startActive);

@@ -13,6 +13,7 @@ class Text;
 class FeedbackPresenter;
 class InfomationResponse;
 class ProgressTimeBar;
+class QuizGamePresenter;
 class ResponseButton;
 class ScoreAnimation;
 class UIMinigameNavigation;
@@ -33,6 +34,8 @@ public:
         bool timed{true};
         // Off: nothing is wired and every screen starts active, so the frame finds them by tag.
         bool wire{true};
+        // Adds the kind's result presenter to its holder; none adds the standard one.
+        std::function<FeedbackPresenter*(engine::GameObject* holder)> feedbackPresenter;
     };
     struct Built {
         UIMinigameNavigation* frame{nullptr};
@@ -46,6 +49,8 @@ public:
     static Built Build(const Options& options, const PlayBuilder& play);
 
     // Parts the kinds' play screens share.
+    // The game's frame, and its name, round, score and clock along the top of the play screen.
+    static void AddGameHeader(engine::GameObject* play, QuizGamePresenter* game, const Built& built);
     static ProgressTimeBar* AddTimeBar(engine::GameObject* parent, engine::Vector2 at);
     static ScoreAnimation* AddScore(engine::GameObject* parent, engine::Vector2 at);
     // An answer tile: a background that takes touches, its caption, and a number badge.

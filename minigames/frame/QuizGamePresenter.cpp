@@ -55,7 +55,7 @@ void QuizGamePresenter::LoadGameData()
     else
         engine::Debug::LogError(std::string(LogTag()) + ": no current game to play", this);
     BuildModel(_gameData, kept);
-    _maxRawScore = QuestionCount();
+    _maxRawScore = GameMaxRawScore();
 }
 
 void QuizGamePresenter::BindCommonTexts(
@@ -190,12 +190,12 @@ void QuizGamePresenter::ScoreUp(int value)
     _score.SetValue(_score.Value() + value);
 }
 
-void QuizGamePresenter::RecordGameScore(int rawScore)
+void QuizGamePresenter::RecordGameScore(int rawScore, int maxRawScore)
 {
     const int gameId = _gameData ? _gameData->DatabaseId : 0;
     const auto& skill = _gameData ? _gameData->Skill : nullptr;
     _gameScores.emplace_back(gameId, skill ? static_cast<int32_t>(skill->DatabaseId) : 0,
-                             CurrentQuestionContentfulId(), rawScore, 1,
+                             CurrentQuestionContentfulId(), rawScore, maxRawScore,
                              platform::DateTime{engine::Time::UtcNowTicks()},
                              skill ? std::optional<std::string>(skill->ContentfulId) : std::nullopt);
 }
@@ -226,7 +226,7 @@ void QuizGamePresenter::OnGameEnded()
     _pendingSteps.clear();
     if (_fsm)
         _fsm->Off();
-    const int score = _score.Value();
+    const int score = ResultScore();
     const int percent = Percentage::Of(score, _maxRawScore);
     const int64_t now = engine::Time::LocalNowTicks();
     for (auto& record : _gameScores) {

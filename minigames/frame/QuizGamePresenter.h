@@ -68,7 +68,7 @@ public:
     // The clock state.
     void DoUpdateTimeProgress();
     void ScoreUp(int value);
-    void RecordGameScore(int rawScore);
+    void RecordGameScore(int rawScore, int maxRawScore = 1);
 
     int Score() const { return _score.Value(); }
     int MaxRawScore() const { return _maxRawScore; }
@@ -94,6 +94,10 @@ protected:
     virtual std::string CurrentQuestionContentfulId() const = 0;
     // The wait between the last question's step and the end.
     virtual double EndDelaySeconds() const { return kEndDelaySeconds; }
+    // The game's maximum once loaded: one point per kept question unless the kind counts otherwise.
+    virtual int GameMaxRawScore() const { return QuestionCount(); }
+    // The score of the result screen and the records' percentage, in the maximum's units.
+    virtual int ResultScore() const { return _score.Value(); }
 
     // Binds the game's name, round and score texts (the score 0.5 s late).
     void BindCommonTexts(const std::shared_ptr<engine::rx::ReactiveProperty<std::string>>& gameName);

@@ -73,10 +73,11 @@ void BadgeActivateConfirmPresenter::Init(std::shared_ptr<BadgeData> badge)
     _cancelClicks.Dispose();
     engine::Ref<BadgeActivateConfirmPresenter> self{this};
     if (auto* ok = _okButton.Get())
-        _okClicks = ok->OnClickAsObservable().TakeUntilDisable(this).Subscribe([self](const engine::rx::Unit&) {
-            if (auto* popup = self.Get())
-                popup->Confirm();
-        });
+        _okClicks =
+            ok->OnClickAsObservable().TakeUntilDisable(this).Subscribe([self](const engine::rx::Unit&) {
+                if (auto* popup = self.Get())
+                    popup->Confirm();
+            });
     if (auto* cancel = _cancelButton.Get())
         _cancelClicks =
             cancel->OnClickAsObservable().TakeUntilDisable(this).Subscribe([self](const engine::rx::Unit&) {

@@ -14,18 +14,6 @@
 
 namespace {
 
-void SetShown(engine::Component* part, bool shown)
-{
-    if (part)
-        part->gameObject()->SetActive(shown);
-}
-
-engine::Text* ChildText(engine::Button* button, const char* name)
-{
-    auto* child = button->transform()->Find(name);
-    return child ? child->gameObject()->GetComponent<engine::Text>() : nullptr;
-}
-
 // The name of the first module with the id, over the programmes in order.
 bool FindModuleName(PersistentService* session, int64_t moduleId, std::string& name)
 {
@@ -52,10 +40,11 @@ void BadgeItemDetailPresenterV2::Construct(std::shared_ptr<BadgeData> data, int 
     if (!session || !data)
         return;
     std::string moduleName;
-    const bool moduleFound = data->ZarvoModuleId != 0 && FindModuleName(session, data->ZarvoModuleId, moduleName);
+    const bool moduleFound =
+        data->ZarvoModuleId != 0 && FindModuleName(session, data->ZarvoModuleId, moduleName);
     // A module that none of the trainee's programmes holds reads as cross-module.
-    SetShown(_badgeModuleName.Get(), moduleFound);
-    SetShown(_badgeCrossModuleName.Get(), !moduleFound);
+    BadgeLooks::SetShown(_badgeModuleName.Get(), moduleFound);
+    BadgeLooks::SetShown(_badgeCrossModuleName.Get(), !moduleFound);
     if (auto* label = _badgeModuleName.Get(); label && moduleFound)
         label->SetText(moduleName);
 
@@ -86,8 +75,10 @@ void BadgeItemDetailPresenterV2::Construct(std::shared_ptr<BadgeData> data, int 
         } else {
             button->gameObject()->SetActive(false);
         }
-        _badgeStateButtonActivateText = engine::Ref<engine::Text>(ChildText(button, "ActivateStateText"));
-        _badgeStateButtonCompleteText = engine::Ref<engine::Text>(ChildText(button, "CompleteStateText"));
+        _badgeStateButtonActivateText =
+            engine::Ref<engine::Text>(BadgeLooks::ChildText(button, "ActivateStateText"));
+        _badgeStateButtonCompleteText =
+            engine::Ref<engine::Text>(BadgeLooks::ChildText(button, "CompleteStateText"));
     }
     UpdateItemStatus();
 }
@@ -97,45 +88,24 @@ void BadgeItemDetailPresenterV2::UpdateItemStatus()
     if (!_badgeData)
         return;
     if (_badgeData->AwardTime) {
-        SetShown(_badgeNotComplete.Get(), false);
-        SetShown(_badgeAwardedDate.Get(), true);
+        BadgeLooks::SetShown(_badgeNotComplete.Get(), false);
+        BadgeLooks::SetShown(_badgeAwardedDate.Get(), true);
         if (auto* award = _badgeAwardedDate.Get())
             award->SetText(BadgeTexts::LabelledDate(award, BadgeTexts::AwardDate(*_badgeData->AwardTime)));
     } else {
-        SetShown(_badgeAwardedDate.Get(), false);
-        SetShown(_badgeNotComplete.Get(), true);
+        BadgeLooks::SetShown(_badgeAwardedDate.Get(), false);
+        BadgeLooks::SetShown(_badgeNotComplete.Get(), true);
     }
     OnUnLockedItem(_badgeData->GetBadgeStatus());
 }
 
 void BadgeItemDetailPresenterV2::OnUnLockedItem(BadgeUnlockStatus status)
 {
-    const bool hasButton = _badgeStatusButton.Get() != nullptr;
-    switch (status) {
-    case BadgeUnlockStatus::COMPLETED:
-        SetShown(_badgeStatusButton.Get(), false);
-        break;
-    case BadgeUnlockStatus::ACTIVATED:
-        if (hasButton) {
-            SetShown(_badgeStateButtonActivateText.Get(), false);
-            SetShown(_badgeStateButtonCompleteText.Get(), true);
-        }
-        break;
-    case BadgeUnlockStatus::LOCK:
-        if (hasButton) {
-            SetShown(_badgeStateButtonActivateText.Get(), true);
-            SetShown(_badgeStateButtonCompleteText.Get(), false);
-        }
-        break;
-    default:
-        return;
-    }
-    const bool unlocked = status != BadgeUnlockStatus::LOCK;
-    if (auto* icon = _badgeIcon.Get())
-        icon->SetColor(unlocked ? BadgeLooks::kUnlockedTint : BadgeLooks::kLockedTint);
-    BadgeLooks::Show(_unlockedFX.Get(), unlocked);
-    BadgeLooks::Show(_lockedFX.Get(), !unlocked);
-    BadgeLooks::Show(_activeStateOverlay.Get(), status == BadgeUnlockStatus::ACTIVATED);
+    BadgeLooks::ApplyCardStatus(status,
+                                BadgeLooks::CardParts{_badgeIcon.Get(), _unlockedFX.Get(), _lockedFX.Get(),
+                                                      _activeStateOverlay.Get(), _badgeStatusButton.Get(),
+                                                      _badgeStateButtonActivateText.Get(),
+                                                      _badgeStateButtonCompleteText.Get()});
 }
 
 void BadgeItemDetailPresenterV2::OnEnable()

@@ -1,6 +1,7 @@
 #include "progress/badges/BadgeItemPresenterV2.h"
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/rx/FrameStreams.h"
 #include "engine/ui/Image.h"
@@ -17,6 +18,7 @@ void BadgeItemPresenterV2::Construct(std::shared_ptr<BadgeData> data, int number
     _badgeData = std::move(data);
     _numberOrder = numberOrder;
     _myRect = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(transform()));
+    _constructedFrame = engine::Time::frameCount();
     if (!_badgeData)
         return;
     auto image = _badgeData->Image();
@@ -107,7 +109,9 @@ void BadgeItemPresenterV2::OnEnable()
 void BadgeItemPresenterV2::LateUpdate()
 {
     auto* rect = _myRect.Get();
-    if (!rect || !_badgeData)
+    // Layouts place a new tile after this phase: where it stands in the frame it was built is not
+    // where the trainee will see it.
+    if (!rect || !_badgeData || engine::Time::frameCount() <= _constructedFrame)
         return;
     const auto view = _badgeData->GetViewStatus();
     if (!_badgeData->statusHasChanged || _badgeData->GetCategory() != BadgeCategory::Progress ||

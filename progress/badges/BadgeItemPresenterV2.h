@@ -6,6 +6,7 @@
 #include "model/badges/BadgeEnums.h"
 #include "progress/badges/BadgeTier.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -62,4 +63,5 @@ private:
     engine::Ref<engine::Animator> _animator;
     std::shared_ptr<BadgeData> _badgeData;
     engine::Ref<engine::RectTransform> _myRect;
+    int64_t _constructedFrame{0};
 };

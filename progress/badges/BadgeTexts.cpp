@@ -17,8 +17,8 @@ std::string BadgeTexts::CurrentCultureName()
 std::string BadgeTexts::AwardDate(const platform::DateTime& when)
 {
     const platform::Culture culture{CurrentCultureName()};
-    return platform::Culture::EnglishDayName(when.DayOfWeek()) + ", " + culture.MonthName(when.Month()) + " " +
-           std::to_string(when.Day()) + ", " + std::to_string(when.Year());
+    return platform::Culture::EnglishDayName(when.DayOfWeek()) + ", " + culture.MonthName(when.Month()) +
+           " " + std::to_string(when.Day()) + ", " + std::to_string(when.Year());
 }
 
 std::string BadgeTexts::LongDateForLanguage(const platform::DateTime& when, const std::string& languageCode)

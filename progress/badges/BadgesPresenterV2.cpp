@@ -23,7 +23,9 @@
 #include "progress/badges/BadgeCongratsPresenter.h"
 #include "progress/badges/BadgeItemDetailPresenterV2.h"
 #include "progress/badges/BadgeItemPresenterV2.h"
+#include "progress/badges/BadgeLooks.h"
 #include "progress/badges/BadgeModulePresenterV2.h"
+#include "progress/badges/BadgeScreenLoading.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
 #include "services/navigation/NavigationController.h"
 #include "services/session/PersistentService.h"
@@ -38,14 +40,9 @@ constexpr std::array<BadgeCategory, 3> kCategories{BadgeCategory::Proficiency, B
 
 BadgesPresenterV2::BadgeList SortedByOrder(BadgesPresenterV2::BadgeList badges)
 {
-    std::sort(badges.begin(), badges.end(), [](const auto& a, const auto& b) { return a->sortOrder < b->sortOrder; });
+    std::sort(badges.begin(), badges.end(),
+              [](const auto& a, const auto& b) { return a->sortOrder < b->sortOrder; });
     return badges;
-}
-
-void SetShown(engine::Component* part, bool shown)
-{
-    if (part)
-        part->gameObject()->SetActive(shown);
 }
 
 void WriteNumber(engine::GameObject* chart, const char* child, float value)
@@ -109,8 +106,8 @@ engine::ScrollSnap* BadgesPresenterV2::DetailPagedList() const
 
 void BadgesPresenterV2::Awake()
 {
-    SetShown(_proficiencyCatagoryParentLegacy.Get(), false);
-    SetShown(_applicationCategoryParentLegacy.Get(), false);
+    BadgeLooks::SetShown(_proficiencyCatagoryParentLegacy.Get(), false);
+    BadgeLooks::SetShown(_applicationCategoryParentLegacy.Get(), false);
 }
 
 void BadgesPresenterV2::CacheTab(BadgeCategory category, TabParts& parts)
@@ -128,15 +125,17 @@ void BadgesPresenterV2::CacheTab(BadgeCategory category, TabParts& parts)
     // The tab's own image: the graphic its button shows.
     parts.activationImage = engine::Ref<engine::Image>(tab->image());
     if (auto* off = FindDescendant(tab->transform(), tab->gameObject()->name() + "Deactivation"))
-        parts.deactivationImage = engine::Ref<engine::Image>(off->gameObject()->GetComponent<engine::Image>());
+        parts.deactivationImage =
+            engine::Ref<engine::Image>(off->gameObject()->GetComponent<engine::Image>());
     if (chart) {
         if (auto* bar = chart->Find("ChartProgress"))
             parts.progressBar = engine::Ref<engine::Image>(bar->gameObject()->GetComponent<engine::Image>());
-        parts.progressBarShadow = engine::Ref<engine::Shadow>(chart->gameObject()->GetComponent<engine::Shadow>());
+        parts.progressBarShadow =
+            engine::Ref<engine::Shadow>(chart->gameObject()->GetComponent<engine::Shadow>());
     }
     engine::Ref<BadgesPresenterV2> self{this};
-    _tabClicks.push_back(tab->OnClickAsObservable().TakeUntilDestroy(tab).Subscribe(
-        [self, category](const engine::rx::Unit&) {
+    _tabClicks.push_back(
+        tab->OnClickAsObservable().TakeUntilDestroy(tab).Subscribe([self, category](const engine::rx::Unit&) {
             if (auto* screen = self.Get())
                 screen->ChangeTab(category);
         }));
@@ -183,13 +182,13 @@ void BadgesPresenterV2::Start()
     }
     if (auto* close = _badgesDetailCloseButton.Get()) {
         engine::Ref<BadgesPresenterV2> self{this};
-        _tabClicks.push_back(close->OnClickAsObservable().TakeUntilDestroy(this).Subscribe(
-            [self](const engine::rx::Unit&) {
+        _tabClicks.push_back(
+            close->OnClickAsObservable().TakeUntilDestroy(this).Subscribe([self](const engine::rx::Unit&) {
                 if (auto* screen = self.Get())
                     screen->ShowDefaultView();
             }));
     }
-    SetShown(_detailView.Get(), false);
+    BadgeLooks::SetShown(_detailView.Get(), false);
 }
 
 void BadgesPresenterV2::OnEnable()
@@ -211,40 +210,23 @@ void BadgesPresenterV2::OnEnable()
     CreateContentAsync();
 }
 
-void BadgesPresenterV2::SetBadgeButtonInteractable(bool interactable)
-{
-    if (auto* navigation = NavigationController::Instance())
-        if (auto* button = navigation->BadgeButton.Get())
-            button->SetInteractable(interactable);
-}
-
 void BadgesPresenterV2::CreateContentAsync()
 {
     engine::Debug::Log("Create badge content");
-    auto* session = PersistentService::Instance();
-    if (!session)
+    if (!PersistentService::Instance())
         return;
-    session->PlayLoadingIndicator();
-    SetBadgeButtonInteractable(false);
+    BadgeScreenLoading::SetBadgeButtonInteractable(false);
     _isCreatedContent = false;
     _createContentObservable.Dispose();
     _waiting = true;
     engine::Ref<BadgesPresenterV2> self{this};
-    _createContentObservable = engine::rx::EveryUpdateUntil([] {
-                                   auto* s = PersistentService::Instance();
-                                   return s && s->GetBadgesModel() && s->GetBadgesModel()->DownloadDone;
-                               })
-                                   .TakeUntilDestroy(this)
-                                   .Subscribe([self](const engine::rx::Unit&) {
-                                       auto* screen = self.Get();
-                                       if (!screen || !screen->_waiting)
-                                           return;
-                                       screen->_waiting = false;
-                                       engine::Debug::Log("Stop loading indicator after content was created");
-                                       if (auto* s = PersistentService::Instance())
-                                           s->StopLoadingIndicator();
-                                       screen->FetchBadgeData();
-                                   });
+    _createContentObservable = BadgeScreenLoading::WaitForDownload(this, [self] {
+        auto* screen = self.Get();
+        if (!screen || !screen->_waiting)
+            return;
+        screen->_waiting = false;
+        screen->FetchBadgeData();
+    });
 }
 
 void BadgesPresenterV2::FetchBadgeData()
@@ -270,13 +252,7 @@ void BadgesPresenterV2::FetchBadgeData()
                     screen->RefreshBadgesContent();
             },
             [self](std::exception_ptr) {
-                auto* s = PersistentService::Instance();
-                if (!s)
-                    return;
-                s->StopLoadingIndicator();
-                if (auto* screen = self.Get())
-                    screen->SetBadgeButtonInteractable(true);
-                s->OnDownloadErrorEvent.Raise([self] {
+                BadgeScreenLoading::RefreshFailed([self] {
                     if (auto* screen = self.Get(); screen && screen->isActiveAndEnabled())
                         screen->CreateContentAsync();
                 });
@@ -286,7 +262,7 @@ void BadgesPresenterV2::FetchBadgeData()
                     s->StopLoadingIndicator();
             });
     } else {
-        SetBadgeButtonInteractable(true);
+        BadgeScreenLoading::SetBadgeButtonInteractable(true);
     }
     if (auto* analytics = AnalyticsServiceHelper::Instance())
         analytics->TrackBadgeScreenViewed();
@@ -299,8 +275,9 @@ void BadgesPresenterV2::RefreshBadgesContent()
     if (session)
         session->PlayLoadingIndicator();
     _isHamburger = !_modules.empty();
-    auto* fitter = _defaultViewContent ? _defaultViewContent->gameObject()->GetComponent<engine::ContentSizeFitter>()
-                                       : nullptr;
+    auto* fitter = _defaultViewContent
+                       ? _defaultViewContent->gameObject()->GetComponent<engine::ContentSizeFitter>()
+                       : nullptr;
     if (fitter)
         fitter->SetEnabled(false);
     BadgeList newest = _badgeModel ? _badgeModel->GetAllBadgeNotViewInBadgesPanel() : BadgeList{};
@@ -322,7 +299,7 @@ void BadgesPresenterV2::FinishBuild(const BadgeList& newest)
     _isCreatedContent = true;
     if (auto* session = PersistentService::Instance())
         session->StopLoadingIndicator();
-    SetBadgeButtonInteractable(true);
+    BadgeScreenLoading::SetBadgeButtonInteractable(true);
     ShowDefaultView();
     ActivateProfiencyTab();
     if (newest.empty())
@@ -355,11 +332,12 @@ void BadgesPresenterV2::CreateBadgeDefaultCategory()
     AnimateCategoryTabChart();
 
     if (_isHamburger) {
-        _proficiencyBadgeDatas = CreateBadgeModuleGroupedItems(_proficiencyBadgeDatas, _proficiencyCategoryParent.Get());
-        SetShown(_applicationCategoryParentLegacy.Get(), true);
+        _proficiencyBadgeDatas =
+            CreateBadgeModuleGroupedItems(_proficiencyBadgeDatas, _proficiencyCategoryParent.Get());
+        BadgeLooks::SetShown(_applicationCategoryParentLegacy.Get(), true);
     } else {
-        SetShown(_proficiencyCatagoryParentLegacy.Get(), true);
-        SetShown(_applicationCategoryParentLegacy.Get(), true);
+        BadgeLooks::SetShown(_proficiencyCatagoryParentLegacy.Get(), true);
+        BadgeLooks::SetShown(_applicationCategoryParentLegacy.Get(), true);
         for (const auto& badge : _proficiencyBadgeDatas) {
             CreateBadgeItemDefault(badge, _proficiencyCatagoryParentLegacy.Get());
             ++_badgeItemNumberOrder;
@@ -375,8 +353,8 @@ void BadgesPresenterV2::CreateBadgeDefaultCategory()
     }
 }
 
-BadgesPresenterV2::BadgeList BadgesPresenterV2::CreateBadgeModuleGroupedItems(const BadgeList& badges,
-                                                                              engine::RectTransform* container)
+BadgesPresenterV2::BadgeList
+BadgesPresenterV2::CreateBadgeModuleGroupedItems(const BadgeList& badges, engine::RectTransform* container)
 {
     BadgeList copy = badges;
     BadgeList result;
@@ -415,7 +393,8 @@ BadgesPresenterV2::BadgeList BadgesPresenterV2::CreateBadgeModuleGroupedItems(co
     return result;
 }
 
-void BadgesPresenterV2::CreateBadgeItemDefault(const std::shared_ptr<BadgeData>& badge, engine::Transform* container)
+void BadgesPresenterV2::CreateBadgeItemDefault(const std::shared_ptr<BadgeData>& badge,
+                                               engine::Transform* container)
 {
     auto* tile = engine::Instantiate<BadgeItemPresenterV2>(_badgeItemTemplate, container);
     if (!tile)
@@ -424,12 +403,13 @@ void BadgesPresenterV2::CreateBadgeItemDefault(const std::shared_ptr<BadgeData>&
     if (auto* button = tile->gameObject()->GetComponent<engine::Button>()) {
         engine::Ref<BadgesPresenterV2> self{this};
         engine::Ref<BadgeItemPresenterV2> item{tile};
-        button->OnClickAsObservable().TakeUntilDestroy(button).Subscribe([self, item](const engine::rx::Unit&) {
-            auto* screen = self.Get();
-            auto* t = item.Get();
-            if (screen && t)
-                screen->ShowDetailView(t->NumberOrder());
-        });
+        button->OnClickAsObservable().TakeUntilDestroy(button).Subscribe(
+            [self, item](const engine::rx::Unit&) {
+                auto* screen = self.Get();
+                auto* t = item.Get();
+                if (screen && t)
+                    screen->ShowDetailView(t->NumberOrder());
+            });
     }
     _badgeItemsDefaults.emplace_back(tile);
 }
@@ -440,7 +420,7 @@ void BadgesPresenterV2::CreateBadgeDetailCategory()
     for (const BadgeList* section : {&_proficiencyBadgeDatas, &_progressBadgeDatas, &_applicationBadgeDatas})
         for (const auto& badge : *section) {
             auto* card = engine::Instantiate<BadgeItemDetailPresenterV2>(_badgeItemDetailTemplate,
-                                                                          list ? list->content() : nullptr);
+                                                                         list ? list->content() : nullptr);
             if (!card)
                 continue;
             card->Construct(badge, _badgeItemNumberOrder);
@@ -607,7 +587,7 @@ void BadgesPresenterV2::ShowBadgeInfoPopup(BadgeCategory category)
 void BadgesPresenterV2::ShowDetailView(int numberOrder)
 {
     engine::Debug::Log("Show badge detail: " + std::to_string(numberOrder));
-    SetShown(_detailView.Get(), true);
+    BadgeLooks::SetShown(_detailView.Get(), true);
     if (auto* list = _badgeItemsDetailPagedList.Get()) {
         list->SetTransitionSpeed(kMaxScrollSpeed);
         list->GoToScreen(numberOrder);
@@ -686,7 +666,7 @@ void BadgesPresenterV2::OnDisable()
     engine::Debug::Log("BadgesPresenterV2 disabled");
     StopWaiting();
     _refresh.Dispose();
-    SetBadgeButtonInteractable(true);
+    BadgeScreenLoading::SetBadgeButtonInteractable(true);
     ClearExistBadgeItem();
 }
 
@@ -707,8 +687,8 @@ void BadgesPresenterV2::ClearExistBadgeItem()
     for (const auto& bar : _badgeSplitBars)
         if (auto* b = bar.Get())
             engine::Destroy(b);
-    for (auto* parent : {_proficiencyCategoryParent.Get(), _progressCategoryParent.Get(),
-                         _applicationCategoryParent.Get()})
+    for (auto* parent :
+         {_proficiencyCategoryParent.Get(), _progressCategoryParent.Get(), _applicationCategoryParent.Get()})
         if (parent)
             parent->SetSizeDelta(_originalCategoryDeltaSize);
     _badgeItemsDefaults.clear();

@@ -140,7 +140,6 @@ private:
     void ExpandContentToFitScrollView();
     void ResetSizeContentToFitScrollView();
     void ClearExistBadgeItem();
-    void SetBadgeButtonInteractable(bool interactable);
     void StopWaiting();
 
     std::array<TabParts, 3> _tabs{};

@@ -1,5 +1,4 @@
 #include "UiScene.h"
-
 #include "engine/testing/UiDriver.h"
 #include "engine/ui/ReorderableList.h"
 #include "engine/ui/ReorderableListElement.h"
@@ -76,7 +75,8 @@ TEST(UiReorderableList, DropIntoAnotherListRaisesEventsInOrder)
     auto* element = item->GetComponent<ReorderableListElement>();
     std::vector<std::string> elementLog;
     auto c1 = element->grabbed().Connect([&] { elementLog.push_back("grabbed"); });
-    auto c2 = element->dropped().Connect([&](const ReorderableListEventStruct&) { elementLog.push_back("dropped"); });
+    auto c2 = element->dropped().Connect(
+        [&](const ReorderableListEventStruct&) { elementLog.push_back("dropped"); });
 
     // While dragged over the right list, the placeholder sits there (before its only item).
     ui.Press(ui.CenterOf(item));
@@ -142,6 +142,23 @@ TEST(UiReorderableList, ReorderWithinOneList)
     ui.Drag(first, Vector2{100, 600 - 250 - 10}, 6);
     EXPECT_EQ(Names(lists.left), (std::vector<std::string>{"L1", "L2", "L0"}));
     EXPECT_EQ(lists.log, (std::vector<std::string>{"L:grabbed", "L:dropped 0->2", "L:added 0->2"}));
+}
+
+TEST(UiReorderableList, ADropOntoAnotherElementOfTheListTakesItsPlace)
+{
+    TestDriver driver;
+    UiDriver ui(driver);
+    auto* canvas = MakeCanvas();
+    Lists lists{MakeList("L", canvas, 0, 4), nullptr, {}, {}};
+    driver.Step();
+    auto child = [&](int i) { return lists.left->content()->GetChild(i)->gameObject(); };
+    // Down onto the third, then up onto the first, each released on the other's centre.
+    ui.Drag(child(0), child(2), 6);
+    EXPECT_EQ(Names(lists.left), (std::vector<std::string>{"L1", "L2", "L0", "L3"}));
+    ui.Drag(child(3), child(0), 6);
+    EXPECT_EQ(Names(lists.left), (std::vector<std::string>{"L3", "L1", "L2", "L0"}));
+    ui.Drag(child(1), child(1), 6);
+    EXPECT_EQ(Names(lists.left), (std::vector<std::string>{"L3", "L1", "L2", "L0"})) << "onto itself";
 }
 
 TEST(UiPagedList, PagesChangeBySwipeAndByCall)

@@ -89,7 +89,7 @@ TEST(FourTileGame, TurnsTheCardBetweenQuestionsAndRecordsThePercentage)
     EXPECT_EQ(game->QuestionIndex(), 1) << "the next question follows 0.7 s after the turn began";
     EXPECT_EQ(world.TextAt("Canvas/GamePlay/Card/Title"), "QUESTION 2");
     EXPECT_FALSE(world.Active("Canvas/GamePlay/Card/Answer4")) << "three options hide the bottom-right tile";
-    for (auto& button : game->_answersButtons) {
+    for (auto& button : game->_answerTiles._buttons) {
         auto* look = button->GetComponent<InfomationResponse>();
         EXPECT_EQ(look->_backgroundColor.Target->color(), look->_backgroundColor.SelectedColor)
             << "a new question shows the select look";

@@ -138,11 +138,15 @@ TEST(ResultScreen, AWrongRowShowsTheCorrectAnswerBehindItsLocalisedLabelAndRowsS
     auto* feedback = world.built.feedback;
     feedback->PushFeedbackRecord(0, Line(false, "Q?", "B", "A "));
     feedback->PushFeedbackRecord(1, Line(true, "Q2?", "A"));
+    feedback->PushFeedbackRecord(2, Line(false, "Q3?", "C"));
     feedback->ShowGameFeedback();
     auto* list = feedback->_gameFeedbackList.Get();
     auto* wrong = list->GetChild(0)->gameObject()->GetComponent<FeedbackItem>();
     auto* right = list->GetChild(1)->gameObject()->GetComponent<FeedbackItem>();
-    ASSERT_TRUE(wrong && right);
+    auto* bare = list->GetChild(2)->gameObject()->GetComponent<FeedbackItem>();
+    ASSERT_TRUE(wrong && right && bare);
+    EXPECT_EQ(bare->_correctAnswer->text(), "")
+        << "a wrong line without a correct answer shows no bare label";
     EXPECT_EQ(wrong->_correctAnswer->text(),
               "<font=\"Roboto-Bold SDF ASCII Extend SDF\"><color=#2E3540FF>正确答案: </color></font>A ");
     EXPECT_EQ(wrong->_userSelection->text(), "B");

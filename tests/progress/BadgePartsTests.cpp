@@ -4,14 +4,21 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "model/badges/BadgeData.h"
 #include "platform/culture/Culture.h"
+#include "platform/testing/TestDevice.h"
 #include "progress/badges/BadgeItemDetailScrollFX.h"
 #include "progress/badges/BadgeTexts.h"
+#include "progress/sounds/ClickListenerButton.h"
+#include "progress/sounds/PlayButtonClickFx.h"
 #include "progress/sounds/PlaySFXOnClick.h"
+#include "progress/sounds/PlaySFXOnClickResponseButton.h"
+#include "progress/sounds/PlaySFXOnShow.h"
 #include "progress/sounds/RendererExtensions.h"
 #include "progress/sounds/VolumeTestPresenter.h"
+#include "services/audio/AudioManager.h"
 #include "services/audio/AudioObject.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +42,9 @@ TEST(BadgeTexts, TheDescriptionNamesTheNextTiersGoal)
         int current, max;
         const char* goal;
     };
-    for (const Case& c : {Case{0, 3, "t1"}, Case{0, 0, "t1"}, Case{1, 3, "t2"}, Case{1, 1, "t1"}, Case{2, 3, "t3"},
-                          Case{2, 2, "t2"}, Case{3, 3, "t3"}, Case{3, 4, "t3"}, Case{4, 4, ""}, Case{-1, 3, ""}})
+    for (const Case& c :
+         {Case{0, 3, "t1"}, Case{0, 0, "t1"}, Case{1, 3, "t2"}, Case{1, 1, "t1"}, Case{2, 3, "t3"},
+          Case{2, 2, "t2"}, Case{3, 3, "t3"}, Case{3, 4, "t3"}, Case{4, 4, ""}, Case{-1, 3, ""}})
         EXPECT_EQ(BadgeTexts::FinalizedDescription(Tiered(c.current, c.max), "Reach %s, then %s"),
                   std::string("Reach ") + c.goal + ", then " + c.goal)
             << c.current << "/" << c.max;
@@ -52,8 +60,10 @@ TEST(BadgeTexts, MarksAreReplacedEverywhereAndLongDatesFollowTheLanguage)
     EXPECT_EQ(BadgeTexts::ReplaceAll("[] and [] []", "[]", "x[]"), "x[] and x[] x[]");
     EXPECT_EQ(BadgeTexts::ReplaceAll("none", "[]", "x"), "none");
     const auto when = *platform::DateTime::FromParts(2021, 3, 9);
-    EXPECT_EQ(BadgeTexts::LongDateForLanguage(when, "es-MX"), platform::Culture{"es-ES"}.FormatLongDate(when));
-    EXPECT_EQ(BadgeTexts::LongDateForLanguage(when, "zh-TW"), platform::Culture{"zh-CN"}.FormatLongDate(when));
+    EXPECT_EQ(BadgeTexts::LongDateForLanguage(when, "es-MX"),
+              platform::Culture{"es-ES"}.FormatLongDate(when));
+    EXPECT_EQ(BadgeTexts::LongDateForLanguage(when, "zh-TW"),
+              platform::Culture{"zh-CN"}.FormatLongDate(when));
     EXPECT_EQ(BadgeTexts::LongDateForLanguage(when, "en-US"), "Tuesday, March 9, 2021");
     EXPECT_EQ(BadgeTexts::AwardDate(when), "Tuesday, March 9, 2021");
 }
@@ -63,8 +73,8 @@ TEST(BadgeItemDetailScrollFX, TheCardFadesWithItsDistance)
     struct Case {
         float x, group, shadow;
     };
-    for (const Case& c : {Case{540, 1, 1}, Case{1080, 0.9f, 0.5f}, Case{0, 0.9f, 0.5f}, Case{810, 0.95f, 0.75f}, Case{1620, 0.8f, 0},
-                          Case{-2000, 0.8f, 0}}) {
+    for (const Case& c : {Case{540, 1, 1}, Case{1080, 0.9f, 0.5f}, Case{0, 0.9f, 0.5f},
+                          Case{810, 0.95f, 0.75f}, Case{1620, 0.8f, 0}, Case{-2000, 0.8f, 0}}) {
         EXPECT_FLOAT_EQ(BadgeItemDetailScrollFX::GroupAlphaAt(c.x, 540, 1080), c.group) << c.x;
         EXPECT_FLOAT_EQ(BadgeItemDetailScrollFX::ShadowAlphaAt(c.x, 540, 1080), c.shadow) << c.x;
     }
@@ -97,7 +107,8 @@ TEST_F(UiParts, CornersOnTheScreenCountAndTheFarBordersAreOutside)
                           Case{{50, 50}, {100, 100}, 4}, Case{{0, 0}, {100, 100}, 1},
                           Case{{w / 2, h - 50}, {100, 100}, 2}, Case{{-500, -500}, {100, 100}, 0}}) {
         auto* rect = RectAt(c.centre, c.size);
-        EXPECT_EQ(RendererExtensions::CountCornersVisibleFrom(rect), c.corners) << c.centre.x << "," << c.centre.y;
+        EXPECT_EQ(RendererExtensions::CountCornersVisibleFrom(rect), c.corners)
+            << c.centre.x << "," << c.centre.y;
         EXPECT_EQ(RendererExtensions::IsFullyVisibleFrom(rect), c.corners == 4);
         EXPECT_EQ(RendererExtensions::IsVisibleFrom(rect), c.corners > 0);
     }
@@ -160,6 +171,101 @@ TEST_F(UiParts, TheSoundCheckRestartsTheClipAndHidesTheAnimationAtItsEnd)
     EXPECT_FALSE(source->isPlaying());
     EXPECT_FALSE(effect->activeSelf());
     EXPECT_FALSE(check->IsWatching());
+}
+
+// An answer button as its click-sound component sees it.
+class FakeAnswerButton : public engine::Component, public ClickListenerButton {
+public:
+    int AddClickListener(Listener listener) override
+    {
+        listeners.push_back(std::move(listener));
+        return static_cast<int>(listeners.size());
+    }
+    void RemoveClickListener(int handle) override { listeners[static_cast<size_t>(handle - 1)] = nullptr; }
+    void Click()
+    {
+        for (const auto& listener : listeners)
+            if (listener)
+                listener();
+    }
+    std::vector<Listener> listeners;
+};
+
+struct SoundParts : ::testing::Test {
+    platform::testing::TestDevice device;
+    engine::testing::TestDriver driver{};
+    AudioManager* manager{nullptr};
+
+    void SetUp() override
+    {
+        auto* go = engine::GameObject::Create("Audio");
+        go->SetActive(false);
+        manager = go->AddComponent<AudioManager>();
+        go->SetActive(true);
+        driver.Step();
+    }
+    static std::shared_ptr<AudioObject> Sound(const std::string& name)
+    {
+        auto sound = std::make_shared<AudioObject>();
+        sound->audioClip = engine::AudioClip::Create(name, 500, 1, 1000);
+        sound->defaultVolume = 1;
+        return sound;
+    }
+    // The names of the clips the effect sources are playing.
+    std::vector<std::string> Playing() const
+    {
+        std::vector<std::string> names;
+        for (const auto& source : manager->SFXSources)
+            if (auto* s = source.Get(); s && s->isPlaying() && s->clip())
+                names.push_back(s->clip()->name());
+        return names;
+    }
+};
+
+TEST_F(SoundParts, EachSoundComponentPlaysThroughTheAudioManagerAndNotWithEffectsOff)
+{
+    auto* go = engine::GameObject::CreateWith<engine::RectTransform>("Button");
+    auto* button = go->AddComponent<engine::Button>();
+    go->AddComponent<PlayButtonClickFx>()->_audioFx = Sound("click");
+    auto* onClick = go->AddComponent<PlaySFXOnClick>();
+    onClick->activeSFXObject = Sound("tap");
+    auto* answer = engine::GameObject::Create("Answer");
+    auto* answerButton = answer->AddComponent<FakeAnswerButton>();
+    answer->SetActive(false);
+    answer->AddComponent<PlaySFXOnClickResponseButton>()->_activeFx = Sound("answer");
+    answer->SetActive(true);
+    auto* shown = engine::GameObject::Create("Popup");
+    shown->SetActive(false);
+    shown->AddComponent<PlaySFXOnShow>()->sfxObject = Sound("popup");
+    driver.Step();
+
+    button->Press();
+    engine::PointerEventData click;
+    onClick->OnPointerClick(click);
+    answerButton->Click();
+    shown->SetActive(true);
+    driver.Step();
+    auto playing = Playing();
+    std::sort(playing.begin(), playing.end());
+    EXPECT_EQ(playing, (std::vector<std::string>{"answer", "click", "popup", "tap"}));
+
+    // Effects off: the same gestures play nothing more.
+    driver.Advance(1);
+    AudioManager::MuteSFX(true);
+    button->Press();
+    onClick->OnPointerClick(click);
+    answerButton->Click();
+    shown->SetActive(false);
+    shown->SetActive(true);
+    driver.Step();
+    EXPECT_EQ(Playing(), std::vector<std::string>{});
+
+    // A disabled answer button's sound component stops listening.
+    AudioManager::MuteSFX(false);
+    answer->GetComponent<PlaySFXOnClickResponseButton>()->SetEnabled(false);
+    answerButton->Click();
+    driver.Step();
+    EXPECT_EQ(Playing(), std::vector<std::string>{});
 }
 
 } // namespace

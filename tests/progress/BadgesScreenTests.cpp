@@ -87,7 +87,7 @@ TEST_F(BadgesScreen, GroupsProficiencyByModuleAndSortsTheOtherSections)
     ASSERT_NE(screen, nullptr);
     // Module order, then sortOrder inside a group; cross-module and foreign-module badges get no tile.
     EXPECT_EQ(world.TileNames(screen), (std::vector<std::string>{"P one a", "P one b", "P two", "R one",
-                                                                  "R three", "A active", "A locked"}));
+                                                                 "R three", "A active", "A locked"}));
     EXPECT_EQ(screen->ModuleGroupCount(), 2u);
     EXPECT_EQ(screen->SplitBarCount(), 1u) << "no bar after the last group";
     EXPECT_EQ(screen->Cards().size(), screen->Tiles().size());
@@ -229,8 +229,9 @@ TEST_F(BadgesScreen, ActivatingSendsOnlyThePostAndCompletingCongratulates)
     WaitForRequests(world, 1);
     EXPECT_EQ(badge->GetBadgeStatus(), BadgeUnlockStatus::ACTIVATED);
     const std::string user = "extUserId=" + world.backend->TraineeId();
-    EXPECT_EQ(world.BadgeRequests(),
-              std::vector<std::string>{"POST /v3/BadgeUnlocks/AddNewActionBadgeUnlock?" + user + "&badgeId=8"});
+    EXPECT_EQ(
+        world.BadgeRequests(),
+        std::vector<std::string>{"POST /v3/BadgeUnlocks/AddNewActionBadgeUnlock?" + user + "&badgeId=8"});
     EXPECT_TRUE(card->_badgeStatusButton->transform()->Find("CompleteStateText")->gameObject()->activeSelf());
     EXPECT_TRUE(card->_activeStateOverlay->enabled());
 
@@ -245,8 +246,9 @@ TEST_F(BadgesScreen, ActivatingSendsOnlyThePostAndCompletingCongratulates)
     // Sent view status first; two connections may deliver them in either order.
     auto sent = world.BadgeRequests();
     std::sort(sent.begin(), sent.end());
-    EXPECT_EQ(sent, (std::vector<std::string>{"PUT /v3/BadgeUnlocks/Status?" + user + "&badgeId=8&newStatus=1",
-                                              "PUT /v3/BadgeUnlocks/ViewStatus?" + user + "&badgeId=8&newStatus=2"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{
+                        "PUT /v3/BadgeUnlocks/Status?" + user + "&badgeId=8&newStatus=1",
+                        "PUT /v3/BadgeUnlocks/ViewStatus?" + user + "&badgeId=8&newStatus=2"}));
     EXPECT_TRUE(screen->_badgeAchievedCongratPanel->gameObject()->activeInHierarchy());
     EXPECT_EQ(screen->_badgeAchievedCongratPanel->_badgeCongratulationsDetail->text(), "Goal of A locked");
     EXPECT_EQ(screen->ChartValues(Tab::Application), std::make_pair(1.0f, 2.0f));
@@ -265,9 +267,43 @@ TEST_F(BadgesScreen, UnviewedCompletedBadgesOpenTheirCardAndBecomeViewed)
     EXPECT_EQ(screen->DetailPagedList()->CurrentPage(), PageOf(screen, "R three"));
     EXPECT_EQ(BadgeNamed(screen, "R three")->GetViewStatus(), BadgeUnlockView::VIEWED);
     const auto requests = world.BadgeRequests();
-    EXPECT_NE(std::find_if(requests.begin(), requests.end(),
-                           [](const std::string& r) { return r.find("badgeId=6&newStatus=2") != std::string::npos; }),
+    EXPECT_NE(std::find_if(
+                  requests.begin(), requests.end(),
+                  [](const std::string& r) { return r.find("badgeId=6&newStatus=2") != std::string::npos; }),
               requests.end());
+}
+
+TEST_F(BadgesScreen, AChangedProgressBadgeCountsAsSeenOnceItsTileIsWhollyOnTheScreen)
+{
+    // Enough Progress badges that the last tiles start below the screen; the last one has moved
+    // up a tier since the trainee looked.
+    json catalogue = json::array();
+    for (int i = 1; i <= 30; ++i)
+        catalogue.push_back(BadgesWorld::Badge(i, "progress", i, 0, "R " + std::to_string(i)));
+    catalogue[29]["MaxPossibleTier"] = 3;
+    json unlocks = json::array({BadgesWorld::Unlock(30, 0, 0, 1, 2)});
+    auto* screen = world.OpenBadges(catalogue, unlocks);
+    ASSERT_NE(screen, nullptr);
+    auto badge = BadgeNamed(screen, "R 30");
+    ASSERT_NE(badge, nullptr);
+    auto viewStatusPuts = [&] {
+        const auto sent = world.BadgeRequests();
+        return std::count_if(sent.begin(), sent.end(), [](const std::string& r) {
+            return r.find("ViewStatus") != std::string::npos && r.find("badgeId=30&") != std::string::npos;
+        });
+    };
+    world.Settle(30);
+    EXPECT_EQ(viewStatusPuts(), 0) << "not seen while below the screen";
+    EXPECT_TRUE(badge->statusHasChanged);
+
+    // Scrolled until the tile is wholly on the screen: seen, once, however long it stays in view.
+    auto* content = screen->_defaultViewContent.Get();
+    screen->_defaultScrollArea->SetInertia(false);
+    content->SetAnchoredPosition({0, content->anchoredPosition().y + 1700});
+    WaitForRequests(world, 1);
+    world.Settle(30);
+    EXPECT_EQ(viewStatusPuts(), 1);
+    EXPECT_FALSE(badge->statusHasChanged);
 }
 
 TEST_F(BadgesScreen, DisablingDestroysTheContentAndAsksToReleaseAssets)

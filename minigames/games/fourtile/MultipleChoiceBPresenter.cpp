@@ -1,11 +1,9 @@
 #include "minigames/games/fourtile/MultipleChoiceBPresenter.h"
 
 #include "engine/Debug.h"
-#include "engine/GameObject.h"
 #include "minigames/content/MultipleChoiceBModel.h"
 #include "minigames/content/PlayableQuestion.h"
 #include "minigames/frame/InfomationResponse.h"
-#include "minigames/frame/ResponseButton.h"
 #include "minigames/games/fourtile/MultipleChoiceFlip.h"
 #include "model/records/QnAMultipleChoiceB.h"
 #include "platform/culture/Culture.h"
@@ -13,12 +11,7 @@
 #include "services/localization/LocalizationManager.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr float kEffectSeconds = 0.2f;
-
-} // namespace
+#include <array>
 
 MultipleChoiceBPresenter::MultipleChoiceBPresenter()
 {
@@ -30,22 +23,12 @@ MultipleChoiceBPresenter::MultipleChoiceBPresenter()
 
 MultipleChoiceBPresenter::~MultipleChoiceBPresenter() = default;
 
-int MultipleChoiceBPresenter::Tiles() const
-{
-    return std::min(_maxOfAnswer, static_cast<int>(_answersButtons.size()));
-}
-
-InfomationResponse* MultipleChoiceBPresenter::Look(int index) const
-{
-    auto* button = index < static_cast<int>(_answersButtons.size()) ? _answersButtons[index].Get() : nullptr;
-    return button ? button->GetComponent<InfomationResponse>() : nullptr;
-}
-
 std::shared_ptr<QuestionAndAnswerData>
 MultipleChoiceBPresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
                                         std::string& reason)
 {
-    return PlayableQuestion<QnAMultipleChoiceB>(record, static_cast<size_t>(std::max(_maxOfAnswer - 1, 0)),
+    return PlayableQuestion<QnAMultipleChoiceB>(record,
+                                                static_cast<size_t>(std::max(_answerTiles._maxTiles - 1, 0)),
                                                 "four-tile", kLogTag, reason, this);
 }
 
@@ -70,25 +53,13 @@ std::string MultipleChoiceBPresenter::CurrentQuestionContentfulId() const
 void MultipleChoiceBPresenter::SetupView()
 {
     BindCommonTexts(_gameModel ? _gameModel->name : nullptr);
-    _tileBindings.clear();
-    const std::array<void (MultipleChoiceBPresenter::*)(), 4> choose{
+    static constexpr std::array<void (MultipleChoiceBPresenter::*)(), 4> choose{
         &MultipleChoiceBPresenter::ChooseTopLeftPiece, &MultipleChoiceBPresenter::ChooseTopRightPiece,
         &MultipleChoiceBPresenter::ChooseBottomLeftPiece, &MultipleChoiceBPresenter::ChooseBottomRightPiece};
-    for (int i = 0; i < static_cast<int>(_answersButtons.size()); ++i) {
-        auto* button = _answersButtons[i].Get();
-        if (!button)
-            continue;
+    _answerTiles.Bind([this](int i) {
         if (i < static_cast<int>(choose.size()))
-            _tileBindings.push_back(button->OnClick.Connect([this, pick = choose[i]] { (this->*pick)(); }));
-        _tileBindings.push_back(button->OnSelect.Connect([this, i] {
-            if (auto* look = Look(i))
-                look->PlaySelectEffect(0);
-        }));
-        _tileBindings.push_back(button->OnDeselect.Connect([this, i] {
-            if (auto* look = Look(i))
-                look->PlayNormalEffect(kEffectSeconds);
-        }));
-    }
+            (this->*choose[i])();
+    });
 }
 
 void MultipleChoiceBPresenter::StepNextQuestion()
@@ -114,25 +85,16 @@ void MultipleChoiceBPresenter::StepNextQuestion()
 
 void MultipleChoiceBPresenter::FillAnswerChoices()
 {
-    const int options = _currentQA ? static_cast<int>(_currentQA->responses.size()) : 0;
-    for (int i = 0; i < Tiles(); ++i) {
-        auto* button = _answersButtons[i].Get();
-        if (!button)
-            continue;
-        const bool shown = i < options;
-        button->gameObject()->SetActive(shown);
-        if (!shown)
-            continue;
-        if (auto* look = Look(i); look && look->ContentText())
-            look->ContentText()->SetText(_currentQA->responses[i]->Value());
-    }
+    std::vector<std::string> captions;
+    if (_currentQA)
+        for (const auto& response : _currentQA->responses)
+            captions.push_back(response->Value());
+    _answerTiles.Fill(captions);
 }
 
 void MultipleChoiceBPresenter::ResetView()
 {
-    for (int i = 0; i < static_cast<int>(_answersButtons.size()); ++i)
-        if (auto* look = Look(i))
-            look->PlaySelectEffect(0);
+    _answerTiles.PlayAll(&InfomationResponse::PlaySelectEffect, 0);
     engine::Ref<MultipleChoiceBPresenter> self{this};
     After(_delayInteractive, [self] {
         if (self)
@@ -173,13 +135,9 @@ void MultipleChoiceBPresenter::ChooseAnswer(int index, const char* operation)
     if (right) {
         ScoreUp(1);
         RecordGameScore(1);
-        if (auto* look = Look(index))
-            look->PlayGoodEffect(kEffectSeconds);
         PushFeedback(_questionIndex, true, question, correct, {});
     } else {
         RecordGameScore(0);
-        if (auto* look = Look(index))
-            look->PlayBadEffect(kEffectSeconds);
         PushFeedback(_questionIndex, false, question, chosen, _currentQA->correctResponse->feedback->Value());
     }
     if (_activeSFXObject)
@@ -190,7 +148,7 @@ void MultipleChoiceBPresenter::ChooseAnswer(int index, const char* operation)
             self->AnimateToNextQuestion();
     });
     DisableInteractive();
-    DisableAllExceptOne(index);
+    _answerTiles.PlayAnswered(index, right);
 }
 
 void MultipleChoiceBPresenter::AnimateToNextQuestion()
@@ -202,19 +160,4 @@ void MultipleChoiceBPresenter::AnimateToNextQuestion()
         if (self)
             self->StepNextRound();
     });
-}
-
-void MultipleChoiceBPresenter::SetInteractive(bool on)
-{
-    for (int i = 0; i < Tiles(); ++i)
-        if (auto* button = _answersButtons[i].Get())
-            button->Interactable = on;
-}
-
-void MultipleChoiceBPresenter::DisableAllExceptOne(int exceptID)
-{
-    for (int i = 0; i < Tiles(); ++i)
-        if (i != exceptID)
-            if (auto* look = Look(i))
-                look->PlayDisableEffect(kEffectSeconds);
 }

@@ -1,17 +1,15 @@
 #pragma once
 
 #include "engine/Ref.h"
-#include "engine/Signal.h"
+#include "minigames/frame/AnswerTiles.h"
 #include "minigames/frame/QuizGamePresenter.h"
 
 #include <memory>
 #include <vector>
 
-class InfomationResponse;
 class MultipleChoiceBModel;
 class MultipleChoiceFlip;
 class QnAMultipleChoiceBModel;
-class ResponseButton;
 
 // The four-tile game: the questions in content order on a card titled "QUESTION n", up to four
 // shuffled answer tiles in a two-by-two grid. One tap answers; 0.6 s later the card turns face
@@ -21,10 +19,10 @@ public:
     static constexpr const char* kLogTag = "MultipleChoiceBPresenter";
     static constexpr double kFlipSeconds = 0.7;
 
-    std::vector<engine::Ref<ResponseButton>> _answersButtons;
+    // Top left, top right, bottom left, bottom right.
+    AnswerTiles _answerTiles;
     engine::Ref<engine::Text> _questionTitle;
     engine::Ref<MultipleChoiceFlip> _rotatable;
-    int _maxOfAnswer{4};
 
     MultipleChoiceBPresenter();
     ~MultipleChoiceBPresenter() override;
@@ -40,9 +38,9 @@ public:
     void ChooseBottomRightPiece();
     void FillAnswerChoices();
     void AnimateToNextQuestion();
-    void EnableInteractive() { SetInteractive(true); }
-    void DisableInteractive() { SetInteractive(false); }
-    void DisableAllExceptOne(int exceptID);
+    void EnableInteractive() { _answerTiles.SetInteractive(true); }
+    void DisableInteractive() { _answerTiles.SetInteractive(false); }
+    void DisableAllExceptOne(int exceptID) { _answerTiles.DisableAllExceptOne(exceptID); }
 
     const MultipleChoiceBModel* Model() const { return _gameModel.get(); }
     const std::shared_ptr<QnAMultipleChoiceBModel>& CurrentQuestion() const { return _currentQA; }
@@ -58,12 +56,8 @@ protected:
 
 private:
     void ChooseAnswer(int index, const char* operation);
-    void SetInteractive(bool on);
-    InfomationResponse* Look(int index) const;
-    int Tiles() const;
 
     std::unique_ptr<MultipleChoiceBModel> _gameModel;
     std::shared_ptr<QnAMultipleChoiceBModel> _currentQA;
-    std::vector<engine::Connection> _tileBindings;
     engine::rx::Subscription _questionBinding;
 };

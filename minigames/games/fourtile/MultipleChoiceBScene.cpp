@@ -31,7 +31,7 @@ void MultipleChoiceBScene::Build()
         // Top left, top right, bottom left, bottom right.
         for (int i = 0; i < 4; ++i) {
             const engine::Vector2 at{i % 2 == 0 ? 0.26f : 0.74f, i < 2 ? 0.48f : 0.2f};
-            game->_answersButtons.emplace_back(GameSceneBuilder::AddAnswerTile(
+            game->_answerTiles._buttons.emplace_back(GameSceneBuilder::AddAnswerTile(
                 card, "Answer" + std::to_string(i + 1), i + 1, at, {440, 240}));
         }
         // The back lies over the face and takes the touches while the card is face down.

@@ -9,7 +9,6 @@
 #include "minigames/frame/InfomationResponse.h"
 #include "minigames/frame/PauseProgressTimeBar.h"
 #include "minigames/frame/ProgressTimeBar.h"
-#include "minigames/frame/ResponseButton.h"
 #include "minigames/frame/UIMinigameNavigation.h"
 #include "minigames/games/listening/ListeningGameModel.h"
 #include "minigames/games/listening/PlaySoundPresenter.h"
@@ -21,18 +20,13 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr float kEffectSeconds = 0.2f;
-
-} // namespace
-
 ListeningGamePresenter::ListeningGamePresenter()
 {
     _duration = 90;
     _delayCheck = 0.6f;
     _delayInteractive = 0.2f;
     _correctFormat = "{0} ";
+    _answerTiles._maxTiles = 3;
 }
 
 ListeningGamePresenter::~ListeningGamePresenter() = default;
@@ -44,22 +38,12 @@ void ListeningGamePresenter::OnEnable()
     QuizGamePresenter::OnEnable();
 }
 
-int ListeningGamePresenter::Buttons() const
-{
-    return std::min(_maxOfAnswer, static_cast<int>(_answersButtons.size()));
-}
-
-InfomationResponse* ListeningGamePresenter::Look(int index) const
-{
-    auto* button = index < static_cast<int>(_answersButtons.size()) ? _answersButtons[index].Get() : nullptr;
-    return button ? button->GetComponent<InfomationResponse>() : nullptr;
-}
-
 std::shared_ptr<QuestionAndAnswerData>
 ListeningGamePresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
                                       std::string& reason)
 {
-    return PlayableQuestion<QnAListening>(record, static_cast<size_t>(std::max(_maxOfAnswer - 1, 0)),
+    return PlayableQuestion<QnAListening>(record,
+                                          static_cast<size_t>(std::max(_answerTiles._maxTiles - 1, 0)),
                                           "listening", kLogTag, reason, this);
 }
 
@@ -88,22 +72,7 @@ bool ListeningGamePresenter::IsClockRunning() const
 void ListeningGamePresenter::SetupView()
 {
     BindCommonTexts(_gameModel ? _gameModel->name : nullptr);
-    _buttonBindings.clear();
-    for (int i = 0; i < static_cast<int>(_answersButtons.size()); ++i) {
-        auto* button = _answersButtons[i].Get();
-        if (!button)
-            continue;
-        if (i < _maxOfAnswer)
-            _buttonBindings.push_back(button->OnClick.Connect([this, i] { ChooseAnswer(i); }));
-        _buttonBindings.push_back(button->OnSelect.Connect([this, i] {
-            if (auto* look = Look(i))
-                look->PlaySelectEffect(0);
-        }));
-        _buttonBindings.push_back(button->OnDeselect.Connect([this, i] {
-            if (auto* look = Look(i))
-                look->PlayNormalEffect(kEffectSeconds);
-        }));
-    }
+    _answerTiles.Bind([this](int i) { ChooseAnswer(i); });
     ShowPlaySound(false);
     ShowFeedback(false);
 }
@@ -183,25 +152,13 @@ std::vector<std::string> ListeningGamePresenter::RandomCurrentAnswersRespone() c
 void ListeningGamePresenter::FillAnswerChoices()
 {
     _currentAnswers = RandomCurrentAnswersRespone();
-    for (int i = 0; i < Buttons(); ++i) {
-        auto* button = _answersButtons[i].Get();
-        if (!button)
-            continue;
-        // A button beyond the choices would show the last question's text: it is hidden.
-        const bool shown = i < static_cast<int>(_currentAnswers.size());
-        button->gameObject()->SetActive(shown);
-        if (!shown)
-            continue;
-        if (auto* look = Look(i); look && look->ContentText())
-            look->ContentText()->SetText(_currentAnswers[i]);
-    }
+    // A button beyond the choices would show the last question's text: it is hidden.
+    _answerTiles.Fill(_currentAnswers);
 }
 
 void ListeningGamePresenter::ResetView()
 {
-    for (int i = 0; i < Buttons(); ++i)
-        if (auto* look = Look(i))
-            look->PlayNormalEffect(0);
+    _answerTiles.PlayAll(&InfomationResponse::PlayNormalEffect, 0);
     engine::Ref<ListeningGamePresenter> self{this};
     After(_delayInteractive, [self] {
         if (self)
@@ -322,13 +279,9 @@ void ListeningGamePresenter::ChooseAnswer(int index)
     if (right) {
         ScoreUp(1);
         RecordGameScore(1);
-        if (auto* look = Look(index))
-            look->PlayGoodEffect(kEffectSeconds);
         PushFeedback(_questionIndex, true, _currentQA->ShortQuestion, correct, {});
     } else {
         RecordGameScore(0);
-        if (auto* look = Look(index))
-            look->PlayBadEffect(kEffectSeconds);
         PushFeedback(_questionIndex, false, _currentQA->ShortQuestion, chosen, correct);
     }
     engine::Ref<ListeningGamePresenter> self{this};
@@ -343,7 +296,7 @@ void ListeningGamePresenter::ChooseAnswer(int index)
     if (_activeSFXObject)
         AudioManager::PlaySFX(_activeSFXObject, true);
     DisableInteractive();
-    DisableAllExceptOne(index);
+    _answerTiles.PlayAnswered(index, right);
 }
 
 void ListeningGamePresenter::HandleShowQuestionFeedback()
@@ -365,21 +318,6 @@ void ListeningGamePresenter::OnNextQuestionClicked()
 {
     // The step releases the hold when the question it shows needs none.
     StepNextRound();
-}
-
-void ListeningGamePresenter::SetInteractive(bool on)
-{
-    for (int i = 0; i < Buttons(); ++i)
-        if (auto* button = _answersButtons[i].Get())
-            button->Interactable = on;
-}
-
-void ListeningGamePresenter::DisableAllExceptOne(int exceptID)
-{
-    for (int i = 0; i < Buttons(); ++i)
-        if (i != exceptID)
-            if (auto* look = Look(i))
-                look->PlayDisableEffect(kEffectSeconds);
 }
 
 void ListeningGamePresenter::ShowContent(bool on)

@@ -2,19 +2,17 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "engine/Signal.h"
+#include "minigames/frame/AnswerTiles.h"
 #include "minigames/frame/QuizGamePresenter.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class InfomationResponse;
 class ListeningGameModel;
 class PauseProgressTimeBar;
 class PlaySoundPresenter;
 class QuestionFeedBack;
-class ResponseButton;
 struct QnAListening;
 
 // The listening game: rounds that each open with a clip spoken in the audio popup, then one or
@@ -25,12 +23,12 @@ class ListeningGamePresenter : public QuizGamePresenter {
 public:
     static constexpr const char* kLogTag = "ListeningGamePresenter";
 
-    std::vector<engine::Ref<ResponseButton>> _answersButtons;
+    // Up to three choices.
+    AnswerTiles _answerTiles;
     engine::Ref<engine::GameObject> _answersAndQuestionContent;
     engine::Ref<QuestionFeedBack> _questionFeedback;
     engine::Ref<PlaySoundPresenter> _playSoundController;
     engine::Ref<PauseProgressTimeBar> _pauseProgressTimeBar;
-    int _maxOfAnswer{3};
 
     ListeningGamePresenter();
     ~ListeningGamePresenter() override;
@@ -54,9 +52,9 @@ public:
     void DoUpdateFrameClock();
     void HandleShowQuestionFeedback();
     void OnNextQuestionClicked();
-    void EnableInteractive() { SetInteractive(true); }
-    void DisableInteractive() { SetInteractive(false); }
-    void DisableAllExceptOne(int exceptID);
+    void EnableInteractive() { _answerTiles.SetInteractive(true); }
+    void DisableInteractive() { _answerTiles.SetInteractive(false); }
+    void DisableAllExceptOne(int exceptID) { _answerTiles.DisableAllExceptOne(exceptID); }
 
     const std::shared_ptr<QnAListening>& CurrentQuestion() const { return _currentQA; }
     const std::vector<std::string>& CurrentAnswers() const { return _currentAnswers; }
@@ -75,18 +73,14 @@ protected:
     std::string CurrentQuestionContentfulId() const override;
 
 private:
-    void SetInteractive(bool on);
     void ShowContent(bool on);
     void ShowPlaySound(bool on);
     void ShowFeedback(bool on);
     void RunClock();
-    InfomationResponse* Look(int index) const;
-    int Buttons() const;
 
     std::unique_ptr<ListeningGameModel> _gameModel;
     std::shared_ptr<QnAListening> _currentQA;
     std::vector<std::string> _currentAnswers;
     bool _isNextRound{false};
     bool _isPauseByContext{false};
-    std::vector<engine::Connection> _buttonBindings;
 };

@@ -91,7 +91,7 @@ void ListeningScene::Build()
         game->_answersAndQuestionContent = content;
         game->_questionText = GameSceneBuilder::AddText(content, "Question", {0.5f, 0.85f}, {900, 200});
         for (int i = 0; i < 3; ++i)
-            game->_answersButtons.emplace_back(
+            game->_answerTiles._buttons.emplace_back(
                 GameSceneBuilder::AddAnswerTile(content, "Answer" + std::to_string(i + 1), i + 1,
                                                 {0.5f, 0.55f - 0.17f * static_cast<float>(i)}, {900, 130}));
         game->_questionFeedback = BuildFeedback(play);

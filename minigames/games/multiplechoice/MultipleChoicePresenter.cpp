@@ -1,9 +1,8 @@
 #include "minigames/games/multiplechoice/MultipleChoicePresenter.h"
 
-#include "engine/GameObject.h"
+#include "engine/Debug.h"
 #include "minigames/content/MultipleChoiceModel.h"
 #include "minigames/frame/InfomationResponse.h"
-#include "minigames/frame/ResponseButton.h"
 #include "model/records/QnAMultipleChoiceText.h"
 #include "platform/culture/Culture.h"
 #include "services/audio/AudioManager.h"
@@ -11,24 +10,7 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr float kEffectSeconds = 0.2f;
-
-} // namespace
-
 MultipleChoicePresenter::~MultipleChoicePresenter() = default;
-
-int MultipleChoicePresenter::Tiles() const
-{
-    return std::min(_maxOfAnswer, static_cast<int>(_answersButtons.size()));
-}
-
-InfomationResponse* MultipleChoicePresenter::Look(int index) const
-{
-    auto* button = index < static_cast<int>(_answersButtons.size()) ? _answersButtons[index].Get() : nullptr;
-    return button ? button->GetComponent<InfomationResponse>() : nullptr;
-}
 
 std::shared_ptr<QuestionAndAnswerData>
 MultipleChoicePresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
@@ -43,7 +25,7 @@ MultipleChoicePresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerDa
         reason = "it has no correct answer";
         return nullptr;
     }
-    const auto wrongShown = static_cast<size_t>(std::max(_maxOfAnswer - 1, 0));
+    const auto wrongShown = static_cast<size_t>(std::max(_answerTiles._maxTiles - 1, 0));
     if (text->Responses.size() <= wrongShown)
         return text;
     engine::Debug::LogWarning(std::string(kLogTag) + ": the question " + text->ContentfulId + " has " +
@@ -75,22 +57,7 @@ std::string MultipleChoicePresenter::CurrentQuestionContentfulId() const
 void MultipleChoicePresenter::SetupView()
 {
     BindCommonTexts(_gameModel ? _gameModel->name : nullptr);
-    _tileBindings.clear();
-    for (int i = 0; i < static_cast<int>(_answersButtons.size()); ++i) {
-        auto* button = _answersButtons[i].Get();
-        if (!button)
-            continue;
-        if (i < _maxOfAnswer)
-            _tileBindings.push_back(button->OnClick.Connect([this, i] { ChooseAnswer(i); }));
-        _tileBindings.push_back(button->OnSelect.Connect([this, i] {
-            if (auto* look = Look(i))
-                look->PlaySelectEffect(0);
-        }));
-        _tileBindings.push_back(button->OnDeselect.Connect([this, i] {
-            if (auto* look = Look(i))
-                look->PlayNormalEffect(kEffectSeconds);
-        }));
-    }
+    _answerTiles.Bind([this](int i) { ChooseAnswer(i); });
 }
 
 void MultipleChoicePresenter::StepNextQuestion()
@@ -108,25 +75,16 @@ void MultipleChoicePresenter::StepNextQuestion()
 
 void MultipleChoicePresenter::FillAnswerChoices()
 {
-    const int options = _currentQA ? static_cast<int>(_currentQA->responses.size()) : 0;
-    for (int i = 0; i < Tiles(); ++i) {
-        auto* button = _answersButtons[i].Get();
-        if (!button)
-            continue;
-        const bool shown = i < options;
-        button->gameObject()->SetActive(shown);
-        if (!shown)
-            continue;
-        if (auto* look = Look(i); look && look->ContentText())
-            look->ContentText()->SetText(_currentQA->responses[i]->Value());
-    }
+    std::vector<std::string> captions;
+    if (_currentQA)
+        for (const auto& response : _currentQA->responses)
+            captions.push_back(response->Value());
+    _answerTiles.Fill(captions);
 }
 
 void MultipleChoicePresenter::ResetView()
 {
-    for (int i = 0; i < Tiles(); ++i)
-        if (auto* look = Look(i))
-            look->PlayNormalEffect(kEffectSeconds);
+    _answerTiles.PlayAll(&InfomationResponse::PlayNormalEffect, AnswerTiles::kEffectSeconds);
     engine::Ref<MultipleChoicePresenter> self{this};
     After(_delayInteractive, [self] {
         if (self)
@@ -152,13 +110,9 @@ void MultipleChoicePresenter::ChooseAnswer(int index)
     if (right) {
         ScoreUp(1);
         RecordGameScore(1);
-        if (auto* look = Look(index))
-            look->PlayGoodEffect(kEffectSeconds);
         PushFeedback(_questionIndex, true, question, correct, {});
     } else {
         RecordGameScore(0);
-        if (auto* look = Look(index))
-            look->PlayBadEffect(kEffectSeconds);
         PushFeedback(_questionIndex, false, question, chosen, correct);
     }
     if (_activeSFXObject)
@@ -169,20 +123,5 @@ void MultipleChoicePresenter::ChooseAnswer(int index)
             self->StepNextRound();
     });
     DisableInteractive();
-    DisableAllExceptOne(index);
-}
-
-void MultipleChoicePresenter::SetInteractive(bool on)
-{
-    for (int i = 0; i < Tiles(); ++i)
-        if (auto* button = _answersButtons[i].Get())
-            button->Interactable = on;
-}
-
-void MultipleChoicePresenter::DisableAllExceptOne(int exceptID)
-{
-    for (int i = 0; i < Tiles(); ++i)
-        if (i != exceptID)
-            if (auto* look = Look(i))
-                look->PlayDisableEffect(kEffectSeconds);
+    _answerTiles.PlayAnswered(index, right);
 }

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "engine/Ref.h"
-#include "engine/Signal.h"
+#include "minigames/frame/AnswerTiles.h"
 #include "minigames/frame/QuizGamePresenter.h"
 
 #include <memory>
 #include <vector>
 
-class InfomationResponse;
 class MultipleChoiceModel;
 class QnAMultipleChoiceModel;
-class ResponseButton;
 
 // The text multiple-choice game: the questions in content order, each with up to four answer tiles
 // in shuffled order; one tap answers. A question's wrong answers beyond the tiles are dropped when
@@ -19,8 +17,8 @@ class MultipleChoicePresenter : public QuizGamePresenter {
 public:
     static constexpr const char* kLogTag = "MultipleChoicePresenter";
 
-    std::vector<engine::Ref<ResponseButton>> _answersButtons;
-    int _maxOfAnswer{4};
+    // Up to four tiles.
+    AnswerTiles _answerTiles;
 
     ~MultipleChoicePresenter() override;
 
@@ -34,9 +32,9 @@ public:
     void ChooseAnswerC() { ChooseAnswer(2); }
     void ChooseAnswerD() { ChooseAnswer(3); }
     void FillAnswerChoices();
-    void EnableInteractive() { SetInteractive(true); }
-    void DisableInteractive() { SetInteractive(false); }
-    void DisableAllExceptOne(int exceptID);
+    void EnableInteractive() { _answerTiles.SetInteractive(true); }
+    void DisableInteractive() { _answerTiles.SetInteractive(false); }
+    void DisableAllExceptOne(int exceptID) { _answerTiles.DisableAllExceptOne(exceptID); }
 
     const MultipleChoiceModel* Model() const { return _gameModel.get(); }
     const std::shared_ptr<QnAMultipleChoiceModel>& CurrentQuestion() const { return _currentQA; }
@@ -52,11 +50,7 @@ protected:
 
 private:
     void ChooseAnswer(int index);
-    void SetInteractive(bool on);
-    InfomationResponse* Look(int index) const;
-    int Tiles() const;
 
     std::unique_ptr<MultipleChoiceModel> _gameModel;
     std::shared_ptr<QnAMultipleChoiceModel> _currentQA;
-    std::vector<engine::Connection> _tileBindings;
 };

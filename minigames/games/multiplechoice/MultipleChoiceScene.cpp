@@ -22,7 +22,7 @@ void MultipleChoiceScene::Build()
         game->_timeProgress = GameSceneBuilder::AddTimeBar(play, {0.45f, 0.83f});
         game->_questionText = GameSceneBuilder::AddText(play, "Question", {0.5f, 0.7f}, {900, 200});
         for (int i = 0; i < 4; ++i)
-            game->_answersButtons.emplace_back(
+            game->_answerTiles._buttons.emplace_back(
                 GameSceneBuilder::AddAnswerTile(play, "Answer" + std::to_string(i + 1), i + 1,
                                                 {0.5f, 0.52f - 0.11f * static_cast<float>(i)}, {900, 110}));
     });

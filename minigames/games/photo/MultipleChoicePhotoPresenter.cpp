@@ -1,24 +1,16 @@
 #include "minigames/games/photo/MultipleChoicePhotoPresenter.h"
 
 #include "engine/Debug.h"
-#include "engine/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "minigames/content/MultipleChoicePhotoModel.h"
 #include "minigames/content/PlayableQuestion.h"
 #include "minigames/content/ShuffleResponses.h"
 #include "minigames/frame/InfomationResponse.h"
-#include "minigames/frame/ResponseButton.h"
 #include "model/records/QnAMultipleChoiceImage.h"
 #include "platform/culture/Culture.h"
 #include "services/localization/LocalizationManager.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr float kEffectSeconds = 0.2f;
-
-} // namespace
 
 MultipleChoicePhotoPresenter::MultipleChoicePhotoPresenter()
 {
@@ -26,20 +18,10 @@ MultipleChoicePhotoPresenter::MultipleChoicePhotoPresenter()
     _delayInteractive = 0;
     // A wrong line carries the correct answer, a blank and its explanation, made at the answer.
     _correctFormat = "{0}";
+    _answerTiles._maxTiles = _maxResponse;
 }
 
 MultipleChoicePhotoPresenter::~MultipleChoicePhotoPresenter() = default;
-
-int MultipleChoicePhotoPresenter::Tiles() const
-{
-    return std::min(_maxResponse, static_cast<int>(_responseButtons.size()));
-}
-
-ResponseButton* MultipleChoicePhotoPresenter::ButtonOf(int id) const
-{
-    auto* look = id < static_cast<int>(_responseButtons.size()) ? _responseButtons[id].Get() : nullptr;
-    return look ? look->GetComponent<ResponseButton>() : nullptr;
-}
 
 std::shared_ptr<QuestionAndAnswerData>
 MultipleChoicePhotoPresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
@@ -70,15 +52,7 @@ std::string MultipleChoicePhotoPresenter::CurrentQuestionContentfulId() const
 void MultipleChoicePhotoPresenter::SetupView()
 {
     BindCommonTexts(_gameModel ? _gameModel->name : nullptr);
-    _tileBindings.clear();
-    for (int i = 0; i < Tiles(); ++i) {
-        auto* button = ButtonOf(i);
-        if (!button)
-            continue;
-        _tileBindings.push_back(button->OnClick.Connect([this, i] { OnClickResponse(i); }));
-        _tileBindings.push_back(button->OnSelect.Connect([this, i] { OnSelectResponse(i); }));
-        _tileBindings.push_back(button->OnDeselect.Connect([this, i] { OnDeselectResponse(i); }));
-    }
+    _answerTiles.Bind([this](int i) { OnClickResponse(i); });
 }
 
 bool MultipleChoicePhotoPresenter::IsShuffleResponses(
@@ -108,27 +82,18 @@ void MultipleChoicePhotoPresenter::StepNextQuestion()
         std::stable_sort(_shown.begin(), _shown.end(), [](const auto& a, const auto& b) {
             return a->questionNumber->Value() < b->questionNumber->Value();
         });
-    for (int i = 0; i < Tiles(); ++i) {
-        auto* look = _responseButtons[i].Get();
-        if (!look)
-            continue;
-        const bool shown = i < static_cast<int>(_shown.size());
-        look->gameObject()->SetActive(shown);
-        if (!shown)
-            continue;
-        if (auto* caption = look->ContentText())
+    _answerTiles.Fill(static_cast<int>(_shown.size()), [this](int i, InfomationResponse& look) {
+        if (auto* caption = look.ContentText())
             caption->SetText(_shown[i]->answer->Value());
-        if (auto* photo = look->PhotoContent())
+        if (auto* photo = look.PhotoContent())
             photo->SetSprite(_shown[i]->sprite);
-    }
+    });
     HandleContext();
 }
 
 void MultipleChoicePhotoPresenter::ResetView()
 {
-    for (int i = 0; i < Tiles(); ++i)
-        if (auto* look = _responseButtons[i].Get())
-            look->PlayNormalEffect(kEffectSeconds);
+    _answerTiles.PlayAll(&InfomationResponse::PlayNormalEffect, AnswerTiles::kEffectSeconds);
     EnableInteractable();
 }
 
@@ -141,10 +106,10 @@ void MultipleChoicePhotoPresenter::HandleContext()
 
 void MultipleChoicePhotoPresenter::OnClickResponse(int id)
 {
-    if (_ended || !_question || id >= static_cast<int>(_shown.size()) || id >= Tiles())
+    if (_ended || !_question || id >= static_cast<int>(_shown.size()) || id >= _answerTiles.Count())
         return;
     DisableInteractable();
-    auto* look = _responseButtons[id].Get();
+    auto* look = _answerTiles.Look(id);
     const std::string caption = look && look->ContentText() ? look->ContentText()->text() : std::string();
     const std::string correct = _question->correctResponse->answer->Value();
     const platform::Culture culture(LocalizationManager::CurrentLanguageCode());
@@ -153,18 +118,14 @@ void MultipleChoicePhotoPresenter::OnClickResponse(int id)
         culture.ToUpper(_question->question ? _question->question->Value() : std::string());
     if (right) {
         RecordGameScore(1);
-        if (look)
-            look->PlayGoodEffect(kEffectSeconds);
         ScoreUp(_scorePerQuestion);
         PushFeedback(0, true, question, caption, {});
     } else {
         RecordGameScore(0);
-        if (look)
-            look->PlayBadEffect(kEffectSeconds);
         PushFeedback(0, false, question, caption,
                      correct + " " + _question->correctResponse->feedback->Value());
     }
-    PlayDisableAllResponseExceptOne(id);
+    _answerTiles.PlayAnswered(id, right);
     engine::Ref<MultipleChoicePhotoPresenter> self{this};
     After(_delayNextQuestion, [self] {
         if (self)
@@ -174,27 +135,10 @@ void MultipleChoicePhotoPresenter::OnClickResponse(int id)
 
 void MultipleChoicePhotoPresenter::OnSelectResponse(int id)
 {
-    if (auto* look = id < Tiles() ? _responseButtons[id].Get() : nullptr)
-        look->PlaySelectEffect(0);
+    _answerTiles.Select(id);
 }
 
 void MultipleChoicePhotoPresenter::OnDeselectResponse(int id)
 {
-    if (auto* look = id < Tiles() ? _responseButtons[id].Get() : nullptr)
-        look->PlayNormalEffect(kEffectSeconds);
-}
-
-void MultipleChoicePhotoPresenter::SetInteractableResponButtons(bool interactable)
-{
-    for (int i = 0; i < Tiles(); ++i)
-        if (auto* button = ButtonOf(i))
-            button->Interactable = interactable;
-}
-
-void MultipleChoicePhotoPresenter::PlayDisableAllResponseExceptOne(int id)
-{
-    for (int i = 0; i < Tiles(); ++i)
-        if (i != id)
-            if (auto* look = _responseButtons[i].Get())
-                look->PlayDisableEffect(kEffectSeconds);
+    _answerTiles.Deselect(id);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "engine/Ref.h"
-#include "engine/Signal.h"
+#include "minigames/frame/AnswerTiles.h"
 #include "minigames/frame/QuizGamePresenter.h"
 
 #include <memory>
 #include <vector>
 
-class InfomationResponse;
 class MultipleChoicePhotoModel;
 class QnAMultipleChoiceImageModel;
 class ResponseReactiveProperty;
@@ -22,7 +21,8 @@ public:
     static constexpr int _maxResponse = 4;
     static constexpr double kLastQuestionDelaySeconds = 0.75;
 
-    std::vector<engine::Ref<InfomationResponse>> _responseButtons;
+    // Up to _maxResponse picture tiles.
+    AnswerTiles _answerTiles;
     float _delayNextQuestion{0.5f};
     int _scorePerQuestion{1};
 
@@ -39,10 +39,10 @@ public:
     void OnDeselectResponse(int id);
     // Position order unless the first two options share their number (content without numbers).
     static bool IsShuffleResponses(const std::vector<std::shared_ptr<ResponseReactiveProperty>>& responses);
-    void SetInteractableResponButtons(bool interactable);
+    void SetInteractableResponButtons(bool interactable) { _answerTiles.SetInteractive(interactable); }
     void EnableInteractable() { SetInteractableResponButtons(true); }
     void DisableInteractable() { SetInteractableResponButtons(false); }
-    void PlayDisableAllResponseExceptOne(int id);
+    void PlayDisableAllResponseExceptOne(int id) { _answerTiles.DisableAllExceptOne(id); }
 
     const MultipleChoicePhotoModel* Model() const { return _gameModel.get(); }
     const std::shared_ptr<QnAMultipleChoiceImageModel>& CurrentQuestion() const { return _question; }
@@ -60,11 +60,7 @@ protected:
     double EndDelaySeconds() const override { return kLastQuestionDelaySeconds; }
 
 private:
-    int Tiles() const;
-    class ResponseButton* ButtonOf(int id) const;
-
     std::unique_ptr<MultipleChoicePhotoModel> _gameModel;
     std::shared_ptr<QnAMultipleChoiceImageModel> _question;
     std::vector<std::shared_ptr<ResponseReactiveProperty>> _shown;
-    std::vector<engine::Connection> _tileBindings;
 };

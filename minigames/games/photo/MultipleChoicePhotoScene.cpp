@@ -33,7 +33,7 @@ void MultipleChoicePhotoScene::Build()
             image->SetRaycastTarget(false);
             look->_photoContent = image;
             look->_photoContentColor.Target = image;
-            game->_responseButtons.emplace_back(look);
+            game->_answerTiles._buttons.emplace_back(tile);
         }
     });
 }

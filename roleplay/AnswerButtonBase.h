@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Signal.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "platform/dialogue/Response.h"
+#include "roleplay/ResponseIndex.h"
+
+#include <optional>
+
+namespace dialogue {
+class DialogueScreenBase;
+class ResponseButton;
+} // namespace dialogue
+
+// What the role-plays' answer buttons share: the runtime's response button on the same object
+// gives the answer and the dialogue screen it goes to; a tap is graded from the answer's
+// "Response Score" and, unless the grade is invalid, shown and handed to that screen.
+class AnswerButtonBase : public engine::Component {
+public:
+    using ResponseIndex = roleplay::ResponseIndex;
+
+    engine::Ref<engine::Button> _responeButton;
+    engine::Ref<engine::Graphic> _responseRadioBorder;
+    engine::Ref<engine::Graphic> _responseRadioFill;
+    engine::Ref<engine::Graphic> _responseButtonImage;
+
+    virtual void OnResponseSelected() = 0;
+
+    const dialogue::Response& response() const { return _response; }
+    dialogue::DialogueScreenBase* target() const { return _target.Get(); }
+
+protected:
+    void Start() override;
+
+    // The look a tap confirms with: an empty grade looks like "A"; none for any other text, which
+    // is logged and ignored.
+    std::optional<roleplay::ResponseIndex> PickedGrade();
+    // Hands the answer to the target's dialogue screen.
+    void SubmitPick();
+
+    engine::Ref<dialogue::ResponseButton> _responseController;
+    engine::Ref<dialogue::DialogueScreenBase> _target;
+    dialogue::Response _response;
+
+private:
+    void TakeAnswer();
+
+    engine::Connection _tapped;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Signal.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "model/records/GameScore.h"
+#include "platform/dialogue/IConversationEndListener.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct GameData;
+class RoleplayConversationControllerV2;
+class RoleplayEntryPresenterV2;
+class ScenarioBadgesAsset;
+
+namespace engine {
+class GameObject;
+}
+
+// The root presenter of the session role-play's scene: it keeps the score records the dialogue
+// screen makes, and when the conversation ends it scores what was never reached, stamps the
+// records with the play's percentage and pass flag and hands them to the session. The pause popup
+// leaves the role-play without submitting anything.
+class RoleplayPresenterV2 : public engine::Component, public dialogue::IConversationEndListener {
+public:
+    static constexpr const char* kTAG = "RoleplayPresenterV2";
+    static constexpr int kSkillId = 0;
+
+    engine::Ref<RoleplayEntryPresenterV2> _dialogueUI;
+    engine::Ref<RoleplayConversationControllerV2> _roleplayConversationController;
+    engine::Ref<engine::GameObject> _gamePausePopup;
+    engine::Ref<engine::Button> _gamePauseQuitButton;
+    engine::Ref<engine::Button> _gamePauseResumeButton;
+    engine::Ref<engine::Button> _closeButton;
+    engine::Ref<engine::Image> _foreGround;
+    engine::Ref<engine::Image> _background;
+    std::shared_ptr<const ScenarioBadgesAsset> _badgeDataReference;
+    // Until the briefing screens start the conversation at their end, the scene's start does, and
+    // the end of the conversation returns to "Main" once the records are handed over.
+    bool _startConversationAtStart{false};
+    bool _returnToMainAfterSubmit{false};
+
+    bool IsCheatMode() const { return _isCheatMode; }
+    engine::Image* ForeGround() const { return _foreGround.Get(); }
+    engine::Image* Background() const { return _background.Get(); }
+    int PercentComplete() const { return _percentComplete; }
+    const std::vector<GameScore>& GameScores() const { return _gameScores; }
+
+    void LoadGameData();
+    void FillRoleplayAssets();
+    void RecordGameScore(const std::string& contentfulId, int skillId, int rawScore, int maxPossibleRawScore,
+                         const std::optional<std::string>& skillContenfulId);
+    void OnConversationEnd(engine::Transform* actor) override;
+    void OnSubmitScore();
+    void OnNextGame();
+    void OnCloseGame();
+    void OnQuitGame();
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void ShowPausePopup(bool show);
+    void LeaveForMain();
+
+    std::shared_ptr<GameData> _gameData;
+    bool _isCheatMode{false};
+    int _percentComplete{0};
+    std::vector<GameScore> _gameScores;
+    bool _leaving{false};
+    std::vector<engine::Connection> _buttons;
+};

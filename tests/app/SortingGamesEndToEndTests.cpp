@@ -1,0 +1,92 @@
+// The sorting and ranking games of the foundation trainee's first module, played through the
+// console from their tiles to "Main", with the plays' records on the backend. The trainee reads
+// Chinese: 培训 Training, 集 Episode, 开始 Go, 提交 Submit, 继续 Continue.
+#include "tests/app/VoxlaBinaryTest.h"
+
+namespace {
+
+// From the start to the tile's game scene, with its objective screen passed.
+std::string ToGame(const std::string& episode, const std::string& tile, const std::string& scene)
+{
+    std::string pages = episode == "3" ? "swipe left\nwait 1\nswipe left\nwait 1\n" : "swipe left\nwait 1\n";
+    return "wait-until essential 60\n"
+           "wait 2\n"
+           "tap \"培训\"\n"
+           "wait-until text \"Foundations One\" 20\n"
+           "wait 1\n"
+           "tap \"Foundations One\"\n"
+           "wait-until all 60\n"
+           "wait 1\n" +
+           pages + "tap \"集 " + episode + "\"\n" + "wait 1\n" + "tap \"" + tile + "\"\n" +
+           "wait-until scene " + scene + " 10\n" + "wait-until text \"开始\" 5\n" + "wait 1\n" +
+           "tap \"开始\"\n";
+}
+
+// The end of a play: the result screen's Continue, back on "Main".
+const char* kToMain = "wait-until text \"继续\" 10\n"
+                      "screen\n"
+                      "tap \"继续\"\n"
+                      "wait-until scene Main 10\n"
+                      "quit\n";
+
+class SortingGames : public VoxlaBinary {
+protected:
+    // Plays the script as the foundation trainee against a backend in this process; the records
+    // the play posted.
+    std::vector<nlohmann::json> Play(const std::string& name, const std::string& script, RunResult& run)
+    {
+        devserver::DevServer server;
+        server.Start(0);
+        devserver::LocalBackend::Options options;
+        options.trainee = "dev-trainee-zh";
+        auto backend = devserver::LocalBackend::Install(server, options);
+        std::string configFile = LocalBackendConfig(server, *backend);
+        std::string path = Write(name, script);
+        run = Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + path + "'");
+        server.Stop();
+        return backend->progress().Scores(backend->TraineeId());
+    }
+};
+
+} // namespace
+
+TEST_F(SortingGames, RankingAIsPlayedByDraggingItemsOntoTheirPlacesAndSubmitting)
+{
+    // The items are numbered 4 to 7 from the top, whatever texts the shuffle dealt them; each drag
+    // puts the text that belongs at a place onto that place.
+    RunResult run;
+    auto scores = Play("ranking-a.txt",
+                       ToGame("3", "Rank the steps", "RankingA") +
+                           "wait-until text \"Order the sales steps\" 5\n"
+                           "screen\n"
+                           "drag \"Prepare\" 4\n"
+                           "drag \"Ask\" 5\n"
+                           "drag \"Close\" 6\n"
+                           "screen\n"
+                           "tap \"提交\"\n"
+                           "wait-until text \"Order the phone call\" 5\n"
+                           "drag \"Listen\" 4\n"
+                           "drag \"Greet\" 5\n"
+                           "drag \"Answer\" 6\n"
+                           "tap \"提交\"\n" +
+                           kToMain,
+                       run);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[4] target \"Prepare\""), std::string::npos) << "the first place's number\n"
+                                                                            << run.output;
+    EXPECT_NE(run.output.find("[7] target \"Follow up\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"75%\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"ORDER THE PHONE CALL\""), std::string::npos) << "one block per question";
+    EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
+    ASSERT_EQ(scores.size(), 2u) << run.output;
+    std::vector<int> raw;
+    for (const auto& score : scores) {
+        EXPECT_EQ(score["GameID"], 2008);
+        EXPECT_EQ(score["MaxPossibleRawScore"], 4);
+        EXPECT_EQ(score["CompletedAsPercent"], 75);
+        EXPECT_EQ(score["GameCompletedTime"], scores[0]["GameCompletedTime"]);
+        raw.push_back(score["RawScore"]);
+    }
+    EXPECT_EQ(raw, (std::vector<int>{4, 2}));
+    EXPECT_EQ(scores[1]["GameContentfulId"], "f-rka-q2");
+}

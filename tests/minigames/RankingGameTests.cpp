@@ -1,0 +1,196 @@
+// The two ranking games played from their tiles: dealing, dragging into order, judging, the result
+// lines under each question, the clock and the records.
+#include "engine/ui/Button.h"
+#include "minigames/frame/SortBubbleFeedbackPresenter.h"
+#include "minigames/games/ranking/RankingAPresenter.h"
+#include "minigames/games/ranking/RankingItem.h"
+#include "model/records/FeedbackModel.h"
+#include "model/records/QnARanking.h"
+#include "tests/minigames/QuizGameWorld.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using quiz_test::json;
+using quiz_test::QuizGameWorld;
+using quiz_test::Response;
+
+namespace {
+
+json Ranking(const std::string& id, const std::string& question, const std::vector<std::string>& order)
+{
+    json responses = json::array();
+    for (size_t i = 0; i < order.size(); ++i)
+        responses.push_back(Response(order[i], static_cast<int>(i + 1)));
+    return {{"ContentfulId", id}, {"Question", question}, {"Responses", responses}};
+}
+
+const std::vector<std::string> kSteps{"Greet", "Ask", "Show", "Close"};
+const std::vector<std::string> kReplies{"Listen", "Repeat", "Offer", "Thank"};
+const std::vector<std::string> kCalls{"Dial", "Name", "Reason", "Book"};
+
+std::vector<std::string> Texts(const std::vector<RankingItem*>& items)
+{
+    std::vector<std::string> out;
+    for (auto* item : items)
+        out.push_back(item->Text());
+    return out;
+}
+
+class RankingAWorld : public QuizGameWorld {
+public:
+    explicit RankingAWorld(json questions) : QuizGameWorld("RankingA", "RankingA", questions) {}
+
+    RankingAPresenter* Game() const { return engine::FindObjectOfType<RankingAPresenter>(true); }
+    SortBubbleFeedbackPresenter* Result() const
+    {
+        return engine::FindObjectOfType<SortBubbleFeedbackPresenter>(true);
+    }
+    std::vector<std::string> OnScreen() const { return Texts(Game()->ItemsInOrder()); }
+    // Drags the items into the given order, each onto the item at its place.
+    void Arrange(const std::vector<std::string>& order)
+    {
+        for (size_t p = 0; p < order.size(); ++p) {
+            auto items = Game()->ItemsInOrder();
+            auto found = std::find_if(items.begin(), items.end(),
+                                      [&](RankingItem* item) { return item->Text() == order[p]; });
+            ASSERT_NE(found, items.end()) << order[p];
+            ui().Drag((*found)->gameObject(), items[p]->gameObject(), 6);
+        }
+        ASSERT_EQ(OnScreen(), order);
+    }
+    std::vector<std::string> Lines(const std::string& question) const
+    {
+        std::vector<std::string> out;
+        for (auto& [category, lines] : Result()->CategoryFeedbacks().at(0).categories)
+            if (category == question)
+                for (auto& line : lines.feedbacks)
+                    out.push_back(
+                        (line->selectionResult ? "+" : "-") + line->gameContent->Value().value_or("") +
+                        (line->userSelection->Value() ? " / " + *line->userSelection->Value() : ""));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(RankingA, DealsShuffledTextsJudgesFromTheLastPlaceAndRecordsTheItemsInPlace)
+{
+    RankingAWorld world{
+        json::array({Ranking("a1", "Order the visit", kSteps), Ranking("a2", "Order the replies", kReplies),
+                     Ranking("a3", "Order the call", kCalls)})};
+    ASSERT_TRUE(world.Play());
+    auto* game = world.Game();
+    ASSERT_NE(game, nullptr);
+    auto shown = world.OnScreen();
+    EXPECT_TRUE(std::is_permutation(shown.begin(), shown.end(), kSteps.begin(), kSteps.end()));
+    EXPECT_EQ(world.TextAt("Canvas/GamePlay/Question"), "Order the visit");
+    EXPECT_EQ(game->MaxRawScore(), 12);
+
+    world.Arrange(kSteps);
+    ASSERT_TRUE(world.Tap("Submit"));
+    EXPECT_EQ(world.Lines("Order the visit"),
+              (std::vector<std::string>{"+<b>4</b>. Close", "+<b>3</b>. Show", "+<b>2</b>. Ask",
+                                        "+<b>1</b>. Greet"}));
+    EXPECT_EQ(game->Score(), 4);
+    EXPECT_EQ(game->ItemsInOrder()[0]->StateWord(), "right");
+    EXPECT_FALSE(world.ui().IsInteractable(world.ui().FindByLabel("Submit"))) << "once per question";
+    game->DoSubmit();
+    EXPECT_EQ(game->GameScores().size(), 1u);
+    EXPECT_EQ(world.Lines("Order the visit").size(), 4u);
+    world.driver->Advance(0.7);
+    EXPECT_EQ(game->QuestionIndex(), 0) << "the judged items stay for 0.8 s";
+    world.driver->Advance(0.2);
+    ASSERT_EQ(game->QuestionIndex(), 1);
+    EXPECT_TRUE(world.Active("Canvas/GamePlay/RankingList/Item1"));
+    EXPECT_EQ(world.TextAt("Canvas/GamePlay/Round"), "1");
+
+    // Two in place: the first two swapped.
+    world.Arrange({"Repeat", "Listen", "Offer", "Thank"});
+    ASSERT_TRUE(world.Tap("Submit"));
+    EXPECT_EQ(world.Lines("Order the replies"),
+              (std::vector<std::string>{"+<b>4</b>. Thank", "+<b>3</b>. Offer", "-<b>2</b>. Listen / Repeat",
+                                        "-<b>1</b>. Repeat / Listen"}));
+    world.driver->Advance(0.9);
+    // One in place: the other three turned round.
+    world.Arrange({"Dial", "Book", "Name", "Reason"});
+    ASSERT_TRUE(world.Tap("Submit"));
+    world.driver->Advance(0.9);
+    EXPECT_FALSE(world.Showing(MinigameTags::GameFeedbackTag)) << "the end waits 0.75 s";
+    world.driver->Advance(0.8);
+    ASSERT_TRUE(world.Showing(MinigameTags::GameFeedbackTag));
+    EXPECT_EQ(world.TextAt("Canvas/GameFeedback/Percent"), "58%");
+    EXPECT_EQ(world.Result()->Blocks().size(), 3u) << "one block per question";
+
+    ASSERT_TRUE(world.Posted(3));
+    auto scores = world.Scores();
+    std::vector<int> raw;
+    for (auto& score : scores) {
+        EXPECT_EQ(score["MaxPossibleRawScore"], 4);
+        EXPECT_EQ(score["CompletedAsPercent"], 58);
+        raw.push_back(score["RawScore"]);
+    }
+    EXPECT_EQ(raw, (std::vector<int>{4, 2, 1}));
+    EXPECT_EQ(scores[1]["GameContentfulId"], "a2");
+}
+
+TEST(RankingA, NineOfTwelveInPlaceGiveSeventyFive)
+{
+    RankingAWorld world{
+        json::array({Ranking("a1", "Order the visit", kSteps), Ranking("a2", "Order the replies", kReplies),
+                     Ranking("a3", "Order the call", kCalls)})};
+    ASSERT_TRUE(world.Play());
+    for (const auto* order : {&kSteps, &kReplies}) {
+        world.Arrange(*order);
+        ASSERT_TRUE(world.Tap("Submit"));
+        world.driver->Advance(0.9);
+    }
+    world.Arrange({"Dial", "Book", "Name", "Reason"});
+    ASSERT_TRUE(world.Tap("Submit"));
+    world.driver->Advance(1.7);
+    ASSERT_TRUE(world.Posted(3));
+    for (auto& score : world.Scores())
+        EXPECT_EQ(score["CompletedAsPercent"], 75);
+    EXPECT_EQ(world.TextAt("Canvas/GameFeedback/Percent"), "75%");
+}
+
+TEST(RankingA, TimeUpDuringAQuestionLeavesItUnrecordedAndPausesHoldTheClock)
+{
+    RankingAWorld world{json::array(
+        {Ranking("a1", "Order the visit", kSteps), Ranking("a2", "Order the replies", kReplies)})};
+    ASSERT_TRUE(world.Play());
+    auto* game = world.Game();
+    world.Arrange(kSteps);
+    ASSERT_TRUE(world.Tap("Submit"));
+    world.driver->Advance(1.0);
+    ASSERT_TRUE(world.Tap("Exit"));
+    const float held = game->CoolDownTime();
+    world.driver->Advance(30);
+    EXPECT_FLOAT_EQ(game->CoolDownTime(), held) << "the pause popup holds the clock";
+    ASSERT_TRUE(world.Tap("Resume"));
+    world.driver->Advance(180);
+    ASSERT_TRUE(world.Showing(MinigameTags::TimeOverPopupTag));
+    EXPECT_FALSE(game->IsClockRunning());
+    ASSERT_TRUE(world.Tap("See results"));
+    world.driver->Advance(0.1);
+    ASSERT_TRUE(world.Showing(MinigameTags::GameFeedbackTag));
+    ASSERT_TRUE(world.Posted(1));
+    world.driver->Advance(1);
+    auto scores = world.Scores();
+    ASSERT_EQ(scores.size(), 1u) << "the second question was never submitted";
+    EXPECT_EQ(scores[0]["GameContentfulId"], "a1");
+    EXPECT_EQ(scores[0]["CompletedAsPercent"], 50);
+}
+
+TEST(RankingA, QuestionsWithAnotherNumberOfResponsesAreSkipped)
+{
+    RankingAWorld world{json::array({Ranking("short", "Three only", {"A", "B", "C"}),
+                                     Ranking("a1", "Order the visit", kSteps),
+                                     Ranking("long", "Five", {"A", "B", "C", "D", "E"})})};
+    ASSERT_TRUE(world.Play());
+    auto* game = world.Game();
+    EXPECT_EQ(game->MaxRawScore(), 4);
+    EXPECT_EQ(game->CurrentQuestion()->ContentfulId, "a1");
+    EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Warning, "skipped the question short"));
+    EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Warning, "skipped the question long"));
+}
