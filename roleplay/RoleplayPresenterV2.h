@@ -45,7 +45,9 @@ public:
     bool _startConversationAtStart{false};
     bool _returnToMainAfterSubmit{false};
 
+    // Set by the hidden debug switch: the answers then keep the project's order.
     bool IsCheatMode() const { return _isCheatMode; }
+    void SetCheatMode(bool on) { _isCheatMode = on; }
     engine::Image* ForeGround() const { return _foreGround.Get(); }
     engine::Image* Background() const { return _background.Get(); }
     int PercentComplete() const { return _percentComplete; }

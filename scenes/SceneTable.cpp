@@ -73,10 +73,15 @@ void BuildStart(const SceneSetup& setup)
 void BuildLogin(const SceneSetup& setup)
 {
     EnsureEventSystem();
-    GameObject::Create("LoginWebView")->AddComponent<LoginWebView>()->userMetadataClaimKey =
-        setup.userMetadataClaimKey;
+    auto* login = GameObject::Create("LoginWebView")->AddComponent<LoginWebView>();
+    login->userMetadataClaimKey = setup.userMetadataClaimKey;
     LoadingOverlay::Build();
     ConnectionPopup();
+    // The sign-in screen's own failures: the reason and a retry.
+    auto error = RetryPopupLayout::Build("SignInError", "");
+    login->_errorGroup = error.group;
+    login->_errorText = error.message;
+    login->_retryButton = error.button;
 }
 
 void BuildMain()

@@ -158,4 +158,21 @@ Status File::Delete(std::string_view path)
     return Status::Ok();
 }
 
+Status File::Empty(std::string_view path)
+{
+    int fd = ::open(std::string{path}.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Status::Fail(Reason("Cannot open", path));
+    struct stat info {};
+    bool emptied = ::fstat(fd, &info) == 0;
+    if (emptied && !S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        emptied = false;
+    }
+    emptied = emptied && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+    auto reason = emptied ? std::string{} : Reason("Cannot empty", path);
+    ::close(fd);
+    return emptied ? Status::Ok() : Status::Fail(reason);
+}
+
 } // namespace platform

@@ -35,6 +35,10 @@ public:
 
     // Deleting a missing file succeeds: the caller wanted it gone.
     static Status Delete(std::string_view path);
+    // Cuts an existing regular file to no bytes, in place (a link is not followed, nothing is
+    // created): what is left of a file that could not be deleted from a folder that cannot be
+    // written.
+    static Status Empty(std::string_view path);
 };
 
 } // namespace platform

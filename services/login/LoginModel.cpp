@@ -56,11 +56,17 @@ void LoginModel::Load()
     RegionCode = std::move(read.RegionCode);
 }
 
-void LoginModel::Clear()
+Status LoginModel::Clear()
 {
     AccessToken.clear();
     RefreshToken.clear();
     RegionCode.clear();
-    if (auto status = platform::File::Delete(FilePath()); !status)
+    const std::string path = FilePath();
+    auto status = platform::File::Delete(path);
+    if (!status) {
         engine::Debug::LogError("Cannot delete the token file: " + status.error());
+        if (auto emptied = platform::File::Empty(path); !emptied)
+            engine::Debug::LogError("The token file cannot be emptied either: " + emptied.error());
+    }
+    return status;
 }

@@ -24,8 +24,10 @@ public:
     // Takes the file's values. Without a file the tokens become empty and the region stays; a
     // file that cannot be read counts as no tokens and is removed.
     void Load();
-    // Empties the three values and deletes the file.
-    void Clear();
+    // Empties the three values and deletes the file. A file that cannot be deleted (a folder that
+    // cannot be written) is emptied in place where it can be, so no token outlives the sign-out on
+    // disk; the deletion's failure is returned either way.
+    platform::Status Clear();
 
     VOXLA_RECORD(LoginModel, VOXLA_FIELD(AccessToken), VOXLA_FIELD(RefreshToken), VOXLA_FIELD(RegionCode))
 };

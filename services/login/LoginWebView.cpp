@@ -6,6 +6,10 @@
 #include "engine/Lifetime.h"
 #include "engine/SceneManager.h"
 #include "engine/rx/Errors.h"
+#include "engine/rx/FrameStreams.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "foundation/web/WebError.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -15,6 +19,7 @@
 #include "services/login/ports/ISignInSession.h"
 #include "services/scenes/SceneNames.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -58,11 +63,105 @@ void LoginWebView::Start()
         session->ClearUserCachedData();
     }
 
+    engine::Ref<LoginWebView> self(this);
+    if (auto* button = _retryButton.Get())
+        _retryClicks = button->clicked().Connect([self] {
+            if (self)
+                self->OnTapToRetry();
+        });
+    HideError();
+    SignInFromStoredTokens();
+}
+
+void LoginWebView::OnDestroy()
+{
+    _retryClicks.Disconnect();
+    _automaticRetry.Dispose();
+}
+
+void LoginWebView::SignInFromStoredTokens()
+{
     if (!LoadRefreshToken().empty()) {
         GetAccessToken();
         return;
     }
+    ApiService* api = ApiService::Instance();
+    if (api && !api->Tokens().UnremovedTokenFile().empty()) {
+        // Signing in again would leave the signed-out tokens on disk for the next start to read.
+        const std::string reason = api->Tokens().UnremovedTokenFile();
+        engine::Debug::LogError(
+            LogTag + ": sign-in stops, the token file of the last sign-out cannot be removed: " + reason,
+            this);
+        engine::Ref<LoginWebView> self(this);
+        ShowError("Signed out, but the token file cannot be removed (" + reason +
+                      "). Sign-in stops until the data folder can be written; then tap Retry.",
+                  [self] {
+                      if (self)
+                          self->SignInFromStoredTokens();
+                  });
+        return;
+    }
     ShowSignInPage();
+}
+
+double LoginWebView::RetryDelay(int failures)
+{
+    double wait = kFirstRetrySeconds;
+    for (int i = 1; i < failures && wait < kLongestRetrySeconds; ++i)
+        wait *= 2;
+    return std::min(wait, kLongestRetrySeconds);
+}
+
+void LoginWebView::ShowError(const std::string& message, std::function<void()> retry)
+{
+    _retry = std::move(retry);
+    if (auto* text = _errorText.Get())
+        text->SetText(message);
+    if (auto* group = _errorGroup.Get()) {
+        group->SetAlpha(1);
+        group->SetInteractable(true);
+        group->SetBlocksRaycasts(true);
+    }
+}
+
+void LoginWebView::HideError()
+{
+    _retry = nullptr;
+    _automaticRetry.Dispose();
+    _automaticRetry = {};
+    if (auto* group = _errorGroup.Get()) {
+        group->SetAlpha(0);
+        group->SetInteractable(false);
+        group->SetBlocksRaycasts(false);
+    }
+}
+
+void LoginWebView::OnTapToRetry()
+{
+    auto retry = std::move(_retry);
+    HideError();
+    if (retry)
+        retry();
+}
+
+void LoginWebView::SignInFailed(const std::string& reason)
+{
+    CloseSignInPage();
+    ++_failures;
+    const double wait = RetryDelay(_failures);
+    const std::string seconds = std::to_string(static_cast<int>(wait));
+    engine::Debug::LogWarning(LogTag + ": " + reason + "; the sign-in page shows again in " + seconds + " s",
+                              this);
+    engine::Ref<LoginWebView> self(this);
+    ShowError("Sign-in failed: " + reason + ". It is tried again in " + seconds + " s; tap Retry to try now.",
+              [self] {
+                  if (self)
+                      self->ShowSignInPage();
+              });
+    _automaticRetry = engine::rx::Timer(wait).SubscribeUntilDestroy(this, [self](int64_t) {
+        if (self)
+            self->OnTapToRetry();
+    });
 }
 
 void LoginWebView::ShowSignInPage()
@@ -211,12 +310,16 @@ void LoginWebView::ExchangeCode(const std::string& code)
     engine::Ref<LoginWebView> self(this);
     auto fail = [self](std::exception_ptr error) {
         if (self)
-            self->CodeSignInFailed(error);
+            self->CodeSignInFailed("the code exchange", error);
+    };
+    auto userInfoFailed = [self](std::exception_ptr error) {
+        if (self)
+            self->CodeSignInFailed("the user information", error);
     };
     api->GetAccessTokenAndRefreshToken(code, _codeVerifier)
         .SubscribeUntilDestroy(
             this,
-            [self, fail](const std::string& text) {
+            [self, fail, userInfoFailed](const std::string& text) {
                 if (!self)
                     return;
                 const TokenAnswer answer = TokenAnswer::Read(text);
@@ -246,20 +349,26 @@ void LoginWebView::ExchangeCode(const std::string& code)
                         engine::Debug::Log("Region code = " + region, self.Get());
                         self->Complete(access, refresh, region);
                     },
-                    fail);
+                    userInfoFailed);
             },
             fail);
 }
 
-void LoginWebView::CodeSignInFailed(std::exception_ptr error)
+void LoginWebView::CodeSignInFailed(const std::string& step, std::exception_ptr error)
 {
-    if (auto web = engine::rx::ErrorAs<WebError>(error))
+    std::string reason;
+    if (auto web = engine::rx::ErrorAs<WebError>(error)) {
         engine::Debug::LogError(web->ErrorDetail, this);
-    else
+        reason = web->StatusCode == 0
+                     ? step + " got no answer"
+                     : step + " was refused (status " + std::to_string(web->StatusCode) + ")";
+    } else {
         engine::Debug::LogError(engine::rx::ErrorMessage(error), this);
+        reason = step + " gave an answer that cannot be used";
+    }
     engine::Debug::LogError("Can not get token from code, re open login scene", this);
-    if (ISignInSession* session = Session())
-        session->OnUserLoggedOut();
+    // Nothing was stored yet: no sign-out, whose fresh page would sign in again at once.
+    SignInFailed(reason);
 }
 
 void LoginWebView::SaveLoginToken(const std::string& accessToken, const std::string& refreshToken,
@@ -280,10 +389,9 @@ void LoginWebView::Complete(const std::string& accessToken, const std::string& r
     try {
         SaveLoginToken(accessToken, refreshToken, regionCode);
     } catch (const std::exception& e) {
-        // Stopping here would leave the trainee on a blank screen: sign out to the sign-in page.
+        // Stopping here would leave the trainee on a blank screen: the error panel offers a retry.
         engine::Debug::LogError(LogTag + ": " + e.what(), this);
-        if (ISignInSession* session = Session())
-            session->OnUserLoggedOut();
+        SignInFailed("the identity service sent no tokens");
         return;
     }
     EnterSession();

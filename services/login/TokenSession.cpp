@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/rx/Errors.h"
 #include "foundation/web/WebError.h"
+#include "platform/files/File.h"
 #include "services/login/TokenAnswer.h"
 
 #include <stdexcept>
@@ -23,6 +24,16 @@ void TokenSession::NewGeneration()
 
 void TokenSession::Load()
 {
+    if (!_unremoved.empty()) {
+        // The file holds the tokens of a sign-out: read back, they would sign the trainee in again.
+        if (auto status = platform::File::Delete(LoginModel::FilePath()); !status) {
+            _unremoved = status.error();
+            _record.AccessToken.clear();
+            _record.RefreshToken.clear();
+            return;
+        }
+        _unremoved.clear();
+    }
     _record.Load();
 }
 
@@ -31,7 +42,10 @@ Status TokenSession::SignIn(std::string accessToken, std::string refreshToken, s
     if (accessToken.empty() || refreshToken.empty())
         return Status::Fail("Refresh Token or Access Token cannot be null");
     NewGeneration();
-    return _record.Save(std::move(accessToken), std::move(refreshToken), std::move(regionCode));
+    auto status = _record.Save(std::move(accessToken), std::move(refreshToken), std::move(regionCode));
+    if (status)
+        _unremoved.clear(); // the new file took the old one's place
+    return status;
 }
 
 Status TokenSession::SaveAgain()
@@ -39,10 +53,12 @@ Status TokenSession::SaveAgain()
     return _record.Save(_record.AccessToken, _record.RefreshToken, _record.RegionCode);
 }
 
-void TokenSession::Clear()
+Status TokenSession::Clear()
 {
     NewGeneration();
-    _record.Clear();
+    auto status = _record.Clear();
+    _unremoved = status ? std::string{} : status.error();
+    return status;
 }
 
 void TokenSession::Renew(RenewalDone done)

@@ -40,7 +40,8 @@ public:
     const std::string& RegionCode() const { return _record.RegionCode; }
     const LoginModel& Record() const { return _record; }
 
-    // Takes the token file's values (LoginModel::Load).
+    // Takes the token file's values (LoginModel::Load). A file the last sign-out could not remove
+    // is removed now instead; while it cannot be, it is not read and the tokens stay empty.
     void Load();
     // A completed sign-in: stores the three values and writes the file. Refuses an empty token
     // and keeps the values held then. A renewal under way is dropped.
@@ -48,8 +49,11 @@ public:
     // Writes the file again with the values held (after the caches were cleared).
     platform::Status SaveAgain();
     // The sign-out: forgets the three values, deletes the file and drops a renewal under way
-    // (its waiters are not called).
-    void Clear();
+    // (its waiters are not called). Returns the deletion's failure, also kept until the file is
+    // gone (UnremovedTokenFile).
+    platform::Status Clear();
+    // Why the token file a sign-out left behind cannot be removed; empty when there is none.
+    const std::string& UnremovedTokenFile() const { return _unremoved; }
     // Holds an access token in memory only, for callers that bring a token of their own.
     void SetAccessToken(std::string token) { _record.AccessToken = std::move(token); }
 
@@ -73,6 +77,7 @@ private:
                 std::exception_ptr error);
 
     LoginModel _record{};
+    std::string _unremoved{};
     uint64_t _generation{0};
     bool _renewing{false};
     std::vector<RenewalDone> _waiters;

@@ -14,9 +14,10 @@ using session_ports::FailureSource;
 
 namespace {
 
-// Kinds only an archive transfer reports; a bad answer with a status is a transfer's wrong range
-// or length.
-bool IsTransferFailure(const model::DownloadFailure& failure)
+// Failures of what arrived rather than of who asked: the kinds only an archive transfer reports,
+// and an answer that cannot be read (a transfer's wrong range or length, or a malformed badges,
+// tasks or performance answer). They are offered again; only a refused credential signs out.
+bool IsContentFailure(const model::DownloadFailure& failure)
 {
     switch (failure.kind) {
     case DownloadFailureKind::Aborted:
@@ -24,9 +25,8 @@ bool IsTransferFailure(const model::DownloadFailure& failure)
     case DownloadFailureKind::Extraction:
     case DownloadFailureKind::LocalFile:
     case DownloadFailureKind::RefusedUrl:
-        return true;
     case DownloadFailureKind::BadAnswer:
-        return failure.statusCode != 0;
+        return true;
     case DownloadFailureKind::Connection:
     case DownloadFailureKind::HttpStatus:
         return false;
@@ -59,7 +59,7 @@ PersistentServicePorts::RoutedFailure PersistentServicePorts::Classify(FailureSo
     // their cause, and offers each again; its guideline files fail as status-0 web errors, which
     // the data route would offer again as well. A 401 among them has been taken by the
     // authentication-error route already.
-    const bool content = source == FailureSource::Core || IsTransferFailure(failure);
+    const bool content = source == FailureSource::Core || IsContentFailure(failure);
     // The notes model reports a request that got no answer as a bad answer without status.
     if (source == FailureSource::Notes && failure.kind == DownloadFailureKind::BadAnswer &&
         failure.statusCode == 0) {

@@ -56,10 +56,10 @@ public:
 
     explicit PersistentServicePorts(PersistentService* session);
 
-    // Data downloads (basic information, guideline files, badges, performance, tasks and notes
-    // requests) go to the data route, which signs out on 401 and on failures that are not HTTP
-    // errors; archive and media transfers, and the core model's module content, go to the
-    // content route, which always offers the retry.
+    // HTTP failures of data requests (badges, performance, tasks and notes) go to the data route,
+    // which signs out on 401 and offers the retry otherwise; answers that cannot be read, archive
+    // and media transfers, and every failure of the core model go to the content route, which
+    // always offers the retry.
     static RoutedFailure Classify(session_ports::FailureSource source, const model::DownloadFailure& failure);
 
     // CoreGameSession

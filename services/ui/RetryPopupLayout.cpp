@@ -14,12 +14,13 @@ RetryPopupLayout::Parts RetryPopupLayout::Build(const std::string& name, const s
     group->SetBlocksRaycasts(false);
     panel->AddComponent<engine::Image>();
     auto* text = UiLayout::Centred("Message", panel, {0.5f, 0.55f}, {900, 200});
-    text->AddComponent<engine::Text>()->SetText(message);
+    auto* messageText = text->AddComponent<engine::Text>();
+    messageText->SetText(message);
     auto* retry = UiLayout::Centred("Retry", panel, {0.5f, 0.4f}, {400, 150});
     retry->AddComponent<engine::Image>();
     auto* label = UiLayout::Stretched("Label", retry);
     auto* labelText = label->AddComponent<engine::Text>();
     labelText->SetText("Retry");
     labelText->SetRaycastTarget(false);
-    return {retry->AddComponent<engine::Button>(), group};
+    return {retry->AddComponent<engine::Button>(), group, messageText};
 }

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 
@@ -13,6 +14,7 @@ public:
     struct Parts {
         engine::Button* button{nullptr};
         engine::CanvasGroup* group{nullptr};
+        engine::Text* message{nullptr};
     };
     static Parts Build(const std::string& name, const std::string& message);
 

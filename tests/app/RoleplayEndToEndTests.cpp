@@ -5,7 +5,8 @@
 
 namespace {
 
-// The foundation trainee opens the module and starts the episode's role-play from its banner.
+// The foundation trainee opens the module, closes the notice of the badge the load awarded, and
+// starts the episode's role-play from its banner.
 const char* const kToTheRoleplay = "wait-until essential 60\n"
                                    "wait 2\n"
                                    "tap \"培训\"\n"
@@ -13,7 +14,9 @@ const char* const kToTheRoleplay = "wait-until essential 60\n"
                                    "wait 1\n"
                                    "tap \"Foundations One\"\n"
                                    "wait-until all 60\n"
-                                   "wait 1\n"
+                                   "wait-until text \"您解锁了一枚徽章！\" 30\n"
+                                   "tap \"x\"\n"
+                                   "wait 1.5\n"
                                    "tap \"开始\"\n"
                                    "wait-until scene RoleplayV3 10\n";
 

@@ -12,6 +12,7 @@
 #include "roleplay/RoleplayConversationControllerV2.h"
 #include "services/session/PersistentService.h"
 #include "tests/platform/dialogue/ProjectXml.h"
+#include "tests/roleplay/SessionRoleplayWorld.h"
 
 #include <filesystem>
 #include <fstream>
@@ -51,13 +52,7 @@ public:
         std::ofstream{path} << Project();
         game->XmlChatmapper = std::make_shared<ContentfulAsset>();
         game->XmlChatmapper->filePath = path.string();
-        driver.LoadScene("Services", [this](engine::Scene&) {
-            auto* sessionObject = engine::GameObject::Create("PersistentService");
-            session = sessionObject->AddComponent<PersistentService>();
-            engine::DontDestroyOnLoad(sessionObject);
-        });
-        driver.Step();
-        session->GetCoreGameModel()->SetCurrentTrainingGame(game);
+        session = session_roleplay_test::StartSession(driver, game);
     }
 
     // A role-play scene with the runtime, a dialogue screen and the controller.

@@ -446,3 +446,41 @@ TEST_F(SessionEndToEnd, APilotCompanyWithoutAModuleStopsAfterItsEssentialDataAnd
     platform::Reachability offline(platform::NetworkReachability::NotReachable);
     EXPECT_FALSE(session.SyncUserData());
 }
+
+TEST_F(SessionEndToEnd, AMalformedBadgesTasksOrPerformanceAnswerOffersTheRetryAndNeverSignsOut)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"badges", "/v3/Badges/User", "<html><body>Service unavailable</body></html>"},
+        {"performance", "/v4/Performances/UserPerformances", "{\"OverallScore\":"},
+        {"tasks", "/v4/User/" + std::string(devserver::SampleWorld::kUserId) + "/Tasks", "[{\"TaskId\": }]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionWorld one;
+        one.SetCompany("ShowMissions", true);
+        one.server.InjectFault("GET", c.path, devserver::Fault{.status = 200, .body = c.body, .times = 1});
+        // Three whole sign-ins and loads: generous waits for a busy machine.
+        one.StartRun();
+        ASSERT_TRUE(one.Drive([&] { return one.ActiveScene() == "Main"; }, 60));
+        // Held by a handle: a sign-out would take the popup away with its scene.
+        engine::Ref<RetryDownloadPopup> popup(engine::FindObjectOfType<RetryDownloadPopup>());
+        ASSERT_TRUE(popup);
+        ASSERT_TRUE(one.Drive(
+            [&] { return popup && popup->HasRetry() && popup->_retryPopupCanvasGroup->alpha() == 1; }, 60));
+        one.Settle();
+        EXPECT_EQ(one.ActiveScene(), "Main");
+        EXPECT_TRUE(std::filesystem::exists(one.TokenFile())) << "still signed in";
+        EXPECT_EQ(one.Count("GET", "/authorize"), 1u) << "no sign-out sent the trainee to the sign-in page";
+        EXPECT_EQ(one.Count("GET", c.path), 1u) << "nothing is asked again before the retry";
+
+        engine::testing::UiDriver ui(*one.driver);
+        ASSERT_TRUE(ui.Tap("RetryDownloadPopup/Popup/Retry"));
+        ASSERT_TRUE(one.DriveUntilAllLoaded(60));
+        EXPECT_EQ(one.Count("GET", c.path), 2u);
+    }
+}

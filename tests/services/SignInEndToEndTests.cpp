@@ -1,10 +1,21 @@
+#include "engine/Time.h"
+#include "engine/testing/UiDriver.h"
+#include "engine/ui/Text.h"
 #include "platform/crypto/Crypto.h"
+#include "platform/http/HttpClient.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/webview/WebView.h"
 #include "services/ApiService.h"
 #include "services/login/LoginWebView.h"
 #include "tests/services/SignInTestSupport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <optional>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using signin_test::SignInWorld;
 
@@ -270,6 +281,221 @@ TEST_F(SignInEndToEnd, WhateverStopsTheSignInPageTheConnectionPopupsRetryShowsIt
         EXPECT_EQ(world.popupShown, 1);
         EXPECT_EQ(world.Count("GET", "/authorize"), authorizes + 2) << "the retry showed the page again";
         world.popupShown = 0;
+        extraSecrets.push_back(world.TokenFileJson()["AccessToken"].get<std::string>());
+        extraSecrets.push_back(world.TokenFileJson()["RefreshToken"].get<std::string>());
+    }
+}
+
+namespace {
+
+// Runs the app for `seconds` of its own time in frames of 50 ms, the network polled between them.
+void RunFor(engine::testing::TestDriver& driver, double seconds)
+{
+    for (double t = 0; t < seconds; t += 0.05) {
+        platform::http::HttpClient::Current().Poll(2);
+        driver.Step(0.05);
+    }
+}
+
+std::string SignInErrorText()
+{
+    auto* login = engine::FindObjectOfType<LoginWebView>();
+    return login && login->_errorText ? login->_errorText->text() : std::string();
+}
+
+// A folder that refuses new and removed entries (as a read-only data folder does), or a file that
+// refuses writes. Modes stop everyone but root; for root the immutable flag stands in. ok() is
+// false where neither works.
+class Unwritable {
+public:
+    Unwritable(std::string path, bool folder) : _path(std::move(path)), _folder(folder)
+    {
+        ::chmod(_path.c_str(), _folder ? 0500 : 0400);
+        if (Writable())
+            _immutable = SetImmutable(true);
+        _ok = !Writable();
+    }
+    ~Unwritable() { Restore(); }
+    Unwritable(const Unwritable&) = delete;
+    Unwritable& operator=(const Unwritable&) = delete;
+
+    bool ok() const { return _ok; }
+    void Restore()
+    {
+        if (_immutable)
+            SetImmutable(false);
+        _immutable = false;
+        ::chmod(_path.c_str(), _folder ? 0755 : 0600);
+    }
+
+private:
+    bool SetImmutable(bool on) const
+    {
+        int fd = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (set) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return set;
+    }
+    bool Writable() const
+    {
+        if (!_folder) {
+            int fd = ::open(_path.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            return fd >= 0;
+        }
+        const std::string probe = _path + "/.probe";
+        int fd = ::open(probe.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return true;
+    }
+
+    std::string _path;
+    bool _folder;
+    bool _immutable{false};
+    bool _ok{false};
+};
+
+} // namespace
+
+TEST_F(SignInEndToEnd, AFailedSignInAfterThePageShowsWhyAndRetriesWithABackOffInsteadOfSigningOut)
+{
+    struct Case {
+        const char* name;
+        const char* method;
+        const char* path;
+        devserver::Fault fault;
+        const char* appSecret;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a refused exchange", "POST", "/oauth/token",
+         devserver::Fault{.status = 400, .body = R"({"error":"invalid_grant"})"}, "",
+         "the code exchange was refused (status 400)"},
+        {"a malformed answer", "POST", "/oauth/token",
+         devserver::Fault{.status = 200, .body = "{\"access_token\":"}, "",
+         "the code exchange gave an answer that cannot be used"},
+        {"an HTML answer", "POST", "/oauth/token",
+         devserver::Fault{
+             .status = 200, .body = "<html><body>Sign in</body></html>", .contentType = "text/html"},
+         "", "the code exchange gave an answer that cannot be used"},
+        {"an empty answer", "POST", "/oauth/token", devserver::Fault{.status = 200, .body = ""}, "",
+         "the code exchange gave an answer that cannot be used"},
+        {"an answer without tokens", "POST", "/oauth/token",
+         devserver::Fault{.status = 200, .body = R"({"token_type":"Bearer","expires_in":3600})"}, "",
+         "the code exchange gave an answer that cannot be used"},
+        {"a failing user information", "GET", "/userinfo", devserver::Fault{.status = 500, .body = "busy"},
+         "", "the user information was refused (status 500)"},
+        {"a wrong client secret",
+         nullptr,
+         nullptr,
+         {},
+         "not-the-client-secret",
+         "the code exchange was refused (status 401)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(world.TokenFile());
+        world.server.ClearFaults();
+        world.server.ClearRequests();
+        if (c.path)
+            world.server.InjectFault(c.method, c.path, c.fault);
+        world.appClientSecret = c.appSecret;
+        auto& driver = world.StartRun();
+        // The app's own time at which each showing of the page reached the identity service.
+        std::vector<double> shown;
+        for (double t = 0; t < 90 && shown.size() < 5; t += 0.05) {
+            platform::http::HttpClient::Current().Poll(2);
+            driver.Step(0.05);
+            while (shown.size() < world.Count("GET", "/authorize"))
+                shown.push_back(engine::Time::timeAsDouble());
+        }
+        // Shown at start, then again 1, 2, 4 and 8 s after each failure (less the frames it takes to
+        // notice an arrival), never at once.
+        ASSERT_EQ(shown.size(), 5u) << "the retry runs by itself";
+        for (size_t i = 1; i < shown.size(); ++i)
+            EXPECT_GE(shown[i] - shown[i - 1], LoginWebView::RetryDelay(static_cast<int>(i)) - 0.5) << i;
+        const size_t pages = shown.size();
+        EXPECT_EQ(world.ActiveScene(), "Login");
+        auto* login = engine::FindObjectOfType<LoginWebView>();
+        ASSERT_NE(login, nullptr);
+        ASSERT_TRUE(world.RunUntil([&] { return login->IsShowingError(); }));
+        EXPECT_EQ(world.Count("GET", "/authorize"), pages);
+        EXPECT_NE(SignInErrorText().find(std::string("Sign-in failed: ") + c.reason), std::string::npos)
+            << SignInErrorText();
+        EXPECT_TRUE(platform::PlayerPrefs::HasKey(LoginWebView::VersionKey)) << "no sign-out reset ran";
+        EXPECT_FALSE(std::filesystem::exists(world.TokenFile()));
+        for (const auto& r : world.server.Requests("GET", "/userinfo"))
+            if (auto h = r.Header("Authorization"))
+                extraSecrets.push_back(h->substr(7));
+        if (!c.path)
+            continue;
+        // Once the identity service answers again, the retry tapped signs in at once.
+        world.server.ClearFaults();
+        engine::testing::UiDriver ui(driver);
+        ASSERT_TRUE(ui.Tap("SignInError/Popup/Retry"));
+        ASSERT_TRUE(world.RunUntilScene("Main"));
+        EXPECT_EQ(world.Count("GET", "/authorize"), pages + 1);
+        extraSecrets.push_back(world.TokenFileJson()["AccessToken"].get<std::string>());
+        extraSecrets.push_back(world.TokenFileJson()["RefreshToken"].get<std::string>());
+    }
+}
+
+TEST(SignInRetryDelay, DoublesFromOneSecondAndStopsAtAMinute)
+{
+    const std::pair<int, double> cases[] = {{1, 1}, {2, 2}, {3, 4}, {6, 32}, {7, 60}, {8, 60}, {1000, 60}};
+    for (auto [failures, seconds] : cases)
+        EXPECT_EQ(LoginWebView::RetryDelay(failures), seconds) << failures;
+}
+
+TEST_F(SignInEndToEnd, ASignOutThatCannotRemoveTheTokenFileStopsWithAClearErrorInsteadOfReadingItBack)
+{
+    extraSecrets.insert(extraSecrets.end(), {"old-access", "dead-refresh-token"});
+    for (bool fileTooCannotBeWritten : {false, true}) {
+        SCOPED_TRACE(fileTooCannotBeWritten ? "the file cannot be written either"
+                                            : "the folder cannot be written");
+        world.server.ClearRequests();
+        world.WriteTokenFile("old-access", "dead-refresh-token", "en");
+        Unwritable folder(world.DataFolder(), true);
+        std::optional<Unwritable> file;
+        if (fileTooCannotBeWritten)
+            file.emplace(world.TokenFile(), false);
+        if (!folder.ok() || (file && !file->ok()))
+            GTEST_SKIP() << "this machine cannot make a folder or a file unwritable";
+        auto& driver = world.StartRun();
+        RunFor(driver, 5);
+        EXPECT_EQ(world.Count("POST", "/oauth/token"), 1u)
+            << "the refused token is not read back and sent again";
+        EXPECT_EQ(world.Count("GET", "/authorize"), 0u) << "sign-in stops";
+        EXPECT_EQ(world.ActiveScene(), "Login");
+        auto* login = engine::FindObjectOfType<LoginWebView>();
+        ASSERT_NE(login, nullptr);
+        EXPECT_TRUE(login->IsShowingError());
+        EXPECT_NE(SignInErrorText().find("the token file cannot be removed"), std::string::npos)
+            << SignInErrorText();
+        EXPECT_TRUE(ApiService::Instance()->Tokens().RefreshToken().empty()) << "nobody is signed in";
+        if (!fileTooCannotBeWritten) {
+            EXPECT_EQ(std::filesystem::file_size(world.TokenFile()), 0u) << "no token is left on disk";
+        }
+
+        // Once the data folder can be written, the retry removes the file and shows the sign-in page.
+        if (file)
+            file->Restore();
+        folder.Restore();
+        engine::testing::UiDriver ui(driver);
+        ASSERT_TRUE(ui.Tap("SignInError/Popup/Retry"));
+        ASSERT_TRUE(world.RunUntilScene("Main"));
+        EXPECT_EQ(world.Count("GET", "/authorize"), 1u);
         extraSecrets.push_back(world.TokenFileJson()["AccessToken"].get<std::string>());
         extraSecrets.push_back(world.TokenFileJson()["RefreshToken"].get<std::string>());
     }

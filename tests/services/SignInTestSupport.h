@@ -52,8 +52,10 @@ public:
         info.persistentDataPath = DataFolder();
         driver = std::make_unique<engine::testing::TestDriver>(info);
         const auto& o = identity.options();
-        SceneSetup setup{ApiConfiguration::ForLocalServer(server.BaseUrl(), o.clientId, o.clientSecret),
-                         kClaim};
+        SceneSetup setup{
+            ApiConfiguration::ForLocalServer(server.BaseUrl(), o.clientId,
+                                             appClientSecret.empty() ? o.clientSecret : appClientSecret),
+            kClaim};
         setup.api.ArchivePassword = backend->ArchivePassword();
         SceneTable::RegisterScenes(setup);
         engine::SceneManager::LoadScene(SceneNames::Start);
@@ -132,6 +134,8 @@ public:
     devserver::IdentityService& identity;
     platform::testing::TestDevice device;
     std::unique_ptr<engine::testing::TestDriver> driver;
+    // The client secret the app is configured with, when not the identity service's own.
+    std::string appClientSecret;
     std::vector<std::string> logLines;
     int popupShown{0};
     std::function<void()> popupRetry;

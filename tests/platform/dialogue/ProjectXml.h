@@ -12,6 +12,7 @@ public:
         int id{0};
         std::string title;
         int actor{1};
+        int conversant{2};
         std::string text;
         std::vector<std::pair<int, int>> links; // (conversation, entry)
         bool root{false};
@@ -29,6 +30,7 @@ public:
         Entry& Priority(std::string p) { return priority = std::move(p), *this; }
         Entry& Script(std::string s) { return script = std::move(s), *this; }
         Entry& Say(std::string t) { return text = std::move(t), *this; }
+        Entry& To(int c) { return conversant = c, *this; }
         Entry& With(const std::string& title, std::string value)
         {
             return fields[title] = std::move(value), *this;
@@ -65,7 +67,7 @@ public:
                    "\" FalseCondtionAction=\"" + (e.passthrough ? "Passthrough" : "Block") +
                    "\" ConditionPriority=\"" + (e.priority.empty() ? "Normal" : e.priority) + "\"><Fields>" +
                    Field("Title", e.title) + Field("Actor", std::to_string(e.actor)) +
-                   Field("Conversant", "2") + Field("Dialogue Text", e.text);
+                   Field("Conversant", std::to_string(e.conversant)) + Field("Dialogue Text", e.text);
             for (const auto& [name, value] : e.fields)
                 out += Field(name, value);
             out += "</Fields><OutgoingLinks>";
