@@ -6,10 +6,13 @@
 #include "minigames/games/fillblank/FillInTheBlankScene.h"
 #include "minigames/games/fourtile/MultipleChoiceBScene.h"
 #include "minigames/games/listening/ListeningScene.h"
+#include "minigames/games/matching/MatchingScene.h"
 #include "minigames/games/multiplechoice/MultipleChoiceScene.h"
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
 #include "minigames/games/ranking/RankingAScene.h"
+#include "minigames/games/ranking/RankingBScene.h"
 #include "minigames/games/selectall/SelectAllScene.h"
+#include "minigames/games/swipe/SortingSwipeScene.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
 #include "training/TrainingEditorData.h"
@@ -29,8 +32,11 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MultipleChoiceBScene::Register();
     ListeningScene::Register();
     RankingAScene::Register();
+    RankingBScene::Register();
     SelectAllScene::Register();
     FillInTheBlankScene::Register();
+    SortingSwipeScene::Register();
+    MatchingScene::Register();
     RoleplayV3Scene::Register();
     // The role-play characters are built in code: the staging loads them by cast name.
     if (engine::Resources* resources = engine::Resources::Current())

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UILineRenderer.h"
 #include "platform/webview/WebView.h"
 
 #include <algorithm>
@@ -117,11 +118,18 @@ std::string StateOf(const engine::GameObject* go)
     return {};
 }
 
+// A line being drawn: at least two points.
+const engine::UILineRenderer* DrawnLine(const engine::GameObject* go)
+{
+    auto* line = go->GetComponent<engine::UILineRenderer>();
+    return line && line->enabled() && line->points().size() >= 2 ? line : nullptr;
+}
+
 bool HasVisibleContent(const engine::GameObject* go)
 {
     if (!Visible(go) || ClippedOut(go))
         return false;
-    if (IsPointerTarget(go) || IsDropTarget(go))
+    if (IsPointerTarget(go) || IsDropTarget(go) || DrawnLine(go))
         return true;
     if (go->GetComponent<engine::Selectable>() || go->GetComponent<platform::WebView>())
         return true;
@@ -157,7 +165,8 @@ void ExtrasOf(const engine::GameObject* go, const engine::Text* label, std::stri
         const engine::GameObject* child = go->transform()->GetChild(i)->gameObject();
         if (!HasVisibleContent(child))
             continue;
-        if (auto* t = child->GetComponent<engine::Text>(); t && t != label && t->enabled() && !Clean(t->text()).empty())
+        if (auto* t = child->GetComponent<engine::Text>();
+            t && t != label && t->enabled() && !Clean(t->text()).empty())
             word += Clean(t->text());
         if (auto* image = child->GetComponent<engine::Image>();
             image && image->enabled() && image->type() == engine::Image::Type::Filled)
@@ -319,6 +328,10 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
         out += indent + "web view" + (view->IsShown() ? "" : " (hidden)") + "\n";
         return;
     }
+    if (const auto* line = DrawnLine(go)) {
+        out += indent + "line " + LineEnds(*line) + "\n";
+        return;
+    }
     if (IsDropTarget(go)) {
         out +=
             indent + number(ControlKind::DropTarget, go->name()) + "drop " + go->name() + StateOf(go) + "\n";
@@ -341,6 +354,24 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
     }
     for (int i = 0; i < go->transform()->childCount(); ++i)
         PrintObject(go->transform()->GetChild(i)->gameObject(), depth + 1, out);
+}
+
+std::string ScreenPrinter::LineEnds(const engine::UILineRenderer& line) const
+{
+    // Each end by the control it lies on, as a person would read the line; else by its place.
+    std::string ends;
+    for (const engine::Vector2& point : line.points()) {
+        const engine::Vector3 world = line.transform()->TransformPoint({point.x, point.y, 0});
+        std::string end =
+            "(" + std::to_string(std::lround(world.x)) + ", " + std::to_string(std::lround(world.y)) + ")";
+        for (const Control& control : _controls)
+            if (auto* go = control.object.Get())
+                if (auto rect = RectOf(go); rect && world.x >= rect->xMin && world.x <= rect->xMax &&
+                                            world.y >= rect->yMin && world.y <= rect->yMax)
+                    end = "\"" + control.label + "\"";
+        ends += (ends.empty() ? "" : " - ") + end;
+    }
+    return ends;
 }
 
 bool ScreenPrinter::Shows(const std::string& text)

@@ -7,7 +7,8 @@
 
 namespace engine {
 class GameObject;
-}
+class UILineRenderer;
+} // namespace engine
 
 // The device console's picture of the screen: the visible UI of the loaded scenes as indented
 // text, popups (canvases drawn above) first. Buttons, toggles, input fields and sliders get
@@ -15,7 +16,7 @@ class GameObject;
 // targets (anything that takes a press, a click or a drag) and the lists that take drops. What
 // lies outside the screen or outside a mask is left out; a control whose centre something drawn
 // above covers is listed without a number, marked "(covered)". A view that reports a state word
-// shows it after its label.
+// shows it after its label. A line being drawn shows which controls it joins.
 class ScreenPrinter {
 public:
     enum class ControlKind { Button, Toggle, InputField, Slider, PointerTarget, DropTarget, Other };
@@ -46,6 +47,8 @@ public:
 
 private:
     void PrintObject(engine::GameObject* go, int depth, std::string& out);
+    // `"A" - "B"`: each end named by the control under it, else by its screen point.
+    std::string LineEnds(const engine::UILineRenderer& line) const;
 
     std::vector<Control> _controls;
     std::vector<Control> _covered;

@@ -100,8 +100,10 @@ void QuizGamePresenter::DoUpdateTimeProgress()
     const float left = _duration - (engine::Time::time() - _startTime);
     if (auto* bar = _timeProgress.Get())
         bar->SetCountDownTime(left);
-    if (left > 0)
+    if (left > 0) {
+        WhileClockRuns();
         return;
+    }
     if (auto* navigator = _navigator.Get())
         navigator->ShowTimeUpPopup();
     if (_fsm)

@@ -94,6 +94,8 @@ protected:
     virtual std::string CurrentQuestionContentfulId() const = 0;
     // The wait between the last question's step and the end.
     virtual double EndDelaySeconds() const { return kEndDelaySeconds; }
+    // Each frame in which the clock runs with time left: what only a running clock allows.
+    virtual void WhileClockRuns() {}
     // The game's maximum once loaded: one point per kept question unless the kind counts otherwise.
     virtual int GameMaxRawScore() const { return QuestionCount(); }
     // The score of the result screen and the records' percentage, in the maximum's units.

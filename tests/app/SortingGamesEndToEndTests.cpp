@@ -90,3 +90,45 @@ TEST_F(SortingGames, RankingAIsPlayedByDraggingItemsOntoTheirPlacesAndSubmitting
     EXPECT_EQ(raw, (std::vector<int>{4, 2}));
     EXPECT_EQ(scores[1]["GameContentfulId"], "f-rka-q2");
 }
+
+TEST_F(SortingGames, RankingBIsPlayedByDraggingItemsIntoTheNumberedBoxes)
+{
+    // The first question all in place; the second with the first two swapped, through a drop onto
+    // a filled box that sends its item back to the slot the new one came from.
+    RunResult run;
+    auto scores = Play("ranking-b.txt",
+                       ToGame("3", "Rank the answers", "RankingB") +
+                           "wait-until text \"Best reply first\" 5\n"
+                           "screen\n"
+                           "drag \"Let me check and call you back\" \"Box 1\"\n"
+                           "drag \"I think so\" \"Box 2\"\n"
+                           "drag \"Maybe\" \"Box 3\"\n"
+                           "drag \"No idea\" \"Box 4\"\n"
+                           "wait-until text \"Order the visit\" 5\n"
+                           "drag \"Ask\" \"Box 1\"\n"
+                           "drag \"Welcome\" \"Box 2\"\n"
+                           "drag \"Close\" \"Box 3\"\n"
+                           "drag \"Show\" \"Box 3\"\n"
+                           "screen\n"
+                           "drag \"Close\" \"Box 4\"\n"
+                           "wait 0.2\n"
+                           "screen\n" +
+                           kToMain,
+                       run);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("drop Box 1"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("target \"Show\" (right)"), std::string::npos) << "the judged look\n"
+                                                                             << run.output;
+    EXPECT_NE(run.output.find("\"50%\""), std::string::npos) << "4 of 8 recorded\n" << run.output;
+    EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
+    ASSERT_EQ(scores.size(), 2u) << run.output;
+    std::vector<int> raw;
+    for (const auto& score : scores) {
+        EXPECT_EQ(score["GameID"], 2009);
+        EXPECT_EQ(score["MaxPossibleRawScore"], 4);
+        EXPECT_EQ(score["CompletedAsPercent"], 50);
+        raw.push_back(score["RawScore"]);
+    }
+    EXPECT_EQ(raw, (std::vector<int>{4, 0}));
+    EXPECT_EQ(scores[0]["GameContentfulId"], "f-rkb-q1");
+}

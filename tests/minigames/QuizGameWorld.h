@@ -1,7 +1,8 @@
 #pragma once
 
 // Season One's quiz tile (game 1001, session 100) turned into the given kind with the given
-// questions, played through the real session against the local backend.
+// questions (and rounds, for the kinds that play rounds), played through the real session against
+// the local backend.
 #include "engine/GameObject.h"
 #include "engine/testing/UiDriver.h"
 #include "minigames/MiniGamePresenterV2.h"
@@ -18,13 +19,15 @@ using training_test::json;
 
 class QuizGameWorld : public training_test::TrainingWorld {
 public:
-    QuizGameWorld(std::string kind, std::string scene, json questions)
+    QuizGameWorld(std::string kind, std::string scene, json questions, json rounds = nullptr)
         : TrainingWorld(true, false,
-                        [kind, questions](json& season) {
+                        [kind, questions, rounds](json& season) {
                             for (auto& game : season["elx"]["value"]["games"])
                                 if (game["databaseId"] == "1001") {
                                     game["gameTemplateType"] = kind;
                                     game["questionsAnswers"] = questions;
+                                    if (!rounds.is_null())
+                                        game["rounds"] = rounds;
                                     game["objective"] = {"Listen well"};
                                     game["howToPlay"] = {"Read", "Tap", "Learn"};
                                     game["skill"] = {{"databaseId", 7},

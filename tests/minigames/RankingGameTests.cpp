@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "minigames/frame/SortBubbleFeedbackPresenter.h"
 #include "minigames/games/ranking/RankingAPresenter.h"
+#include "minigames/games/ranking/RankingBPresenter.h"
 #include "minigames/games/ranking/RankingItem.h"
 #include "model/records/FeedbackModel.h"
 #include "model/records/QnARanking.h"
@@ -69,6 +70,44 @@ public:
                         (line->selectionResult ? "+" : "-") + line->gameContent->Value().value_or("") +
                         (line->userSelection->Value() ? " / " + *line->userSelection->Value() : ""));
         return out;
+    }
+};
+
+class RankingBWorld : public QuizGameWorld {
+public:
+    explicit RankingBWorld(json questions) : QuizGameWorld("RankingB", "RankingB", questions) {}
+
+    RankingBPresenter* Game() const { return engine::FindObjectOfType<RankingBPresenter>(true); }
+    RankingItem* Item(const std::string& text) const
+    {
+        for (auto& ref : Game()->_rankingItems)
+            if (ref && ref->Text() == text)
+                return ref.Get();
+        return nullptr;
+    }
+    // Drags the item with the text onto box n (counted from 1), one frame per step; the frames
+    // after the release are left to the test.
+    bool Drop(const std::string& text, int box)
+    {
+        auto* item = Item(text);
+        return item &&
+               ui().Drag(item->gameObject(), Game()->Boxes()[static_cast<size_t>(box - 1)]->gameObject(), 4);
+    }
+    std::vector<std::string> Boxes() const
+    {
+        std::vector<std::string> out;
+        for (auto* item : Game()->ItemsInBoxes())
+            out.push_back(item ? item->Text() : "-");
+        return out;
+    }
+    // Whether every item stands in its own holding slot, the first in the first.
+    bool ItemsInSlots() const
+    {
+        auto* game = Game();
+        for (size_t i = 0; i < game->_rankingItems.size(); ++i)
+            if (game->_rankingItems[i]->transform()->parent() != game->Slots()[i]->content())
+                return false;
+        return true;
     }
 };
 
@@ -193,4 +232,62 @@ TEST(RankingA, QuestionsWithAnotherNumberOfResponsesAreSkipped)
     EXPECT_EQ(game->CurrentQuestion()->ContentfulId, "a1");
     EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Warning, "skipped the question short"));
     EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Warning, "skipped the question long"));
+}
+
+TEST(RankingB, FillingTheLastBoxJudgesTwoFramesLaterAndOnlyAllInPlaceIsRecorded)
+{
+    RankingBWorld world{json::array(
+        {Ranking("b1", "Order the visit", kSteps), Ranking("b2", "Order the replies", kReplies)})};
+    ASSERT_TRUE(world.Play());
+    auto* game = world.Game();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(world.ItemsInSlots());
+    EXPECT_EQ(game->MaxRawScore(), 8);
+    for (int box = 1; box <= 3; ++box)
+        ASSERT_TRUE(world.Drop(kSteps[static_cast<size_t>(box - 1)], box));
+    world.driver->Steps(5);
+    EXPECT_EQ(world.Boxes(), (std::vector<std::string>{"Greet", "Ask", "Show", "-"}));
+    EXPECT_TRUE(game->GameScores().empty()) << "three filled boxes judge nothing";
+    ASSERT_TRUE(world.Drop("Close", 4));
+    EXPECT_TRUE(game->GameScores().empty());
+    world.driver->Step();
+    EXPECT_TRUE(game->GameScores().empty()) << "one frame after the drop";
+    world.driver->Step();
+    ASSERT_EQ(game->GameScores().size(), 1u) << "two frames after the drop";
+    EXPECT_EQ(game->GameScores()[0].RawScore, 4);
+    EXPECT_EQ(game->GameScores()[0].MaxPossibleRawScore, 4);
+    EXPECT_EQ(game->Score(), 4);
+    EXPECT_EQ(game->ItemsInBoxes()[3]->StateWord(), "right");
+
+    // During the 0.8 s after judging nothing takes a drop, so nothing is judged again.
+    EXPECT_FALSE(game->Boxes()[0]->IsDropable());
+    EXPECT_FALSE(game->Slots()[0]->IsDropable());
+    world.ui().Drag(world.Item("Greet")->gameObject(), game->Slots()[0]->gameObject(), 4);
+    world.driver->Steps(3);
+    EXPECT_EQ(world.Boxes(), (std::vector<std::string>{"Greet", "Ask", "Show", "Close"}));
+    EXPECT_EQ(game->GameScores().size(), 1u);
+    world.driver->Advance(0.8);
+    ASSERT_EQ(game->QuestionIndex(), 1);
+    EXPECT_TRUE(world.ItemsInSlots()) << "the items are back in their slots for the next question";
+    EXPECT_EQ(world.Boxes(), (std::vector<std::string>{"-", "-", "-", "-"}));
+
+    // A drop on a filled box swaps: the box's item goes where the dropped one came from.
+    ASSERT_TRUE(world.Drop("Listen", 1));
+    ASSERT_TRUE(world.Drop("Repeat", 2));
+    ASSERT_TRUE(world.Drop("Thank", 3));
+    ASSERT_TRUE(world.Drop("Offer", 3));
+    EXPECT_EQ(world.Boxes(), (std::vector<std::string>{"Listen", "Repeat", "Offer", "-"}));
+    ASSERT_TRUE(world.Drop("Repeat", 1));
+    EXPECT_EQ(world.Boxes(), (std::vector<std::string>{"Repeat", "Listen", "Offer", "-"})) << "box to box";
+    ASSERT_TRUE(world.Drop("Thank", 4));
+    world.driver->Steps(2);
+    ASSERT_EQ(game->GameScores().size(), 2u);
+    EXPECT_EQ(game->GameScores()[1].RawScore, 0) << "two of four in place record nothing";
+    EXPECT_EQ(game->Score(), 6) << "the screen counts the two";
+    world.driver->Advance(1.7);
+    ASSERT_TRUE(world.Showing(MinigameTags::GameFeedbackTag));
+    EXPECT_EQ(world.TextAt("Canvas/GameFeedback/Percent"), "50%") << "the result counts the records' units";
+    ASSERT_TRUE(world.Posted(2));
+    for (auto& score : world.Scores())
+        EXPECT_EQ(score["CompletedAsPercent"], 50);
 }
