@@ -15,6 +15,7 @@
 #include "minigames/games/swipe/SortingSwipeScene.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
+#include "scenes/MissionPanels.h"
 #include "training/TrainingEditorData.h"
 
 #include <set>
@@ -51,4 +52,6 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
         engine::SceneManager::RegisterScene(name,
                                             [name](engine::Scene&) { engine::GameObject::Create(name); });
     }
+    // After the table's scenes: the mission conversation's own scene, once registered, wins.
+    MissionPanels::RegisterConversationPlaceholder();
 }

@@ -10,6 +10,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/InAppTemplates.h"
 #include "scenes/MainNavigationLayout.h"
+#include "scenes/MissionPanels.h"
 #include "scenes/TrainingPanels.h"
 #include "services/ApiService.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
@@ -90,6 +91,7 @@ void BuildMain()
     auto* canvas = UiLayout::Canvas("Canvas", 0);
     [[maybe_unused]] NavigationController* navigation = MainNavigationLayout::Build(canvas);
     TrainingPanels::Build(navigation);
+    MissionPanels::Build(navigation);
     BadgePanels::Build(navigation);
 
     // The panels' screens go under the navigation's panel objects here, before the loading

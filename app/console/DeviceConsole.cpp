@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "platform/http/HttpClient.h"
+#include "services/navigation/NavigationController.h"
 #include "services/session/PersistentService.h"
 
 #include <algorithm>
@@ -114,6 +115,8 @@ std::string DeviceConsole::Help()
            "                              or left|right|up|down: 30 % of the screen on), release\n"
            "type N \"text\"                 type into input field N\n"
            "back                          the device's back key: the visible back or close button\n"
+           "open PANEL                    open a panel of Main by its name, as the app's own screens do\n"
+           "                              (for panels no button reaches, such as MissionFTX)\n"
            "wait SECONDS                  let the app run\n"
            "wait-until scene NAME [TIMEOUT]  run until the scene is active (default 30 s)\n"
            "wait-until essential|all [TIMEOUT]  run until the session's data is loaded\n"
@@ -172,6 +175,8 @@ DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
             return Fail("back takes no arguments");
         return Back();
     }
+    if (name == "open")
+        return Open(c);
     if (name == "wait")
         return Wait(c);
     if (name == "wait-until")
@@ -236,6 +241,22 @@ engine::GameObject* DeviceConsole::ControlNamed(const std::string& arg, bool quo
         return nullptr;
     }
     return target;
+}
+
+DeviceConsole::Outcome DeviceConsole::Open(const ConsoleCommand& c)
+{
+    if (c.args.size() != 1)
+        return Fail("usage: open PANEL");
+    auto* navigation = NavigationController::Instance();
+    if (!navigation)
+        return Fail("no panels here: open works in the Main scene");
+    const auto& panels = navigation->panels;
+    if (std::none_of(panels.begin(), panels.end(), [&](const Panel& p) { return p.panelName == c.args[0]; }))
+        return Fail("no panel named \"" + c.args[0] + "\"");
+    // Through the navigation, so its own rules (the Badges swap, the recorded panel) apply.
+    navigation->OpenPanel(c.args[0]);
+    Settle();
+    return Outcome::Done;
 }
 
 DeviceConsole::Outcome DeviceConsole::Tap(const ConsoleCommand& c)

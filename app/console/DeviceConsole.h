@@ -37,6 +37,7 @@ public:
 
 private:
     Outcome Run(const ConsoleCommand& command);
+    Outcome Open(const ConsoleCommand& command);
     Outcome Tap(const ConsoleCommand& command);
     Outcome Swipe(const ConsoleCommand& command);
     Outcome Drag(const ConsoleCommand& command);

@@ -27,7 +27,8 @@ RectTransform* ScrollRect::viewport() const
     return dynamic_cast<RectTransform*>(transform());
 }
 
-bool ScrollRect::Bounds(int axis, float& contentMin, float& contentSize, float& viewMin, float& viewSize) const
+bool ScrollRect::Bounds(int axis, float& contentMin, float& contentSize, float& viewMin,
+                        float& viewSize) const
 {
     RectTransform* c = _content.Get();
     RectTransform* v = viewport();
@@ -60,7 +61,8 @@ void ScrollRect::SetNormalized(int axis, float value)
     float cMin, cSize, vMin, vSize;
     if (!Bounds(axis, cMin, cSize, vMin, vSize))
         return;
-    float hidden = std::max(0.0f, cSize - vSize);
+    // Signed: content smaller than the viewport sits at its top (1) or bottom (0), as it reads.
+    float hidden = cSize - vSize;
     float wanted = vMin - value * hidden;
     float delta = wanted - cMin;
     if (std::abs(delta) < 1e-4f)
@@ -129,7 +131,8 @@ void ScrollRect::OnDrag(PointerEventData& d)
     if (!c)
         return;
     Vector3 parentScale = c->parent() ? c->parent()->lossyScale() : Vector3::one();
-    Vector2 delta{d.delta.x / (parentScale.x != 0 ? parentScale.x : 1), d.delta.y / (parentScale.y != 0 ? parentScale.y : 1)};
+    Vector2 delta{d.delta.x / (parentScale.x != 0 ? parentScale.x : 1),
+                  d.delta.y / (parentScale.y != 0 ? parentScale.y : 1)};
     float dt = Time::unscaledDeltaTime();
     if (dt > 0)
         _velocity = delta / dt;

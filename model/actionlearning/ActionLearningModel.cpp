@@ -215,7 +215,8 @@ ActionLearningModel::SetDataAndSaveMedia(const std::vector<WebRequestHelper::Req
 
 std::string ActionLearningModel::LocalMediaName(std::string_view url)
 {
-    // Past the scheme and the host: "//host/space/asset/hash/name.png" gives "space_name".
+    // Past the scheme and the host: "//host/space/asset/hash/name.png" gives "asset_name". The
+    // asset id tells media apart; the content space is the same for all of them.
     if (auto scheme = url.find("//"); scheme != std::string_view::npos)
         url.remove_prefix(scheme + 2);
     std::vector<std::string_view> segments;
@@ -225,6 +226,6 @@ std::string ActionLearningModel::LocalMediaName(std::string_view url)
         segments.push_back(url.substr(start + 1, end == std::string_view::npos ? end : end - start - 1));
         start = end;
     }
-    std::string folder = segments.size() > 1 ? std::string{segments[0]} : std::string{};
+    std::string folder = segments.size() > 2 ? std::string{segments[1]} : std::string{};
     return folder + "_" + platform::Path::GetFileNameWithoutExtension(url);
 }

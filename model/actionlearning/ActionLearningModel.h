@@ -70,9 +70,9 @@ public:
     // Binds each record to the download of exactly its source URL, writes it into the folder,
     // releases the downloads and saves. A failed write stops before the save.
     platform::Status SetDataAndSaveMedia(const std::vector<WebRequestHelper::Request>& requests);
-    // The local file name (without extension) of a medium: the first folder of the URL's path
-    // and its file name without extension, joined by "_"; the folder part is empty for a file
-    // at the root.
+    // The local file name (without extension) of a medium: the asset id (the second folder of
+    // the URL's path) and its file name without extension, joined by "_"; the id part is empty
+    // for a path without one.
     static std::string LocalMediaName(std::string_view url);
 
     // What goes before a scheme-relative media URL to fetch it ("https:" unless a test serves

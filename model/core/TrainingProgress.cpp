@@ -134,14 +134,7 @@ void TrainingProgress::RefreshActionLearningCompleteStatus(const UserProgress& u
             });
         if (counterpart == progressTasks.end())
             continue;
-        const TaskItemModel& from = **counterpart;
-        task->Description = from.Description;
-        task->TaskName = from.TaskName;
-        task->TaskId = from.TaskId;
-        task->Completed = from.Completed;
-        task->Url = from.Url;
-        task->SurveyUrl = from.SurveyUrl;
-        task->CustomBaseUrl = from.CustomBaseUrl;
+        task->TakeProgressFrom(**counterpart);
     }
 }
 

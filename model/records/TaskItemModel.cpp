@@ -19,6 +19,17 @@ std::vector<std::string> SplitTag(const std::string& tag)
 
 } // namespace
 
+void TaskItemModel::TakeProgressFrom(const TaskItemModel& fresh)
+{
+    Description = fresh.Description;
+    TaskName = fresh.TaskName;
+    TaskId = fresh.TaskId;
+    Completed = fresh.Completed;
+    Url = fresh.Url;
+    SurveyUrl = fresh.SurveyUrl;
+    CustomBaseUrl = fresh.CustomBaseUrl;
+}
+
 std::string TaskItemModel::MissionNumber() const
 {
     if (Tag.empty())

@@ -33,6 +33,10 @@ struct TaskItemModel : ModelBase {
     std::string XmlAnimationUrl;
     std::string AudioArchiveUrl;
 
+    // What a fresh record of the same task brings: its texts, ids, completion and page URLs; the
+    // tag, the media and the context screens stay.
+    void TakeProgressFrom(const TaskItemModel& fresh);
+
     // The second-to-last and the last "_" field of Tag; "0" for "TASK_0".
     std::string MissionNumber() const;
     std::string TaskNumber() const;

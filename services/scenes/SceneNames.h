@@ -10,4 +10,6 @@ public:
     static constexpr const char* Login = "Login";
     // The panels and navigation bar.
     static constexpr const char* Main = "Main";
+    // The mission conversation: it plays the core model's current task and loads "Main" when done.
+    static constexpr const char* RoleplayV4 = "RoleplayV4";
 };

@@ -135,12 +135,12 @@ TEST_F(ActionLearningModelTest, AFirstLoadWritesEachMediumOnceAndTheCacheKeepsTh
     const std::string folder = DataFolder() + "/combinedModules/";
     auto& modules = model->ActionModules;
     ASSERT_EQ(modules.size(), 2u);
-    EXPECT_EQ(modules[0]->ThumbnailImageData()->filePath, folder + "media_thumb.png");
+    EXPECT_EQ(modules[0]->ThumbnailImageData()->filePath, folder + "s1_thumb.png");
     EXPECT_EQ(FileOf(modules[1]->ThumbnailImageData()), Png("thumb"));
     EXPECT_EQ(FileOf(modules[0]->IconData()), Png("icon-a"));
     EXPECT_EQ(FileOf(modules[1]->IconData()), Png("icon-b"));
     EXPECT_EQ(FileOf(model->Task0->XmlChatmapper()), "<chat/>");
-    EXPECT_EQ(model->Task0->XmlChatmapper()->filePath, folder + "media_chat.xml");
+    EXPECT_EQ(model->Task0->XmlChatmapper()->filePath, folder + "s1_chat.xml");
     EXPECT_EQ(FileOf(model->Task0->ContextScreens[0]->Image), Png("intro"));
 
     // The saved model points at the written files, and a later entry downloads nothing.
@@ -174,11 +174,14 @@ TEST_F(ActionLearningModelTest, AFailedMediumDownloadSavesNothing)
     EXPECT_FALSE(model->HasCache());
 }
 
-TEST(ActionLearningLocalMediaName, JoinsThePathsFirstFolderAndTheFileStem)
+TEST(ActionLearningLocalMediaName, JoinsTheAssetIdAndTheFileStem)
 {
+    // Two media of one content space with one file name stay apart by their asset ids.
     const std::pair<std::string, std::string> cases[] = {
-        {"//images.example.net/space1/asset2/hash3/pic.png", "space1_pic"},
-        {"https://images.example.net/space1/pic.jpg?q=50", "space1_pic"},
+        {"//images.example.net/space1/asset2/hash3/pic.png", "asset2_pic"},
+        {"//images.example.net/space1/asset3/hash4/pic.png", "asset3_pic"},
+        {"https://images.example.net/space1/asset2/pic.jpg?q=50", "asset2_pic"},
+        {"https://images.example.net/space1/pic.jpg?q=50", "_pic"},
         {"//host/pic.png", "_pic"},
     };
     for (auto& [url, name] : cases)

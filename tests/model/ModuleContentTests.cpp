@@ -99,10 +99,10 @@ TEST_F(ModuleContentTest, InterruptedArchiveResumesParsesIntoTypedGamesAndCaches
     ASSERT_TRUE(second.Games[0]->AudioArchive);
     EXPECT_EQ(fs::path(second.Games[0]->AudioArchive->filePath), ModelFile("Assets/aud1_voice"));
     ASSERT_TRUE(module->MissionsModel);
-    ASSERT_EQ(module->MissionsModel->listMissionModel.size(), 1u);
+    ASSERT_EQ(module->MissionsModel->listMissionModel.size(), 3u);
     auto mission = module->MissionsModel->listMissionModel[0];
     EXPECT_TRUE(mission->BackgroundImageData()->Bytes());
-    ASSERT_EQ(mission->tasks.size(), 1u);
+    ASSERT_EQ(mission->tasks.size(), 5u);
     EXPECT_TRUE(mission->tasks[0]->XmlChatmapper()->Bytes());
 
     // Cached: a restart finds the module done with its sessions and games, and does not download.

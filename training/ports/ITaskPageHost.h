@@ -1,13 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
-// The web-page host of task pages, on the panel object that shows them. The carousel only holds
-// it for its mission cards and detail, which open task pages through it.
+// The web-page host of task pages, on the panel object that shows them. The carousel and the
+// Missions panel hold it for their mission cards, rows and task rows, which open task pages
+// through it; the five-missions grid's task buttons open their pages by page type.
 class ITaskPageHost {
 public:
     virtual ~ITaskPageHost() = default;
     virtual void LoadTaskWebviewByTag(const std::string& url, const std::string& tag,
                                       const std::optional<std::string>& activeCode) = 0;
+    // `missionId` is the mission-data id, 0 for a task opened from a task list.
+    virtual void LoadWebview(const std::string& url, const std::string& taskName,
+                             const std::string& activeCode, const std::string& tag, int64_t missionId) = 0;
 };

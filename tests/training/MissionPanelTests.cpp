@@ -1,0 +1,225 @@
+// The Missions panel against the local backend: the archive road with the LoadingActionModule
+// panel, the cached road and its refresh, the REST road, and the failures that end the indicator.
+#include "engine/SceneManager.h"
+#include "engine/ui/Slider.h"
+#include "model/CoreGameModel.h"
+#include "model/download/ResumeableDownloader.h"
+#include "model/records/MissionsModel.h"
+#include "platform/files/File.h"
+#include "services/scenes/ScenesManager.h"
+#include "tests/training/MissionsWorld.h"
+#include "training/missions/LoadingActionModulePresenter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using missions_test::json;
+using missions_test::MissionsWorld;
+
+namespace {
+
+constexpr const char* kLearningData = "/v3/ActiveLearning/GetLearningData";
+
+// The learning data of the first module as the sample has it, for a test to change.
+json SampleLearningData(const MissionsWorld& world)
+{
+    const auto* trainee = world.backend->world().Find(world.trainee);
+    return trainee->learningData.at(501);
+}
+
+} // namespace
+
+TEST(MissionsPanel, TheArchiveRoadFollowsTheDownloadThenListsTheMissionsAtTheTop)
+{
+    MissionsWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    ASSERT_TRUE(world.OpenActionLearning());
+    // The first transfer breaks off part way: the bar has moved, the retry resumes.
+    world.server.InjectFault("GET", "/content/en-US/AL1-tasks.zip",
+                             devserver::Fault{.dropAfterBytes = 600, .times = 1});
+    world.Missions()->Downloader()->SetFragmentSize(128);
+    int errors = 0;
+    std::function<void()> retry;
+    auto connection =
+        PersistentService::Instance()->OnDownloadErrorEvent.Connect([&](std::function<void()> r) {
+            ++errors;
+            retry = std::move(r);
+        });
+    ScenesManager::Instance()->RecentMissionScrollVerticalValue = 0.25f;
+    ASSERT_TRUE(world.ui->TapLabel("Coaching on the job"));
+
+    auto* loading = engine::FindObjectOfType<LoadingActionModulePresenter>(true);
+    ASSERT_NE(loading, nullptr);
+    std::vector<float> bar;
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            if (world.OpenPanelName() == "LoadingActionModule")
+                bar.push_back(loading->_loadingBar->value());
+            return errors == 1;
+        },
+        20));
+    EXPECT_EQ(world.OpenPanelName(), "LoadingActionModule") << "it waits while the retry is offered";
+    ASSERT_TRUE(retry);
+    EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying());
+    retry();
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            if (world.OpenPanelName() == "LoadingActionModule")
+                bar.push_back(loading->_loadingBar->value());
+            return world.OpenPanelName() == "Missions";
+        },
+        20));
+    ASSERT_FALSE(bar.empty());
+    EXPECT_TRUE(std::any_of(bar.begin(), bar.end(), [](float v) { return v > 0 && v < 1; }))
+        << "the bar shows the download under way";
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << "the resumed download does not go back";
+    ASSERT_TRUE(world.WaitForMissionRows(3));
+
+    auto* missions = world.Missions();
+    EXPECT_EQ(ScenesManager::Instance()->RecentMissionScrollVerticalValue, 1.0f)
+        << "the list opens at the top";
+    auto* content = missions->_missionScrollRect->content();
+    auto* viewport = missions->_missionScrollRect->viewport();
+    EXPECT_NEAR(content->GetWorldCorners()[1].y, viewport->GetWorldCorners()[1].y, 0.5f)
+        << "its top row shows";
+    EXPECT_EQ(world.TextsOf(missions->Row(0)->gameObject()), "Shadow a colleague|Watch one call||5/5|Replay");
+    EXPECT_EQ(world.TextsOf(missions->Row(1)->gameObject()),
+              "Lead a call|Run the opening|Step 1 of Lead a call|0/5|Play");
+    EXPECT_EQ(world.TextsOf(missions->Row(2)->gameObject()),
+              "Quick check|Check-in survey|Step 2 of Quick check|1/3|Play");
+    // The archive's media are bound: the conversation file of the first task is on disk.
+    auto task = missions->Missions()->listMissionModel[0]->tasks[0];
+    ASSERT_TRUE(task->XmlChatmapper());
+    EXPECT_TRUE(platform::File::Exists(task->XmlChatmapper()->filePath)) << task->XmlChatmapper()->filePath;
+    EXPECT_TRUE(world.ActionLearning()->CurrentActionLearning->DownloadContentDone);
+    const std::string folder = world.DataFolder() + "/combinedModules/";
+    EXPECT_TRUE(std::filesystem::exists(folder + "AssetsAL1.zarvo"));
+    EXPECT_FALSE(std::filesystem::exists(world.DataFolder() + "/AL1-tasks.zip")) << "extracted, then deleted";
+    EXPECT_EQ(world.Count("GET", kLearningData), 1u) << "the refresh after the archive";
+}
+
+TEST(MissionsPanel, TheCachedRoadRefreshesTheRowsInPlaceAndDrawsAtOnceOnlyWhenTheRowCountDiffers)
+{
+    MissionsWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    ASSERT_TRUE(world.OpenActionLearning());
+    ASSERT_TRUE(world.ui->TapLabel("Coaching on the job"));
+    ASSERT_TRUE(world.WaitForMissionRows(3));
+    auto* missions = world.Missions();
+    auto* firstRow = missions->Row(0);
+
+    // The backend now has the second mission's first task done and a mission the cache lacks.
+    json data = SampleLearningData(world);
+    data[1]["tasks"][0]["Completed"] = true;
+    data[1]["Name"] = "Lead a sales call";
+    json extra = data[2];
+    extra["ContentfulId"] = "al-mission-new";
+    extra["Name"] = "Brand new";
+    data.push_back(extra);
+    world.backend->learning().SetLearningData(world.trainee, 501, data);
+    // The answer is held so the list can be seen before it arrives.
+    world.server.InjectFault("GET", kLearningData, devserver::Fault{.delaySeconds = 0.5, .times = 1});
+
+    world.Navigation()->OpenPanel("Training");
+    world.Settle(5);
+    const int listings = missions->Listings();
+    world.Navigation()->OpenPanel("Missions");
+    world.Settle(2);
+    EXPECT_EQ(missions->Listings(), listings) << "the rows stand: nothing drawn before the answer";
+    ASSERT_TRUE(world.RunUntil([&] { return missions->Listings() == listings + 1; }, 10));
+    world.Settle(3);
+    EXPECT_EQ(missions->RowCount(), 3) << "a mission new on the backend waits for a cache reset";
+    EXPECT_EQ(missions->Row(0), firstRow) << "rows are reused";
+    EXPECT_EQ(world.TextsOf(missions->Row(1)->gameObject()),
+              "Lead a sales call|Call survey|Step 2 of Lead a call|1/5|Play");
+    EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying());
+
+    // A new run starts without rows: the cache is drawn at once, then again with the answer.
+    world.EndRun();
+    ASSERT_TRUE(world.RunToMain());
+    world.server.InjectFault("GET", kLearningData, devserver::Fault{.delaySeconds = 0.5, .times = 1});
+    world.Navigation()->OpenPanel("Missions");
+    world.Settle(3);
+    missions = world.Missions();
+    EXPECT_EQ(missions->Listings(), 1);
+    EXPECT_EQ(missions->RowCount(), 3);
+    ASSERT_TRUE(world.RunUntil([&] { return missions->Listings() == 2; }, 10));
+}
+
+TEST(MissionsPanel, SurplusRowsGoWhenTheModuleHasFewerMissions)
+{
+    MissionsWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    ASSERT_TRUE(world.OpenActionLearning());
+    ASSERT_TRUE(world.ui->TapLabel("Coaching on the job"));
+    ASSERT_TRUE(world.WaitForMissionRows(3));
+    ASSERT_TRUE(world.ui->Tap(world.Missions()->_backButton->gameObject()));
+    ASSERT_TRUE(world.RunUntil([&] { return world.OpenPanelName() == "ActionLearning"; }, 5));
+    ASSERT_TRUE(world.WaitUntilTappable());
+    ASSERT_TRUE(world.ui->TapLabel("Store visits"));
+    ASSERT_TRUE(world.WaitForMissionRows(1));
+    world.Settle(2);
+    EXPECT_EQ(world.Missions()->RowCount(), 1);
+    EXPECT_EQ(world.TextsOf(world.Missions()->Row(0)->gameObject()).substr(0, 17), "First store visit");
+    EXPECT_EQ(ScenesManager::RecentActionLearningPanel(), "Missions");
+}
+
+TEST(MissionsPanel, WithNoModuleChosenInMemoryOrCacheTheActionLearningPanelOpens)
+{
+    MissionsWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    world.Navigation()->OpenPanel("Missions");
+    world.Settle(5);
+    EXPECT_EQ(world.OpenPanelName(), "ActionLearning");
+    EXPECT_EQ(world.Count("GET", kLearningData), 0u);
+}
+
+TEST(MissionsPanel, AFailedRefreshEndsTheIndicatorAndItsRetryListsTheMissions)
+{
+    MissionsWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    ASSERT_TRUE(world.OpenActionLearning());
+    ASSERT_TRUE(world.ui->TapLabel("Coaching on the job"));
+    ASSERT_TRUE(world.WaitForMissionRows(3));
+    world.Navigation()->OpenPanel("Training");
+    world.Settle(3);
+
+    world.server.InjectFault("GET", kLearningData, devserver::Fault{.status = 500, .times = 1});
+    std::function<void()> retry;
+    auto connection = PersistentService::Instance()->OnDownloadErrorEvent.Connect(
+        [&](std::function<void()> r) { retry = std::move(r); });
+    const int listings = world.Missions()->Listings();
+    world.Navigation()->OpenPanel("Missions");
+    ASSERT_TRUE(world.RunUntil([&] { return static_cast<bool>(retry); }, 10));
+    world.Settle(3);
+    EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying());
+    retry();
+    ASSERT_TRUE(world.RunUntil([&] { return world.Missions()->Listings() == listings + 1; }, 10));
+    world.Settle(3);
+    EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying());
+}
+
+TEST(MissionsPanel, TheRestRoadFetchesEachMediumOnceThenSavesAndLists)
+{
+    MissionsWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    // A company without a content base URL (the module archives came before).
+    PersistentService::Instance()->SetBaseAssetUrl("");
+    ASSERT_TRUE(world.OpenActionLearning());
+    ASSERT_TRUE(world.ui->TapLabel("Coaching on the job"));
+    ASSERT_TRUE(world.WaitForMissionRows(3));
+    EXPECT_EQ(world.OpenPanelName(), "Missions");
+    EXPECT_EQ(world.Count("GET", "/content/en-US/AL1-tasks.zip"), 0u);
+    EXPECT_EQ(world.Count("GET", kLearningData), 1u);
+    // The three missions share one background and the tasks one conversation file.
+    EXPECT_EQ(world.Count("GET", "/sp/almissionbg1/h43/bg.jpg"), 1u);
+    EXPECT_EQ(world.Count("GET", "/sp/altaskconv1/h44/watch.xml"), 1u);
+    EXPECT_EQ(world.Count("GET", "/sp/almission2/h62/icon.png"), 1u);
+    auto missions = world.Missions()->Missions();
+    auto icon = missions->listMissionModel[1]->IconData();
+    ASSERT_TRUE(icon);
+    EXPECT_TRUE(platform::File::Exists(icon->filePath)) << icon->filePath;
+    EXPECT_TRUE(std::filesystem::exists(world.DataFolder() + "/combinedModules/AssetsAL1.zarvo"));
+    EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying());
+}

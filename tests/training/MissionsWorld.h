@@ -1,0 +1,122 @@
+#pragma once
+
+#include "engine/Lifetime.h"
+#include "engine/testing/UiDriver.h"
+#include "model/actionlearning/ActionLearningModel.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "services/loading/LoadingIndicatorPresenter.h"
+#include "services/navigation/NavigationController.h"
+#include "services/session/PersistentService.h"
+#include "tests/services/SignInTestSupport.h"
+#include "training/missions/MissionItemPresenterV2.h"
+#include "training/missions/MissionPresenter.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace missions_test {
+
+using nlohmann::json;
+
+// The pilot trainee of the sample backend, past the introductory task, with the action-learning
+// module "Coaching on the job" (three missions, served as the archive "AL1-tasks.zip") and "Store
+// visits". The first run signs in and loads into a fresh data folder; each test's runs follow.
+class MissionsWorld : public signin_test::SignInWorld {
+public:
+    // `editBasicInfo` may change the trainee's basic information before the first run.
+    explicit MissionsWorld(const std::function<void(json&)>& editBasicInfo = {})
+    {
+        trainee = backend->TraineeId();
+        if (editBasicInfo) {
+            json info = backend->training().BasicInfo(trainee);
+            editBasicInfo(info);
+            backend->training().SetBasicInfo(trainee, info);
+        }
+        StartRun();
+        signedIn = RunUntilScene("Main", 20) && RunUntilAllLoaded();
+        EndRun();
+        platform::PlayerPrefs::SetString("RecentPanel", "Training");
+    }
+
+    bool RunUntilAllLoaded()
+    {
+        bool loaded = RunUntil([] { return PersistentService::Instance()->IsAllDataWasLoaded(); }, 20);
+        Settle(30);
+        return loaded;
+    }
+
+    // A run of the app until its start-up load has ended, on the Main scene.
+    bool RunToMain()
+    {
+        if (!signedIn) {
+            ADD_FAILURE() << "the first run did not sign in and load";
+            return false;
+        }
+        StartRun();
+        ui = std::make_unique<engine::testing::UiDriver>(*driver);
+        return RunUntilScene("Main", 20) && RunUntilAllLoaded();
+    }
+
+    NavigationController* Navigation() const { return NavigationController::Instance(); }
+    std::string OpenPanelName() const
+    {
+        auto* navigation = Navigation();
+        auto* panel = navigation ? navigation->currentPanel() : nullptr;
+        return panel ? panel->panelName : std::string("none");
+    }
+    MissionPresenter* Missions() const { return engine::FindObjectOfType<MissionPresenter>(true); }
+
+    bool WaitUntilTappable()
+    {
+        return RunUntil(
+            [] {
+                auto* indicator = LoadingIndicatorPresenter::Instance();
+                return !indicator || (!indicator->IsPlaying() && !indicator->IsBlockingInput());
+            },
+            10);
+    }
+
+    // Opens ActionLearning and waits for its rows.
+    bool OpenActionLearning()
+    {
+        Navigation()->OpenPanel("ActionLearning");
+        return RunUntil([this] { return ui->FindByLabel("Store visits") != nullptr; }, 20) &&
+               WaitUntilTappable();
+    }
+
+    // Until the Missions panel shows `rows` rows and the indicator has gone.
+    bool WaitForMissionRows(int rows)
+    {
+        bool shown = RunUntil(
+            [&] {
+                auto* missions = Missions();
+                return OpenPanelName() == "Missions" && missions && missions->RowCount() == rows &&
+                       missions->Row(rows - 1) && missions->Row(rows - 1)->MissionModel();
+            },
+            20);
+        Settle(5);
+        return shown && WaitUntilTappable();
+    }
+
+    std::string TextsOf(const engine::GameObject* go) const
+    {
+        std::string out;
+        for (auto& text : ui->TextsUnder(go))
+            out += (out.empty() ? "" : "|") + text;
+        return out;
+    }
+
+    std::shared_ptr<ActionLearningModel> ActionLearning() const
+    {
+        return PersistentService::Instance()->GetActionLearningModel();
+    }
+
+    std::unique_ptr<engine::testing::UiDriver> ui;
+    std::string trainee;
+    bool signedIn{false};
+};
+
+} // namespace missions_test
