@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "minigames/games/bubbles/SortingBublesScene.h"
 #include "minigames/games/fillblank/FillInTheBlankScene.h"
 #include "minigames/games/fourtile/MultipleChoiceBScene.h"
 #include "minigames/games/listening/ListeningScene.h"
@@ -34,6 +35,7 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     ListeningScene::Register();
     RankingAScene::Register();
     RankingBScene::Register();
+    SortingBublesScene::Register();
     SelectAllScene::Register();
     FillInTheBlankScene::Register();
     SortingSwipeScene::Register();

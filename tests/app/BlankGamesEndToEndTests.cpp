@@ -4,8 +4,10 @@
 
 namespace {
 
-// From the programme list to the tiles of the given episode page (1-based).
-std::string ToEpisode(int page)
+// From the programme list through the episode page (1-based) to the game's tile, tapped, waiting
+// for what shows (and a second for the carousel and the episode's tiles to come to rest: a card
+// takes no tap while it moves).
+std::string ToGame(int page, const std::string& game)
 {
     std::string script = "wait-until essential 60\n"
                          "wait 2\n"
@@ -14,10 +16,14 @@ std::string ToEpisode(int page)
                          "wait 1\n"
                          "tap \"Foundations One\"\n"
                          "wait-until all 60\n"
+                         "wait-until text \"集 1\" 10\n"
                          "wait 1\n";
-    for (int i = 1; i < page; ++i)
-        script += "swipe left\nwait 1\n";
-    return script + "tap \"集 " + std::to_string(page) + "\"\nwait 1\n";
+    // The page's dot turns the carousel there (a tap holds up better than a swipe on a busy machine).
+    const std::string episode = "集 " + std::to_string(page);
+    if (page > 1)
+        script += "tap \"" + std::to_string(page) + "\"\nwait-until text \"" + episode + "\" 5\nwait 1\n";
+    return script + "tap \"" + episode + "\"\nwait 1\nwait-until text \"" + game + "\" 5\ntap \"" + game +
+           "\"\n";
 }
 
 // From the result screen, shown, back to Main.
@@ -70,9 +76,8 @@ TEST_F(BlankGamesBinary, TheSelectAllGamePlaysTwoQuestionsFromItsTileToMain)
 {
     // Both right options of the first question; the wrong one of the second.
     Play play =
-        RunAsFoundationTrainee("selectall.txt", ToEpisode(2) +
-                                                    "tap \"Select all that apply\"\n"
-                                                    "wait-until scene SelectAll 10\n"
+        RunAsFoundationTrainee("selectall.txt", ToGame(2, "Select all that apply") +
+                                                    "wait-until scene SelectAll 20\n"
                                                     "wait-until text \"开始\" 5\n"
                                                     "wait 1\n"
                                                     "tap \"开始\"\n"
@@ -112,9 +117,8 @@ TEST_F(BlankGamesBinary, TheFillInTheBlankGamePlaysTwoSentencesFromItsTileToMain
     // The first sentence after its context, right; in the second the two placed chips trade blanks,
     // which leaves one of two blanks right.
     Play play = RunAsFoundationTrainee(
-        "fillblank.txt", ToEpisode(3) +
-                             "tap \"Fill in the blank\"\n"
-                             "wait-until scene FillInTheBlank 10\n"
+        "fillblank.txt", ToGame(3, "Fill in the blank") +
+                             "wait-until scene FillInTheBlank 20\n"
                              "wait-until text \"开始\" 5\n"
                              "wait 1\n"
                              "tap \"开始\"\n"

@@ -132,3 +132,41 @@ TEST_F(SortingGames, RankingBIsPlayedByDraggingItemsIntoTheNumberedBoxes)
     EXPECT_EQ(raw, (std::vector<int>{4, 0}));
     EXPECT_EQ(scores[0]["GameContentfulId"], "f-rkb-q1");
 }
+
+TEST_F(SortingGames, BubbleSortingIsPlayedByDraggingBubblesOntoTheirBuckets)
+{
+    // The first question's three texts all float in at once and go onto their buckets by name. The
+    // second's six come three at a time in a random order, so the script drops whichever bubble
+    // is first (number 2, after Exit) onto "Sales": exactly that bucket's two texts score.
+    std::string blind;
+    for (int drop = 0; drop < 6; ++drop)
+        blind += "wait 1.1\nscreen\ndrag 2 \"Sales\"\n";
+    RunResult run;
+    auto scores = Play("bubbles.txt",
+                       ToGame("2", "Sort the bubbles", "SortingBubles") +
+                           "wait-until text \"Tidy the files\" 5\n"
+                           "wait 1.1\n"
+                           "screen\n"
+                           "drag \"Call back the angry customer\" \"Now\"\n"
+                           "drag \"Send the quote\" \"Today\"\n"
+                           "drag \"Tidy the files\" \"Later\"\n"
+                           "wait-until text \"Sales\" 5\n" +
+                           blind + kToMain,
+                       run);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("drop Now"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"56%\""), std::string::npos) << "5 of 9\n" << run.output;
+    EXPECT_NE(run.output.find("\"SALES\""), std::string::npos) << "the result's blocks by bucket\n"
+                                                               << run.output;
+    EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
+    ASSERT_EQ(scores.size(), 9u) << "one record per drop\n" << run.output;
+    int raw = 0;
+    for (size_t i = 0; i < scores.size(); ++i) {
+        EXPECT_EQ(scores[i]["GameID"], 2005);
+        EXPECT_EQ(scores[i]["MaxPossibleRawScore"], 1);
+        EXPECT_EQ(scores[i]["CompletedAsPercent"], 56);
+        EXPECT_EQ(scores[i]["GameContentfulId"], i < 3 ? "f-bub-q1" : "f-bub-q2");
+        raw += scores[i]["RawScore"].get<int>();
+    }
+    EXPECT_EQ(raw, 5);
+}

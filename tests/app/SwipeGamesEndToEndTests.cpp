@@ -8,8 +8,9 @@
 
 namespace {
 
-// From the first start to the episode's game tiles.
-std::string ToEpisode(int episode)
+// From the first start to the episode's game tiles; each step waits for what it taps, as the
+// carousel builds and turns at the machine's pace.
+std::string ToEpisode(int episode, const std::string& tile)
 {
     std::string script = "wait-until essential 60\n"
                          "wait 2\n"
@@ -18,10 +19,11 @@ std::string ToEpisode(int episode)
                          "wait 1\n"
                          "tap \"Foundations One\"\n"
                          "wait-until all 60\n"
-                         "wait 1\n";
-    for (int page = 1; page < episode; ++page)
-        script += "swipe left\nwait 1\n";
-    return script + "tap \"集 " + std::to_string(episode) + "\"\nwait 1\n";
+                         "wait-until text \"集 1\" 20\n";
+    for (int page = 2; page <= episode; ++page)
+        script += "swipe left\nwait-until text \"集 " + std::to_string(page) + "\" 10\n";
+    return script + "wait 0.5\ntap \"集 " + std::to_string(episode) + "\"\nwait-until text \"" + tile +
+           "\" 10\nwait 0.5\ntap \"" + tile + "\"\n";
 }
 
 // The result screen's Continue, then Main.
@@ -58,15 +60,15 @@ TEST_F(SwipeGamesScript, TheSwipeGameSortsTwoStacksFromItsTileToItsResultWithOne
 {
     // Every card of the first question to the left, of the second to the right: half of them are
     // right whatever order the stacks were dealt in.
-    std::string script = ToEpisode(2) + "tap \"Swipe to sort\"\n"
-                                        "wait-until scene SortingSwipe 10\n"
-                                        "wait-until text \"开始\" 5\n"
-                                        "wait 1\n"
-                                        "tap \"开始\"\n"
-                                        "wait-until text \"Swipe each card to the side it belongs to.\" 5\n"
-                                        "tap \"开始\"\n"
-                                        "wait 0.3\n"
-                                        "screen\n";
+    std::string script = ToEpisode(2, "Swipe to sort") +
+                         "wait-until scene SortingSwipe 10\n"
+                         "wait-until text \"开始\" 5\n"
+                         "wait 1\n"
+                         "tap \"开始\"\n"
+                         "wait-until text \"Swipe each card to the side it belongs to.\" 5\n"
+                         "tap \"开始\"\n"
+                         "wait 0.3\n"
+                         "screen\n";
     for (int card = 0; card < 6; ++card)
         script += "swipe left\nscreen\nwait 0.5\n";
     script += "wait-until text \"下一轮\" 5\n"
@@ -101,29 +103,29 @@ TEST_F(SwipeGamesScript, TheSwipeGameSortsTwoStacksFromItsTileToItsResultWithOne
 
 TEST_F(SwipeGamesScript, TheMatchingGameLinksTwoRoundsByTapsAndADragFromItsTileToItsResult)
 {
-    std::string script = ToEpisode(2) + "tap \"Match the pairs\"\n"
-                                        "wait-until scene Matching 10\n"
-                                        "wait-until text \"开始\" 5\n"
-                                        "wait 1\n"
-                                        "tap \"开始\"\n"
-                                        "wait-until text \"Works all day\" 5\n"
-                                        "tap \"Works all day\"\n"
-                                        "tap \"Ten-hour battery\"\n"
-                                        "screen\n"
-                                        "wait 0.6\n"
-                                        "drag \"Easy to carry\" \"Weighs under one kilo\"\n"
-                                        "wait 0.6\n"
-                                        // Across a feature and off it, released away from any.
-                                        "drag \"Ready in seconds\" \"Child lock\" left\n"
-                                        "wait 0.6\n"
-                                        "screen\n"
-                                        "tap \"Ready in seconds\"\n"
-                                        "tap \"Child lock\"\n"
-                                        "wait 0.6\n"
-                                        "tap \"Safe for children\"\n"
-                                        "tap \"Quick-start mode\"\n"
-                                        "wait-until text \"Fits on any desk\" 5\n"
-                                        "wait 0.3\n";
+    std::string script = ToEpisode(2, "Match the pairs") +
+                         "wait-until scene Matching 10\n"
+                         "wait-until text \"开始\" 5\n"
+                         "wait 1\n"
+                         "tap \"开始\"\n"
+                         "wait-until text \"Works all day\" 5\n"
+                         "tap \"Works all day\"\n"
+                         "tap \"Ten-hour battery\"\n"
+                         "screen\n"
+                         "wait 0.6\n"
+                         "drag \"Easy to carry\" \"Weighs under one kilo\"\n"
+                         "wait 0.6\n"
+                         // Across a feature and off it, released away from any.
+                         "drag \"Ready in seconds\" \"Child lock\" left\n"
+                         "wait 0.6\n"
+                         "screen\n"
+                         "tap \"Ready in seconds\"\n"
+                         "tap \"Child lock\"\n"
+                         "wait 0.6\n"
+                         "tap \"Safe for children\"\n"
+                         "tap \"Quick-start mode\"\n"
+                         "wait-until text \"Fits on any desk\" 5\n"
+                         "wait 0.3\n";
     for (const auto& [benefit, feature] :
          std::vector<std::pair<std::string, std::string>>{{"Fits on any desk", "Compact stand"},
                                                           {"Easy to read in sunlight", "Bright screen"},
@@ -152,16 +154,16 @@ TEST_F(SwipeGamesScript, TheMatchingGameLinksTwoRoundsByTapsAndADragFromItsTileT
 
 TEST_F(SwipeGamesScript, ThePhotoGamePlaysFromItsTileToItsResult)
 {
-    std::string script = ToEpisode(1) + "tap \"Pick the picture\"\n"
-                                        "wait-until scene MultipleChoiceImage 10\n"
-                                        "wait-until text \"开始\" 5\n"
-                                        "wait 1\n"
-                                        "tap \"开始\"\n"
-                                        "wait-until text \"Which shelf is tidy?\" 5\n"
-                                        "screen\n"
-                                        "tap \"Shelf A\"\n"
-                                        "wait-until text \"Which window draws people in?\" 5\n"
-                                        "tap \"The dusty window\"\n";
+    std::string script = ToEpisode(1, "Pick the picture") +
+                         "wait-until scene MultipleChoiceImage 10\n"
+                         "wait-until text \"开始\" 5\n"
+                         "wait 1\n"
+                         "tap \"开始\"\n"
+                         "wait-until text \"Which shelf is tidy?\" 5\n"
+                         "screen\n"
+                         "tap \"Shelf A\"\n"
+                         "wait-until text \"Which window draws people in?\" 5\n"
+                         "tap \"The dusty window\"\n";
     auto scores = Play("photo.txt", script + kBackToMain);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(Shows("\"50%\"")) << run.output;
@@ -174,21 +176,20 @@ TEST_F(SwipeGamesScript, ThePhotoGamePlaysFromItsTileToItsResult)
 
 TEST_F(SwipeGamesScript, TheFourTileGamePlaysFromItsTileToItsResult)
 {
-    std::string script = ToEpisode(1) + "tap \"Quick choice\"\n"
-                                        "wait-until scene MultipleChoiceB 10\n"
-                                        "wait-until text \"开始\" 5\n"
-                                        "wait 1\n"
-                                        "tap \"开始\"\n"
-                                        "wait-until text \"Best time to follow up?\" 5\n"
-                                        "wait 0.3\n"
-                                        "screen\n"
-                                        "tap \"Within two days\"\n"
-                                        "wait-until text \"What shows you listened?\" 5\n"
-                                        "wait 0.3\n"
-                                        "tap \"Changing the subject\"\n"
-                                        "wait-until text \"How do you end a call?\" 5\n"
-                                        "wait 0.3\n"
-                                        "tap \"Agree the next step\"\n";
+    std::string script = ToEpisode(1, "Quick choice") + "wait-until scene MultipleChoiceB 10\n"
+                                                        "wait-until text \"开始\" 5\n"
+                                                        "wait 1\n"
+                                                        "tap \"开始\"\n"
+                                                        "wait-until text \"Best time to follow up?\" 5\n"
+                                                        "wait 0.3\n"
+                                                        "screen\n"
+                                                        "tap \"Within two days\"\n"
+                                                        "wait-until text \"What shows you listened?\" 5\n"
+                                                        "wait 0.3\n"
+                                                        "tap \"Changing the subject\"\n"
+                                                        "wait-until text \"How do you end a call?\" 5\n"
+                                                        "wait 0.3\n"
+                                                        "tap \"Agree the next step\"\n";
     auto scores = Play("fourtile.txt", script + kBackToMain);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(Shows("\"QUESTION 1\"")) << run.output;

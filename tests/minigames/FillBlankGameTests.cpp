@@ -2,7 +2,9 @@
 // judging, the result line and the records; the markers; the one-chip layout.
 #include "engine/Random.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "minigames/frame/FeedbackItem.h"
 #include "minigames/frame/FeedbackPresenter.h"
@@ -152,6 +154,52 @@ TEST(ReplacementLayoutGroup, ChildrenCoverThePaddedAreaAndASecondChildPushesOutT
     EXPECT_EQ(group->transform()->childCount(), 1);
     group->OnNewChildrenInLayout();
     EXPECT_EQ(pushed.size(), 1u) << "one child stays";
+}
+
+TEST(FillBlankLooks, TimeZeroIsAtOnceTheLastEffectWinsAndAMissingGraphicStartsNoFade)
+{
+    engine::testing::TestDriver driver;
+    FillInTheBlankAnswerView* chip = nullptr;
+    BlankFillBoxView* box = nullptr;
+    engine::Image* background = nullptr;
+    engine::Image* border = nullptr;
+    engine::Image* blankImage = nullptr;
+    driver.LoadScene("Looks", [&](engine::Scene&) {
+        auto* canvas = UiLayout::Canvas("Canvas", 0);
+        auto* chipObject = UiLayout::Sized("Chip", canvas, {200, 60});
+        background = chipObject->AddComponent<engine::Image>();
+        chip = chipObject->AddComponent<FillInTheBlankAnswerView>();
+        border = UiLayout::Stretched("Border", chipObject)->AddComponent<engine::Image>();
+        chip->_background.Target = background;
+        chip->_highlightBolder.Target = border;
+        auto* blankObject = UiLayout::Sized("Blank", canvas, {200, 60});
+        blankImage = blankObject->AddComponent<engine::Image>();
+        box = blankObject->AddComponent<BlankFillBoxView>();
+        box->_highlightBolder = {blankImage, {0.5f, 0.5f, 0.5f, 1}, {1, 1, 0, 1}};
+    });
+    driver.Step();
+    const engine::Color yellow{1, 0.92156863f, 0.015686275f, 1};
+    chip->PlaySelectEffect(0);
+    EXPECT_EQ(background->color(), yellow);
+    EXPECT_EQ(border->color(), yellow);
+    EXPECT_EQ(engine::tween::Tween::Count(chip->gameObject()), 0u) << "time 0 starts no fade";
+
+    chip->PlayGoodEffect(0.2f);
+    driver.Steps(2);
+    chip->PlayBadEffect(0.2f);
+    EXPECT_EQ(engine::tween::Tween::Count(chip->gameObject()), 2u)
+        << "the good fades were stopped; the two parts without a graphic fade nothing";
+    driver.Advance(0.3);
+    EXPECT_EQ(background->color(), (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(border->color(), (engine::Color{1, 0, 0, 1}));
+
+    box->PlayHighlightEffect(0);
+    EXPECT_TRUE(box->IsHighlighted);
+    EXPECT_EQ(blankImage->color(), (engine::Color{1, 1, 0, 1}));
+    box->PlayNormalEffect(0.1f);
+    EXPECT_FALSE(box->IsHighlighted);
+    driver.Advance(0.2);
+    EXPECT_EQ(blankImage->color(), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
 }
 
 TEST(FillBlankGame, ChipsMoveBetweenSlotsAndBlanksAndEveryPlaceHoldsOne)

@@ -7,7 +7,10 @@
 #include "minigames/games/selectall/SelectAllModel.h"
 #include "minigames/games/selectall/SelectAllPresenter.h"
 #include "minigames/games/selectall/ViewResponse.h"
+#include "model/records/FeedbackModel.h"
 #include "model/records/QnASelectAll.h"
+#include "services/ui/UiLayout.h"
+#include "tests/minigames/GameFrameSupport.h"
 #include "tests/minigames/QuizGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -233,4 +236,92 @@ TEST(SelectAllCell, TouchDownSelectsASlideOffDeselectsAndOnlyAReleaseOnTheCellCl
     ui.Tap(cell->gameObject());
     EXPECT_EQ(events, (std::vector<std::string>{"select", "deselect"}))
         << "a locked cell ignores touches but a press made before still slides off";
+}
+
+namespace {
+
+engine::Prefab FixedRow(const std::string& name, float height)
+{
+    return engine::Prefab([name, height](engine::Transform* parent) {
+        auto* row = UiLayout::Sized(name, parent->gameObject(), {1000, height});
+        return row;
+    });
+}
+
+engine::Prefab TestBundle()
+{
+    return engine::Prefab([](engine::Transform* parent) {
+        auto* block = UiLayout::Sized("Bundle", parent->gameObject(), {1000, 10});
+        UiLayout::Column(block);
+        UiLayout::AddText("FeedbackTittle", block, {}, {1000, 60});
+        UiLayout::AddText("SelectedItems", block, "Selected", {1000, 50});
+        UiLayout::AddText("UnselectItems", block, "Left out", {1000, 50});
+        UiLayout::Sized("EndOfCategory", block, {1000, 4});
+        return block;
+    });
+}
+
+std::vector<std::string> ChildNames(engine::GameObject* block)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < block->transform()->childCount(); ++i)
+        if (auto* child = block->transform()->GetChild(i)->gameObject(); !child->isPendingDestroy())
+            out.push_back(child->name());
+    return out;
+}
+
+} // namespace
+
+TEST(SelectAllResult, BlocksFollowTheQuestionObjectsAndAreSizedFromTheirChildren)
+{
+    GameSceneBuilder::Options options;
+    options.feedbackPresenter = [](engine::GameObject* holder) -> FeedbackPresenter* {
+        auto* presenter = holder->AddComponent<SelectAllFeedbackPresenter>();
+        presenter->_selectAllBundle = TestBundle();
+        return presenter;
+    };
+    frame_test::FrameWorld world{options};
+    auto* result = dynamic_cast<SelectAllFeedbackPresenter*>(world.built.feedback);
+    ASSERT_NE(result, nullptr);
+    result->_goodFeedback = FixedRow("Good", 80);
+    result->_badFeedback = FixedRow("Bad", 60);
+    using Question = SelectFeedbackModel::Question;
+    auto first = std::make_shared<Question::element_type>("Same?");
+    auto second = std::make_shared<Question::element_type>("Same?");
+    result->RegisterCategoryFeedback(0, first);
+    result->RegisterCategoryFeedback(0, second);
+    result->RegisterCategoryFeedback(0, first);
+    auto line = [](bool right) {
+        return std::make_shared<FeedbackModel>(right, "o", std::nullopt, std::nullopt);
+    };
+    auto kept = line(true);
+    result->PushFeedbackRecord(0, first, true, kept);
+    result->PushFeedbackRecord(0, first, true, kept);
+    result->PushFeedbackRecord(0, first, false, line(false));
+    result->PushFeedbackRecord(0, second, true, line(true));
+    result->PushFeedbackRecord(0, std::make_shared<Question::element_type>("Same?"), true, line(true));
+    ASSERT_EQ(result->SelectFeedbacks().at(0).questions.size(), 2u) << "one entry per question object";
+
+    result->ShowGameFeedback();
+    world.driver.Steps(3);
+    auto* list = result->_gameFeedbackList.Get();
+    std::vector<engine::GameObject*> blocks;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (list->GetChild(i)->gameObject()->name() == "Bundle")
+            blocks.push_back(list->GetChild(i)->gameObject());
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(ChildNames(blocks[0]), (std::vector<std::string>{"FeedbackTittle", "SelectedItems", "Good",
+                                                               "UnselectItems", "Bad", "EndOfCategory"}))
+        << "the duplicate line and the line of an unregistered question are dropped";
+    EXPECT_EQ(ChildNames(blocks[1]),
+              (std::vector<std::string>{"FeedbackTittle", "SelectedItems", "Good", "EndOfCategory"}))
+        << "no heading for answers left out when there are none";
+    EXPECT_TRUE(blocks[0]->transform()->Find("EndOfCategory")->gameObject()->activeSelf());
+    EXPECT_FALSE(blocks[1]->transform()->Find("EndOfCategory")->gameObject()->activeSelf())
+        << "the last block";
+    auto height = [](engine::GameObject* go) { return UiLayout::Rect(go)->rect().height; };
+    EXPECT_FLOAT_EQ(height(blocks[0]), (60 + 50 + 80 + 50 + 60 + 4) + 6 * 50.0f);
+    EXPECT_FLOAT_EQ(height(blocks[1]), (60 + 50 + 80 + 4) + 4 * 50.0f) << "a hidden separator counts too";
+    EXPECT_EQ(result->_totalGoodAnswer->text(), "2");
+    EXPECT_EQ(result->_totalBadAnswer->text(), "1");
 }
