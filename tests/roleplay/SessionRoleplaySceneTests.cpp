@@ -6,6 +6,7 @@
 #include "platform/dialogue/AlertPanel.h"
 #include "platform/dialogue/ResponseButton.h"
 #include "roleplay/ResponseButtonPresenter.h"
+#include "roleplay/ResponseButtonPresenterV2.h"
 #include "roleplay/character/RoleplayCharacterV2.h"
 #include "roleplay/face/FaceFXControllerScript_Base.h"
 #include "services/audio/AudioManager.h"
@@ -339,6 +340,46 @@ TEST(SessionRoleplayScene, TheAnswerButtonsShowAnEmptyGradeAsAAndIgnoreAnInvalid
     EXPECT_EQ(world.screen->ScoreSummaryModel().MaxPossibleScore(), 0) << "an ungraded answer scores nothing";
     EXPECT_TRUE(Lines(*world.screen->FeedbackPresenter()).empty());
     EXPECT_FALSE(world.driver.log().Contains(engine::LogType::Error, "E23787435"));
+}
+
+TEST(SessionRoleplayScene, AGreenZoneAnswerShowsItsGradeIconPulsesOnceAndPlaysItsSound)
+{
+    SessionRoleplayWorld world(SessionProject(1));
+    ASSERT_TRUE(world.Start());
+    auto* audio = engine::GameObject::Create("Audio")->AddComponent<AudioManager>();
+    ASSERT_TRUE(world.PlayTo("UC 1A"));
+    ASSERT_TRUE(world.ReachOffer("GZC 2C"));
+    ResponseButtonPresenterV2* look = nullptr;
+    for (auto* button : world.screen->currentResponseMenu()->buttons())
+        if (button->response.destinationEntry->Title() == "GZC 2C")
+            look = button->GetComponent<ResponseButtonPresenterV2>();
+    ASSERT_NE(look, nullptr) << "the green zone's buttons carry the icon and the sound";
+    auto icon = std::make_shared<engine::Sprite>();
+    look->_answerCColor.iconResponse = icon;
+    auto sound = std::make_shared<AudioObject>();
+    sound->audioClip = engine::AudioClip::Create("grade-c", 22050, 1, 44100);
+    look->_answerCAudio = sound;
+    ASSERT_TRUE(world.Pick("GZC 2C"));
+
+    EXPECT_EQ(look->_reponseIconImage->sprite(), icon);
+    EXPECT_EQ(look->_responseRadioFill->color(), look->_answerCColor.radioFillColor);
+    bool played = false;
+    for (auto& source : audio->SFXSources)
+        played = played || (source && source->clip() == sound->audioClip);
+    EXPECT_TRUE(played);
+    // Out to 1.5 in 0.15 s and back, once.
+    auto* ring = look->_responseRadioBorder->transform();
+    float widest = 1;
+    for (int i = 0; i < 30; ++i) {
+        world.driver.Step();
+        widest = std::max(widest, ring->localScale().x);
+    }
+    EXPECT_NEAR(widest, 1.5f, 0.05f);
+    EXPECT_NEAR(ring->localScale().x, 1.0f, 0.05f);
+    EXPECT_FLOAT_EQ(look->_reponseIconImage->alpha(), 1);
+    const float settled = ring->localScale().x;
+    world.driver.Steps(10);
+    EXPECT_EQ(ring->localScale().x, settled) << "the pulse stops after its second half";
 }
 
 TEST(SessionRoleplayScene, ThePlaysPercentageRoundsHalfToEvenAndNothingScoredIsNoPercent)

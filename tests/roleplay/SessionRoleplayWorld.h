@@ -183,8 +183,8 @@ public:
         return runtime->IsResponseMenuActive() &&
                std::find(buttons.begin(), buttons.end(), answer) != buttons.end();
     }
-    // Continues through the lines until a menu offers the answer, then picks it.
-    bool PlayTo(const std::string& answer)
+    // Continues through the lines until a menu offers the answer.
+    bool ReachOffer(const std::string& answer)
     {
         for (int i = 0; i < 20 && !Offered(answer); ++i) {
             if (!_stepper->RunUntil([&] { return Offered(answer) || runtime->IsWaitingForContinue(); }, 3))
@@ -192,25 +192,27 @@ public:
             if (!Offered(answer))
                 Continue();
         }
-        return Offered(answer) && Pick(answer);
+        return Offered(answer);
     }
+    bool PlayTo(const std::string& answer) { return ReachOffer(answer) && Pick(answer); }
+    bool Ended() const { return !runtime || !runtime->IsConversationActive(); }
     bool PlayToEnd()
     {
         for (int i = 0; i < 20; ++i) {
-            if (!_stepper->RunUntil(
-                    [&] { return runtime->IsWaitingForContinue() || !runtime->IsConversationActive(); }, 3))
+            if (!_stepper->RunUntil([&] { return Ended() || runtime->IsWaitingForContinue(); }, 3))
                 return false;
-            if (!runtime->IsConversationActive())
+            if (Ended())
                 return true;
             Continue();
         }
-        return !runtime->IsConversationActive();
+        return Ended();
     }
 
     RoleplayPresenterV2* presenter{nullptr};
     RoleplayEntryPresenterV2* screen{nullptr};
     RoleplayStaffController* staff{nullptr};
-    dialogue::Runtime* runtime{nullptr};
+    // The scene's runtime; none once the scene has gone.
+    engine::Ref<dialogue::Runtime> runtime;
 
 private:
     engine::testing::TestDriver* _stepper{nullptr};
