@@ -2,6 +2,7 @@
 // their refusals, the looks, the result lines under each bucket, and the records.
 #include "engine/tween/Tween.h"
 #include "engine/ui/Shadow.h"
+#include "minigames/content/QnASortBubbleModel.h"
 #include "minigames/frame/SortBubbleFeedbackPresenter.h"
 #include "minigames/games/bubbles/BubbleAnswer.h"
 #include "minigames/games/bubbles/BubbleAnswerSpawn.h"
@@ -125,6 +126,16 @@ TEST(BubbleSorting, ThreeBubblesSpawnAtOnceOneMoreAfterEachOfTheFirstThreeDropsA
     for (int drop = 0; drop < 6; ++drop) {
         dropped.push_back(world.DropFirst(true));
         waiting.push_back(world.Waiting().size());
+        if (drop == 0) {
+            EXPECT_EQ(game->Score(), 1);
+            world.driver->Advance(0.35);
+            auto* bucket = world.Bucket(kBucketOf.at(dropped[0]));
+            EXPECT_EQ(bucket->_insideStroke->color(), bucket->_insideStrokeColor.GoodColor)
+                << "the good look";
+            EXPECT_EQ(world.Lines(bucket->TextContent()).size(), 1u);
+            world.driver->Advance(0.7);
+            continue;
+        }
         world.driver->Advance(1.05);
     }
     EXPECT_EQ(waiting, (std::vector<size_t>{3, 3, 3, 2, 1, 0}));
@@ -249,4 +260,18 @@ TEST(BubbleSorting, ABucketRefusesDropsForHalfASecondAndABubbleReleasedElsewhere
     EXPECT_EQ(world.Bucket(target)->_outsideStroke->color(),
               world.Bucket(target)->_outsideStrokeColor.NormalColor)
         << "back to the normal look after the refusal";
+}
+
+TEST(BubbleSorting, QuestionsWithTwoBucketsOfOneNameOrNoTextsAreSkipped)
+{
+    BubbleWorld world{json::array({Sort("twice", {"Now", "Now", "Later"}, {"a"}, {"b"}, {"c"}),
+                                   Sort("none", {"A", "B", "C"}, json::array(), json::array(), json::array()),
+                                   TwoThreeOne("kept")})};
+    ASSERT_TRUE(world.Play());
+    auto* game = world.Game();
+    EXPECT_EQ(game->MaxRawScore(), 6);
+    ASSERT_NE(game->CurrentQuestion(), nullptr);
+    EXPECT_EQ(game->CurrentQuestion()->contentfulId, "kept");
+    EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Warning, "skipped the question twice"));
+    EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Warning, "skipped the question none"));
 }
