@@ -5,7 +5,8 @@
 
 namespace {
 
-// From the start to the tile's game scene, with its objective screen passed.
+// From the start to the tile's game scene, with its objective screen passed; each tap waits for
+// what it taps, as the carousel builds at the machine's pace.
 std::string ToGame(const std::string& episode, const std::string& tile, const std::string& scene)
 {
     std::string pages = episode == "3" ? "swipe left\nwait 1\nswipe left\nwait 1\n" : "swipe left\nwait 1\n";
@@ -17,7 +18,8 @@ std::string ToGame(const std::string& episode, const std::string& tile, const st
            "tap \"Foundations One\"\n"
            "wait-until all 60\n"
            "wait 1\n" +
-           pages + "tap \"集 " + episode + "\"\n" + "wait 1\n" + "tap \"" + tile + "\"\n" +
+           pages + "wait-until text \"集 " + episode + "\" 10\n" + "tap \"集 " + episode + "\"\n" +
+           "wait-until text \"" + tile + "\" 10\n" + "wait 0.5\n" + "tap \"" + tile + "\"\n" +
            "wait-until scene " + scene + " 10\n" + "wait-until text \"开始\" 5\n" + "wait 1\n" +
            "tap \"开始\"\n";
 }
