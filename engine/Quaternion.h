@@ -2,6 +2,7 @@
 
 #include "engine/Vector3.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -40,6 +41,21 @@ struct Quaternion {
             return Quaternion{ax * s, ay * s, az * s, std::cos(h)};
         };
         return axis(0, 1, 0, ey) * axis(1, 0, 0, ex) * axis(0, 0, 1, ez);
+    }
+
+    // The angles Euler would take, each in degrees from 0 up to 360.
+    Vector3 eulerAngles() const
+    {
+        constexpr float toDeg = 180.0f / std::numbers::pi_v<float>;
+        auto wrap = [](float degrees) {
+            float d = std::fmod(degrees, 360.0f);
+            return d < 0 ? d + 360.0f : d;
+        };
+        const float sx = std::clamp(2 * (w * x - y * z), -1.0f, 1.0f);
+        const float ax = std::asin(sx);
+        const float ay = std::atan2(2 * (w * y + x * z), 1 - 2 * (x * x + y * y));
+        const float az = std::atan2(2 * (w * z + x * y), 1 - 2 * (x * x + z * z));
+        return {wrap(ax * toDeg), wrap(ay * toDeg), wrap(az * toDeg)};
     }
 };
 

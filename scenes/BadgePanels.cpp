@@ -22,6 +22,7 @@
 #include "progress/badges/BadgeItemDetailScrollFX.h"
 #include "progress/badges/BadgeItemPresenterV2.h"
 #include "progress/badges/BadgeModulePresenterV2.h"
+#include "progress/badges/BadgePerformancePresenter.h"
 #include "progress/badges/BadgePresenterV3.h"
 #include "progress/badges/BadgesPresenterV2.h"
 #include "services/navigation/NavigationController.h"
@@ -416,6 +417,46 @@ BadgePresenterV3* BuildApplicationBadges(GameObject* parent)
 }
 
 } // namespace
+
+BadgePerformancePresenter* BadgePanels::BuildPerformanceStrip(GameObject* parent)
+{
+    if (!parent)
+        return nullptr;
+    auto* root = GrowingColumn("BadgeStrip", parent, {1080, 0});
+    root->SetActive(false);
+    auto* strip = root->AddComponent<BadgePerformancePresenter>();
+    auto* header = UiLayout::Sized("StripHeader", root, {1080, 60});
+    UiLayout::Row(header);
+    UiLayout::AddLocalizedText("Title", header, "performance_badges", "Progress badges", true);
+    auto* marker = UiLayout::Sized("NewBadges", header, {200, 60});
+    UiLayout::Row(marker);
+    UiLayout::AddLocalizedText("Label", marker, "performance_new_badges", "New:", true);
+    strip->_numberRecentUnlockedBadge = UiLayout::AddText("Count", marker, "0", {60, 60});
+    strip->_unlockedBadgeNotification = marker;
+    auto* tiles = GrowingColumn("DefaultView", root, {1080, 0});
+    strip->_defaultView = UiLayout::Rect(tiles);
+    strip->_performanceBadgesFirstPartParent = UiLayout::Rect(GrowingColumn("FirstPart", tiles, {1080, 0}));
+    strip->_performanceBadgesMiddlePartParent = UiLayout::Rect(GrowingColumn("MiddlePart", tiles, {1080, 0}));
+    strip->_performanceBadgesLastPartParent = UiLayout::Rect(GrowingColumn("LastPart", tiles, {1080, 0}));
+    strip->_badgeItemTemplate = BadgeTile();
+    strip->_badgeDetailScrollViewTemplate = DetailPagedList();
+    strip->_badgeItemDetailTemplate = Card<BadgeItemDetailPresenterV3>({});
+    root->SetActive(true);
+    return strip;
+}
+
+void BadgePanels::AddPerformanceStripDetail(BadgePerformancePresenter* strip, GameObject* overlayParent)
+{
+    if (!strip || !overlayParent)
+        return;
+    // Over the whole screen, not inside the scrolling page.
+    auto* detail = UiLayout::Stretched("BadgeStripDetail", overlayParent);
+    detail->AddComponent<engine::Image>();
+    strip->_detailView = UiLayout::Rect(detail);
+    strip->_badgesDetailCloseButton = UiLayout::AddLocalizedButton(
+        "CloseButton", UiLayout::Band("DetailHeader", detail, 0.9f, 1), "badge_close", "Close");
+    detail->SetActive(false);
+}
 
 BadgePresenterV3* BadgePanels::BuildApplicationBadgesScreen(GameObject* parent)
 {

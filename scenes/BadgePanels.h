@@ -3,6 +3,7 @@
 namespace engine {
 class GameObject;
 }
+class BadgePerformancePresenter;
 class BadgePresenterV3;
 class BadgesPresenterV2;
 class BadgeCongratsShower;
@@ -22,4 +23,9 @@ public:
     // The application-badges screen, built into `parent` (the gallery shows it); it fills itself
     // each time it is shown.
     static BadgePresenterV3* BuildApplicationBadgesScreen(engine::GameObject* parent);
+    // The performance screen's strip of Progress badges, built into `parent`; its detail view
+    // goes over `overlayParent` with the second call.
+    static BadgePerformancePresenter* BuildPerformanceStrip(engine::GameObject* parent);
+    static void AddPerformanceStripDetail(BadgePerformancePresenter* strip,
+                                          engine::GameObject* overlayParent);
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "scenes/BadgePanels.h"
+#include "scenes/PerformancePanels.h"
 #include "scenes/GameScenes.h"
 #include "scenes/InAppTemplates.h"
 #include "scenes/MainNavigationLayout.h"
@@ -93,6 +94,7 @@ void BuildMain()
     TrainingPanels::Build(navigation);
     MissionPanels::Build(navigation);
     BadgePanels::Build(navigation);
+    PerformancePanels::Build(navigation);
 
     // The panels' screens go under the navigation's panel objects here, before the loading
     // screen, overlay and popups, which are drawn above them.

@@ -124,3 +124,18 @@ TEST(RandomNumbers, SeededSequencesRepeatAndStayInRange)
     EXPECT_GE(f, 0.0f);
     EXPECT_LT(f, 1.0f);
 }
+
+TEST(Hierarchy, EulerAnglesReadBackWhatEulerMade)
+{
+    struct Case {
+        float x, y, z;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{0, 0, 90}, Case{0, 0, -162}, Case{30, 0, 0}, Case{0, 45, 0},
+                          Case{20, 35, -50}, Case{-40, 170, 10}}) {
+        const engine::Vector3 angles = engine::Quaternion::Euler(c.x, c.y, c.z).eulerAngles();
+        auto wrapped = [](float d) { return d < 0 ? d + 360 : d; };
+        EXPECT_NEAR(angles.x, wrapped(c.x), 0.01f) << c.x << " " << c.y << " " << c.z;
+        EXPECT_NEAR(angles.y, wrapped(c.y), 0.01f) << c.x << " " << c.y << " " << c.z;
+        EXPECT_NEAR(angles.z, wrapped(c.z), 0.01f) << c.x << " " << c.y << " " << c.z;
+    }
+}
