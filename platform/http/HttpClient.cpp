@@ -270,7 +270,10 @@ bool HttpClient::Service(int timeoutMs, int extraFd)
         extra.fd = extraFd;
         extra.events = CURL_WAIT_POLLIN;
         const unsigned extraCount = extraFd >= 0 ? 1 : 0;
-        if (_active.empty()) {
+        // A paused download waits for its owner's next frame: nothing to receive until then.
+        const bool paused =
+            std::any_of(_active.begin(), _active.end(), [](const auto& a) { return a.second->_paused; });
+        if (_active.empty() || paused) {
             if (extraFd < 0) {
                 std::this_thread::sleep_until(deadline);
                 return false;
