@@ -50,20 +50,7 @@ void BadgePerformancePresenter::Construct(BadgeList performanceBadgesData)
         gameObject()->SetActive(false);
         return;
     }
-    if (auto* detail = _detailView.Get(); detail && _badgeDetailScrollViewTemplate) {
-        auto* view = engine::Instantiate(_badgeDetailScrollViewTemplate, detail);
-        _badgeDetailScrollView = engine::Ref<engine::GameObject>(view);
-        auto* list = view ? view->GetComponentInChildren<engine::ScrollSnap>(true) : nullptr;
-        _badgeItemsDetailPagedList = engine::Ref<engine::ScrollSnap>(list);
-        if (list) {
-            engine::Ref<BadgePerformancePresenter> self{this};
-            _pageChangeEnd = list->pageChangeEnd().Connect([self](int) {
-                if (auto* strip = self.Get())
-                    if (auto* paged = strip->_badgeItemsDetailPagedList.Get())
-                        paged->SetTransitionSpeed(kDefaultScrollSpeed);
-            });
-        }
-    }
+    _pager.Create(_badgeDetailScrollViewTemplate, _detailView.Get());
 
     auto& badges = _performanceBadgesData;
     std::stable_sort(badges.begin(), badges.end(),
@@ -81,8 +68,7 @@ void BadgePerformancePresenter::Construct(BadgeList performanceBadgesData)
     int number = 0;
     for (const auto& badge : badges)
         AddCard(badge, number++);
-    if (auto* list = _badgeItemsDetailPagedList.Get())
-        list->UpdateLayout();
+    _pager.UpdateLayout();
     OnShowPerformanceBadgeNotification();
     BadgeLooks::SetShown(_defaultView.Get(), false);
 }
@@ -90,44 +76,27 @@ void BadgePerformancePresenter::Construct(BadgeList performanceBadgesData)
 void BadgePerformancePresenter::AddTile(const std::shared_ptr<BadgeData>& badge,
                                         engine::RectTransform* container)
 {
-    auto* tile = engine::Instantiate<BadgeItemPresenterV2>(_badgeItemTemplate, container);
-    if (!tile)
-        return;
-    tile->Construct(badge, _badgeItemNumberOrder);
-    if (auto* button = tile->gameObject()->GetComponent<engine::Button>()) {
-        engine::Ref<BadgePerformancePresenter> self{this};
-        engine::Ref<BadgeItemPresenterV2> item{tile};
-        button->OnClickAsObservable().TakeUntilDestroy(button).Subscribe(
-            [self, item](const engine::rx::Unit&) {
-                auto* strip = self.Get();
-                auto* t = item.Get();
-                if (strip && t)
-                    strip->ShowDetailView(t->NumberOrder());
-            });
-    }
-    _badgeItemsDefaults.emplace_back(tile);
+    engine::Ref<BadgePerformancePresenter> self{this};
+    if (auto* tile = BadgeDetailPager::AddTile(_badgeItemTemplate, container, badge, _badgeItemNumberOrder,
+                                               [self](int number) {
+                                                   if (auto* strip = self.Get())
+                                                       strip->ShowDetailView(number);
+                                               }))
+        _badgeItemsDefaults.emplace_back(tile);
     ++_badgeItemNumberOrder;
 }
 
 void BadgePerformancePresenter::AddCard(const std::shared_ptr<BadgeData>& badge, int numberOrder)
 {
-    auto* list = _badgeItemsDetailPagedList.Get();
-    auto* card = engine::Instantiate<BadgeItemDetailPresenterV3>(_badgeItemDetailTemplate,
-                                                                 list ? list->content() : nullptr);
-    if (!card)
-        return;
-    card->Construct(badge, numberOrder);
-    if (list)
-        list->AddChild(card->gameObject());
-    _badgeItemsDetails.emplace_back(card);
+    if (auto* card = _pager.AddCard<BadgeItemDetailPresenterV3>(_badgeItemDetailTemplate, badge, numberOrder))
+        _badgeItemsDetails.emplace_back(card);
 }
 
 void BadgePerformancePresenter::CreateBadgeDetailCategory()
 {
     for (const auto& badge : _performanceBadgesData)
         AddCard(badge, _badgeItemNumberOrder);
-    if (auto* list = _badgeItemsDetailPagedList.Get())
-        list->UpdateLayout();
+    _pager.UpdateLayout();
 }
 
 void BadgePerformancePresenter::OnShowPerformanceBadgeNotification()
@@ -154,10 +123,7 @@ void BadgePerformancePresenter::ShowDetailView(int numberOrder)
 {
     engine::Debug::Log("Show badge detail: " + std::to_string(numberOrder));
     BadgeLooks::SetShown(_detailView.Get(), true);
-    if (auto* list = _badgeItemsDetailPagedList.Get()) {
-        list->SetTransitionSpeed(kMaxScrollSpeed);
-        list->GoToScreen(numberOrder);
-    }
+    _pager.JumpTo(numberOrder);
 }
 
 void BadgePerformancePresenter::ClearExistBadgeItem()
@@ -165,11 +131,7 @@ void BadgePerformancePresenter::ClearExistBadgeItem()
     for (const auto& tile : _badgeItemsDefaults)
         if (auto* t = tile.Get())
             engine::Destroy(t->gameObject());
-    _pageChangeEnd.Disconnect();
-    if (auto* view = _badgeDetailScrollView.Get())
-        engine::Destroy(view);
-    _badgeDetailScrollView = {};
-    _badgeItemsDetailPagedList = {};
+    _pager.Destroy();
     _badgeItemsDefaults.clear();
     _badgeItemsDetails.clear();
     _badgeItemNumberOrder = 0;

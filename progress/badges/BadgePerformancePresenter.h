@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/Signal.h"
 #include "engine/rx/Subscription.h"
+#include "progress/badges/BadgeDetailPager.h"
 
 #include <memory>
 #include <vector>
@@ -28,8 +29,8 @@ class BadgePerformancePresenter : public engine::Component {
 public:
     using BadgeList = std::vector<std::shared_ptr<BadgeData>>;
 
-    static constexpr float kMaxScrollSpeed = 99999;
-    static constexpr float kDefaultScrollSpeed = 7.5f;
+    static constexpr float kMaxScrollSpeed = BadgeDetailPager::kMaxScrollSpeed;
+    static constexpr float kDefaultScrollSpeed = BadgeDetailPager::kDefaultScrollSpeed;
 
     engine::Ref<engine::ScrollRect> _myStatsScroll;
     engine::Ref<engine::RectTransform> _defaultView;
@@ -53,7 +54,7 @@ public:
 
     const std::vector<engine::Ref<BadgeItemPresenterV2>>& Tiles() const { return _badgeItemsDefaults; }
     const std::vector<engine::Ref<BadgeItemDetailPresenterV3>>& Cards() const { return _badgeItemsDetails; }
-    engine::ScrollSnap* DetailPagedList() const { return _badgeItemsDetailPagedList.Get(); }
+    engine::ScrollSnap* DetailPagedList() const { return _pager.List(); }
 
 protected:
     void OnEnable() override;
@@ -66,10 +67,8 @@ private:
     std::vector<engine::Ref<BadgeItemPresenterV2>> _badgeItemsDefaults;
     std::vector<engine::Ref<BadgeItemDetailPresenterV3>> _badgeItemsDetails;
     BadgeList _performanceBadgesData;
-    engine::Ref<engine::GameObject> _badgeDetailScrollView;
-    engine::Ref<engine::ScrollSnap> _badgeItemsDetailPagedList;
+    BadgeDetailPager _pager;
     int _badgeItemNumberOrder{0};
-    engine::Connection _pageChangeEnd;
     engine::Connection _closeNotification;
     engine::rx::Subscription _closeClicks;
 };

@@ -38,7 +38,7 @@ void BadgePresenterV3::Start()
 
 void BadgePresenterV3::OnEnable()
 {
-    CreateBadgeDetailScrollView();
+    _pager.Create(_badgeDetailScrollViewTemplate, _detailView.Get());
     CreateContentAsync();
 }
 
@@ -48,27 +48,6 @@ void BadgePresenterV3::OnDisable()
     _refresh.Dispose();
     BadgeScreenLoading::SetBadgeButtonInteractable(true);
     ClearExistBadgeItem();
-}
-
-void BadgePresenterV3::CreateBadgeDetailScrollView()
-{
-    auto* detail = _detailView.Get();
-    if (!detail || !_badgeDetailScrollViewTemplate)
-        return;
-    auto* view = engine::Instantiate(_badgeDetailScrollViewTemplate, detail);
-    _badgeDetailScrollView = engine::Ref<engine::GameObject>(view);
-    auto* list = view ? view->GetComponentInChildren<engine::ScrollSnap>(true) : nullptr;
-    _badgeItemsDetailPagedList = engine::Ref<engine::ScrollSnap>(list);
-    if (!list)
-        return;
-    // A jump to a card runs at the top speed; whatever page change ends, the trainee's own
-    // paging animates again.
-    engine::Ref<BadgePresenterV3> self{this};
-    _pageChangeEnd = list->pageChangeEnd().Connect([self](int) {
-        if (auto* screen = self.Get())
-            if (auto* paged = screen->_badgeItemsDetailPagedList.Get())
-                paged->SetTransitionSpeed(kDefaultScrollSpeed);
-    });
 }
 
 void BadgePresenterV3::CreateContentAsync()
@@ -129,8 +108,7 @@ void BadgePresenterV3::RefreshBadgesContent()
     int number = 0;
     for (const auto& badge : _actionBadgesData)
         AddCard(badge, number++);
-    if (auto* list = _badgeItemsDetailPagedList.Get())
-        list->UpdateLayout();
+    _pager.UpdateLayout();
     ShowDefaultView();
     _isCreatedContent = true;
 }
@@ -142,23 +120,15 @@ void BadgePresenterV3::CreateBadgeDefaultCategory()
     _actionBadgesData = _badgeModel->FindAll(BadgeCategory::Application);
     std::stable_sort(_actionBadgesData.begin(), _actionBadgesData.end(),
                      [](const auto& a, const auto& b) { return a->sortOrder < b->sortOrder; });
+    engine::Ref<BadgePresenterV3> self{this};
     for (const auto& badge : _actionBadgesData) {
-        auto* tile = engine::Instantiate<BadgeItemPresenterV2>(_badgeItemTemplate, _actionBadgesParent.Get());
-        if (!tile)
-            continue;
-        tile->Construct(badge, _badgeItemNumberOrder);
-        if (auto* button = tile->gameObject()->GetComponent<engine::Button>()) {
-            engine::Ref<BadgePresenterV3> self{this};
-            engine::Ref<BadgeItemPresenterV2> item{tile};
-            button->OnClickAsObservable().TakeUntilDestroy(button).Subscribe(
-                [self, item](const engine::rx::Unit&) {
-                    auto* screen = self.Get();
-                    auto* t = item.Get();
-                    if (screen && t)
-                        screen->ShowDetailView(t->NumberOrder());
-                });
-        }
-        _badgeItemsDefaults.emplace_back(tile);
+        auto* tile = BadgeDetailPager::AddTile(_badgeItemTemplate, _actionBadgesParent.Get(), badge,
+                                               _badgeItemNumberOrder, [self](int number) {
+                                                   if (auto* screen = self.Get())
+                                                       screen->ShowDetailView(number);
+                                               });
+        if (tile)
+            _badgeItemsDefaults.emplace_back(tile);
         ++_badgeItemNumberOrder;
     }
 }
@@ -167,20 +137,14 @@ void BadgePresenterV3::CreateBadgeDetailCategory()
 {
     for (const auto& badge : _actionBadgesData)
         AddCard(badge, _badgeItemNumberOrder);
-    if (auto* list = _badgeItemsDetailPagedList.Get())
-        list->UpdateLayout();
+    _pager.UpdateLayout();
 }
 
 void BadgePresenterV3::AddCard(const std::shared_ptr<BadgeData>& badge, int numberOrder)
 {
-    auto* list = _badgeItemsDetailPagedList.Get();
-    auto* card = engine::Instantiate<BadgeItemDetailPresenterV3>(_badgeItemDetailTemplate,
-                                                                 list ? list->content() : nullptr);
+    auto* card = _pager.AddCard<BadgeItemDetailPresenterV3>(_badgeItemDetailTemplate, badge, numberOrder);
     if (!card)
         return;
-    card->Construct(badge, numberOrder);
-    if (list)
-        list->AddChild(card->gameObject());
     engine::Ref<BadgePresenterV3> self{this};
     card->OnUserWantToUpdateBadgeStatus.Add([self](std::shared_ptr<BadgeData> b) {
         if (auto* screen = self.Get())
@@ -193,10 +157,7 @@ void BadgePresenterV3::ShowDetailView(int numberOrder)
 {
     engine::Debug::Log("Show badge detail: " + std::to_string(numberOrder));
     BadgeLooks::SetShown(_detailView.Get(), true);
-    if (auto* list = _badgeItemsDetailPagedList.Get()) {
-        list->SetTransitionSpeed(kMaxScrollSpeed);
-        list->GoToScreen(numberOrder);
-    }
+    _pager.JumpTo(numberOrder);
 }
 
 void BadgePresenterV3::ShowDefaultView()
@@ -250,11 +211,7 @@ void BadgePresenterV3::ClearExistBadgeItem()
     for (const auto& tile : _badgeItemsDefaults)
         if (auto* t = tile.Get())
             engine::Destroy(t->gameObject());
-    _pageChangeEnd.Disconnect();
-    if (auto* view = _badgeDetailScrollView.Get())
-        engine::Destroy(view);
-    _badgeDetailScrollView = {};
-    _badgeItemsDetailPagedList = {};
+    _pager.Destroy();
     _badgeItemsDefaults.clear();
     _badgeItemsDetails.clear();
     _actionBadgesData.clear();

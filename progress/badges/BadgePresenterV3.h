@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/Signal.h"
 #include "engine/rx/Subscription.h"
+#include "progress/badges/BadgeDetailPager.h"
 
 #include <memory>
 #include <vector>
@@ -30,8 +31,8 @@ class BadgePresenterV3 : public engine::Component {
 public:
     using BadgeList = std::vector<std::shared_ptr<BadgeData>>;
 
-    static constexpr float kMaxScrollSpeed = 99999;
-    static constexpr float kDefaultScrollSpeed = 7.5f;
+    static constexpr float kMaxScrollSpeed = BadgeDetailPager::kMaxScrollSpeed;
+    static constexpr float kDefaultScrollSpeed = BadgeDetailPager::kDefaultScrollSpeed;
 
     // Set in the scene.
     engine::Ref<engine::RectTransform> _defaultView;
@@ -58,7 +59,7 @@ public:
     bool IsCreatedContent() const { return _isCreatedContent; }
     const std::vector<engine::Ref<BadgeItemPresenterV2>>& Tiles() const { return _badgeItemsDefaults; }
     const std::vector<engine::Ref<BadgeItemDetailPresenterV3>>& Cards() const { return _badgeItemsDetails; }
-    engine::ScrollSnap* DetailPagedList() const { return _badgeItemsDetailPagedList.Get(); }
+    engine::ScrollSnap* DetailPagedList() const { return _pager.List(); }
 
 protected:
     void Start() override;
@@ -66,7 +67,6 @@ protected:
     void OnDisable() override;
 
 private:
-    void CreateBadgeDetailScrollView();
     void AddCard(const std::shared_ptr<BadgeData>& badge, int numberOrder);
     void StopWaiting();
 
@@ -78,9 +78,7 @@ private:
     std::vector<engine::Ref<BadgeItemPresenterV2>> _badgeItemsDefaults;
     std::vector<engine::Ref<BadgeItemDetailPresenterV3>> _badgeItemsDetails;
     BadgeList _actionBadgesData;
-    engine::Ref<engine::GameObject> _badgeDetailScrollView;
-    engine::Ref<engine::ScrollSnap> _badgeItemsDetailPagedList;
-    engine::Connection _pageChangeEnd;
+    BadgeDetailPager _pager;
     engine::Connection _statusChanged;
     engine::rx::Subscription _closeClicks;
     int _badgeItemNumberOrder{0};
