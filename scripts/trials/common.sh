@@ -21,10 +21,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A port nothing listens on, below the ephemeral range, so that no outgoing connection takes it
+# between two starts of the proxy on it.
 free_port() {
   local port
   while :; do
-    port=$(( 20000 + RANDOM % 20000 ))
+    port=$(( 20000 + RANDOM % 12000 ))
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
   done
 }

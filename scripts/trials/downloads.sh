@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The module archive's download under faults, through the fault proxy. Each case is a first start
 # whose archive download meets the fault, then a start with the proxy passing everything but the
-# second half of the fault where it has one (the resume meets an ignored Range or a changed ETag):
+# second half of the fault where it has one (the resume meets an ignored Range, a changed ETag, or
+# another version of the archive under the same ETag):
 # that start must reach "all data loaded", and the module's files must be the server's (the same
 # as a clean first start leaves, byte for byte: never a mix of two versions). No start may crash
 # or hang. The sample archive is small (one fragment), so the cuts fall inside its first fragment.
@@ -32,14 +33,15 @@ fault_case() { # NAME RULES [RULES_OF_THE_NEXT_START]
   # The same address: the cached module records name it.
   start_proxy "${3:-[]}" "$proxy_port"
   run_app 'wait-until all 90\nlog 30\nquit\n' "$work/config.json" "$work/data"
-  local second=$app_rc sum verdict=""
+  local second=$app_rc sum verdict="" again
+  again=$(count "$work/proxy.log" GET "$archive")
   sum=$(module_sum "$work/data" 2>/dev/null || echo none)
   stop_pid "$proxy_pid"
   if [ "$first" -ge 124 ]; then verdict="the faulted start crashed or hung ($first); "; fi
   if [ "$second" -ne 0 ]; then verdict="${verdict}the next start did not load ($second); "; fi
   if [ "$sum" != "$clean" ]; then verdict="${verdict}the module differs from the server's; "; fi
-  printf '  %-30s faulted start %s after %d archive requests; next start: %s\n' "$1" \
-    "$([ "$first" -eq 0 ] && echo loaded || echo "stopped ($first)")" "$asked" "${verdict:-ok}"
+  printf '  %-40s faulted start %s after %d archive requests; next start (%d more): %s\n' "$1" \
+    "$([ "$first" -eq 0 ] && echo loaded || echo "stopped ($first)")" "$asked" "$again" "${verdict:-ok}"
   if [ -n "$verdict" ]; then
     bad=$(( bad + 1 ))
     tail -n 8 "$work/app.log" | sed 's/^/      /'
@@ -58,6 +60,7 @@ done
 fault_case "connection reset" "[$(rule '"reset":true,"times":1')]"
 fault_case "cut, then Range ignored" "[$(rule "\"cutAfter\":$half,\"times\":1")]" "[$(rule '"ignoreRange":true,"times":1')]"
 fault_case "cut, then ETag changed" "[$(rule "\"cutAfter\":$half,\"times\":1")]" "[$(rule '"etag":"\"another-version\"","times":1')]"
+fault_case "cut, then another version under one ETag" "[$(rule "\"cutAfter\":$half,\"times\":1")]" "[$(rule '"otherVersion":true,"times":1')]"
 fault_case "a flipped byte" "[$(rule "\"flipByte\":$half,\"times\":1")]"
 fault_case "short body, then ETag changed" "[$(rule "\"cutAfter\":$(( size - 10 )),\"times\":1")]" "[$(rule '"etag":"\"another-version\"","times":1')]"
 if [ "${2:-}" = --with-stall ]; then

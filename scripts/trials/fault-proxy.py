@@ -16,6 +16,8 @@ A rule: {"method": "POST", "path": "/oauth/token"} or {"prefix": "/sp/"}, then a
   "ignoreRange": true    drop the request's Range and If-Range (a server that ignores them)
   "etag": "X"            answer with this ETag instead of the upstream's
   "flipByte": N          flip the bits of body byte N
+  "otherVersion": true   answer a ranged request (206) with other bytes of the same length under
+                         the upstream's validators: another version of the file behind one ETag
   "times": K             apply to the first K matching requests only (default: all)
 One JSON line per request goes to LOG: method, path and the rule applied (never headers or bodies).
 """
@@ -89,6 +91,8 @@ class Proxy(http.server.BaseHTTPRequestHandler):
                 headers = [(k, v.replace("127.0.0.1:%d" % UPSTREAM, "127.0.0.1:%d" % PORT)) for k, v in headers]
         if "etag" in rule:
             headers = [(k, v) for k, v in headers if k.lower() != "etag"] + [("ETag", rule["etag"])]
+        if rule.get("otherVersion") and status == 206:
+            data = bytes(b ^ 0x5A for b in data)
         if "flipByte" in rule and rule["flipByte"] < len(data):
             at = rule["flipByte"]
             data = data[:at] + bytes([data[at] ^ 0xFF]) + data[at + 1:]
