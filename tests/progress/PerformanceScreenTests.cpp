@@ -119,7 +119,6 @@ TEST_F(PerformanceScreen, NoGamesHideTheQuickPlayButtonsAndLeavingWhileLoadingUn
     world.Navigation()->OpenPanel("Library");
     world.Settle(2);
     world.Navigation()->OpenPanel("Performance");
-    world.Settle(1);
     EXPECT_FALSE(world.Navigation()->PerformanceButton->interactable()) << "disabled while it loads";
     world.Navigation()->OpenPanel("Library");
     world.Settle(5);
