@@ -131,7 +131,6 @@ TrainingPresenterV2* BuildTraining(GameObject* panel, const TrainingPanels::Edit
     training->_episodeHorizontalScrollSnap = snap;
     training->_episodeItemPrefab = TrainingTemplates::EpisodeCard(data.scenarioBadges);
     training->_episodeGamesPrefab = TrainingTemplates::EpisodeGames();
-    training->_missionItemPrefab = TrainingTemplates::MissionPage();
 
     auto* pagination = UiLayout::Band("Pagination", root, 0.41f, 0.45f);
     UiLayout::Row(pagination);

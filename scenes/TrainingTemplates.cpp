@@ -13,7 +13,6 @@
 #include "services/ui/widgets/ResizeByReferencedRectTransform.h"
 #include "training/EpisodeGamesPresenter.h"
 #include "training/EpisodePresenterV2.h"
-#include "training/MissionPagePresenter.h"
 #include "training/NextEpisodeButtonPresenter.h"
 #include "training/ProgramItemPresenter.h"
 #include "training/SeasonItemPresenter.h"
@@ -147,22 +146,6 @@ engine::Prefab TrainingTemplates::PageToggle()
         toggle->SetTargetGraphic(root->AddComponent<engine::Image>());
         toggle->SetGraphic(mark);
         UiLayout::AddText("Number", root, "", {60, 60});
-        root->SetActive(true);
-        return root;
-    });
-}
-
-engine::Prefab TrainingTemplates::MissionPage()
-{
-    return engine::Prefab([](Transform* parent) {
-        auto* root = Root("MissionPage", parent, {1080, 560});
-        UiLayout::Column(root);
-        root->AddComponent<engine::Image>();
-        auto* page = root->AddComponent<MissionPagePresenter>();
-        page->_missionName = UiLayout::AddText("MissionName", root);
-        auto* locked = UiLayout::AddText("Locked", root, "Locked");
-        locked->gameObject()->SetActive(false);
-        page->_lockedLabel = locked;
         root->SetActive(true);
         return root;
     });

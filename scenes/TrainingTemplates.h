@@ -16,7 +16,6 @@ public:
     static engine::Prefab EpisodeCard(std::shared_ptr<const ScenarioBadgesAsset> badges);
     // A page mark of the carousel: a toggle labelled with its page number.
     static engine::Prefab PageToggle();
-    static engine::Prefab MissionPage();
     static engine::Prefab SeasonItem();
     static engine::Prefab ProgramItem();
 };

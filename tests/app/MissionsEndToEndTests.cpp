@@ -58,3 +58,65 @@ TEST_F(VoxlaBinary, ThePilotTraineePlaysAMissionConversationFromTheMissionsPanel
     // The module's archive was fetched once, then only refreshed.
     EXPECT_EQ(server.Requests("GET", "/content/en-US/AL1-tasks.zip").size(), 1u);
 }
+
+TEST_F(VoxlaBinary, ThePilotTraineeOpensAMissionCardsDetailTheGridAndAReplayPopup)
+{
+    devserver::DevServer server;
+    server.Start(0);
+    auto backend = devserver::LocalBackend::Install(server, {});
+    std::string configFile = LocalBackendConfig(server, *backend);
+    // Module 10 has two episodes, then its three mission cards.
+    std::string script = Write("cards.txt", "wait-until all 60\n"
+                                            "wait 1\n"
+                                            "tap \"Training\"\n"
+                                            "wait-until text \"Season One\" 10\n"
+                                            "wait 2\n"
+                                            "swipe left\n"
+                                            "swipe left\n"
+                                            "swipe left\n"
+                                            "wait-until text \"Follow ups\" 5\n"
+                                            "wait 1\n"
+                                            "tap \"Details\"\n"
+                                            "wait-until text \"What to do in: Send a summary\" 5\n"
+                                            "wait 1\n"
+                                            "screen\n"
+                                            "tap \"Back\"\n"
+                                            "wait 1\n"
+                                            "screen\n"
+                                            "open MissionFTX\n"
+                                            "wait-until text \"2.Follow ups\" 20\n"
+                                            "wait 1\n"
+                                            "screen\n"
+                                            "tap \"Follow ups 3\"\n"
+                                            "wait-until text \"Replay Follow ups?\" 5\n"
+                                            "screen\n"
+                                            "tap \"Cancel\"\n"
+                                            "wait 1\n"
+                                            "screen\n"
+                                            "quit\n");
+    RunResult run =
+        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    server.Stop();
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    // The detail of the second mission: two tasks done, the third to play, the rest locked.
+    auto detailAt = run.output.find("MissionDetail");
+    ASSERT_NE(detailAt, std::string::npos) << run.output;
+    std::string detail = run.output.substr(detailAt, run.output.find("MissionHeader", detailAt) - detailAt);
+    EXPECT_NE(detail.find("\"Call back a customer\"\n                  \"Done\""), std::string::npos)
+        << detail;
+    EXPECT_NE(detail.find("button \"Play\""), std::string::npos) << detail;
+    EXPECT_NE(detail.find("button \"Locked\""), std::string::npos) << detail;
+    // Back from the detail: the card again, uncovered.
+    std::string afterBack = run.output.substr(run.output.find("scene Main", detailAt));
+    EXPECT_NE(afterBack.find("button \"Details\""), std::string::npos);
+    EXPECT_EQ(afterBack.substr(0, afterBack.find("NavigationBar")).find("MissionDetail"), std::string::npos)
+        << afterBack;
+    // The grid with its states, and the replay popup of the completed second mission.
+    EXPECT_NE(run.output.find("button \"Follow ups 3\" completed"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("button \"Objections 3\" active"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("button \"Objections 4\" locked (disabled)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"Play Follow ups again from its first task?\""), std::string::npos)
+        << run.output;
+    EXPECT_EQ(LastScreen(run.output, "Main").find("ReplayMissionPopup"), std::string::npos) << "cancelled";
+}

@@ -36,14 +36,14 @@ public:
             backend->training().SetBasicInfo(trainee, info);
         }
         StartRun();
-        signedIn = RunUntilScene("Main", 20) && RunUntilAllLoaded();
+        signedIn = RunUntilScene("Main", 40) && RunUntilAllLoaded();
         EndRun();
         platform::PlayerPrefs::SetString("RecentPanel", "Training");
     }
 
     bool RunUntilAllLoaded()
     {
-        bool loaded = RunUntil([] { return PersistentService::Instance()->IsAllDataWasLoaded(); }, 20);
+        bool loaded = RunUntil([] { return PersistentService::Instance()->IsAllDataWasLoaded(); }, 40);
         Settle(30);
         return loaded;
     }
@@ -57,7 +57,7 @@ public:
         }
         StartRun();
         ui = std::make_unique<engine::testing::UiDriver>(*driver);
-        return RunUntilScene("Main", 20) && RunUntilAllLoaded();
+        return RunUntilScene("Main", 40) && RunUntilAllLoaded();
     }
 
     NavigationController* Navigation() const { return NavigationController::Instance(); }

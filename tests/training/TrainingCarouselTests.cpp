@@ -12,7 +12,7 @@
 #include "tests/training/TrainingWorld.h"
 #include "training/EpisodeGamesPresenter.h"
 #include "training/EpisodePresenterV2.h"
-#include "training/MissionPagePresenter.h"
+#include "training/missions/MissionItemPresenterV3.h"
 #include "training/ports/IMissionDetailPresenter.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ TEST(TrainingCarousel, PagesAreTheSessionsThenTheMissionsWithOnePageMarkEach)
     auto pages = Snap(training)->pages();
     EXPECT_NE(pages[0]->GetComponent<EpisodePresenterV2>(), nullptr);
     EXPECT_NE(pages[2]->GetComponent<EpisodePresenterV2>(), nullptr);
-    ASSERT_NE(pages[3]->GetComponent<MissionPagePresenter>(), nullptr);
+    ASSERT_NE(pages[3]->GetComponent<MissionItemPresenterV3>(), nullptr);
     EXPECT_EQ(ui.TextOf(pages[3]), "First calls");
     EXPECT_EQ(ui.TextOf(pages[4]), "Follow ups");
     EXPECT_EQ(ShownPageMarks(ui, training), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
@@ -78,7 +78,7 @@ TEST(TrainingCarousel, PagesAreTheSessionsThenTheMissionsWithOnePageMarkEach)
     const auto& missions = training->CurrentTrainingModuleData()->MissionsModel->listMissionModel;
     ASSERT_EQ(missions.size(), 2u);
     EXPECT_EQ(missions[1]->IsLocked, !missions[0]->Completed);
-    EXPECT_EQ(pages[4]->GetComponent<MissionPagePresenter>()->_lockedLabel->gameObject()->activeSelf(),
+    EXPECT_EQ(pages[4]->GetComponent<MissionItemPresenterV3>()->_lockedMark->activeSelf(),
               missions[1]->IsLocked);
     EXPECT_EQ(ui.TextOf(pages[1]), "Episode 2") << "the card's button reads its episode number";
 
@@ -352,7 +352,7 @@ TEST(TrainingCarousel, ClosingATaskPageRefreshesTheMissionsWhileShown)
     ASSERT_NE(training, nullptr);
     world.Settle(30);
     auto& missions = training->CurrentTrainingModuleData()->MissionsModel->listMissionModel;
-    auto* page = Snap(training)->pages()[4]->GetComponent<MissionPagePresenter>();
+    auto* page = Snap(training)->pages()[4]->GetComponent<MissionItemPresenterV3>();
     auto closeTaskPage = [&](bool firstCompleted) {
         auto tree = TrainingWorld::Progress();
         tree["MissionsProgress"][0]["Completed"] = firstCompleted;
@@ -369,14 +369,14 @@ TEST(TrainingCarousel, ClosingATaskPageRefreshesTheMissionsWhileShown)
     closeTaskPage(false);
     EXPECT_FALSE(missions[0]->Completed);
     EXPECT_TRUE(missions[1]->IsLocked);
-    EXPECT_TRUE(page->_lockedLabel->gameObject()->activeSelf());
+    EXPECT_TRUE(page->_lockedMark->activeSelf());
 
     // The first mission was completed on the page that closes now; the answer brings it.
     closeTaskPage(true);
     EXPECT_TRUE(missions[0]->Completed);
     EXPECT_EQ(missions[0]->Name, "First calls, done");
     EXPECT_FALSE(missions[1]->IsLocked);
-    EXPECT_FALSE(page->_lockedLabel->gameObject()->activeSelf());
+    EXPECT_FALSE(page->_lockedMark->activeSelf());
 
     // Not shown, the carousel leaves it to the screen that is.
     const size_t fetches = world.server.Requests("GET", "/v3/UserProgress/Progress").size();

@@ -10,6 +10,7 @@
 #include "training/ClickBinding.h"
 #include "training/missions/MissionPresenter.h"
 #include "training/missions/MissionProgress.h"
+#include "training/missions/MissionReplay.h"
 #include "training/missions/TaskOpening.h"
 
 namespace {
@@ -90,12 +91,10 @@ void MissionItemPresenterV2::OnPlayButtonClick()
 
 void MissionItemPresenterV2::OnReplayButtonClick()
 {
-    auto* session = PersistentService::Instance();
-    if (!session || !_missionModel || !session->OnShowReplayMissionPopup.HasListeners())
+    if (!_missionModel)
         return;
-    engine::Ref<MissionItemPresenterV2> self{this};
-    session->OnShowReplayMissionPopup.Raise(
-        [self] {
+    MissionReplay::Ask(
+        [self = engine::Ref<MissionItemPresenterV2>(this)] {
             if (auto* row = self.Get())
                 row->ReplayMission();
         },
