@@ -7,11 +7,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "scenes/BadgePanels.h"
-#include "scenes/PerformancePanels.h"
 #include "scenes/GameScenes.h"
 #include "scenes/InAppTemplates.h"
 #include "scenes/MainNavigationLayout.h"
 #include "scenes/MissionPanels.h"
+#include "scenes/PackagePanels.h"
+#include "scenes/PerformancePanels.h"
 #include "scenes/TrainingPanels.h"
 #include "services/ApiService.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
@@ -95,6 +96,7 @@ void BuildMain()
     MissionPanels::Build(navigation);
     BadgePanels::Build(navigation);
     PerformancePanels::Build(navigation);
+    PackagePanels::Build(navigation);
 
     // The panels' screens go under the navigation's panel objects here, before the loading
     // screen, overlay and popups, which are drawn above them.

@@ -125,7 +125,17 @@ TEST(ModuleLoading, ATrailerNotYetPlayedComesFirst)
     world.Navigation()->OpenPanel(Category::LoadingModule, false);
     ASSERT_TRUE(
         world.RunUntil([&] { return world.Navigation()->currentPanel()->panelName != "LoadingModule"; }, 20));
-    EXPECT_EQ(world.Navigation()->currentPanel()->panelName, "SeasonTrailer");
+    // Season Two has no trailer in the cache: the trailer screen goes on to Training at once and
+    // tells the backend the trailer was not played.
+    EXPECT_EQ(world.Navigation()->currentPanel()->panelName, "Training");
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            for (const auto& body : world.Bodies("POST", "/v2/UserModuleProcesses/AddModuleProcess"))
+                if (body.value("moduleId", -1LL) == TrainingWorld::kSeasonTwo)
+                    return body.value("isModuleTrailerPlayed", true) == false;
+            return false;
+        },
+        10));
 }
 
 TEST(ModuleLoading, AWaitingQuickPlayGameGoesFirst)
