@@ -1,5 +1,6 @@
 // The Missions panel against the local backend: the archive road with the LoadingActionModule
 // panel, the cached road and its refresh, the REST road, and the failures that end the indicator.
+#include "devserver/ContentArchive.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Slider.h"
 #include "model/CoreGameModel.h"
@@ -222,4 +223,45 @@ TEST(MissionsPanel, TheRestRoadFetchesEachMediumOnceThenSavesAndLists)
     EXPECT_TRUE(platform::File::Exists(icon->filePath)) << icon->filePath;
     EXPECT_TRUE(std::filesystem::exists(world.DataFolder() + "/combinedModules/AssetsAL1.zarvo"));
     EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying());
+}
+
+TEST(MissionsPanel, TheListComesBackWhereItWasAfterATaskPageAndAnotherEntry)
+{
+    MissionsWorld world;
+    // A module with a dozen missions, so that the list scrolls.
+    json data = SampleLearningData(world);
+    json many = json::array();
+    for (int i = 0; i < 12; ++i) {
+        json mission = data[1];
+        mission["ContentfulId"] = "al-mission-long-" + std::to_string(i);
+        mission["Name"] = "Long mission " + std::to_string(i + 1);
+        many.push_back(mission);
+    }
+    world.backend->learning().SetLearningData(world.trainee, 501, many);
+    world.backend->content().ServeArchive(
+        "/content/en-US/AL1-tasks.zip",
+        devserver::ContentArchive::Build({{"AL1.json", many.dump()}}, world.backend->ArchivePassword()));
+    ASSERT_TRUE(world.RunToMain());
+    ASSERT_TRUE(world.OpenActionLearning());
+    ASSERT_TRUE(world.ui->TapLabel("Coaching on the job"));
+    ASSERT_TRUE(world.WaitForMissionRows(12));
+    auto* scroll = world.Missions()->_missionScrollRect.Get();
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 0.01f) << "a new module starts at the top";
+
+    // The trainee scrolls down part of the way; a task page closes.
+    scroll->SetVerticalNormalizedPosition(0.4f);
+    world.Settle(2);
+    EXPECT_NEAR(ScenesManager::Instance()->RecentMissionScrollVerticalValue, 0.4f, 0.01f);
+    PersistentService::Instance()->OnWebViewClosed.Raise();
+    ASSERT_TRUE(world.RunUntil([] { return !LoadingIndicatorPresenter::Instance()->IsPlaying(); }, 10));
+    world.Settle(5);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.4f, 0.01f);
+
+    // Leaving the panel keeps the place for the next entry.
+    world.Navigation()->OpenPanel("Training");
+    world.Settle(5);
+    world.Navigation()->OpenPanel("Missions");
+    ASSERT_TRUE(world.RunUntil([] { return !LoadingIndicatorPresenter::Instance()->IsPlaying(); }, 10));
+    world.Settle(5);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.4f, 0.01f);
 }
