@@ -17,6 +17,8 @@ TrainingRoutes::TrainingRoutes(DevServer& server, std::string basePath) : _base(
                  [this](const Request& request) { return UserInfo(request); });
     server.Route("GET", _base + "v4/Modules/GetTrainingData",
                  [this](const Request& request) { return TrainingData(request); });
+    server.Route("GET", _base + "v2/Modules/GetTrainingData",
+                 [this](const Request& request) { return TrainingDataV2(request); });
 }
 
 void TrainingRoutes::AddUser(const std::string& accessToken, const std::string& userId)
@@ -57,6 +59,23 @@ Response TrainingRoutes::UserInfo(const Request& request) const
 
 Response TrainingRoutes::TrainingData(const Request& request) const
 {
+    return Answer(request, [](long long, const nlohmann::json& data) { return data; });
+}
+
+Response TrainingRoutes::TrainingDataV2(const Request& request) const
+{
+    return Answer(request, [](long long moduleId, const nlohmann::json& data) {
+        nlohmann::json content = data.value("elx", nlohmann::json::object());
+        if (content.is_object() && content.contains("value") && content["value"].is_object())
+            content["value"]["databaseId"] = std::to_string(moduleId);
+        return content;
+    });
+}
+
+Response
+TrainingRoutes::Answer(const Request& request,
+                       const std::function<nlohmann::json(long long, const nlohmann::json&)>& shape) const
+{
     long long moduleId = 0;
     try {
         moduleId = std::stoll(request.Param("moduleId"));
@@ -67,7 +86,7 @@ Response TrainingRoutes::TrainingData(const Request& request) const
     auto it = _trainingData.find(moduleId);
     if (it == _trainingData.end())
         return NotFound("No module " + std::to_string(moduleId));
-    return Response::Json(it->second.dump());
+    return Response::Json(shape(moduleId, it->second).dump());
 }
 
 } // namespace devserver

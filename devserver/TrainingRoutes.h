@@ -3,6 +3,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/ServerTypes.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -23,12 +24,17 @@ public:
     // The basic-information answer of a user (profile, programmes, introductory task).
     void SetBasicInfo(const std::string& userId, nlohmann::json basicInfo);
     nlohmann::json BasicInfo(const std::string& userId) const;
-    // The training-data answer of a module: {"elx": content, "alx": missions}.
+    // The training-data answer of a module: {"elx": content, "alx": missions}. The REST road's
+    // answer (v2) is made from it: the content alone, its "value" naming the module's id.
     void SetTrainingData(long long moduleId, nlohmann::json trainingData);
 
 private:
     Response UserInfo(const Request& request) const;
     Response TrainingData(const Request& request) const;
+    Response TrainingDataV2(const Request& request) const;
+    // The module's training data, shaped for its route.
+    Response Answer(const Request& request,
+                    const std::function<nlohmann::json(long long, const nlohmann::json&)>& shape) const;
 
     std::string _base;
     mutable std::mutex _mutex;

@@ -47,15 +47,14 @@ class CoreGameModel {
 public:
     using GuidelinesVersion = model::GuidelinesVersion;
 
-    // The file the score and helpfulness queues are kept in, below the model folder.
-    static constexpr const char* kPendingUploadsFile = UploadQueues::kFileName;
     // The cache file of profile and content, below the model folder.
     static constexpr const char* kCoreGameDataFile = CoreGameStore::kFileName;
     static constexpr const char* kAssetsDirName = CoreSettings::kAssetsDirName;
 
     // `dataFolder` is the application's data folder; the model keeps its files in
-    // "{dataFolder}/combinedModules/". The queues left by an earlier run are loaded at once. The
-    // model starts the session's media map empty.
+    // "{dataFolder}/combinedModules/", and the trainee's upload queues in the folder of
+    // TraineeQueueFiles, taken up as soon as a profile names the trainee. The model starts the
+    // session's media map empty.
     CoreGameModel(std::string dataFolder, std::weak_ptr<CoreGameSession> session,
                   std::shared_ptr<const Backend> backend);
     CoreGameModel(const CoreGameModel&) = delete;
@@ -77,7 +76,12 @@ public:
     // ---- Cache ----
     bool HasCache() const { return _store.HasCache(); }
     // False without a readable cache; a damaged file counts as none.
-    bool LoadFromCache() { return _store.Load(); }
+    bool LoadFromCache()
+    {
+        const bool loaded = _store.Load();
+        _uploads.TakeTraineeQueues();
+        return loaded;
+    }
     // The real result; a failure is logged at error level.
     bool SaveData() { return _store.Save(); }
 
@@ -182,7 +186,11 @@ public:
 
     // Profile and content, as the basic-information load sets them.
     const std::shared_ptr<UserProfile>& GetUserProfile() const { return _content.userProfile; }
-    void SetUserProfile(std::shared_ptr<UserProfile> profile) { _content.userProfile = std::move(profile); }
+    void SetUserProfile(std::shared_ptr<UserProfile> profile)
+    {
+        _content.userProfile = std::move(profile);
+        _uploads.TakeTraineeQueues();
+    }
     const std::vector<std::shared_ptr<ProgramData>>& Programs() const { return _content.programs; }
     void SetPrograms(std::vector<std::shared_ptr<ProgramData>> programs)
     {
@@ -228,13 +236,15 @@ public:
     // -1 when no module's progress holds the game.
     int64_t FindModuleIdByGameId(int64_t gameId) const { return _progress.FindModuleIdByGameId(gameId); }
 
-    // Scores: queued, kept on disk at every change, and posted as one batch.
+    // Scores: queued, kept in the trainee's queue file at every change, and posted as one batch.
     void SyncScores(const std::vector<GameScore>& userScores = {}) { _uploads.SyncScores(userScores); }
     engine::rx::Observable<std::string> PostScores(const std::vector<GameScore>& scores) const
     {
         return _uploads.PostScores(scores);
     }
     const std::vector<GameScore>& WaitingToPostScores() const { return _uploads.WaitingScores(); }
+    // The trainee's queue file of scores and helpfulness answers; empty before a profile.
+    const std::string& PendingUploadsFile() const { return _uploads.FilePath(); }
 
     // Helpfulness answers: 1 helpful, 2 not helpful; one request per answer.
     void AddUserFeedback(int32_t useful, const std::string& externalGameId)

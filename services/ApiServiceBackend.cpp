@@ -36,6 +36,12 @@ std::string ApiServiceBackend::GetUserProgressUrl(std::string_view escapedUserId
         [&](const ApiService& api) { return api.GetUserProgressUrl(escapedUserId, isContentfulStyle); });
 }
 
+std::string ApiServiceBackend::GetModuleTrainingDataUrl(std::string_view escapedUserId,
+                                                        int32_t moduleId) const
+{
+    return Url([&](const ApiService& api) { return api.GetModuleTrainingDataUrl(escapedUserId, moduleId); });
+}
+
 std::string ApiServiceBackend::GetCombinedModuleTrainingDataUrl(std::string_view escapedUserId,
                                                                 int32_t moduleId) const
 {

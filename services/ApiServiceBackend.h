@@ -11,6 +11,7 @@ public:
     Headers AuthorizationHeader() const override;
     std::string GetBasicInfoUrl() const override;
     std::string GetUserProgressUrl(std::string_view escapedUserId, bool isContentfulStyle) const override;
+    std::string GetModuleTrainingDataUrl(std::string_view escapedUserId, int32_t moduleId) const override;
     std::string GetCombinedModuleTrainingDataUrl(std::string_view escapedUserId,
                                                  int32_t moduleId) const override;
     std::string PostScoresUrl(std::string_view userId) const override;

@@ -40,6 +40,7 @@ void BasicInformation::Load()
         return;
     _isDone = false;
     bool loaded = _store.Load();
+    _uploads.TakeTraineeQueues();
     Debug::Log("TrainingModel.LoadDataOrDownload has Cache: " + std::string(loaded ? "True" : "False"));
     int32_t currentVersion = _content.userProfile ? _content.userProfile->Company.DataVersion : -1;
     _inFlight = true;
@@ -102,7 +103,7 @@ void BasicInformation::OnAnswer(const std::string& answer, bool loadedFromCache,
         ResumeableDownloader::ForgetAllDownloads();
         _media->Clear();
         _content.currentModuleId = -1;
-        // The reset took the folder with the queue file; the queues are still here.
+        // The reset keeps the trainee's queue file; written again in case it went all the same.
         _uploads.Save();
     }
     DownloadAssets(TakeAndListAssetUrls(dto));
@@ -113,6 +114,7 @@ std::vector<std::string> BasicInformation::TakeAndListAssetUrls(const BasicInfoD
     _content.userProfile = std::make_shared<UserProfile>(basicInfo.UserProfile);
     _content.programs = basicInfo.TrainingPrograms;
     _content.task0 = basicInfo.Task0;
+    _uploads.TakeTraineeQueues();
     auto records = CoreMediaRecords::BasicInfoRecords(_content.userProfile.get(), _content.programs);
     // The task's records are listed by the URL they hold, so a context image with image-service
     // parameters is bound to the download made for it.

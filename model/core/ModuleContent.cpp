@@ -24,7 +24,11 @@ ModuleContent::ModuleContent(const CoreSettings& settings, CoreContent& content,
       _backend(std::move(backend)), _media(std::move(media)),
       _downloader(std::make_unique<ResumeableDownloader>(
           "core",
-          std::weak_ptr<DownloadErrorRoute>(std::static_pointer_cast<DownloadErrorRoute>(_session.lock()))))
+          std::weak_ptr<DownloadErrorRoute>(std::static_pointer_cast<DownloadErrorRoute>(_session.lock())))),
+      _restRoad(settings, content, store, _session, _backend, _media, [this](float fraction) {
+          if (OnNotifyDownloadModuleProgress)
+              OnNotifyDownloadModuleProgress(fraction);
+      })
 {}
 
 ModuleContent::~ModuleContent()
@@ -49,8 +53,10 @@ void ModuleContent::DownloadOrLoadModuleV2(const std::shared_ptr<TrainingModuleD
         Debug::Log("Current module already download, do not need call again");
         return;
     }
-    if (_content.baseAssetUrl.empty() || module->Tag.empty())
+    if (_content.baseAssetUrl.empty() || module->Tag.empty()) {
+        _restRoad.DownloadOrLoadModule(module);
         return;
+    }
     // The tag becomes part of the archive's path and of local file names.
     if (!ModuleContentParser::IsSafeName(module->Tag)) {
         ReportModuleFailure(module->DatabaseId, "the module's tag is not a plain name", false);

@@ -6,6 +6,7 @@
 #include "model/core/CoreContent.h"
 #include "model/core/CoreGameStore.h"
 #include "model/core/CoreSettings.h"
+#include "model/core/ModuleRestRoad.h"
 #include "model/download/ResumeableDownloader.h"
 #include "model/ports/Backend.h"
 #include "model/ports/CoreGameSession.h"
@@ -19,7 +20,8 @@
 namespace model {
 
 // A module's content: its archive downloaded (resumably) and extracted, then the training data
-// fetched and parsed into sessions, games and missions bound to their media.
+// fetched and parsed into sessions, games and missions bound to their media. Without an archive
+// base URL or a module tag there is no archive: the module comes through the REST road.
 class ModuleContent {
 public:
     ModuleContent(const CoreSettings& settings, CoreContent& content, CoreGameStore& store,
@@ -52,6 +54,7 @@ private:
     std::shared_ptr<const Backend> _backend;
     std::shared_ptr<MediaPlaceholders> _media;
     std::unique_ptr<ResumeableDownloader> _downloader;
+    ModuleRestRoad _restRoad;
     // Set when this goes: an extraction in flight stops at its next entry.
     std::shared_ptr<std::atomic<bool>> _cancelled{std::make_shared<std::atomic<bool>>(false)};
     engine::WeakFactory<ModuleContent> _weakFactory{this};

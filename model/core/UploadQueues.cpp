@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "model/RequestFailure.h"
+#include "model/uploads/TraineeQueueFiles.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
 
@@ -29,23 +30,50 @@ template <class T> WebRequestHelper::Bytes JsonBody(const T& value)
 UploadQueues::UploadQueues(const CoreSettings& settings, const CoreContent& content,
                            std::weak_ptr<CoreGameSession> session, std::shared_ptr<const Backend> backend)
     : _settings(settings), _content(content), _session(std::move(session)), _backend(std::move(backend))
+{}
+
+void UploadQueues::TakeTraineeQueues()
 {
-    // What was in flight when the last run ended was never confirmed: it waits again.
-    if (auto kept = platform::ObjectGraphSerializer::Read<PendingUploads>(
-            platform::Path::Combine(_settings.modelFolder, kFileName))) {
-        _pending.WaitingScores = std::move(kept->ScoresInFlight);
+    const std::string id = _content.UserId();
+    if (!_filePath.empty() || id.empty())
+        return;
+    _filePath = TraineeQueueFiles::PathFor(_settings.dataFolder, TraineeQueueFiles::kUploads, id);
+    PendingUploads ours = std::move(_pending);
+    _pending = {};
+    // What was in flight when a run ended was never confirmed: it waits again.
+    auto take = [this](std::optional<PendingUploads> kept) {
+        if (!kept)
+            return;
+        Append(_pending.WaitingScores, kept->ScoresInFlight);
         Append(_pending.WaitingScores, kept->WaitingScores);
-        _pending.WaitingFeedbacks = std::move(kept->FeedbacksInFlight);
+        Append(_pending.WaitingFeedbacks, kept->FeedbacksInFlight);
         Append(_pending.WaitingFeedbacks, kept->WaitingFeedbacks);
-    }
+    };
+    take(TraineeQueueFiles::Read<PendingUploads>(_filePath));
+    const std::string shared[] = {
+        TraineeQueueFiles::SharedUploadsPath(_settings.dataFolder),
+        TraineeQueueFiles::UnclaimedPath(_settings.dataFolder, TraineeQueueFiles::kUploads)};
+    bool takenOver = false;
+    for (const auto& path : shared)
+        if (auto kept = TraineeQueueFiles::Read<PendingUploads>(path)) {
+            take(std::move(kept));
+            takenOver = true;
+        }
+    take(std::move(ours));
+    if (!Save() || !takenOver)
+        return;
+    for (const auto& path : shared)
+        TraineeQueueFiles::Remove(path);
+    Debug::Log("The upload queues left under the shared name now wait for this trainee");
 }
 
-void UploadQueues::Save()
+bool UploadQueues::Save()
 {
-    auto status = platform::ObjectGraphSerializer::Write(
-        platform::Path::Combine(_settings.modelFolder, kFileName), _pending);
-    if (!status)
-        Debug::LogError("E90310501: Cannot keep the upload queues: " + status.error());
+    if (_filePath.empty())
+        return true;
+    const bool empty = _pending.WaitingScores.empty() && _pending.ScoresInFlight.empty() &&
+                       _pending.WaitingFeedbacks.empty() && _pending.FeedbacksInFlight.empty();
+    return TraineeQueueFiles::Keep(_filePath, _pending, empty);
 }
 
 Observable<std::string> UploadQueues::PostScores(const std::vector<GameScore>& scores) const
@@ -57,6 +85,7 @@ Observable<std::string> UploadQueues::PostScores(const std::vector<GameScore>& s
 
 void UploadQueues::SyncScores(const std::vector<GameScore>& userScores)
 {
+    TakeTraineeQueues();
     if (!userScores.empty()) {
         Append(_pending.WaitingScores, userScores);
         Save();
@@ -110,6 +139,7 @@ Observable<std::string> UploadQueues::PostUserFeedbacks(const UserFeedbackData& 
 
 void UploadQueues::AddUserFeedback(int32_t useful, const std::string& externalGameId)
 {
+    TakeTraineeQueues();
     _pending.WaitingFeedbacks.emplace_back(_content.UserId(), useful, externalGameId,
                                            _content.currentTrainingSessionId);
     Save();
@@ -118,6 +148,7 @@ void UploadQueues::AddUserFeedback(int32_t useful, const std::string& externalGa
 
 void UploadQueues::SyncUserfeedbacks()
 {
+    TakeTraineeQueues();
     if (_pending.WaitingFeedbacks.empty())
         return;
     auto batch = std::move(_pending.WaitingFeedbacks);

@@ -16,16 +16,20 @@
 namespace model {
 
 // What the trainee produces on its way back: scores, queued and posted as one batch, and
-// helpfulness answers, one request each. Both queues are kept on disk at every change; what was
-// in flight when a run ended waits again at the next start.
+// helpfulness answers, one request each. Both queues are kept in the trainee's own queue file
+// (TraineeQueueFiles) at every change, which the sign-out reset keeps; what was in flight when a
+// run ended waits again at the trainee's next sign-in.
 class UploadQueues {
 public:
-    // Below the model folder.
-    static constexpr const char* kFileName = "pendingUploads.zarvo";
-
-    // Loads the queues left by an earlier run.
     UploadQueues(const CoreSettings& settings, const CoreContent& content,
                  std::weak_ptr<CoreGameSession> session, std::shared_ptr<const Backend> backend);
+
+    // Once the profile names the trainee: takes the queues left in the trainee's file, and those
+    // queued under the name every trainee shared before, behind what this run queued. Later
+    // calls, and calls without a profile, change nothing.
+    void TakeTraineeQueues();
+    // The trainee's queue file; empty until the trainee is known.
+    const std::string& FilePath() const { return _filePath; }
     UploadQueues(const UploadQueues&) = delete;
     UploadQueues& operator=(const UploadQueues&) = delete;
 
@@ -39,8 +43,9 @@ public:
     engine::rx::Observable<std::string> PostUserFeedbacks(const UserFeedbackData& feedbackData) const;
     const std::vector<UserFeedbackData>& WaitingFeedbacks() const { return _pending.WaitingFeedbacks; }
 
-    // Writes both queues again (the data-version reset took the folder with the file).
-    void Save();
+    // Writes both queues to the trainee's file (memory only while the trainee is not known);
+    // false when the file could not be written.
+    bool Save();
 
 private:
     const CoreSettings& _settings;
@@ -48,6 +53,7 @@ private:
     std::weak_ptr<CoreGameSession> _session;
     std::shared_ptr<const Backend> _backend;
     PendingUploads _pending;
+    std::string _filePath;
     engine::WeakFactory<UploadQueues> _weakFactory{this};
 };
 

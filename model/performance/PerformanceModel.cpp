@@ -7,6 +7,8 @@
 #include "model/RequestFailure.h"
 #include "model/UrlText.h"
 #include "model/performance/PerformanceCache.h"
+#include "model/uploads/PlayActivityQueue.h"
+#include "model/uploads/TraineeQueueFiles.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
 #include "platform/json/JsonRecord.h"
@@ -22,12 +24,54 @@ namespace model {
 PerformanceModel::PerformanceModel(const std::string& dataFolder, std::weak_ptr<PerformanceSession> session,
                                    std::shared_ptr<const Backend> backend)
     : _performanceDirPath(dataFolder + "/performance/"),
-      _performanceFilePath(_performanceDirPath + kFileName), _session(std::move(session)),
-      _backend(std::move(backend))
+      _performanceFilePath(_performanceDirPath + kFileName), _dataFolder(dataFolder),
+      _session(std::move(session)), _backend(std::move(backend))
 {
-    // Records of an earlier run that never reached the backend go out with the next upload.
+    // Records kept in the cache while no trainee was known go to the trainee taken up next.
     if (auto kept = platform::ObjectGraphSerializer::Read<PerformanceCache>(_performanceFilePath))
         _activityRecords = std::move(kept->ActivityRecords);
+    TakeTraineeQueue();
+}
+
+void PerformanceModel::TakeTraineeQueue()
+{
+    const std::string id = UserId();
+    if (!_queuePath.empty() || id.empty())
+        return;
+    _queuePath = TraineeQueueFiles::PathFor(_dataFolder, TraineeQueueFiles::kActivity, id);
+    const bool heldInCache = !_activityRecords.empty();
+    std::vector<PerformanceActivityRecord> ours = std::move(_activityRecords);
+    _activityRecords.clear();
+    auto take = [this](std::optional<PlayActivityQueue> kept) {
+        if (kept)
+            _activityRecords.insert(_activityRecords.end(), kept->Records.begin(), kept->Records.end());
+    };
+    take(TraineeQueueFiles::Read<PlayActivityQueue>(_queuePath));
+    const std::string unclaimed = TraineeQueueFiles::UnclaimedPath(_dataFolder, TraineeQueueFiles::kActivity);
+    auto left = TraineeQueueFiles::Read<PlayActivityQueue>(unclaimed);
+    const bool takenOver = left.has_value();
+    take(std::move(left));
+    _activityRecords.insert(_activityRecords.end(), ours.begin(), ours.end());
+    if (!SaveQueue())
+        return;
+    if (takenOver)
+        TraineeQueueFiles::Remove(unclaimed);
+    // The cache no longer holds records once they are in the trainee's file.
+    if (heldInCache)
+        if (auto cache = platform::ObjectGraphSerializer::Read<PerformanceCache>(_performanceFilePath)) {
+            cache->ActivityRecords.clear();
+            if (auto status = platform::ObjectGraphSerializer::Write(_performanceFilePath, *cache); !status)
+                engine::Debug::LogError("Cannot save performance data: " + status.error());
+        }
+}
+
+bool PerformanceModel::SaveQueue() const
+{
+    if (_queuePath.empty())
+        return true;
+    PlayActivityQueue queue;
+    queue.Records = _activityRecords;
+    return TraineeQueueFiles::Keep(_queuePath, queue, queue.Records.empty());
 }
 
 std::string PerformanceModel::UserId() const
@@ -43,6 +87,7 @@ std::string PerformanceModel::TimeOffset()
 
 void PerformanceModel::AddActivityRecord(const PerformanceActivityRecord& record)
 {
+    TakeTraineeQueue();
     _activityRecords.push_back(record);
     SaveData();
 }
@@ -55,15 +100,15 @@ bool PerformanceModel::SaveData() const
     cache.PerformanceFilePath = _performanceFilePath;
     cache.PerformanceData = _performanceData;
     cache.Activity = _activity;
-    cache.ActivityRecords = _activityRecords;
+    if (_queuePath.empty())
+        cache.ActivityRecords = _activityRecords;
     auto status = platform::Directory::Create(_performanceDirPath);
     if (status)
         status = platform::ObjectGraphSerializer::Write(_performanceFilePath, cache);
-    if (!status) {
+    if (!status)
         engine::Debug::LogError("Cannot save performance data: " + status.error());
-        return false;
-    }
-    return true;
+    const bool queueKept = SaveQueue();
+    return status && queueKept;
 }
 
 bool PerformanceModel::LoadFromCache()
@@ -75,13 +120,13 @@ bool PerformanceModel::LoadFromCache()
         return false;
     _performanceData = kept->PerformanceData;
     _activity = kept->Activity;
-    // Every record added in this run was written to the file when it was added.
-    _activityRecords = std::move(kept->ActivityRecords);
+    // The queue stays as it is: every record of this run was kept when it was added.
     return true;
 }
 
 void PerformanceModel::PostPerformanceRecordsActivity()
 {
+    TakeTraineeQueue();
     auto sent = _activityRecords;
     Observable<std::string> answer;
     try {

@@ -15,14 +15,17 @@
 
 namespace model {
 
-// The trainee's statistics and play activity. Activity records wait in a queue that is kept on
-// disk at every change and read back when the model is made, so none is lost by a restart; a
-// record leaves the queue only once an upload that carried it was answered. Main loop only.
+// The trainee's statistics and play activity. Activity records wait in a queue that is kept in the
+// trainee's own queue file (TraineeQueueFiles) at every change, which the sign-out reset keeps, so
+// none is lost by a restart or a forced sign-out; a record leaves the queue only once an upload
+// that carried it was answered. Until the session names the trainee, records wait in the
+// statistics cache as before. Main loop only.
 class PerformanceModel {
 public:
     static constexpr const char* kFileName = "performance.zarvo";
 
-    // Keeps its file in "{dataFolder}/performance/"; the queue left by an earlier run is loaded.
+    // Keeps its cache in "{dataFolder}/performance/"; the trainee's queue is taken up at once when
+    // the session knows the trainee, else at the first record or upload.
     PerformanceModel(const std::string& dataFolder, std::weak_ptr<PerformanceSession> session,
                      std::shared_ptr<const Backend> backend);
     PerformanceModel(const PerformanceModel&) = delete;
@@ -33,6 +36,8 @@ public:
     const std::shared_ptr<PerformanceActivity>& Activity() const { return _activity; }
     const std::vector<PerformanceActivityRecord>& ActivityRecords() const { return _activityRecords; }
     const std::string& PerformanceFilePath() const { return _performanceFilePath; }
+    // The trainee's play-activity queue file; empty until the trainee is known.
+    const std::string& ActivityQueuePath() const { return _queuePath; }
     // Statistics received in this run.
     bool DownloadDone{false};
 
@@ -40,7 +45,7 @@ public:
     void AddActivityRecord(const PerformanceActivityRecord& record);
     // Writes the model; false when the file could not be written.
     bool SaveData() const;
-    // Takes the statistics, the summary and the queue from the file; false without a usable one.
+    // Takes the statistics and the summary from the file; false without a usable one.
     bool LoadFromCache();
 
     void LoadOrDownloadData() { PostPerformanceRecordsActivity(); }
@@ -67,10 +72,16 @@ private:
     std::string UserId() const;
     std::shared_ptr<PerformanceSession> Session() const { return _session.lock(); }
     void ReportDownloadFailure(std::exception_ptr error, std::function<void()> retry);
+    // Once the session names the trainee: the trainee's kept records, then those left unclaimed,
+    // then the ones held so far. Later calls change nothing.
+    void TakeTraineeQueue();
+    bool SaveQueue() const;
     void OnActivityAnswer(const std::string& answer, const std::vector<PerformanceActivityRecord>& sent);
 
     std::string _performanceDirPath;
     std::string _performanceFilePath;
+    std::string _dataFolder;
+    std::string _queuePath;
     std::shared_ptr<PerformanceDataV3> _performanceData;
     std::shared_ptr<PerformanceActivity> _activity;
     std::vector<PerformanceActivityRecord> _activityRecords;

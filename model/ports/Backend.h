@@ -34,6 +34,8 @@ public:
     virtual std::string GetUserProgressUrl(std::string_view escapedUserId, bool isContentfulStyle) const = 0;
     virtual std::string GetCombinedModuleTrainingDataUrl(std::string_view escapedUserId,
                                                          int32_t moduleId) const = 0;
+    // The training data of the REST road (v2), for modules without an archive.
+    virtual std::string GetModuleTrainingDataUrl(std::string_view escapedUserId, int32_t moduleId) const = 0;
     virtual std::string PostScoresUrl(std::string_view userId) const = 0;
     virtual std::string PostUserFeedbackUrl() const = 0;
     virtual std::string PostModuleProcessUrl() const = 0;

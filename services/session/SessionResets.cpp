@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "model/CoreGameModel.h"
 #include "model/performance/PerformanceModel.h"
+#include "model/uploads/TraineeQueueFiles.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
@@ -72,13 +73,8 @@ void SessionResets::DataVersionReset(std::shared_ptr<model::CoreGameModel> coreG
         if (auto status = api->Tokens().SaveAgain(); !status)
             Debug::LogError("The token file cannot be written again: " + status.error(), &_session);
     _chain.Restart(SessionLoadStep::LoadBasicInfoData);
-    // The play activity not yet posted went with the folder; the new performance model keeps it.
-    std::vector<PerformanceActivityRecord> unposted;
-    if (const auto& performance = _models.Performance())
-        unposted = performance->ActivityRecords();
+    // The play activity not yet posted is in the kept queue folder; the new model takes it up.
     _models.CreateBesideCore(std::move(coreGameModel));
-    for (const auto& record : unposted)
-        _models.Performance()->AddActivityRecord(record);
     if (const auto& core = _models.Core())
         core->Media()->Clear();
     ForgetCurrentPanel();
@@ -86,16 +82,20 @@ void SessionResets::DataVersionReset(std::shared_ptr<model::CoreGameModel> coreG
 
 void SessionResets::ClearUserCachedData() const
 {
-    // Only the token file stays; other files whose names merely contain "login" go too.
+    // Only the token file and the trainees' upload queues stay; other files whose names merely
+    // contain "login" go too. Queues under the name every trainee shared move in with the others.
     const std::string tokenFileName = platform::Path::GetFileName(LoginModel::LoginDataFile);
     const std::string& folder = engine::Application::persistentDataPath();
+    model::TraineeQueueFiles::KeepSharedQueues(folder);
     for (const std::string& file : platform::Directory::GetFiles(folder))
         if (platform::Path::GetFileName(file) != tokenFileName)
             if (auto status = platform::File::Delete(file); !status)
                 Debug::LogError("Cannot delete a cache file: " + status.error(), &_session);
     for (const std::string& sub : platform::Directory::GetDirectories(folder))
-        if (auto status = platform::Directory::Delete(sub); !status)
-            Debug::LogError("Cannot delete a cache folder: " + status.error(), &_session);
+        if (platform::Path::GetFileName(sub) != model::TraineeQueueFiles::kFolderName)
+            if (auto status = platform::Directory::Delete(sub); !status)
+                Debug::LogError("Cannot delete a cache folder: " + status.error(), &_session);
+    model::TraineeQueueFiles::RemoveFolderIfEmpty(folder);
 }
 
 void SessionResets::ResetCoreGameModelData() const

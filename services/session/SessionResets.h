@@ -11,9 +11,10 @@ class CoreGameModel;
 }
 
 // The two resets of the session's data. The sign-out reset forgets everything of the trainee:
-// caches, models, tokens (a renewal under way is dropped) and preferences, and ends on "Login".
-// The data-version reset deletes the caches only, keeps the tokens, the preferences and the play
-// activity not yet posted, and lets the loading go on with the given core model.
+// caches, models, tokens (a renewal under way is dropped) and preferences, and ends on "Login";
+// only the work not yet posted stays, in the trainee's own queue files, for the next sign-in.
+// The data-version reset deletes the caches only, keeps the tokens, the preferences and the
+// queues, and lets the loading go on with the given core model.
 class SessionResets {
 public:
     SessionResets(PersistentService& session, SessionModels& models, StartupChain& chain)
@@ -24,7 +25,7 @@ public:
 
     void SignOutReset(bool shouldRedirectToLoginScene, bool shouldShowLoadingIndicator);
     void DataVersionReset(std::shared_ptr<model::CoreGameModel> coreGameModel);
-    // Every file of the data folder but the token file, and every folder.
+    // Every file of the data folder but the token file, and every folder but the queue folder.
     void ClearUserCachedData() const;
     // The core model's current training module := none.
     void ResetCoreGameModelData() const;

@@ -71,7 +71,7 @@ void SessionSignOut::OnUserLoggedOut()
         Reset(false);
         return;
     }
-    // The reset deletes the queues with the data folder: what the trainee earned goes out first.
+    // What the trainee earned goes out first; what cannot waits in the trainee's queue files.
     if (const auto& core = _models.Core())
         core->OnSyncData();
     _session.PlayFullScreenLoadingIndicator();
@@ -96,7 +96,9 @@ void SessionSignOut::Reset(bool afterPosting)
 {
     const size_t left = UnpostedRecordCount();
     if (left > 0)
-        Debug::LogWarning("Sign-out: " + std::to_string(left) + " records could not be posted", &_session);
+        Debug::LogWarning("Sign-out: " + std::to_string(left) +
+                              " records could not be posted; they wait for this trainee's next sign-in",
+                          &_session);
     else if (afterPosting)
         Debug::Log("Sign-out: every queued record was posted", &_session);
     _isSigningOut = false;

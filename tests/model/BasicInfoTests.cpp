@@ -76,17 +76,23 @@ TEST_F(CoreContentTest, ChangedDataVersionResetsAndKeepsTheUnsentQueues)
     changed["UserProfile"]["Name"] = "Renamed";
     changed["UserProfile"]["Company"]["DataVersion"] = 2;
     training.SetBasicInfo(SampleWorld::kUserId, changed);
-    // As the session's reset does: the model folder goes, the queue file with it.
-    session->onReset = [&] { fs::remove_all(ModelFile("").parent_path()); };
+    // The model folder goes, as in the session's reset; even the kept queue file goes here.
+    const std::string queueFile = model->PendingUploadsFile();
+    ASSERT_TRUE(fs::exists(queueFile));
+    session->onReset = [&] {
+        fs::remove_all(ModelFile("").parent_path());
+        fs::remove(queueFile);
+    };
     ASSERT_TRUE(LoadBasicData(*model));
     session->onReset = nullptr;
-    EXPECT_TRUE(fs::exists(ModelFile(model::UploadQueues::kFileName))) << "written again at once";
+    EXPECT_TRUE(fs::exists(queueFile)) << "written again at once";
     EXPECT_EQ(session->resets, 2);
     EXPECT_EQ(model->GetUserProfile()->Name, "Renamed");
     EXPECT_EQ(model->CurrentModuleId(), -1);
 
     // The reset took the queue file; the score is still waiting after a restart.
     auto restarted = FreshModel();
+    ASSERT_TRUE(restarted->LoadFromCache());
     ASSERT_EQ(restarted->WaitingToPostScores().size(), 1u);
     EXPECT_EQ(restarted->WaitingToPostScores()[0].GameID, 1000);
 }

@@ -1,6 +1,9 @@
 #include "BadgesTestServer.h"
+#include "model/performance/PerformanceCache.h"
 #include "model/performance/PerformanceModel.h"
+#include "model/uploads/TraineeQueueFiles.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 using model::PerformanceModel;
@@ -147,6 +150,51 @@ TEST_F(PerformanceModelTest, AFailedRefreshGoesToTheRetryRoute)
     ASSERT_TRUE(Pump([&] { return model->DownloadDone; }));
     EXPECT_EQ(server.Requests("GET", "/api/v4/Performances/UserPerformances")[1].Param("currentModuleId"),
               "42");
+}
+
+TEST_F(PerformanceModelTest, PlayActivityWaitsInTheTraineesOwnFileAndTheCacheHandsOverWhatItHeld)
+{
+    // Records an earlier version kept in the statistics cache, beside the statistics.
+    PerformanceCache old;
+    old.PerformanceData = std::make_shared<PerformanceDataV3>();
+    old.PerformanceData->Rank = 4;
+    old.ActivityRecords = {{5, 6}};
+    ASSERT_TRUE(platform::ObjectGraphSerializer::Write(model->PerformanceFilePath(), old));
+    auto taking = Make();
+    const std::filesystem::path file = taking->ActivityQueuePath();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(file.parent_path(), std::filesystem::path(model::TraineeQueueFiles::Folder(DataFolder())));
+    EXPECT_EQ(file.filename().string().find("ann"), std::string::npos) << file;
+    auto cache = platform::ObjectGraphSerializer::Read<PerformanceCache>(taking->PerformanceFilePath());
+    ASSERT_TRUE(cache && cache->PerformanceData);
+    EXPECT_TRUE(cache->ActivityRecords.empty()) << "the cache no longer holds them";
+    EXPECT_EQ(cache->PerformanceData->Rank, 4) << "the statistics stay";
+
+    // Until the session names the trainee, records are held (and kept in the cache).
+    session->user.clear();
+    auto unnamed = Make();
+    EXPECT_TRUE(unnamed->ActivityQueuePath().empty());
+    unnamed->AddActivityRecord({100, 60});
+    EXPECT_EQ(unnamed->ActivityRecords(), (std::vector<PerformanceActivityRecord>{{100, 60}}));
+    session->user = kUser;
+    unnamed->AddActivityRecord({200, 30});
+    EXPECT_EQ(unnamed->ActivityQueuePath(), file.string());
+    const std::vector<PerformanceActivityRecord> all{{5, 6}, {100, 60}, {200, 30}};
+    EXPECT_EQ(unnamed->ActivityRecords(), all);
+    EXPECT_EQ(Make()->ActivityRecords(), all) << "one set of records, none twice";
+
+    // Another trainee on the device sends none of them.
+    session->user = "someone else";
+    auto other = Make();
+    EXPECT_TRUE(other->ActivityRecords().empty());
+    Upload(*other);
+    EXPECT_TRUE(performanceRoutes.ActivityRecords(kUser).empty());
+
+    session->user = kUser;
+    auto again = Make();
+    Upload(*again);
+    EXPECT_EQ(performanceRoutes.ActivityRecords(kUser).size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing waits";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "tests/services/SessionTestSupport.h"
 #include "tests/services/TokenFileWrites.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -158,6 +159,17 @@ void TwoRequestsMeet401(SessionWorld& world)
 bool DataFolderIsEmpty(const std::string& folder)
 {
     return std::filesystem::is_empty(folder);
+}
+
+// The files below the folder, by their paths relative to it.
+std::vector<std::string> FilesLeft(const std::string& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 } // namespace
@@ -361,12 +373,78 @@ TEST_F(SessionEndToEnd, ASignOutWithoutNetworkResetsAtOnceAndCountsWhatCouldNotB
 
     platform::Reachability offline(platform::NetworkReachability::NotReachable);
     session.OnUserLoggedOut();
-    EXPECT_TRUE(DataFolderIsEmpty(world.DataFolder()));
+    // Only the trainee's queues stay.
+    auto left = FilesLeft(world.DataFolder());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(left[0].starts_with("uploadQueues/pendingUploads-")) << left[0];
+    EXPECT_TRUE(left[1].starts_with("uploadQueues/playActivity-")) << left[1];
     // The two scores and the play activity the sign-out itself recorded.
-    EXPECT_TRUE(
-        world.driver->log().Contains(engine::LogType::Warning, "Sign-out: 3 records could not be posted"));
+    EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Warning,
+                                             "Sign-out: 3 records could not be posted; they wait for this "
+                                             "trainee's next sign-in"));
     ASSERT_TRUE(world.Drive([&] { return world.ActiveScene() == "Login"; }));
     EXPECT_EQ(world.Count("POST", "/UserScores/NewScoresBaseContentful"), 1u);
+}
+
+TEST_F(SessionEndToEnd, WorkQueuedWhenARefusedRenewalSignsOutWaitsForTheTraineesNextSignIn)
+{
+    ASSERT_TRUE(world.StartToAllLoaded());
+    auto& session = SessionWorld::Session();
+    const char* scores = "/UserScores/NewScoresBaseContentful";
+    const char* feedback = "/UserFeedbacks";
+    const char* activity = "/v3/Performances/Activity";
+    // Nothing the trainee produces reaches the backend from now on.
+    for (const char* path : {scores, feedback, activity})
+        world.server.InjectFault("POST", path, devserver::Fault{.status = 500});
+    session.AddTrainingScores({AScore(1001)});
+    session.GetCoreGameModel()->AddUserFeedback(2, "game-a");
+    ASSERT_TRUE(
+        world.Drive([&] { return world.Count("POST", scores) == 1 && world.Count("POST", feedback) == 1; }));
+    world.Settle();
+
+    world.server.InjectFault(
+        "POST", "/oauth/token",
+        devserver::Fault{.status = 400, .body = R"({"error":"invalid_grant"})", .times = 1});
+    TwoRequestsMeet401(world);
+    ASSERT_TRUE(world.Drive([&] { return world.ActiveScene() == "Login"; }, 20));
+    auto left = FilesLeft(world.DataFolder());
+    ASSERT_EQ(left.size(), 2u) << "the trainee's queues, and nothing else";
+    for (const auto& file : left) {
+        EXPECT_TRUE(file.starts_with("uploadQueues/")) << file;
+        EXPECT_EQ(file.find(devserver::SampleWorld::kUserId), std::string::npos) << "named by a digest";
+    }
+
+    world.server.ClearFaults();
+    world.server.ClearRequests();
+    ASSERT_TRUE(world.StartToAllLoaded());
+    ASSERT_TRUE(world.Drive([&] {
+        return world.Count("POST", scores) == 1 && world.Count("POST", feedback) == 1 &&
+               SessionWorld::Session().GetPerformanceModel()->ActivityRecords().empty();
+    }));
+    auto posted = nlohmann::json::parse(world.server.Requests("POST", scores)[0].body);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0]["GameID"], 1001);
+    EXPECT_EQ(nlohmann::json::parse(world.server.Requests("POST", feedback)[0].body)["ExternalGameId"],
+              "game-a");
+    bool activityPosted = false;
+    for (const auto& post : world.server.Requests("POST", activity))
+        activityPosted |= !nlohmann::json::parse(post.body).empty();
+    EXPECT_TRUE(activityPosted) << "the play activity of the run that was signed out";
+    world.Settle();
+    EXPECT_TRUE(FilesLeft(world.DataFolder() + "/uploadQueues").empty());
+}
+
+TEST_F(SessionEndToEnd, APilotCompanyWithoutAnArchiveBaseLoadsItsFirstModuleThroughTheRestRoad)
+{
+    world.SetCompany("CustomAssetURLBase", "");
+    ASSERT_TRUE(world.StartToMain());
+    ASSERT_TRUE(world.DriveUntilAllLoaded()) << "all data loaded, so queued work is posted";
+    auto module = SessionWorld::Session().GetCoreGameModel()->CurrentTrainingModule();
+    ASSERT_TRUE(module);
+    EXPECT_TRUE(module->DownloadContentDone);
+    EXPECT_FALSE(module->TrainingSessions.empty());
+    EXPECT_EQ(world.Count("GET", "/v2/Modules/GetTrainingData"), 1u);
+    EXPECT_EQ(world.Count("GET", devserver::SampleWorld::ModuleArchivePath()), 0u);
 }
 
 TEST_F(SessionEndToEnd, TheDownloadPopupHoldsTheFailedStepAndItsRetryRunsIt)
