@@ -6,6 +6,7 @@
 #include "platform/dialogue/Database.h"
 #include "platform/dialogue/DialogueEntry.h"
 #include "platform/dialogue/Response.h"
+#include "platform/dialogue/Runtime.h"
 #include "roleplay/ResponseGrade.h"
 #include "roleplay/RolePlayFields.h"
 
@@ -74,11 +75,15 @@ void RoleplayAnswerGrading::OnRecordUserChoice(const dialogue::Response& answer,
     }
     ++_interactionCount;
     const std::string content = " " + std::to_string(_interactionCount);
-    const std::string selection = entry->LookupValue(kDialogueText);
+    // The result screen reads the trainee's language where the project has it, as the buttons do.
+    auto* runtime = dialogue::Runtime::Instance();
+    const std::string language = runtime ? runtime->language() : std::string{};
+    const std::string selection = entry->fields.LookupLocalized(kDialogueText, language);
     std::string correct;
     if (_correctEntryNodeResponse && _correctEntryNodeResponse->destinationEntry)
-        correct = _correctEntryNodeResponse->destinationEntry->LookupValue(kDialogueText);
-    const std::string reasoning = entry->LookupValue(fields::kInteractionFeedback);
+        correct =
+            _correctEntryNodeResponse->destinationEntry->fields.LookupLocalized(kDialogueText, language);
+    const std::string reasoning = entry->fields.LookupLocalized(fields::kInteractionFeedback, language);
     engine::Debug::Log("<color=blue> User Choice ContentfulId: </color>" + title);
 
     int points = 0;

@@ -4,15 +4,19 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/ui/CanvasGroup.h"
 #include "model/CoreGameModel.h"
 #include "model/Percentage.h"
 #include "model/ScenarioBadgesAsset.h"
 #include "model/content/ContentfulAsset.h"
 #include "model/records/GameData.h"
+#include "model/records/GameTypeDefine.h"
 #include "model/records/TrainingModuleData.h"
 #include "platform/dialogue/Runtime.h"
+#include "roleplay/RolePlayFeedbackPresenter.h"
 #include "roleplay/RoleplayEntryPresenterV2.h"
 #include "roleplay/RoleplayScoreSummaryModel.h"
+#include "services/analytics/AnalyticsServiceHelper.h"
 #include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
 
@@ -27,6 +31,27 @@ std::shared_ptr<model::CoreGameModel> Core()
 void Log(const std::string& text)
 {
     engine::Debug::Log(std::string{RoleplayPresenterV2::kTAG} + ": " + text);
+}
+
+// The properties every event of this game carries.
+platform::AnalyticsProperties GameProperties(const GameData* game)
+{
+    platform::AnalyticsProperties properties;
+    if (game) {
+        properties["name"] = GameTypeDefineParser::ToString(game->GameType);
+        properties["contentful_entry_id_or_url"] = game->ContentfulId;
+    }
+    if (auto core = Core()) {
+        if (auto module = core->CurrentTrainingModule())
+            properties["module_name"] = module->Name;
+        properties["day"] = core->GetCurrentTrainingSessionIndex() + 1;
+    }
+    return properties;
+}
+
+AnalyticsServiceHelper* Analytics()
+{
+    return AnalyticsServiceHelper::HasInstance() ? AnalyticsServiceHelper::Instance() : nullptr;
 }
 
 } // namespace
@@ -60,6 +85,7 @@ void RoleplayPresenterV2::FillRoleplayAssets()
 
 void RoleplayPresenterV2::Start()
 {
+    ShowResultPanel(false);
     ShowPausePopup(false);
     if (auto* close = _closeButton.Get())
         _buttons.push_back(close->clicked().Connect([this] { ShowPausePopup(true); }));
@@ -69,6 +95,8 @@ void RoleplayPresenterV2::Start()
         _buttons.push_back(resume->clicked().Connect([this] { ShowPausePopup(false); }));
     if (auto* runtime = dialogue::Runtime::Instance())
         runtime->AddEndListener(this);
+    OnAnalyticsTrackingGameScreenViewed();
+    OnAnalyticsTrackingGameStarted();
     if (_startConversationAtStart)
         if (auto* screen = _dialogueUI.Get())
             screen->OnStartRoleplayConversation();
@@ -86,6 +114,41 @@ void RoleplayPresenterV2::ShowPausePopup(bool show)
     // The popup only covers the screen: the conversation and its timers go on behind it.
     if (auto* popup = _gamePausePopup.Get())
         popup->SetActive(show);
+}
+
+void RoleplayPresenterV2::ShowResultPanel(bool show)
+{
+    if (auto* panel = _resultPassSimsPanel.Get())
+        if (auto* group = panel->GetComponent<engine::CanvasGroup>()) {
+            group->SetAlpha(show ? 1.0f : 0.0f);
+            group->SetBlocksRaycasts(show);
+            group->SetInteractable(show);
+        }
+}
+
+void RoleplayPresenterV2::OnAnalyticsTrackingGameScreenViewed()
+{
+    if (auto* analytics = Analytics())
+        analytics->TrackGameScreenViewed(GameProperties(_gameData.get()));
+}
+
+void RoleplayPresenterV2::OnAnalyticsTrackingGameStarted()
+{
+    if (auto* analytics = Analytics())
+        analytics->TrackMiniGameStarted(GameProperties(_gameData.get()));
+}
+
+void RoleplayPresenterV2::OnAnalyticsTrackingGameResultViewed()
+{
+    auto* analytics = Analytics();
+    if (!analytics)
+        return;
+    auto properties = GameProperties(_gameData.get());
+    if (auto core = Core())
+        if (auto module = core->CurrentTrainingModule())
+            properties["module_id"] = static_cast<int32_t>(module->DatabaseId);
+    properties["score"] = _percentComplete;
+    analytics->TrackMiniGameResultScreenViewed(properties);
 }
 
 void RoleplayPresenterV2::RecordGameScore(const std::string& contentfulId, int skillId, int rawScore,
@@ -110,10 +173,12 @@ void RoleplayPresenterV2::OnConversationEnd(engine::Transform*)
     if (screen) {
         screen->OnRecordRemainUserChoice(screen->DeathState());
         _percentComplete = Percentage::RoundHalfToEven(screen->ScoreSummaryModel().CompletePercent());
+        if (auto* feedback = screen->FeedbackPresenter())
+            feedback->ShowGameFeedback(static_cast<float>(_percentComplete));
     }
+    ShowResultPanel(true);
+    OnAnalyticsTrackingGameResultViewed();
     OnSubmitScore();
-    if (_returnToMainAfterSubmit)
-        LeaveForMain();
 }
 
 void RoleplayPresenterV2::OnSubmitScore()
@@ -157,6 +222,15 @@ void RoleplayPresenterV2::OnCloseGame()
 void RoleplayPresenterV2::OnQuitGame()
 {
     LeaveForMain();
+}
+
+void RoleplayPresenterV2::OnReplayGame()
+{
+    if (_leaving)
+        return;
+    _leaving = true;
+    if (auto* scene = engine::SceneManager::GetActiveScene())
+        engine::SceneManager::LoadScene(scene->name());
 }
 
 void RoleplayPresenterV2::LeaveForMain()

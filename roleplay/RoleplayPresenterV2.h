@@ -23,9 +23,9 @@ class GameObject;
 }
 
 // The root presenter of the session role-play's scene: it keeps the score records the dialogue
-// screen makes, and when the conversation ends it scores what was never reached, stamps the
-// records with the play's percentage and pass flag and hands them to the session. The pause popup
-// leaves the role-play without submitting anything.
+// screen makes, and when the conversation ends it scores what was never reached, shows the result
+// screen, reports the result and hands the records, stamped with the play's percentage and pass
+// flag, to the session. The pause popup leaves the role-play without submitting anything.
 class RoleplayPresenterV2 : public engine::Component, public dialogue::IConversationEndListener {
 public:
     static constexpr const char* kTAG = "RoleplayPresenterV2";
@@ -33,6 +33,7 @@ public:
 
     engine::Ref<RoleplayEntryPresenterV2> _dialogueUI;
     engine::Ref<RoleplayConversationControllerV2> _roleplayConversationController;
+    engine::Ref<engine::GameObject> _resultPassSimsPanel;
     engine::Ref<engine::GameObject> _gamePausePopup;
     engine::Ref<engine::Button> _gamePauseQuitButton;
     engine::Ref<engine::Button> _gamePauseResumeButton;
@@ -40,10 +41,8 @@ public:
     engine::Ref<engine::Image> _foreGround;
     engine::Ref<engine::Image> _background;
     std::shared_ptr<const ScenarioBadgesAsset> _badgeDataReference;
-    // Until the briefing screens start the conversation at their end, the scene's start does, and
-    // the end of the conversation returns to "Main" once the records are handed over.
+    // Until the briefing screens start the conversation at their end, the scene's start does.
     bool _startConversationAtStart{false};
-    bool _returnToMainAfterSubmit{false};
 
     // Set by the hidden debug switch: the answers then keep the project's order.
     bool IsCheatMode() const { return _isCheatMode; }
@@ -62,6 +61,10 @@ public:
     void OnNextGame();
     void OnCloseGame();
     void OnQuitGame();
+    void OnReplayGame();
+    void OnAnalyticsTrackingGameScreenViewed();
+    void OnAnalyticsTrackingGameStarted();
+    void OnAnalyticsTrackingGameResultViewed();
 
 protected:
     void OnEnable() override;
@@ -71,6 +74,7 @@ protected:
 private:
     void ShowPausePopup(bool show);
     void LeaveForMain();
+    void ShowResultPanel(bool show);
 
     std::shared_ptr<GameData> _gameData;
     bool _isCheatMode{false};

@@ -22,7 +22,9 @@
 #include "roleplay/RoleplayConversationControllerV2.h"
 #include "roleplay/RoleplayEntryPresenterV2.h"
 #include "roleplay/RoleplayPresenterV2.h"
+#include "roleplay/RoleplayResultPanel.h"
 #include "roleplay/RoleplayStaffController.h"
+#include "roleplay/SceneText.h"
 #include "services/ui/LoadingOverlay.h"
 #include "services/ui/UiLayout.h"
 #include "services/ui/widgets/MultipliedGraphicFade.h"
@@ -37,15 +39,6 @@ constexpr engine::Color kGradeA{0.30f, 0.69f, 0.31f, 1};
 constexpr engine::Color kGradeB{1.00f, 0.76f, 0.03f, 1};
 constexpr engine::Color kGradeC{0.90f, 0.22f, 0.21f, 1};
 constexpr engine::Color kPanelColor{1, 1, 1, 0.9f};
-
-// The label's text in the current language from the first frame on: panels that start hidden
-// would otherwise show the fallback until their label's first frame.
-std::string Localized(const std::string& key, const std::string& fallback)
-{
-    auto* device = platform::Device::Current();
-    auto text = device ? device->localization().GetText(key) : std::nullopt;
-    return text ? *text : fallback;
-}
 
 ResponseColors Colors(const engine::Color& grade)
 {
@@ -84,7 +77,7 @@ dialogue::SubtitlePanel* AddLinePanel(const std::string& name, GameObject* paren
     line->gameObject()->AddComponent<dialogue::Typewriter>();
     panel->SetLineText(line);
     engine::Button* next = UiLayout::AddLocalizedButton("ContinueButton", go, "game_continue",
-                                                        Localized("game_continue", "Continue"));
+                                                        roleplay::SceneText("game_continue", "Continue"));
     UiLayout::Rect(next->gameObject())->SetAnchors({0.5f, 0.15f}, {0.5f, 0.15f});
     panel->SetContinueButton(next);
     return panel;
@@ -228,7 +221,7 @@ void BuildStaging(GameObject* interview, RoleplayStaffController* staff, Rolepla
 
 } // namespace
 
-void RoleplayV3Scene::Build()
+void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScoreDial)
 {
     if (!engine::EventSystem::current())
         GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
@@ -248,10 +241,8 @@ void RoleplayV3Scene::Build()
         GameObject::Create("ConversationController")->AddComponent<RoleplayConversationControllerV2>();
     presenter->_roleplayConversationController = controller;
     presenter->_badgeDataReference = TrainingEditorData::ScenarioBadges();
-    // Until the briefing screens are built the conversation starts with the scene, and its end
-    // hands the records over and goes back to the training screen.
+    // Until the briefing screens are built the conversation starts with the scene.
     presenter->_startConversationAtStart = true;
-    presenter->_returnToMainAfterSubmit = true;
 
     auto* background = AddImage("Background", canvas, engine::Color::white(), false);
     presenter->_background = background;
@@ -306,21 +297,21 @@ void RoleplayV3Scene::Build()
     UiLayout::Rect(close->gameObject())->SetAnchors({0.95f, 0.5f}, {0.95f, 0.5f});
     presenter->_closeButton = close;
 
-    GameObject* result = UiLayout::Stretched("ResultPanel", canvas);
-    result->AddComponent<engine::CanvasGroup>()->SetAlpha(0);
-    screen->_feedbackPresenter = result->AddComponent<RolePlayFeedbackPresenter>();
+    auto* result = RoleplayResultPanel::Build(canvas, overallScoreDial);
+    screen->_feedbackPresenter = result;
+    presenter->_resultPassSimsPanel = result->gameObject();
 
     GameObject* pause = UiLayout::Stretched("GamePausePopup", canvas);
     pause->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.5f});
     auto* question = UiLayout::AddLocalizedText(
         "Message", UiLayout::Centred("MessageArea", pause, {0.5f, 0.6f}, {900, 100}), "game_pause_question",
-        Localized("game_pause_question", "Leave the game? Your answers will not be saved."), true);
+        roleplay::SceneText("game_pause_question", "Leave the game? Your answers will not be saved."), true);
     UiLayout::Rect(question->gameObject())->SetSizeDelta({900, 100});
     engine::Button* quit = UiLayout::AddLocalizedButton("CloseConfirmButton", pause, "game_quit",
-                                                        Localized("game_quit", "Quit"));
+                                                        roleplay::SceneText("game_quit", "Quit"));
     UiLayout::Rect(quit->gameObject())->SetAnchors({0.35f, 0.45f}, {0.35f, 0.45f});
     engine::Button* resume = UiLayout::AddLocalizedButton("ResumeGameButton", pause, "game_resume",
-                                                          Localized("game_resume", "Resume"));
+                                                          roleplay::SceneText("game_resume", "Resume"));
     UiLayout::Rect(resume->gameObject())->SetAnchors({0.65f, 0.45f}, {0.65f, 0.45f});
     presenter->_gamePausePopup = pause;
     presenter->_gamePauseQuitButton = quit;
@@ -329,7 +320,8 @@ void RoleplayV3Scene::Build()
     LoadingOverlay::Build();
 }
 
-void RoleplayV3Scene::Register()
+void RoleplayV3Scene::Register(RoleplayResultPanel::DialBuilder overallScoreDial)
 {
-    engine::SceneManager::RegisterScene(kSceneName, [](engine::Scene&) { Build(); });
+    engine::SceneManager::RegisterScene(kSceneName,
+                                        [overallScoreDial](engine::Scene&) { Build(overallScoreDial); });
 }

@@ -17,6 +17,7 @@
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
 #include "scenes/MissionPanels.h"
+#include "scenes/PerformancePanels.h"
 #include "training/TrainingEditorData.h"
 
 #include <set>
@@ -40,7 +41,8 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     FillInTheBlankScene::Register();
     SortingSwipeScene::Register();
     MatchingScene::Register();
-    RoleplayV3Scene::Register();
+    RoleplayV3Scene::Register(
+        [](engine::GameObject* parent) { return PerformancePanels::BuildDial("OverallScoreDial", parent); });
     // The role-play characters are built in code: the staging loads them by cast name.
     if (engine::Resources* resources = engine::Resources::Current())
         roleplay::CharacterTemplate::RegisterSampleCast(*resources);

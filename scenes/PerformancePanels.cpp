@@ -272,6 +272,11 @@ PerformancePresenterV3* BuildScreen(GameObject* panel)
 
 } // namespace
 
+PerformanceOverallScorePresenterV3* PerformancePanels::BuildDial(const std::string& name, GameObject* parent)
+{
+    return Dial(name, parent);
+}
+
 PerformancePresenterV3* PerformancePanels::Build(NavigationController* navigation)
 {
     if (!navigation)

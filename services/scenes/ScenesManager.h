@@ -25,6 +25,8 @@ public:
 
     // Set when a role-play mission ends: the next carousel build reopens its page, once.
     bool JustPlayedRoleplayMission{false};
+    // Set when the trainee chose to practise before a role-play; try again clears it.
+    bool IsChoosePracticeFirst{false};
     // Where the missions list was scrolled to (1 is the top); a sign-out resets it.
     float RecentMissionScrollVerticalValue{1};
 

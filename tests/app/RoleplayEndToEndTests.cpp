@@ -68,9 +68,13 @@ TEST_F(RoleplayBinary, TheSessionRoleplayPlaysFromItsBannerAndItsScoresReachTheB
                                                    "tap \"轻便合身的车架和好的刹车。\"\n"
                                                    "wait-until text \"听起来不错。我们试一辆吧。\" 5\n"
                                                    "tap \"继续\"\n"
+                                                   "wait-until text \"75%\" 5\n"
+                                                   "screen\n"
+                                                   "wait-until text \"退出\" 15\n"
+                                                   "wait 1.5\n"
+                                                   "tap \"退出\"\n"
                                                    "wait-until scene Main 10\n"
                                                    "wait-until text \"75%\" 10\n"
-                                                   "screen\n"
                                                    "quit\n");
     RunResult run = Play(script);
     ASSERT_EQ(run.status, 0) << run.output;
@@ -80,6 +84,11 @@ TEST_F(RoleplayBinary, TheSessionRoleplayPlaysFromItsBannerAndItsScoresReachTheB
     EXPECT_NE(run.output.find("\"第一辆自行车应该注意什么？\""), std::string::npos)
         << "the green zone's question above its answers\n"
         << run.output;
+    // The result screen: the headline, the counts and one row per answer, with the best answer
+    // under the acceptable one.
+    for (const char* shown : {"\"不错！\"", "\"回答 1\"", "\"您好，我们有很多自行车。\"", "最佳回答",
+                              "\"轻便合身的车架和好的刹车。\"", "button \"重玩\"", "button \"退出\""})
+        EXPECT_NE(run.output.find(shown), std::string::npos) << shown << "\n" << run.output;
 
     // One post of the play's four records: two skills for each of the two graded picks.
     int posts = 0;

@@ -81,6 +81,7 @@ TEST(SessionRoleplaySubmission, RecordsPassOnlyAboveTheFailureTierAndSetTheGuide
         for (const auto& pick : c.picks)
             ASSERT_TRUE(player.PlayTo(pick)) << pick;
         ASSERT_TRUE(player.PlayToEnd());
+        ASSERT_TRUE(player.ExitResult(world)) << "the result screen's exit";
         ASSERT_TRUE(world.RunUntilScene("Main", 5)) << "back on the training road";
 
         // Each graded pick and each conversation never reached, for the game's four skills.

@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/testing/UiDriver.h"
+#include "engine/ui/EventSystem.h"
 #include "model/CoreGameModel.h"
 #include "model/content/ContentfulAsset.h"
 #include "model/records/GameData.h"
@@ -23,6 +24,7 @@
 #include "roleplay/RoleplayStaffController.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
+#include "scenes/PerformancePanels.h"
 #include "services/session/PersistentService.h"
 #include "tests/platform/dialogue/ProjectXml.h"
 
@@ -208,6 +210,34 @@ public:
         return Ended();
     }
 
+    RolePlayFeedbackPresenter* Result() const { return screen ? screen->FeedbackPresenter() : nullptr; }
+    // Taps the button once it is interactable and nothing covers it (the upload's loading
+    // indicator, the score popup's backdrop); `world` runs the frames and answers the requests.
+    template <class World> bool TapWhenFree(World& world, engine::Button* button, double seconds = 15)
+    {
+        engine::Ref<engine::Button> target{button};
+        auto free = [&] {
+            if (!target || !target->interactable())
+                return false;
+            auto hits = engine::EventSystem::current()->RaycastAll(_touch->CenterOf(target->gameObject()));
+            for (const engine::GameObject* up = hits.empty() ? nullptr : hits.front().gameObject.Get(); up;
+                 up = up->parent())
+                if (up == target->gameObject())
+                    return true;
+            return false;
+        };
+        if (!target || !world.RunUntil([&] { return !target || free(); }, seconds) || !target)
+            return false;
+        bool tapped = _touch->Tap(target->gameObject());
+        _stepper->Step();
+        return tapped;
+    }
+    // Leaves through the result screen's exit, which the score popup holds while it works.
+    template <class World> bool ExitResult(World& world, double seconds = 15)
+    {
+        return Result() && TapWhenFree(world, Result()->_exitResultButton.Get(), seconds);
+    }
+
     RoleplayPresenterV2* presenter{nullptr};
     RoleplayEntryPresenterV2* screen{nullptr};
     RoleplayStaffController* staff{nullptr};
@@ -251,12 +281,13 @@ public:
         session = StartSession(driver, game);
     }
 
-    // The scene as the app builds it; the end of the conversation stays in the scene here.
+    // The scene as the app builds it.
     void Load()
     {
         driver.LoadScene(RoleplayV3Scene::kSceneName, [](engine::Scene&) {
-            RoleplayV3Scene::Build();
-            engine::FindObjectOfType<RoleplayPresenterV2>(true)->_returnToMainAfterSubmit = false;
+            RoleplayV3Scene::Build([](engine::GameObject* parent) {
+                return PerformancePanels::BuildDial("OverallScoreDial", parent);
+            });
         });
         Attach(driver, ui);
         driver.Step();

@@ -466,6 +466,8 @@ TEST_F(SessionEndToEnd, TheDownloadPopupHoldsTheFailedStepAndItsRetryRunsIt)
     ASSERT_TRUE(world.Drive([&] {
         return popup->_retryPopupCanvasGroup->blocksRaycasts() && popup->_retryPopupCanvasGroup->alpha() == 1;
     }));
+    // As a trainee would, once the popup shown again has settled.
+    world.Settle();
     ASSERT_TRUE(ui.Tap("RetryDownloadPopup/Popup/Retry"));
     ASSERT_TRUE(world.DriveUntilAllLoaded());
     EXPECT_EQ(world.Count("GET", "/v3/Badges/User"), 3u);
