@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/BadgePanels.h"
 #include "scenes/GameScenes.h"
+#include "scenes/GuidelinePanels.h"
 #include "scenes/InAppTemplates.h"
 #include "scenes/MainNavigationLayout.h"
 #include "scenes/MissionPanels.h"
@@ -97,6 +98,7 @@ void BuildMain()
     BadgePanels::Build(navigation);
     PerformancePanels::Build(navigation);
     PackagePanels::Build(navigation);
+    GuidelinePanels::Build(navigation);
 
     // The panels' screens go under the navigation's panel objects here, before the loading
     // screen, overlay and popups, which are drawn above them.
