@@ -9,7 +9,10 @@ namespace {
 // what it taps, as the carousel builds at the machine's pace.
 std::string ToGame(const std::string& episode, const std::string& tile, const std::string& scene)
 {
-    std::string pages = episode == "3" ? "swipe left\nwait 1\nswipe left\nwait 1\n" : "swipe left\nwait 1\n";
+    // The page's dot turns the carousel there (a tap holds up better than a swipe on a busy machine).
+    // A card takes no tap while the carousel moves: a second to come to rest.
+    const std::string pages = "wait-until text \"集 1\" 10\nwait 1\ntap \"" + episode +
+                              "\"\nwait-until text \"集 " + episode + "\" 5\nwait 1\n";
     return "wait-until essential 60\n"
            "wait 2\n"
            "tap \"培训\"\n"

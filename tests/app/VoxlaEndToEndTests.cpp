@@ -76,9 +76,12 @@ TEST_F(VoxlaBinary, TheFoundationTraineeOpensAProgrammesModuleAndPagesThroughIts
                                                "screen\n"
                                                "tap \"Foundations One\"\n"
                                                "wait-until all 60\n"
+                                               // The carousel built and at rest before the swipe.
+                                               "wait-until text \"集 1\" 10\n"
                                                "wait 1\n"
                                                "screen\n"
                                                "swipe left\n"
+                                               "wait-until text \"集 2\" 10\n"
                                                "wait 1\n"
                                                "screen\n");
     RunResult first =
