@@ -14,6 +14,7 @@
 #include "scenes/MissionPanels.h"
 #include "scenes/PackagePanels.h"
 #include "scenes/PerformancePanels.h"
+#include "scenes/ShellParts.h"
 #include "scenes/TrainingPanels.h"
 #include "services/ApiService.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
@@ -68,6 +69,7 @@ void BuildStart(const SceneSetup& setup)
         ->SetContentSettings(setup.api.ArchivePassword, setup.api.AssetProtocol);
     InAppTemplates::BuildAnalyticsListener(engine::FindObjectOfType<PersistentService>());
     GameObject::Create("ScenesManager")->AddComponent<ScenesManager>();
+    ShellParts::BuildStart();
     GameObject* splash = GameObject::Create("SplashScreen");
     GameObject* logo = GameObject::Create("Logo", splash->transform());
     logo->AddComponent<engine::CanvasGroup>();
@@ -115,6 +117,8 @@ void BuildMain()
     LoadingOverlay::Build();
     RetryPopupLayout::Build<RetryDownloadPopup>("RetryDownloadPopup", "The download failed. Please retry.");
     ConnectionPopup();
+    // The theming, the Wi-Fi reminder and the no-connection popup with the connection watch.
+    ShellParts::BuildMain(canvas);
 }
 
 } // namespace

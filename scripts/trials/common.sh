@@ -60,10 +60,15 @@ EOF
 # start_devserver: a fresh devserver; sets server_port and server_pid; its requests go to
 # $work/requests.log (one JSON line each).
 start_devserver() {
-  server_port=$(free_port)
-  "$server" --port "$server_port" --request-log "$work/requests.log" >"$work/server.log" 2>&1 &
-  server_pid=$!
-  pids+=("$server_pid")
+  # A port taken between the probe and the bind makes the devserver exit at once: try another.
+  for _attempt in 1 2 3 4 5; do
+    server_port=$(free_port)
+    "$server" --port "$server_port" --request-log "$work/requests.log" >"$work/server.log" 2>&1 &
+    server_pid=$!
+    pids+=("$server_pid")
+    sleep 0.2
+    kill -0 "$server_pid" 2>/dev/null && break
+  done
   wait_listening "$server_port"
 }
 
