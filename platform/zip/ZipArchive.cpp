@@ -479,8 +479,10 @@ ZipArchive::ExtractResult ZipArchive::ReplaceFolderWith(std::string_view folder,
         return result;
     }
     // The old folder steps aside first, so the new one never lands inside it.
+    // Named apart from the fresh folder, so that after a kill between the two renames the start
+    // knows which one to put back.
     std::string old = target;
-    old.append(StaleTemporaries::kExtraction).append(StaleTemporaries::kUniqueSuffix);
+    old.append(StaleTemporaries::kSteppedAside).append(StaleTemporaries::kUniqueSuffix);
     const bool hadOld = std::filesystem::exists(target, error);
     if (hadOld) {
         const bool madeOld = ::mkdtemp(old.data()) != nullptr;
