@@ -125,7 +125,8 @@ TEST(GuidelinesPanel, ARowMarksItselfWithinAFrameOfItsDownloadAndALoadedPdfOpens
     EXPECT_TRUE(row->IsViewMarkShown()) << "within a frame of the download";
     ASSERT_TRUE(world.RunUntil([&] { return viewer->View()->pageCount() == 3; }, 10));
     EXPECT_TRUE(visit.Filed("GET", kOpeningPdf, 1));
-    EXPECT_EQ(world.backend->subscriptions().ViewStates().size(), 1u);
+    // The view state follows the download.
+    EXPECT_TRUE(world.RunUntil([&] { return world.backend->subscriptions().ViewStates().size() == 1; }, 5));
 
     viewer->HidePdf();
     world.Settle(30);
