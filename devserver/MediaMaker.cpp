@@ -264,8 +264,10 @@ namespace {
 
 void Put(std::string& out, uint64_t value, int bytes)
 {
+    // Big-endian; fields wider than the value (reserved runs) get leading zero bytes, never a
+    // shift of 64 or more.
     for (int i = bytes - 1; i >= 0; --i)
-        out += static_cast<char>((value >> (8 * i)) & 0xff);
+        out += static_cast<char>(i >= 8 ? 0 : (value >> (8 * i)) & 0xff);
 }
 
 std::string Mp4Box(const char* type, const std::string& payload)
