@@ -1,6 +1,9 @@
 // The session role-play played through the built `voxla` as a trainee would, against a local backend.
+#include "platform/analytics/AnalyticsSdk.h"
 #include "tests/app/VoxlaBinaryTest.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace {
@@ -136,4 +139,105 @@ TEST_F(RoleplayBinary, BackInTheSessionRoleplayOffersToLeaveAndLeavingPostsNothi
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("button \"退出游戏\""), std::string::npos) << run.output;
     EXPECT_TRUE(backend->progress().Scores(kTrainee).empty()) << run.output;
+}
+
+namespace {
+
+// The pilot trainee's app against a local backend in this process.
+class PilotRoleplayBinary : public VoxlaBinary {
+protected:
+    RunResult Play(const std::string& script)
+    {
+        server.Start(0);
+        devserver::LocalBackend::Options options;
+        options.trainee = "dev-trainee";
+        backend = devserver::LocalBackend::Install(server, options);
+        std::string configFile = LocalBackendConfig(server, *backend);
+        RunResult run =
+            Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+        server.Stop();
+        return run;
+    }
+    devserver::DevServer server;
+    std::unique_ptr<devserver::LocalBackend> backend;
+};
+
+} // namespace
+
+// Season Two's role-play: its two briefing cards, both conversations, the result screen, and back
+// in "Main" the banner's percentage; the result event in the analytics file carries the score.
+TEST_F(PilotRoleplayBinary, SeasonTwosRoleplayRunsFromItsBriefingToItsResultAndItsScoreIsReported)
+{
+    std::string script =
+        Write("pilot-roleplay.txt", "wait-until all 60\n"
+                                    "tap \"Training\"\n"
+                                    "wait-until text \"Menu\" 10\n"
+                                    "tap \"Menu\"\n"
+                                    "wait-until text \"My programmes\" 10\n"
+                                    "tap \"My programmes\"\n"
+                                    "wait-until text \"Season Two\" 10\n"
+                                    "tap \"Season Two\"\n"
+                                    "wait-until text \"Episode 1\" 60\n"
+                                    "wait 1.5\n"
+                                    "tap \"Play\"\n"
+                                    "wait-until scene RoleplayV3 10\n"
+                                    "wait-until text \"A parent comes into the shop to buy a first "
+                                    "bike for a child.\" 5\n"
+                                    "wait-until text \"Continue\" 5\n"
+                                    "screen\n"
+                                    "wait 0.5\n"
+                                    "tap \"Continue\"\n"
+                                    "wait-until text \"Find out what matters to the customer before "
+                                    "you suggest a bike.\" 5\n"
+                                    "wait-until text \"Continue\" 5\n"
+                                    "wait 0.5\n"
+                                    "tap \"Continue\"\n"
+                                    "wait-until text \"Continue\" 8\n"
+                                    "tap \"Continue\"\n"
+                                    "wait-until text \"Good morning! I am looking for a bike for my "
+                                    "daughter.\" 5\n"
+                                    "tap \"Continue\"\n"
+                                    "wait-until text \"Greet the customer.\" 5\n"
+                                    "tap \"Continue\"\n"
+                                    "wait-until text \"Hello, we have many bikes.\" 5\n"
+                                    "tap \"Hello, we have many bikes.\"\n"
+                                    "wait-until text \"I can see that.\" 5\n"
+                                    "tap \"Continue\"\n"
+                                    "wait-until text \"Well done: you kept the customer talking.\" 5\n"
+                                    "tap \"Continue\"\n"
+                                    "wait-until text \"Continue\" 5\n"
+                                    "tap \"Continue\"\n"
+                                    "wait-until text \"A light frame that fits her now, and good "
+                                    "brakes.\" 5\n"
+                                    "tap \"A light frame that fits her now, and good brakes.\"\n"
+                                    "wait-until text \"That sounds right. Let us try one.\" 5\n"
+                                    "tap \"Continue\"\n"
+                                    "wait-until text \"75%\" 5\n"
+                                    "screen\n"
+                                    "wait-until text \"Exit\" 15\n"
+                                    "wait 1.5\n"
+                                    "tap \"Exit\"\n"
+                                    "wait-until scene Main 10\n"
+                                    "wait-until text \"75%\" 10\n"
+                                    "quit\n");
+    RunResult run = Play(script);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
+    for (const char* shown : {"\"Answer 1\"", "\"Hello, we have many bikes.\"", "Best answer",
+                              "\"A light frame that fits her now, and good brakes.\""})
+        EXPECT_NE(run.output.find(shown), std::string::npos) << shown << "\n" << run.output;
+    ASSERT_EQ(backend->progress().Scores("dev-trainee").size(), 4u) << run.output;
+
+    std::ifstream events(DataDir() + "/" + platform::AnalyticsSdk::kEventFileName);
+    ASSERT_TRUE(events) << "no analytics file";
+    int results = 0;
+    for (std::string line; std::getline(events, line);) {
+        auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_discarded() || !event.contains("name") ||
+            event["name"] != "mini_game_result_screen_viewed")
+            continue;
+        ++results;
+        EXPECT_EQ(event["properties"]["score"], 75) << line;
+    }
+    EXPECT_EQ(results, 1);
 }
