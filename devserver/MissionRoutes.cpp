@@ -84,7 +84,8 @@ MissionRoutes::MissionRoutes(DevServer& server, ContentRoutes& content, std::str
                             [this](const Request& request) { return AnswerProfile(request); });
     _server.RoutePrefix("POST", _base + "v3/User/",
                         [this](const Request& request) { return AnswerPost(request); });
-    _server.RoutePrefix("PUT", _base + "v3/User/", [this](const Request& request) { return AnswerPut(request); });
+    _server.RoutePrefix("PUT", _base + "v3/User/",
+                        [this](const Request& request) { return AnswerPut(request); });
     _server.RoutePrefix("POST", _base + "v3/VirtualCoach/",
                         [this](const Request& request) { return AnswerVirtualCoach(request); });
 }
@@ -284,9 +285,9 @@ Response MissionRoutes::Answer(const std::string& prefix, const Request& request
         auto it = state.surveys.find(*taskId);
         if (it != state.surveys.end())
             return Response::Json(it->second);
-        return Response::Json(
-            nlohmann::ordered_json{{"taskId", *taskId}, {"version", v3 ? 3 : 4}, {"results", nlohmann::json::array()}}
-                .dump());
+        return Response::Json(nlohmann::ordered_json{
+            {"taskId", *taskId}, {"version", v3 ? 3 : 4}, {"results", nlohmann::json::array()}}
+                                  .dump());
     }
     if (v4Notes && parts.size() == 3 && parts[1] == "Notes") {
         long long moduleId = std::atoll(parts[2].c_str());

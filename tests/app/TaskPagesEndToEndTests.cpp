@@ -12,7 +12,8 @@ std::string Listing(const std::string& output, const std::string& from)
     std::string listing;
     while (at != std::string::npos && at < output.size()) {
         const auto end = output.find('\n', at);
-        const std::string line = output.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        const std::string line =
+            output.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
         if (!listing.empty() && !line.starts_with("  "))
             break;
         listing += line;
@@ -84,11 +85,13 @@ TEST_F(VoxlaBinary, ThePilotTraineeDoesATaskThreePageAndOpensTheMeetingPlannerFr
     EXPECT_EQ(posts[0].target, "/v3/User/" + user + "/MissionData?taskId=14");
     EXPECT_EQ(posts[0].body, "{\"answer\": 1}");
     EXPECT_NE(run.output.find("Post mission response:"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("\"Send a summary\"\n                  \"Done\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"Send a summary\"\n                  \"Done\""), std::string::npos)
+        << run.output;
 
     // The meeting planner starts with the profile and the task's mission data.
     const std::string planner = Listing(run.output, "web view Web/meeting/index.html \"");
-    EXPECT_NE(planner.find("call window.Kivra.Mission2Task4({\"userProfile\":{"), std::string::npos) << run.output;
+    EXPECT_NE(planner.find("call window.Kivra.Mission2Task4({\"userProfile\":{"), std::string::npos)
+        << run.output;
     EXPECT_NE(planner.find("\"missionData\":{"), std::string::npos) << planner;
     EXPECT_NE(planner.find("-> 0"), std::string::npos) << planner;
 

@@ -181,9 +181,11 @@ TEST_F(MissionDataRoutesTest, APostedResultCompletesItsTaskAndIsFiledAsANote)
         EXPECT_EQ(std::to_string(answer["mission_id"].get<long long>()), id);
 
         const auto tasks = json::parse(Get("/v4/User/" + user + "/Tasks")->body);
-        for (const auto& task : tasks)
-            if (task["TaskId"] == c.taskId)
+        for (const auto& task : tasks) {
+            if (task["TaskId"] == c.taskId) {
                 EXPECT_TRUE(task["Completed"].get<bool>()) << c.taskId;
+            }
+        }
         const auto notes = json::parse(Get("/v3/User/" + user + "/Notes")->body);
         if (!c.list) {
             EXPECT_FALSE(notes.contains("userMissionData") && notes["userMissionData"].contains(id)) << c.taskId;
@@ -197,18 +199,23 @@ TEST_F(MissionDataRoutesTest, APostedResultCompletesItsTaskAndIsFiledAsANote)
     // The carousel's progress: task 14 of mission m2 is completed, m2 not yet (two tasks left).
     ASSERT_EQ(Post("/v3/User/" + user + "/MissionData?taskId=14", "{}")->status, 200);
     const auto progress = backend->progress().Progress(user);
-    for (const auto& mission : progress["MissionsProgress"])
-        if (mission["MissionID"] == "m2") {
-            EXPECT_FALSE(mission["Completed"].get<bool>());
-            for (const auto& task : mission["tasks"])
-                if (task["TaskId"] == 14)
-                    EXPECT_TRUE(task["Completed"].get<bool>());
+    for (const auto& mission : progress["MissionsProgress"]) {
+        if (mission["MissionID"] != "m2")
+            continue;
+        EXPECT_FALSE(mission["Completed"].get<bool>());
+        for (const auto& task : mission["tasks"]) {
+            if (task["TaskId"] == 14) {
+                EXPECT_TRUE(task["Completed"].get<bool>());
+            }
         }
+    }
     for (long long task : {15, 16})
         ASSERT_EQ(Post("/v3/User/" + user + "/MissionData?taskId=" + std::to_string(task), "{}")->status, 200);
-    for (const auto& mission : backend->progress().Progress(user)["MissionsProgress"])
-        if (mission["MissionID"] == "m2")
+    for (const auto& mission : backend->progress().Progress(user)["MissionsProgress"]) {
+        if (mission["MissionID"] == "m2") {
             EXPECT_TRUE(mission["Completed"].get<bool>()) << "a mission is completed with its last task";
+        }
+    }
 }
 
 TEST_F(MissionDataRoutesTest, EditsReplaceTheStoredDataAndSurveyResultsAnswerBothVersions)

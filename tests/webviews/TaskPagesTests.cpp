@@ -40,8 +40,9 @@ constexpr long long kTaskId = 14;
 
 std::string Page(const std::string& functions, const std::string& title = "Task page")
 {
-    return "<html><head><title>" + title + R"(</title><script type="application/json" id="voxla-bridge">{"functions": [)" +
-           functions + R"(, "I18n.setLang"]}</script></head></html>)";
+    return "<html><head><title>" + title +
+           R"(</title><script type="application/json" id="voxla-bridge">{"functions": [)" + functions +
+           R"(, "I18n.setLang"]}</script></head></html>)";
 }
 
 // The task-page host on a holder of its own, over the local backend: the backend client with a
@@ -110,7 +111,8 @@ protected:
     // Serves a package at "/test-pages/{name}.zip"; its URL.
     std::string Serve(const std::string& name, const std::vector<devserver::ContentArchive::Entry>& entries)
     {
-        return ServeBytes(name, devserver::ContentArchive::Build(entries, "", devserver::ContentArchive::Encryption::None));
+        return ServeBytes(
+            name, devserver::ContentArchive::Build(entries, "", devserver::ContentArchive::Encryption::None));
     }
     std::string ServeBytes(const std::string& name, std::string bytes)
     {
@@ -135,7 +137,8 @@ protected:
             auto* v = View();
             if (!v || v->Calls().size() < calls)
                 return false;
-            return std::all_of(v->Calls().begin(), v->Calls().end(), [](const auto& c) { return c.result.has_value(); });
+            return std::all_of(v->Calls().begin(), v->Calls().end(),
+                               [](const auto& c) { return c.result.has_value(); });
         });
     }
     std::vector<std::string> Scripts() const
@@ -187,11 +190,16 @@ TEST_F(TaskPagesTest, TheControllerIsChosenByPageTypeAndProgrammeCode)
         const std::type_info* controller;
     };
     const Case cases[] = {
-        {"ZXU_5_3", &typeid(ZXUMission5Task3Webview)}, {"DOLV_5_3", &typeid(Mission5Task3Webview)},
-        {"DOLV_5_4", &typeid(DOLVMission5Task4Webview)}, {"QMH_5_4", &typeid(Mission5Task4Webview)},
-        {"ZXU_5_4", &typeid(ZXUMission5Task4Webview)},  {"S1_2_3", &typeid(Mission2Task3Webview)},
-        {"S1_1_4", &typeid(Mission1Task4Webview)},      {"S1_5_1", &typeid(Mission5Task1Webview)},
-        {"S1_5_5", &typeid(Mission5Task5Webview)},      {"zxu_5_3", &typeid(Mission5Task3Webview)},
+        {"ZXU_5_3", &typeid(ZXUMission5Task3Webview)},
+        {"DOLV_5_3", &typeid(Mission5Task3Webview)},
+        {"DOLV_5_4", &typeid(DOLVMission5Task4Webview)},
+        {"QMH_5_4", &typeid(Mission5Task4Webview)},
+        {"ZXU_5_4", &typeid(ZXUMission5Task4Webview)},
+        {"S1_2_3", &typeid(Mission2Task3Webview)},
+        {"S1_1_4", &typeid(Mission1Task4Webview)},
+        {"S1_5_1", &typeid(Mission5Task1Webview)},
+        {"S1_5_5", &typeid(Mission5Task5Webview)},
+        {"zxu_5_3", &typeid(Mission5Task3Webview)},
         {"S1_2_9", nullptr},
     };
     for (const auto& c : cases) {
@@ -219,14 +227,17 @@ TEST_F(TaskPagesTest, TheControllerIsChosenByPageTypeAndProgrammeCode)
 
 TEST_F(TaskPagesTest, MeetingNotesOpenTheirMissionsPlannerWithTheNotesTaskId)
 {
-    const std::string url = Serve("meeting", {{"index.html", Page(R"("Kivra.Mission2Task4", "Kivra.Mission5Task4")")}});
+    const std::string url =
+        Serve("meeting", {{"index.html", Page(R"("Kivra.Mission2Task4", "Kivra.Mission5Task4")")}});
     struct Case {
         const char* tag;
         const std::type_info* controller;
     };
-    const Case cases[] = {
-        {"S1_2_4", &typeid(Mission2Task4Webview)}, {"QMH_5_4", &typeid(DOLVMission5Task4Webview)},
-        {"DOLV_5_4", &typeid(DOLVMission5Task4Webview)}, {"ZXU_5_4", nullptr}, {"S1_7_4", nullptr}};
+    const Case cases[] = {{"S1_2_4", &typeid(Mission2Task4Webview)},
+                          {"QMH_5_4", &typeid(DOLVMission5Task4Webview)},
+                          {"DOLV_5_4", &typeid(DOLVMission5Task4Webview)},
+                          {"ZXU_5_4", nullptr},
+                          {"S1_7_4", nullptr}};
     for (const auto& c : cases) {
         NoteItemModel note;
         note.TaskId = "77";
@@ -256,7 +267,8 @@ TEST_F(TaskPagesTest, APackageIsExtractedOnceAndItsFolderIsTheCache)
                             "?v=1";
     host->LoadTaskWebviewByTag(url, "S1_2_3", std::nullopt);
     ASSERT_TRUE(Pump([&] { return View() && View()->Title() == "First"; }));
-    EXPECT_EQ(View()->Url(), "file://" + Folder("layout") + "/index.html") << "the query is not part of the folder";
+    EXPECT_EQ(View()->Url(), "file://" + Folder("layout") + "/index.html")
+        << "the query is not part of the folder";
     EXPECT_TRUE(std::filesystem::is_regular_file(Folder("layout") + "/css/a.css"));
     EXPECT_TRUE(std::filesystem::is_directory(Folder("layout") + "/img"));
     host->missionWebviewController->CloseWebview();
@@ -271,8 +283,8 @@ TEST_F(TaskPagesTest, APackageIsExtractedOnceAndItsFolderIsTheCache)
 
 TEST_F(TaskPagesTest, AHostileOrBrokenPackageOpensNothingLeavesNoFolderAndOffersARetry)
 {
-    const std::string good = devserver::ContentArchive::Build({{"index.html", Page(R"("Kivra.Mission2Task3")")}}, "",
-                                                              devserver::ContentArchive::Encryption::None);
+    const std::string good = devserver::ContentArchive::Build(
+        {{"index.html", Page(R"("Kivra.Mission2Task3")")}}, "", devserver::ContentArchive::Encryption::None);
     struct Case {
         const char* name;
         std::string bytes;
@@ -281,7 +293,8 @@ TEST_F(TaskPagesTest, AHostileOrBrokenPackageOpensNothingLeavesNoFolderAndOffers
         {"climbs", devserver::ContentArchive::Build({{"index.html", "<p>x</p>"}, {"../evil.html", "x"}}, "",
                                                     devserver::ContentArchive::Encryption::None)},
         {"truncated", good.substr(0, good.size() / 2)},
-        {"noindex", devserver::ContentArchive::Build({{"page.html", "x"}}, "", devserver::ContentArchive::Encryption::None)},
+        {"noindex", devserver::ContentArchive::Build({{"page.html", "x"}}, "",
+                                                     devserver::ContentArchive::Encryption::None)},
         {"notzip", "<html>not an archive</html>"},
     };
     for (const auto& c : cases) {
@@ -309,9 +322,9 @@ TEST_F(TaskPagesTest, ATaskThreePageIsActivatedAndPostsEachDoneAsItCame)
 
     Send("mission2-task3-done", R"({"answer":1})");
     Send("mission2-task3-done", R"({"answer":2})");
-    Send("mission2-task3-done");                        // no data: nothing posted
-    Send("mission2-task3-done", "[1,2]");               // not an object: dropped
-    Send("mission1-task3-done", R"({"answer":3})");     // another mission's path: nothing
+    Send("mission2-task3-done");                    // no data: nothing posted
+    Send("mission2-task3-done", "[1,2]");           // not an object: dropped
+    Send("mission1-task3-done", R"({"answer":3})"); // another mission's path: nothing
     ASSERT_TRUE(Pump([&] { return Sent("POST", MissionDataPost()).size() >= 2; }));
     driver.Step();
     const auto posts = Sent("POST", MissionDataPost());
@@ -347,7 +360,8 @@ TEST_F(TaskPagesTest, AMeetingPlannerStartsWithProfileAndMissionDataEditsAndClos
 {
     backend->missions().SetProfile(user, nlohmann::ordered_json::parse(R"({"name":"Ann Lee","role":"Rep"})"));
     backend->missions().SetMissionData(user, kTaskId, nlohmann::ordered_json::parse(R"({"invitee":"Bob"})"));
-    const std::string missionId = backend->missions().MissionData(user, kTaskId)["mission_id"].get<std::string>();
+    const std::string missionId =
+        backend->missions().MissionData(user, kTaskId)["mission_id"].get<std::string>();
     host->LoadTaskWebviewByTag(Serve("meeting", {{"index.html", Page(R"("Kivra.Mission2Task4")")}}), "S1_2_4",
                                std::nullopt);
     ASSERT_TRUE(Settled(2));
@@ -378,16 +392,17 @@ TEST_F(TaskPagesTest, AMeetingPlannerStartsWithProfileAndMissionDataEditsAndClos
 TEST_F(TaskPagesTest, TheComposerSharesKeepsStoresAndPostsTheKeptMessages)
 {
     platform::ShareSheet sheet;
-    host->LoadTaskWebviewByTag(Serve("composer", {{"index.html", Page(R"("Kivra.Mission5Task1")")}}), "S1_5_1",
-                               std::nullopt);
+    host->LoadTaskWebviewByTag(Serve("composer", {{"index.html", Page(R"("Kivra.Mission5Task1")")}}),
+                               "S1_5_1", std::nullopt);
     ASSERT_TRUE(Settled(2));
-    const auto sender = json::parse(Scripts()[0].substr(std::string("window.Kivra.Mission5Task1(").size(),
-                                                        Scripts()[0].size() - 33));
+    const auto sender = json::parse(
+        Scripts()[0].substr(std::string("window.Kivra.Mission5Task1(").size(), Scripts()[0].size() - 33));
     EXPECT_EQ(sender["senderName"], "Ann Lee");
     EXPECT_TRUE(sender["senderEmail"].is_null());
     EXPECT_EQ(sender["surveyguid"].get<std::string>().size(), 36u);
 
-    Send("mission5-task1-send-message", R"({"smsMessage":"Hi\u0007 there","name":"Bob","surveyUrl":"https://s.example/1"})");
+    Send("mission5-task1-send-message",
+         R"({"smsMessage":"Hi\u0007 there","name":"Bob","surveyUrl":"https://s.example/1"})");
     Send("mission5-task1-next");
     Send("mission5-task1-next");
     ASSERT_EQ(sheet.shared().size(), 1u);
@@ -401,7 +416,8 @@ TEST_F(TaskPagesTest, TheComposerSharesKeepsStoresAndPostsTheKeptMessages)
     EXPECT_EQ(store[0].Header("surveyUrl"), "https://s.example/1");
     const auto messages = Sent("POST", "/v3/User/" + user + "/Message");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].body, R"([{"Message":"Hi\u0007 there","Name":"Bob"},{"Message":"Hi\u0007 there","Name":"Bob"}])");
+    EXPECT_EQ(messages[0].body,
+              R"([{"Message":"Hi\u0007 there","Name":"Bob"},{"Message":"Hi\u0007 there","Name":"Bob"}])");
     EXPECT_EQ(messages[0].Header("Content-Type"), "application/json");
 }
 
@@ -449,11 +465,13 @@ TEST_F(TaskPagesTest, SurveyResultPagesGetTheAnswerAsItCameLanguageFirst)
     host->missionWebviewController->CloseWebview();
 
     // The mission-data page: activation first, the data re-written; done without data stores "{}".
-    backend->missions().SetMissionData(user, kTaskId, nlohmann::ordered_json::parse(R"({"b": "2", "a": "1"})"));
+    backend->missions().SetMissionData(user, kTaskId,
+                                       nlohmann::ordered_json::parse(R"({"b": "2", "a": "1"})"));
     host->LoadTaskWebviewByTag(Serve("results", {{"index.html", page}}), "S1_5_5", std::nullopt);
     ASSERT_TRUE(Settled(2));
     ASSERT_EQ(Scripts().size(), 2u);
-    EXPECT_TRUE(Scripts()[0].starts_with(R"(window.Kivra.Mission5Task5({"b":"2","a":"1","mission_id":)")) << Scripts()[0];
+    EXPECT_TRUE(Scripts()[0].starts_with(R"(window.Kivra.Mission5Task5({"b":"2","a":"1","mission_id":)"))
+        << Scripts()[0];
     Send("mission5-task5-done");
     ASSERT_TRUE(Pump([&] { return closes == 3; }));
     EXPECT_EQ(Sent("POST", MissionDataPost()).back().body, "{}");

@@ -44,7 +44,8 @@ engine::rx::Observable<std::string> MeetingPlannerWebview::GetUserProfileData() 
 engine::rx::Observable<std::string> MeetingPlannerWebview::GetMissionDataByTaskId(int64_t taskId) const
 {
     auto* api = ApiService::Instance();
-    return WebRequestHelper::Get(api ? api->GetUserMissionData(_userId, taskId) : std::string(), JsonHeaders());
+    return WebRequestHelper::Get(api ? api->GetUserMissionData(_userId, taskId) : std::string(),
+                                 JsonHeaders());
 }
 
 void MeetingPlannerWebview::OnMessageReceived(platform::WebView&, const PageMessage& message)
@@ -93,7 +94,8 @@ void MeetingPlannerWebview::OwnActivation()
             ActivateThenLanguage(ActivationFunction(), text);
         },
         [this](std::exception_ptr error) {
-            engine::Debug::LogError("E38010005: The meeting planner's start data failed: " + FailureText(error), this);
+            engine::Debug::LogError(
+                "E38010005: The meeting planner's start data failed: " + FailureText(error), this);
         });
 }
 
@@ -109,7 +111,8 @@ void MeetingPlannerWebview::OnTaskEdit(const std::string& jsonDataOut)
     };
     if (auto member = edit.find("missionData"); member != edit.end()) {
         Listen<std::string>(
-            WebRequestHelper::Put(api->PutMissionData(_userId, _taskId, _missionId), Body(member->dump()), JsonHeaders()),
+            WebRequestHelper::Put(api->PutMissionData(_userId, _taskId, _missionId), Body(member->dump()),
+                                  JsonHeaders()),
             [this](const std::string& answer) {
                 engine::Debug::Log("Put mission response: " + std::to_string(answer.size()) + " bytes", this);
             },
@@ -118,7 +121,8 @@ void MeetingPlannerWebview::OnTaskEdit(const std::string& jsonDataOut)
         Listen<std::string>(
             WebRequestHelper::Put(api->PutUserProfile(_userId), Body(profile->dump()), JsonHeaders()),
             [this](const std::string& answer) {
-                engine::Debug::Log("Put user profile response: " + std::to_string(answer.size()) + " bytes", this);
+                engine::Debug::Log("Put user profile response: " + std::to_string(answer.size()) + " bytes",
+                                   this);
             },
             onError);
     } else {
@@ -139,7 +143,8 @@ void MeetingPlannerWebview::OnTaskDone(const std::optional<std::string>& jsonDat
     else
         body = *jsonDataOut;
     if (t.mission == 1)
-        engine::Debug::Log("Post Mission Data: \n User Id: " + _userId + " \n TaskID: " + std::to_string(_taskId) +
+        engine::Debug::Log("Post Mission Data: \n User Id: " + _userId +
+                               " \n TaskID: " + std::to_string(_taskId) +
                                " \n jsonData: " + std::to_string(body.size()) + " bytes \n ",
                            this);
     else

@@ -23,14 +23,15 @@ engine::rx::Observable<std::string> SurveyResultWebview::GetSurveyDataByTaskId()
         return WebRequestHelper::Get({}, JsonHeaders());
     const std::string task = std::to_string(_taskId);
     return WebRequestHelper::Get(traits().fetch == Fetch::SurveysV4 ? api->GetSurveysV4(_userId, task, "0")
-                                                                     : api->GetSurveysV3(_userId, task, "0"),
+                                                                    : api->GetSurveysV3(_userId, task, "0"),
                                  JsonHeaders());
 }
 
 engine::rx::Observable<std::string> SurveyResultWebview::GetMissionDataByTaskId(int64_t taskId) const
 {
     auto* api = ApiService::Instance();
-    return WebRequestHelper::Get(api ? api->GetUserMissionData(_userId, taskId) : std::string(), JsonHeaders());
+    return WebRequestHelper::Get(api ? api->GetUserMissionData(_userId, taskId) : std::string(),
+                                 JsonHeaders());
 }
 
 engine::rx::Observable<std::string> SurveyResultWebview::GetUserProfileData() const
@@ -48,9 +49,10 @@ void SurveyResultWebview::OnPageFinished()
             [this, t](const std::string& answer) {
                 const auto data = nlohmann::ordered_json::parse(answer, nullptr, false);
                 if (!data.is_object()) {
-                    engine::Debug::LogError("E38040001: The mission-data answer is not a JSON object; the page gets "
-                                            "no data",
-                                            this);
+                    engine::Debug::LogError(
+                        "E38040001: The mission-data answer is not a JSON object; the page gets "
+                        "no data",
+                        this);
                     return;
                 }
                 const std::string text = data.dump();
@@ -88,9 +90,10 @@ void SurveyResultWebview::Fallback()
             auto missionData = nlohmann::ordered_json::parse(answers[0], nullptr, false);
             auto profile = nlohmann::ordered_json::parse(answers[1], nullptr, false);
             if (!profile.is_object() || !missionData.is_object()) {
-                engine::Debug::LogError("E38040001: The profile or mission-data answer is not a JSON object; the "
-                                        "page gets no data",
-                                        this);
+                engine::Debug::LogError(
+                    "E38040001: The profile or mission-data answer is not a JSON object; the "
+                    "page gets no data",
+                    this);
                 return;
             }
             nlohmann::ordered_json start;

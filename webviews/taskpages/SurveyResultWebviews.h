@@ -13,10 +13,10 @@ public:
     enum class Fetch { SurveysV3, SurveysV4, MissionData };
     struct Traits {
         Fetch fetch{Fetch::SurveysV3};
-        std::string activation;          // the page function, e.g. "Mission5Task4"
-        std::string donePath;            // e.g. "mission5-task4-done"
-        bool shares{false};              // "mission5-task4-send-message" opens the share sheet
-        bool fallsBack{false};           // a failed fetch activates with profile and mission data
+        std::string activation;           // the page function, e.g. "Mission5Task4"
+        std::string donePath;             // e.g. "mission5-task4-done"
+        bool shares{false};               // "mission5-task4-send-message" opens the share sheet
+        bool fallsBack{false};            // a failed fetch activates with profile and mission data
         bool emptyDonePostsBraces{false}; // done without data or with empty data posts "{}"
     };
     virtual Traits traits() const = 0;
