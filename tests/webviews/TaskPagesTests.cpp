@@ -464,6 +464,15 @@ TEST_F(TaskPagesTest, SurveyResultPagesGetTheAnswerAsItCameLanguageFirst)
     EXPECT_EQ(Scripts(), std::vector<std::string>{});
     host->missionWebviewController->CloseWebview();
 
+    // A failed survey answer: the plain mission-5 page activates with profile and mission data.
+    server.InjectFault("GET", "/v3/User/" + user + "/Surveys/14", devserver::Fault{.status = 500});
+    host->LoadTaskWebviewByTag(Serve("results", {{"index.html", page}}), "QMH_5_4", std::nullopt);
+    ASSERT_TRUE(Settled(2));
+    ASSERT_EQ(Scripts().size(), 2u);
+    EXPECT_TRUE(Scripts()[0].starts_with(R"(window.Kivra.Mission5Task4({"userProfile":)")) << Scripts()[0];
+    EXPECT_EQ(Scripts()[1], "window.I18n.setLang('en-US') -> 0");
+    host->missionWebviewController->CloseWebview();
+
     // The mission-data page: activation first, the data re-written; done without data stores "{}".
     backend->missions().SetMissionData(user, kTaskId,
                                        nlohmann::ordered_json::parse(R"({"b": "2", "a": "1"})"));
@@ -473,6 +482,6 @@ TEST_F(TaskPagesTest, SurveyResultPagesGetTheAnswerAsItCameLanguageFirst)
     EXPECT_TRUE(Scripts()[0].starts_with(R"(window.Kivra.Mission5Task5({"b":"2","a":"1","mission_id":)"))
         << Scripts()[0];
     Send("mission5-task5-done");
-    ASSERT_TRUE(Pump([&] { return closes == 3; }));
+    ASSERT_TRUE(Pump([&] { return closes == 4; }));
     EXPECT_EQ(Sent("POST", MissionDataPost()).back().body, "{}");
 }

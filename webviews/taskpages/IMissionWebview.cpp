@@ -254,15 +254,21 @@ void IMissionWebview::CallPage(const std::string& script,
                              });
 }
 
+bool IMissionWebview::IsJsonArgument(const std::string& function, const std::string& jsonArgument) const
+{
+    if (nlohmann::json::accept(jsonArgument))
+        return true;
+    engine::Debug::LogError("E38010002: The argument of window.Kivra." + function + " is not JSON (" +
+                                std::to_string(jsonArgument.size()) + " bytes); the page is not called",
+                            this);
+    return false;
+}
+
 bool IMissionWebview::CallPageFunction(const std::string& function, const std::string& jsonArgument,
                                        std::function<void(const platform::WebView::ScriptResult&)> done)
 {
-    if (!nlohmann::json::accept(jsonArgument)) {
-        engine::Debug::LogError("E38010002: The argument of window.Kivra." + function + " is not JSON (" +
-                                    std::to_string(jsonArgument.size()) + " bytes); the page is not called",
-                                this);
+    if (!IsJsonArgument(function, jsonArgument))
         return false;
-    }
     CallPage("window.Kivra." + function + "(" + jsonArgument + ")", std::move(done));
     return true;
 }
@@ -305,12 +311,8 @@ void IMissionWebview::ActivateThenLanguage(const std::string& function, const st
 
 void IMissionWebview::LanguageThenActivate(const std::string& function, const std::string& jsonArgument)
 {
-    if (!nlohmann::json::accept(jsonArgument)) {
-        engine::Debug::LogError("E38010002: The argument of window.Kivra." + function + " is not JSON (" +
-                                    std::to_string(jsonArgument.size()) + " bytes); the page is not called",
-                                this);
+    if (!IsJsonArgument(function, jsonArgument))
         return;
-    }
     auto call = LanguageCall(LocalizationManager::CurrentLanguageCode());
     if (!call) {
         engine::Debug::LogError("E38010003: The language code is not one a page may get; no language call",
@@ -379,6 +381,48 @@ std::string IMissionWebview::WithAssetProtocol(const std::string& url)
         return url;
     auto* session = PersistentService::Instance();
     return (session ? session->AssetProtocol() : std::string("https:")) + url;
+}
+
+engine::rx::Observable<std::string> IMissionWebview::GetUserProfileData() const
+{
+    auto* api = ApiService::Instance();
+    return WebRequestHelper::Get(api ? api->GetUserProfile(_userId) : std::string(), JsonHeaders());
+}
+
+engine::rx::Observable<std::string> IMissionWebview::GetMissionDataByTaskId(int64_t taskId) const
+{
+    auto* api = ApiService::Instance();
+    return WebRequestHelper::Get(api ? api->GetUserMissionData(_userId, taskId) : std::string(),
+                                 JsonHeaders());
+}
+
+void IMissionWebview::ActivateWithProfileAndMissionData(const std::string& function, int64_t missionId)
+{
+    // The mission data is asked for first, the profile second; both answers are awaited together.
+    std::vector<engine::rx::Observable<std::string>> requests{GetMissionDataByTaskId(_taskId),
+                                                              GetUserProfileData()};
+    Listen<std::vector<std::string>>(
+        engine::rx::WhenAll(std::move(requests)),
+        [this, function, missionId](const std::vector<std::string>& answers) {
+            auto missionData = nlohmann::ordered_json::parse(answers[0], nullptr, false);
+            auto profile = nlohmann::ordered_json::parse(answers[1], nullptr, false);
+            if (!profile.is_object() || !missionData.is_object()) {
+                engine::Debug::LogError("E38010004: The profile or mission-data answer is not a JSON object; "
+                                        "the page gets no start data",
+                                        this);
+                return;
+            }
+            nlohmann::ordered_json start;
+            start["userProfile"] = std::move(profile);
+            start["missionData"] = std::move(missionData);
+            const std::string text = start.dump();
+            engine::Debug::Log("JSON active: " + std::to_string(text.size()) + " bytes", this);
+            engine::Debug::Log("Mission Id: " + std::to_string(missionId), this);
+            ActivateThenLanguage(function, text);
+        },
+        [this](std::exception_ptr error) {
+            engine::Debug::LogError("E38010005: The page's start data failed: " + FailureText(error), this);
+        });
 }
 
 WebRequestHelper::Headers IMissionWebview::JsonHeaders()

@@ -115,6 +115,14 @@ protected:
     // True from the moment CloseWebview (or the back action) starts.
     bool IsClosing() const { return _closing; }
 
+    // GET "{0}v4/UserProfile/{1}/UserProfile" and "{0}v4/User/{1}/MissionData/{2}".
+    engine::rx::Observable<std::string> GetUserProfileData() const;
+    engine::rx::Observable<std::string> GetMissionDataByTaskId(int64_t taskId) const;
+    // Fetches the task's mission data and then the profile, together, and activates the page with
+    // {"userProfile": …, "missionData": …}, then the language call; a failure or an answer that is
+    // not a JSON object is logged and the page gets nothing.
+    void ActivateWithProfileAndMissionData(const std::string& function, int64_t missionId);
+
     // "Authorization" and "Content-Type: application/json".
     static WebRequestHelper::Headers JsonHeaders();
     static WebRequestHelper::Bytes Body(const std::string& text) { return WebRequestHelper::Utf8(text); }
@@ -138,6 +146,8 @@ protected:
     int64_t _taskId{0};
 
 private:
+    // Whether the argument may be written into a call (JSON); logged when not.
+    bool IsJsonArgument(const std::string& function, const std::string& jsonArgument) const;
     void OnPageLoadedBase(const std::string& activationCode);
     void ReceiveMessage(platform::WebView& view, const platform::WebViewMessage& message);
     bool ShowsOwnPage(const platform::WebView& view) const;

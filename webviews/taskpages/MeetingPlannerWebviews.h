@@ -34,8 +34,6 @@ public:
 
 protected:
     void OnMessageReceived(platform::WebView& webView, const PageMessage& message) override;
-    engine::rx::Observable<std::string> GetUserProfileData() const;
-    engine::rx::Observable<std::string> GetMissionDataByTaskId(int64_t taskId) const;
 
 private:
     void OwnActivation();

@@ -29,14 +29,11 @@ public:
 protected:
     void OnMessageReceived(platform::WebView& webView, const PageMessage& message) override;
     engine::rx::Observable<std::string> GetSurveyDataByTaskId() const;
-    engine::rx::Observable<std::string> GetMissionDataByTaskId(int64_t taskId) const;
-    engine::rx::Observable<std::string> GetUserProfileData() const;
 
     int64_t _missionId{0};
 
 private:
     void OnPageFinished();
-    void Fallback();
 };
 
 // Page type "Mission5Task4" when the programme is neither ZXU nor DOLV.
