@@ -26,6 +26,7 @@
 #include "webviews/taskpages/Task3Webviews.h"
 #include "webviews/taskpages/WebviewController.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -330,8 +331,10 @@ TEST_F(TaskPagesTest, ATaskThreePageIsActivatedAndPostsEachDoneAsItCame)
     const auto posts = Sent("POST", MissionDataPost());
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[0].target, MissionDataPost() + "?taskId=14");
-    EXPECT_EQ(posts[0].body, R"({"answer":1})");
-    EXPECT_EQ(posts[1].body, R"({"answer":2})");
+    // Two requests on their way at once: the server may take either first.
+    std::vector<std::string> bodies{posts[0].body, posts[1].body};
+    std::sort(bodies.begin(), bodies.end());
+    EXPECT_EQ(bodies, (std::vector<std::string>{R"({"answer":1})", R"({"answer":2})"}));
     EXPECT_EQ(posts[0].Header("Authorization"), "Bearer " + token);
     EXPECT_EQ(posts[0].Header("Content-Type"), "application/json");
     ASSERT_TRUE(View()) << "the page stays open after done";
