@@ -15,6 +15,7 @@
 #include "platform/files/File.h"
 #include "platform/files/StaleTemporaries.h"
 #include "platform/intents/ShareSheet.h"
+#include "platform/intents/UrlHandler.h"
 #include "platform/reachability/Reachability.h"
 #include "platform/remoteconfig/RemoteConfig.h"
 #include "scenes/SceneTable.h"
@@ -142,6 +143,8 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
         platform::AnalyticsSdk analytics(paths.dataFolder, _configuration.analyticsKey);
         // The native share sheet for texts (mission messages); `intents` lists what it was handed.
         platform::ShareSheet shareSheet;
+        // The system's handlers of web and "mailto:" links; `intents` lists what they opened.
+        platform::UrlHandler urlHandler;
 
         SceneTable::RegisterScenes(SceneSetup{api, _configuration.userMetadataClaim});
         engine::SceneManager::LoadScene(SceneNames::Start);

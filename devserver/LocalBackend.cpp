@@ -122,6 +122,9 @@ LocalBackend::LocalBackend(DevServer& server, Options options, ContentWorld worl
       _missions(server, _content, kApiBase)
 {
     _identity.Install(server);
+    _missions.OnTaskCompleted = [this](const std::string& user, long long taskId) {
+        _progress.CompleteMissionTask(user, taskId);
+    };
     server.SetGate([this](const Request& request) { return CheckBearer(request); });
     server.Route("GET", "/NetworkHelper/ping", [](const Request&) { return Response::Text("pong"); });
 

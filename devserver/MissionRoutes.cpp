@@ -84,6 +84,8 @@ MissionRoutes::MissionRoutes(DevServer& server, ContentRoutes& content, std::str
                             [this](const Request& request) { return AnswerProfile(request); });
     _server.RoutePrefix("POST", _base + "v3/User/",
                         [this](const Request& request) { return AnswerPost(request); });
+    _server.RoutePrefix("PUT", _base + "v3/User/",
+                        [this](const Request& request) { return AnswerPut(request); });
     _server.RoutePrefix("POST", _base + "v3/VirtualCoach/",
                         [this](const Request& request) { return AnswerVirtualCoach(request); });
 }
@@ -120,8 +122,9 @@ Response MissionRoutes::AnswerPost(const Request& request)
     auto parts = Split(request.path.substr(_base.size() + std::string("v3/User/").size()));
     if (parts.size() != 2)
         return NotFound();
-    std::lock_guard lock(_mutex);
-    auto& state = _users[PercentDecode(parts[0])];
+    const std::string user = PercentDecode(parts[0]);
+    std::unique_lock lock(_mutex);
+    auto& state = _users[user];
     if (parts[1] == "MissionData") {
         auto taskId = IdOf(request.Param("taskId"));
         if (!taskId)
@@ -131,7 +134,11 @@ Response MissionRoutes::AnswerPost(const Request& request)
             return BadRequest("The mission data must be one flat JSON object");
         long long id = IdFor(state.missionIds, *taskId);
         (*data)["mission_id"] = std::to_string(id);
-        state.missionData[*taskId] = std::move(*data);
+        state.missionData[*taskId] = *data;
+        FileCompletedTask(state, *taskId, id, *data, request.Header("surveyUrl").has_value());
+        lock.unlock();
+        if (OnTaskCompleted)
+            OnTaskCompleted(user, *taskId);
         return Response::Json(
             nlohmann::ordered_json{{"mission_id", id}, {"userMissionDataId", std::to_string(id)}}.dump());
     }
@@ -159,6 +166,76 @@ Response MissionRoutes::AnswerPost(const Request& request)
         return Response::Json(nlohmann::ordered_json{{"sent", messages.size()}}.dump());
     }
     return NotFound();
+}
+
+void MissionRoutes::FileCompletedTask(User& state, long long taskId, long long missionDataId,
+                                      const nlohmann::ordered_json& data, bool survey)
+{
+    const nlohmann::json* task = nullptr;
+    for (auto& entry : state.tasks)
+        if (entry.value("TaskId", 0LL) == taskId) {
+            entry["Completed"] = true;
+            task = &entry;
+        }
+    if (!task)
+        return;
+    const std::string tag = task->value("Tag", "");
+    std::vector<std::string> fields;
+    for (size_t start = 0;;) {
+        const size_t end = tag.find('_', start);
+        fields.push_back(tag.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    const char* list = nullptr;
+    if (survey)
+        list = "Survey";
+    else if (fields.size() >= 3 && fields[2] == "3")
+        list = "Reviews";
+    else if (fields.size() >= 3 && fields[2] == "4")
+        list = "Meetings";
+    else if (fields.size() >= 3 && fields[1] == "5" && fields[2] == "1")
+        list = "Actions";
+    if (!list)
+        return;
+    if (!state.notes.is_object())
+        state.notes = nlohmann::json::object();
+    auto& notes = state.notes[list];
+    if (!notes.is_array())
+        notes = nlohmann::json::array();
+    nlohmann::json note{{"TaskId", std::to_string(taskId)},
+                        {"Url", task->value("Url", "")},
+                        {"Tag", tag},
+                        {"Name", task->value("TaskName", "")},
+                        {"MissionName", task->value("MissionName", "")}};
+    nlohmann::json kept = nlohmann::json::array();
+    for (auto& n : notes)
+        if (n.value("TaskId", "") != note["TaskId"])
+            kept.push_back(std::move(n));
+    kept.push_back(std::move(note));
+    notes = std::move(kept);
+    state.notes["userMissionData"][std::to_string(missionDataId)] = nlohmann::json::parse(data.dump());
+}
+
+// "{id}/MissionData?taskId=&missionId=": an edit of the task's stored mission data.
+Response MissionRoutes::AnswerPut(const Request& request)
+{
+    auto parts = Split(request.path.substr(_base.size() + std::string("v3/User/").size()));
+    if (parts.size() != 2 || parts[1] != "MissionData")
+        return NotFound();
+    auto taskId = IdOf(request.Param("taskId"));
+    if (!taskId)
+        return BadRequest("A numeric taskId is needed");
+    auto data = FlatObject(request.body);
+    if (!data)
+        return BadRequest("The mission data must be one flat JSON object");
+    std::lock_guard lock(_mutex);
+    auto& state = _users[PercentDecode(parts[0])];
+    long long id = IdFor(state.missionIds, *taskId);
+    (*data)["mission_id"] = std::to_string(id);
+    state.missionData[*taskId] = *data;
+    return Response::Json(data->dump());
 }
 
 // "{id}?taskId=": the record of one virtual-coach conversation.
@@ -201,6 +278,17 @@ Response MissionRoutes::Answer(const std::string& prefix, const Request& request
         auto it = state.missionData.find(*taskId);
         return Response::Json(it == state.missionData.end() ? "{}" : it->second.dump());
     }
+    if (!v4Notes && parts.size() == 3 && parts[1] == "Surveys") {
+        auto taskId = IdOf(parts[2]);
+        if (!taskId)
+            return NotFound();
+        auto it = state.surveys.find(*taskId);
+        if (it != state.surveys.end())
+            return Response::Json(it->second);
+        return Response::Json(nlohmann::ordered_json{
+            {"taskId", *taskId}, {"version", v3 ? 3 : 4}, {"results", nlohmann::json::array()}}
+                                  .dump());
+    }
     if (v4Notes && parts.size() == 3 && parts[1] == "Notes") {
         long long moduleId = std::atoll(parts[2].c_str());
         auto it = state.notesV4.find(moduleId);
@@ -233,6 +321,18 @@ void MissionRoutes::SetNotesV4(const std::string& userId, long long moduleId, nl
 {
     std::lock_guard lock(_mutex);
     _users[userId].notesV4[moduleId] = std::move(notes);
+}
+
+nlohmann::json MissionRoutes::Notes(const std::string& userId)
+{
+    std::lock_guard lock(_mutex);
+    return _users[userId].notes;
+}
+
+void MissionRoutes::SetSurveys(const std::string& userId, long long taskId, std::string answer)
+{
+    std::lock_guard lock(_mutex);
+    _users[userId].surveys[taskId] = std::move(answer);
 }
 
 void MissionRoutes::SetProfile(const std::string& userId, nlohmann::ordered_json profile)

@@ -3,6 +3,7 @@
 #include "devserver/ContentRoutes.h"
 #include "devserver/DevServer.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -20,8 +21,15 @@ public:
     // Registers "{base}v4/User/{id}/Tasks", "{base}v3/User/{id}/Notes",
     // "{base}v4//User/{id}/Notes/{moduleId}", GET, POST and PUT "{base}v4/UserProfile/{id}/UserProfile",
     // GET "{base}v4/User/{id}/MissionData/{taskId}", POST "{base}v3/User/{id}/MissionData?taskId=",
+    // PUT "{base}v3/User/{id}/MissionData?taskId=&missionId=", GET "{base}v3/User/{id}/Surveys/{taskId}"
+    // and "{base}v4/User/{id}/Surveys/{taskId}" (any "missionId"),
     // "{base}v3/User/{id}/Message?userMissionDataId=" and "{base}v3/VirtualCoach/{id}?taskId="
     // (ids percent-decoded).
+    //
+    // A posted mission data completes its task: the task list marks it, OnTaskCompleted hears it,
+    // and it is filed as a note by its tag's task (3 a review, 4 a meeting, mission 5's task 1 an
+    // action plan, a task posted with a "surveyUrl" header a survey), with the data under its id
+    // in the notes' "userMissionData".
     MissionRoutes(DevServer& server, ContentRoutes& content, std::string basePath);
     MissionRoutes(const MissionRoutes&) = delete;
     MissionRoutes& operator=(const MissionRoutes&) = delete;
@@ -32,6 +40,12 @@ public:
     void CompleteTask(const std::string& userId, const std::string& contentfulId);
     void SetNotes(const std::string& userId, nlohmann::json notes);
     void SetNotesV4(const std::string& userId, long long moduleId, nlohmann::json notes);
+    nlohmann::json Notes(const std::string& userId);
+    // The survey results a task's survey pages are sent (both versions); a default answer
+    // ({"taskId": n, "version": 3 or 4, "results": []}) until one is set.
+    void SetSurveys(const std::string& userId, long long taskId, std::string answer);
+    // Heard (outside the routes' lock) for each task a posted mission data completes.
+    std::function<void(const std::string& userId, long long taskId)> OnTaskCompleted;
 
     // The mission profile (a flat object; GET answers "{}" until one is set or posted).
     void SetProfile(const std::string& userId, nlohmann::ordered_json profile);
@@ -62,11 +76,16 @@ private:
         std::map<long long, long long> missionIds;
         std::map<long long, nlohmann::ordered_json> messages; // by mission-data id: an array
         std::map<long long, nlohmann::ordered_json> virtualCoach;
+        std::map<long long, std::string> surveys;
         std::map<long long, long long> virtualCoachIds;
     };
     Response Answer(const std::string& prefix, const Request& request);
     Response AnswerProfile(const Request& request);
     Response AnswerPost(const Request& request);
+    Response AnswerPut(const Request& request);
+    // Marks the task completed and files its note; the caller holds the lock.
+    static void FileCompletedTask(User& state, long long taskId, long long missionDataId,
+                                  const nlohmann::ordered_json& data, bool survey);
     Response AnswerVirtualCoach(const Request& request);
     // The id of the user's record for the task, made on first use.
     long long IdFor(std::map<long long, long long>& ids, long long taskId);

@@ -88,6 +88,46 @@ void ProgressRoutes::SetFeedback(nlohmann::json& progress, long long gameId, int
                         game["FeedbackStatus"] = useful;
 }
 
+namespace {
+
+void CompleteIn(nlohmann::json& node, long long taskId)
+{
+    if (node.is_array()) {
+        for (auto& item : node)
+            CompleteIn(item, taskId);
+        return;
+    }
+    if (!node.is_object())
+        return;
+    for (auto& [key, value] : node.items()) {
+        if (key != "MissionsProgress" || !value.is_array()) {
+            CompleteIn(value, taskId);
+            continue;
+        }
+        for (auto& mission : value) {
+            auto tasks = mission.find("tasks");
+            if (tasks == mission.end() || !tasks->is_array())
+                continue;
+            bool all = !tasks->empty();
+            for (auto& task : *tasks) {
+                if (task.value("TaskId", 0LL) == taskId)
+                    task["Completed"] = true;
+                all = all && task.value("Completed", false);
+            }
+            if (all)
+                mission["Completed"] = true;
+        }
+    }
+}
+
+} // namespace
+
+void ProgressRoutes::CompleteMissionTask(const std::string& userId, long long taskId)
+{
+    std::lock_guard lock(_mutex);
+    CompleteIn(_users[userId].progress, taskId);
+}
+
 void ProgressRoutes::SetProgress(const std::string& userId, nlohmann::json progress)
 {
     std::lock_guard lock(_mutex);

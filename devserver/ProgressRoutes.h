@@ -25,6 +25,9 @@ public:
     // The progress tree a user starts with (the shape of the progress answer).
     void SetProgress(const std::string& userId, nlohmann::json progress);
     nlohmann::json Progress(const std::string& userId) const;
+    // Marks the task completed in every "MissionsProgress" of the user's progress; a mission whose
+    // tasks are all completed is completed too.
+    void CompleteMissionTask(const std::string& userId, long long taskId);
     // Every score record posted for the user, in arrival order.
     std::vector<nlohmann::json> Scores(const std::string& userId) const;
     std::vector<nlohmann::json> Feedbacks() const;

@@ -9,6 +9,7 @@
 #include "model/records/TrainingModuleData.h"
 #include "model/tasks/TasksModel.h"
 #include "platform/intents/ShareSheet.h"
+#include "platform/intents/UrlHandler.h"
 #include "platform/webview/Uri.h"
 #include "platform/webview/WebView.h"
 #include "services/scenes/SceneNames.h"
@@ -69,7 +70,8 @@ std::string MissionConsoleCommands::Help()
     return "play-task TASK_ID             set a task current and open its conversation, as the mission\n"
            "                              screens do (for tasks that no card shows)\n"
            "pick-date \"TEXT\"              confirm the shown date picker with that date (en-US text)\n"
-           "intents                       what the share sheet was handed, in order\n";
+           "intents                       what the share sheet and the link and mail handlers were\n"
+           "                              handed, in order\n";
 }
 
 std::optional<bool> MissionConsoleCommands::Run(const ConsoleCommand& command, std::ostream& out)
@@ -117,6 +119,21 @@ bool MissionConsoleCommands::PickDate(const ConsoleCommand& command, std::ostrea
     return true;
 }
 
+namespace {
+
+// What the link or the mail handler was asked to open, in order.
+std::vector<std::string> Opened(platform::UrlHandler::Handler handler)
+{
+    std::vector<std::string> urls;
+    if (auto* links = platform::UrlHandler::Current())
+        for (const auto& opened : links->opened())
+            if (opened.handler == handler)
+                urls.push_back(opened.url);
+    return urls;
+}
+
+} // namespace
+
 std::vector<MissionConsoleCommands::IntentSource> MissionConsoleCommands::IntentSources()
 {
     return {{"share", [] {
@@ -125,7 +142,9 @@ std::vector<MissionConsoleCommands::IntentSource> MissionConsoleCommands::Intent
                      for (const auto& shared : sheet->shared())
                          texts.push_back(shared.text);
                  return texts;
-             }}};
+             }},
+            {"link", [] { return Opened(platform::UrlHandler::Handler::Browser); }},
+            {"mail", [] { return Opened(platform::UrlHandler::Handler::Mail); }}};
 }
 
 bool MissionConsoleCommands::Intents(const ConsoleCommand& command, std::ostream& out)

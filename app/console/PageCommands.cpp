@@ -17,7 +17,8 @@ constexpr const char* kUsage = "usage: page | page send PATH ['JSON']";
 
 std::string Shorten(const std::string& text, size_t most = 160)
 {
-    return text.size() <= most ? text : text.substr(0, most) + "... (" + std::to_string(text.size()) + " bytes)";
+    return text.size() <= most ? text
+                               : text.substr(0, most) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 } // namespace
@@ -25,7 +26,8 @@ std::string Shorten(const std::string& text, size_t most = 160)
 std::vector<platform::WebView*> PageCommands::Views()
 {
     auto views = engine::FindObjectsOfType<platform::WebView>(true);
-    std::erase_if(views, [](platform::WebView* v) { return !v->gameObject() || v->gameObject()->isPendingDestroy(); });
+    std::erase_if(
+        views, [](platform::WebView* v) { return !v->gameObject() || v->gameObject()->isPendingDestroy(); });
     std::stable_sort(views.begin(), views.end(), [](const platform::WebView* a, const platform::WebView* b) {
         if (a->IsShown() != b->IsShown())
             return a->IsShown();
@@ -64,11 +66,13 @@ std::string PageCommands::ScreenLine(const platform::WebView& view)
     return line;
 }
 
-std::string PageCommands::MessageUrl(const std::string& scheme, const std::string& path, const std::string* json)
+std::string PageCommands::MessageUrl(const std::string& scheme, const std::string& path,
+                                     const std::string* json)
 {
     std::string url = scheme + "://" + path;
     if (json)
-        url += (path.find('?') == std::string::npos ? "?data=" : "&data=") + platform::Uri::EncodeComponent(*json);
+        url += (path.find('?') == std::string::npos ? "?data=" : "&data=") +
+               platform::Uri::EncodeComponent(*json);
     return url;
 }
 
@@ -93,12 +97,13 @@ std::string PageCommands::Run(const ConsoleCommand& c, std::ostream& out, const 
                 if (!call.result)
                     out << "(waiting)\n";
                 else
-                    out << call.result->resultCode << (call.result->data.empty() ? "" : " " + Shorten(call.result->data))
-                        << "\n";
+                    out << call.result->resultCode
+                        << (call.result->data.empty() ? "" : " " + Shorten(call.result->data)) << "\n";
             }
             if (const auto& bridge = view->Bridge())
                 for (const auto& message : bridge->messages())
-                    out << "  message " << message.path << (message.data ? " '" + *message.data + "'" : "") << "\n";
+                    out << "  message " << message.path << (message.data ? " '" + *message.data + "'" : "")
+                        << "\n";
         }
         return {};
     }

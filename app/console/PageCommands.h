@@ -18,7 +18,8 @@ struct ConsoleCommand;
 class PageCommands {
 public:
     // Runs `page ...`; the error, or empty when it ran. `settle` lets the app run a few frames.
-    static std::string Run(const ConsoleCommand& command, std::ostream& out, const std::function<void()>& settle);
+    static std::string Run(const ConsoleCommand& command, std::ostream& out,
+                           const std::function<void()>& settle);
     // The back key: true when the topmost shown web view let itself close.
     static bool CloseTopmost();
 
@@ -30,5 +31,6 @@ public:
     // `web view ADDRESS "TITLE"`, with "(hidden)" for a hidden view.
     static std::string ScreenLine(const platform::WebView& view);
     // The message URL the page navigates to for `page send`.
-    static std::string MessageUrl(const std::string& scheme, const std::string& path, const std::string* json);
+    static std::string MessageUrl(const std::string& scheme, const std::string& path,
+                                  const std::string* json);
 };

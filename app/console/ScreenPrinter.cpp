@@ -341,6 +341,9 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
     }
     if (auto* view = go->GetComponent<platform::WebView>()) {
         out += indent + PageCommands::ScreenLine(*view) + "\n";
+        // A shown page's title reads as a visible text, so `wait-until text` can wait for it.
+        if (view->IsShown() && !view->Title().empty())
+            _shownTexts.push_back(view->Title());
         return;
     }
     if (auto video = VideoLineOf(go); !video.empty()) {

@@ -5,8 +5,8 @@
 #include "engine/Lifetime.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/files/File.h"
-#include "platform/webview/HtmlTitle.h"
 #include "platform/http/HttpRequest.h"
+#include "platform/webview/HtmlTitle.h"
 #include "platform/webview/Uri.h"
 
 #include <algorithm>

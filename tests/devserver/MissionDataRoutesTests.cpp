@@ -160,3 +160,78 @@ TEST_F(MissionDataRoutesTest, AnotherTraineesDataAndAMissingTokenAreRefused)
     auto unsigned_ = Client().Get("/v4/UserProfile/" + user + "/UserProfile");
     EXPECT_EQ(unsigned_->status, 401);
 }
+
+TEST_F(MissionDataRoutesTest, APostedResultCompletesItsTaskAndIsFiledAsANote)
+{
+    struct Case {
+        long long taskId;
+        const char* list; // the notes list it is filed in, or none
+        bool survey;
+    };
+    const Case cases[] = {{103, "Reviews", false}, {104, "Meetings", false}, {12, "Survey", true}, {105, nullptr, false}};
+    for (const auto& c : cases) {
+        httplib::Headers headers = bearer;
+        if (c.survey)
+            headers.emplace("surveyUrl", "https://s.example/1");
+        auto stored = Client().Post("/v3/User/" + user + "/MissionData?taskId=" + std::to_string(c.taskId), headers,
+                                    R"({"answer":"1"})", "application/json");
+        ASSERT_EQ(stored->status, 200);
+        const auto answer = json::parse(stored->body);
+        const std::string id = answer["userMissionDataId"].get<std::string>();
+        EXPECT_EQ(std::to_string(answer["mission_id"].get<long long>()), id);
+
+        const auto tasks = json::parse(Get("/v4/User/" + user + "/Tasks")->body);
+        for (const auto& task : tasks) {
+            if (task["TaskId"] == c.taskId) {
+                EXPECT_TRUE(task["Completed"].get<bool>()) << c.taskId;
+            }
+        }
+        const auto notes = json::parse(Get("/v3/User/" + user + "/Notes")->body);
+        if (!c.list) {
+            EXPECT_FALSE(notes.contains("userMissionData") && notes["userMissionData"].contains(id)) << c.taskId;
+            continue;
+        }
+        ASSERT_TRUE(notes[c.list].is_array()) << c.list;
+        EXPECT_EQ(notes[c.list].back()["TaskId"], std::to_string(c.taskId));
+        EXPECT_EQ(notes["userMissionData"][id]["answer"], "1");
+    }
+
+    // The carousel's progress: task 14 of mission m2 is completed, m2 not yet (two tasks left).
+    ASSERT_EQ(Post("/v3/User/" + user + "/MissionData?taskId=14", "{}")->status, 200);
+    const auto progress = backend->progress().Progress(user);
+    for (const auto& mission : progress["MissionsProgress"]) {
+        if (mission["MissionID"] != "m2")
+            continue;
+        EXPECT_FALSE(mission["Completed"].get<bool>());
+        for (const auto& task : mission["tasks"]) {
+            if (task["TaskId"] == 14) {
+                EXPECT_TRUE(task["Completed"].get<bool>());
+            }
+        }
+    }
+    for (long long task : {15, 16})
+        ASSERT_EQ(Post("/v3/User/" + user + "/MissionData?taskId=" + std::to_string(task), "{}")->status, 200);
+    for (const auto& mission : backend->progress().Progress(user)["MissionsProgress"]) {
+        if (mission["MissionID"] == "m2") {
+            EXPECT_TRUE(mission["Completed"].get<bool>()) << "a mission is completed with its last task";
+        }
+    }
+}
+
+TEST_F(MissionDataRoutesTest, EditsReplaceTheStoredDataAndSurveyResultsAnswerBothVersions)
+{
+    ASSERT_EQ(Post("/v3/User/" + user + "/MissionData?taskId=77", R"({"a":"1"})")->status, 200);
+    auto edit = Put("/v3/User/" + user + "/MissionData?taskId=77&missionId=0", R"({"b":"2"})");
+    ASSERT_EQ(edit->status, 200);
+    const auto read = json::parse(Get("/v4/User/" + user + "/MissionData/77")->body);
+    EXPECT_FALSE(read.contains("a"));
+    EXPECT_EQ(read["b"], "2");
+    EXPECT_EQ(Put("/v3/User/" + user + "/MissionData?taskId=77&missionId=0", R"({"b":{"c":1}})")->status, 400);
+    EXPECT_EQ(Put("/v3/User/" + user + "/MissionData?missionId=0", "{}")->status, 400);
+
+    EXPECT_EQ(json::parse(Get("/v3/User/" + user + "/Surveys/77?missionId=0")->body)["version"], 3);
+    EXPECT_EQ(json::parse(Get("/v4/User/" + user + "/Surveys/77?missionId=0")->body)["version"], 4);
+    backend->missions().SetSurveys(user, 77, R"({"results": [1]})");
+    EXPECT_EQ(Get("/v4/User/" + user + "/Surveys/77?missionId=0")->body, R"({"results": [1]})");
+    EXPECT_EQ(Get("/v3/User/other/Surveys/77")->status, 403);
+}

@@ -104,9 +104,10 @@ bool IMissionWebview::Construct(const std::string& taskUrl, engine::RectTransfor
     auto pageUrl = PageUrlFor(taskUrl);
     if (!pageUrl) {
         const auto scheme = LowerScheme(taskUrl);
-        engine::Debug::LogError("E38010001: A task page must be an http, https or packaged page; not opened (scheme " +
-                                    (scheme.empty() ? std::string("none") : scheme) + ")",
-                                this);
+        engine::Debug::LogError(
+            "E38010001: A task page must be an http, https or packaged page; not opened (scheme " +
+                (scheme.empty() ? std::string("none") : scheme) + ")",
+            this);
         engine::DestroyImmediate(this);
         return false;
     }
@@ -135,10 +136,11 @@ bool IMissionWebview::Construct(const std::string& taskUrl, engine::RectTransfor
     }));
     if (auto* session = PersistentService::Instance())
         session->OnWebviewShow.Raise();
-    _viewEvents.push_back(view->OnPageLoaded.Connect([self, activationCode](platform::WebView&, int, const std::string&) {
-        if (auto* controller = self.Get())
-            controller->OnPageLoadedBase(activationCode);
-    }));
+    _viewEvents.push_back(
+        view->OnPageLoaded.Connect([self, activationCode](platform::WebView&, int, const std::string&) {
+            if (auto* controller = self.Get())
+                controller->OnPageLoadedBase(activationCode);
+        }));
     return true;
 }
 
@@ -161,10 +163,11 @@ void IMissionWebview::SubscribePageLoaded(std::function<void()> handler)
     if (!view)
         return;
     engine::Ref<IMissionWebview> self(this);
-    _viewEvents.push_back(view->OnPageLoaded.Connect([self, handler](platform::WebView&, int, const std::string&) {
-        if (self.Get())
-            handler();
-    }));
+    _viewEvents.push_back(
+        view->OnPageLoaded.Connect([self, handler](platform::WebView&, int, const std::string&) {
+            if (self.Get())
+                handler();
+        }));
 }
 
 void IMissionWebview::OnMessageReceived(platform::WebView&, const PageMessage&) {}
@@ -185,8 +188,8 @@ void IMissionWebview::ReceiveMessage(platform::WebView& view, const platform::We
 {
     engine::Debug::Log("Path value: " + message.Path, this);
     if (!ShowsOwnPage(view)) {
-        engine::Debug::LogWarning("Page message dropped: " + message.Path + " comes from a page this task did not open",
-                                  this);
+        engine::Debug::LogWarning(
+            "Page message dropped: " + message.Path + " comes from a page this task did not open", this);
         return;
     }
     PageMessage received{message.Path, std::nullopt};
@@ -207,7 +210,8 @@ bool IMissionWebview::DataAccepted(const PageMessage& message)
             return true;
     }
     engine::Debug::LogWarning("Page message dropped: " + message.path + " carries " +
-                              std::to_string(message.data->size()) + " bytes of data that are not one JSON object");
+                              std::to_string(message.data->size()) +
+                              " bytes of data that are not one JSON object");
     return false;
 }
 
@@ -243,21 +247,28 @@ void IMissionWebview::CallPage(const std::string& script,
     if (!view)
         return;
     engine::Ref<IMissionWebview> self(this);
-    view->EvaluateJavaScript(script, [self, done = std::move(done)](const platform::WebView::ScriptResult& r) {
-        if (self.Get() && done)
-            done(r);
-    });
+    view->EvaluateJavaScript(script,
+                             [self, done = std::move(done)](const platform::WebView::ScriptResult& r) {
+                                 if (self.Get() && done)
+                                     done(r);
+                             });
+}
+
+bool IMissionWebview::IsJsonArgument(const std::string& function, const std::string& jsonArgument) const
+{
+    if (nlohmann::json::accept(jsonArgument))
+        return true;
+    engine::Debug::LogError("E38010002: The argument of window.Kivra." + function + " is not JSON (" +
+                                std::to_string(jsonArgument.size()) + " bytes); the page is not called",
+                            this);
+    return false;
 }
 
 bool IMissionWebview::CallPageFunction(const std::string& function, const std::string& jsonArgument,
                                        std::function<void(const platform::WebView::ScriptResult&)> done)
 {
-    if (!nlohmann::json::accept(jsonArgument)) {
-        engine::Debug::LogError("E38010002: The argument of window.Kivra." + function + " is not JSON (" +
-                                    std::to_string(jsonArgument.size()) + " bytes); the page is not called",
-                                this);
+    if (!IsJsonArgument(function, jsonArgument))
         return false;
-    }
     CallPage("window.Kivra." + function + "(" + jsonArgument + ")", std::move(done));
     return true;
 }
@@ -267,7 +278,8 @@ void IMissionWebview::MakeLanguageCall(const std::string& activationData)
     const std::string code = LocalizationManager::CurrentLanguageCode();
     auto call = LanguageCall(code);
     if (!call) {
-        engine::Debug::LogError("E38010003: The language code is not one a page may get; no language call", this);
+        engine::Debug::LogError("E38010003: The language code is not one a page may get; no language call",
+                                this);
         return;
     }
     engine::Ref<IMissionWebview> self(this);
@@ -299,15 +311,12 @@ void IMissionWebview::ActivateThenLanguage(const std::string& function, const st
 
 void IMissionWebview::LanguageThenActivate(const std::string& function, const std::string& jsonArgument)
 {
-    if (!nlohmann::json::accept(jsonArgument)) {
-        engine::Debug::LogError("E38010002: The argument of window.Kivra." + function + " is not JSON (" +
-                                    std::to_string(jsonArgument.size()) + " bytes); the page is not called",
-                                this);
+    if (!IsJsonArgument(function, jsonArgument))
         return;
-    }
     auto call = LanguageCall(LocalizationManager::CurrentLanguageCode());
     if (!call) {
-        engine::Debug::LogError("E38010003: The language code is not one a page may get; no language call", this);
+        engine::Debug::LogError("E38010003: The language code is not one a page may get; no language call",
+                                this);
         return;
     }
     engine::Ref<IMissionWebview> self(this);
@@ -319,10 +328,11 @@ void IMissionWebview::LanguageThenActivate(const std::string& function, const st
             engine::Debug::Log("Something goes wrong: " + language.data, controller);
             return;
         }
-        controller->CallPageFunction(function, jsonArgument, [self](const platform::WebView::ScriptResult& result) {
-            if (auto* c = self.Get())
-                engine::Debug::Log("Activation result: " + result.resultCode, c);
-        });
+        controller->CallPageFunction(function, jsonArgument,
+                                     [self](const platform::WebView::ScriptResult& result) {
+                                         if (auto* c = self.Get())
+                                             engine::Debug::Log("Activation result: " + result.resultCode, c);
+                                     });
     });
 }
 
@@ -365,6 +375,56 @@ void IMissionWebview::Share(const std::string& text)
         engine::Debug::LogWarning("No share sheet to share the message with", this);
 }
 
+std::string IMissionWebview::WithAssetProtocol(const std::string& url)
+{
+    if (!url.starts_with("//"))
+        return url;
+    auto* session = PersistentService::Instance();
+    return (session ? session->AssetProtocol() : std::string("https:")) + url;
+}
+
+engine::rx::Observable<std::string> IMissionWebview::GetUserProfileData() const
+{
+    auto* api = ApiService::Instance();
+    return WebRequestHelper::Get(api ? api->GetUserProfile(_userId) : std::string(), JsonHeaders());
+}
+
+engine::rx::Observable<std::string> IMissionWebview::GetMissionDataByTaskId(int64_t taskId) const
+{
+    auto* api = ApiService::Instance();
+    return WebRequestHelper::Get(api ? api->GetUserMissionData(_userId, taskId) : std::string(),
+                                 JsonHeaders());
+}
+
+void IMissionWebview::ActivateWithProfileAndMissionData(const std::string& function, int64_t missionId)
+{
+    // The mission data is asked for first, the profile second; both answers are awaited together.
+    std::vector<engine::rx::Observable<std::string>> requests{GetMissionDataByTaskId(_taskId),
+                                                              GetUserProfileData()};
+    Listen<std::vector<std::string>>(
+        engine::rx::WhenAll(std::move(requests)),
+        [this, function, missionId](const std::vector<std::string>& answers) {
+            auto missionData = nlohmann::ordered_json::parse(answers[0], nullptr, false);
+            auto profile = nlohmann::ordered_json::parse(answers[1], nullptr, false);
+            if (!profile.is_object() || !missionData.is_object()) {
+                engine::Debug::LogError("E38010004: The profile or mission-data answer is not a JSON object; "
+                                        "the page gets no start data",
+                                        this);
+                return;
+            }
+            nlohmann::ordered_json start;
+            start["userProfile"] = std::move(profile);
+            start["missionData"] = std::move(missionData);
+            const std::string text = start.dump();
+            engine::Debug::Log("JSON active: " + std::to_string(text.size()) + " bytes", this);
+            engine::Debug::Log("Mission Id: " + std::to_string(missionId), this);
+            ActivateThenLanguage(function, text);
+        },
+        [this](std::exception_ptr error) {
+            engine::Debug::LogError("E38010005: The page's start data failed: " + FailureText(error), this);
+        });
+}
+
 WebRequestHelper::Headers IMissionWebview::JsonHeaders()
 {
     WebRequestHelper::Headers headers;
@@ -377,7 +437,8 @@ WebRequestHelper::Headers IMissionWebview::JsonHeaders()
 std::string IMissionWebview::FailureText(std::exception_ptr error)
 {
     if (auto web = engine::rx::ErrorAs<WebError>(error))
-        return "status " + std::to_string(web->StatusCode) + (web->ErrorText.empty() ? "" : " " + web->ErrorText);
+        return "status " + std::to_string(web->StatusCode) +
+               (web->ErrorText.empty() ? "" : " " + web->ErrorText);
     try {
         if (error)
             std::rethrow_exception(error);

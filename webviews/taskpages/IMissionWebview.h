@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Signal.h"
 #include "engine/Ref.h"
+#include "engine/Signal.h"
 #include "engine/rx/Rx.h"
 #include "foundation/web/WebRequestHelper.h"
 #include "platform/webview/WebView.h"
@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +61,9 @@ public:
     static std::optional<std::string> PageUrlFor(const std::string& taskUrl);
     // The language call for a code of letters, digits and "-"; none for any other code.
     static std::optional<std::string> LanguageCall(const std::string& code);
+    // A content URL without a scheme ("//host/path", as the backend sends them) with the session's
+    // asset protocol in front; any other URL as it is.
+    static std::string WithAssetProtocol(const std::string& url);
     // A request failure as logs may carry it: the status and error text, never the answer body.
     static std::string FailureText(std::exception_ptr error);
 
@@ -82,7 +85,8 @@ protected:
 
     // Evaluates a page-function call; the result comes later, only while this controller and its
     // view live.
-    void CallPage(const std::string& script, std::function<void(const platform::WebView::ScriptResult&)> done);
+    void CallPage(const std::string& script,
+                  std::function<void(const platform::WebView::ScriptResult&)> done);
     // "window.Kivra.<name>(<argument>)" with a JSON argument; false (no call, logged) when the
     // argument is not JSON.
     bool CallPageFunction(const std::string& function, const std::string& jsonArgument,
@@ -111,6 +115,14 @@ protected:
     // True from the moment CloseWebview (or the back action) starts.
     bool IsClosing() const { return _closing; }
 
+    // GET "{0}v4/UserProfile/{1}/UserProfile" and "{0}v4/User/{1}/MissionData/{2}".
+    engine::rx::Observable<std::string> GetUserProfileData() const;
+    engine::rx::Observable<std::string> GetMissionDataByTaskId(int64_t taskId) const;
+    // Fetches the task's mission data and then the profile, together, and activates the page with
+    // {"userProfile": …, "missionData": …}, then the language call; a failure or an answer that is
+    // not a JSON object is logged and the page gets nothing.
+    void ActivateWithProfileAndMissionData(const std::string& function, int64_t missionId);
+
     // "Authorization" and "Content-Type: application/json".
     static WebRequestHelper::Headers JsonHeaders();
     static WebRequestHelper::Bytes Body(const std::string& text) { return WebRequestHelper::Utf8(text); }
@@ -119,7 +131,8 @@ protected:
 
     // Subscribes for this controller's lifetime: no callback after it is gone.
     template <class T>
-    engine::rx::Subscription Listen(const engine::rx::Observable<T>& stream, std::function<void(const T&)> onNext,
+    engine::rx::Subscription Listen(const engine::rx::Observable<T>& stream,
+                                    std::function<void(const T&)> onNext,
                                     std::function<void(std::exception_ptr)> onError)
     {
         return stream.SubscribeUntilDestroy(this, std::move(onNext), std::move(onError));
@@ -133,6 +146,8 @@ protected:
     int64_t _taskId{0};
 
 private:
+    // Whether the argument may be written into a call (JSON); logged when not.
+    bool IsJsonArgument(const std::string& function, const std::string& jsonArgument) const;
     void OnPageLoadedBase(const std::string& activationCode);
     void ReceiveMessage(platform::WebView& view, const platform::WebViewMessage& message);
     bool ShowsOwnPage(const platform::WebView& view) const;

@@ -35,18 +35,6 @@ std::string MeetingPlannerWebview::DoneMessage() const
     return "mission" + std::to_string(traits().mission) + "-task4-done";
 }
 
-engine::rx::Observable<std::string> MeetingPlannerWebview::GetUserProfileData() const
-{
-    auto* api = ApiService::Instance();
-    return WebRequestHelper::Get(api ? api->GetUserProfile(_userId) : std::string(), JsonHeaders());
-}
-
-engine::rx::Observable<std::string> MeetingPlannerWebview::GetMissionDataByTaskId(int64_t taskId) const
-{
-    auto* api = ApiService::Instance();
-    return WebRequestHelper::Get(api ? api->GetUserMissionData(_userId, taskId) : std::string(), JsonHeaders());
-}
-
 void MeetingPlannerWebview::OnMessageReceived(platform::WebView&, const PageMessage& message)
 {
     const Traits t = traits();
@@ -70,31 +58,7 @@ void MeetingPlannerWebview::OwnActivation()
 {
     if (traits().logsTaskId)
         engine::Debug::Log("Task ID: " + std::to_string(_taskId), this);
-    // The mission data is asked for first, the profile second; both answers are awaited together.
-    std::vector<engine::rx::Observable<std::string>> requests{GetMissionDataByTaskId(_taskId),
-                                                              GetUserProfileData()};
-    Listen<std::vector<std::string>>(
-        engine::rx::WhenAll(std::move(requests)),
-        [this](const std::vector<std::string>& answers) {
-            auto missionData = nlohmann::ordered_json::parse(answers[0], nullptr, false);
-            auto profile = nlohmann::ordered_json::parse(answers[1], nullptr, false);
-            if (!profile.is_object() || !missionData.is_object()) {
-                engine::Debug::LogError("E38010004: The profile or mission-data answer is not a JSON object; "
-                                        "the page gets no start data",
-                                        this);
-                return;
-            }
-            nlohmann::ordered_json start;
-            start["userProfile"] = std::move(profile);
-            start["missionData"] = std::move(missionData);
-            const std::string text = start.dump();
-            engine::Debug::Log("JSON active: " + std::to_string(text.size()) + " bytes", this);
-            engine::Debug::Log("Mission Id: " + std::to_string(_missionId), this);
-            ActivateThenLanguage(ActivationFunction(), text);
-        },
-        [this](std::exception_ptr error) {
-            engine::Debug::LogError("E38010005: The meeting planner's start data failed: " + FailureText(error), this);
-        });
+    ActivateWithProfileAndMissionData(ActivationFunction(), _missionId);
 }
 
 void MeetingPlannerWebview::OnTaskEdit(const std::string& jsonDataOut)
@@ -109,7 +73,8 @@ void MeetingPlannerWebview::OnTaskEdit(const std::string& jsonDataOut)
     };
     if (auto member = edit.find("missionData"); member != edit.end()) {
         Listen<std::string>(
-            WebRequestHelper::Put(api->PutMissionData(_userId, _taskId, _missionId), Body(member->dump()), JsonHeaders()),
+            WebRequestHelper::Put(api->PutMissionData(_userId, _taskId, _missionId), Body(member->dump()),
+                                  JsonHeaders()),
             [this](const std::string& answer) {
                 engine::Debug::Log("Put mission response: " + std::to_string(answer.size()) + " bytes", this);
             },
@@ -118,7 +83,8 @@ void MeetingPlannerWebview::OnTaskEdit(const std::string& jsonDataOut)
         Listen<std::string>(
             WebRequestHelper::Put(api->PutUserProfile(_userId), Body(profile->dump()), JsonHeaders()),
             [this](const std::string& answer) {
-                engine::Debug::Log("Put user profile response: " + std::to_string(answer.size()) + " bytes", this);
+                engine::Debug::Log("Put user profile response: " + std::to_string(answer.size()) + " bytes",
+                                   this);
             },
             onError);
     } else {
@@ -139,7 +105,8 @@ void MeetingPlannerWebview::OnTaskDone(const std::optional<std::string>& jsonDat
     else
         body = *jsonDataOut;
     if (t.mission == 1)
-        engine::Debug::Log("Post Mission Data: \n User Id: " + _userId + " \n TaskID: " + std::to_string(_taskId) +
+        engine::Debug::Log("Post Mission Data: \n User Id: " + _userId +
+                               " \n TaskID: " + std::to_string(_taskId) +
                                " \n jsonData: " + std::to_string(body.size()) + " bytes \n ",
                            this);
     else

@@ -14,8 +14,8 @@ class MeetingPlannerWebview : public IMissionWebview {
 public:
     // What sets the members of the family apart.
     struct Traits {
-        int mission{2};            // the number in the activation call and the message paths
-        bool closeRefreshesNotes{false}; // "task-close" refreshes the notes, then closes
+        int mission{2};                   // the number in the activation call and the message paths
+        bool closeRefreshesNotes{false};  // "task-close" refreshes the notes, then closes
         bool emptyDonePostsBraces{false}; // done without data or with empty data posts "{}"
         bool otherPathsLogError{false};   // anything else logs "E87384783: Invalid case!"
         bool logsTaskId{false};           // the own activation logs "Task ID: "
@@ -34,8 +34,6 @@ public:
 
 protected:
     void OnMessageReceived(platform::WebView& webView, const PageMessage& message) override;
-    engine::rx::Observable<std::string> GetUserProfileData() const;
-    engine::rx::Observable<std::string> GetMissionDataByTaskId(int64_t taskId) const;
 
 private:
     void OwnActivation();

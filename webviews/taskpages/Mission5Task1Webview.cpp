@@ -183,7 +183,8 @@ void Mission5Task1Webview::OnOpenSurvey(const PageMessage& message)
     }
     if (auto* view = WebView())
         view->Hide(false, platform::WebView::Edge::None, 0.4f);
-    if (auto* session = PersistentService::Instance(); session && session->OnOpenSurveyInWebview.HasListeners())
+    if (auto* session = PersistentService::Instance();
+        session && session->OnOpenSurveyInWebview.HasListeners())
         session->OnOpenSurveyInWebview.Raise(*survey);
 }
 

@@ -18,7 +18,8 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 } // namespace
 
-std::string Mission5Task2Webview::PersonalisedUrl(std::string url, const std::string& guid, const std::string& name)
+std::string Mission5Task2Webview::PersonalisedUrl(std::string url, const std::string& guid,
+                                                  const std::string& name)
 {
     ReplaceAll(url, "%{surveyguid}", guid);
     ReplaceAll(url, "%{name}", platform::Uri::EncodeComponent(name));
@@ -33,20 +34,22 @@ void Mission5Task2Webview::OnInitializeWebview(const std::string& surveyUrl, con
     if (!session)
         return;
     engine::Ref<Mission5Task2Webview> self(this);
-    _submitted = session->OnSubmitedSurveyInWebView.Connect([self](std::string url, std::function<void()> close) {
-        if (auto* task = self.Get())
-            task->OnTaskDone(url, std::move(close));
-    });
+    _submitted =
+        session->OnSubmitedSurveyInWebView.Connect([self](std::string url, std::function<void()> close) {
+            if (auto* task = self.Get())
+                task->OnTaskDone(url, std::move(close));
+        });
     std::string name;
     if (const auto& core = session->GetCoreGameModel(); core && core->GetUserProfile())
         name = core->GetUserProfile()->Name;
-    const std::string url = PersonalisedUrl(surveyUrl, platform::Uuid::NewV4(), name);
+    const std::string url = PersonalisedUrl(WithAssetProtocol(surveyUrl), platform::Uuid::NewV4(), name);
     engine::Debug::Log("User survey url : " + url.substr(0, url.find('?')), this);
     if (session->OnOpenSurveyInWebview.HasListeners())
         session->OnOpenSurveyInWebview.Raise(url);
 }
 
-void Mission5Task2Webview::OnTaskDone(const std::string& surveyUrl, std::function<void()> closeSurveyWebviewCallback)
+void Mission5Task2Webview::OnTaskDone(const std::string& surveyUrl,
+                                      std::function<void()> closeSurveyWebviewCallback)
 {
     _submitted = {};
     auto headers = JsonHeaders();

@@ -23,20 +23,8 @@ engine::rx::Observable<std::string> SurveyResultWebview::GetSurveyDataByTaskId()
         return WebRequestHelper::Get({}, JsonHeaders());
     const std::string task = std::to_string(_taskId);
     return WebRequestHelper::Get(traits().fetch == Fetch::SurveysV4 ? api->GetSurveysV4(_userId, task, "0")
-                                                                     : api->GetSurveysV3(_userId, task, "0"),
+                                                                    : api->GetSurveysV3(_userId, task, "0"),
                                  JsonHeaders());
-}
-
-engine::rx::Observable<std::string> SurveyResultWebview::GetMissionDataByTaskId(int64_t taskId) const
-{
-    auto* api = ApiService::Instance();
-    return WebRequestHelper::Get(api ? api->GetUserMissionData(_userId, taskId) : std::string(), JsonHeaders());
-}
-
-engine::rx::Observable<std::string> SurveyResultWebview::GetUserProfileData() const
-{
-    auto* api = ApiService::Instance();
-    return WebRequestHelper::Get(api ? api->GetUserProfile(_userId) : std::string(), JsonHeaders());
 }
 
 void SurveyResultWebview::OnPageFinished()
@@ -48,9 +36,10 @@ void SurveyResultWebview::OnPageFinished()
             [this, t](const std::string& answer) {
                 const auto data = nlohmann::ordered_json::parse(answer, nullptr, false);
                 if (!data.is_object()) {
-                    engine::Debug::LogError("E38040001: The mission-data answer is not a JSON object; the page gets "
-                                            "no data",
-                                            this);
+                    engine::Debug::LogError(
+                        "E38040001: The mission-data answer is not a JSON object; the page gets "
+                        "no data",
+                        this);
                     return;
                 }
                 const std::string text = data.dump();
@@ -71,37 +60,9 @@ void SurveyResultWebview::OnPageFinished()
         },
         [this, t](std::exception_ptr error) {
             if (t.fallsBack) {
-                Fallback();
+                ActivateWithProfileAndMissionData(t.activation, _missionId);
                 return;
             }
-            engine::Debug::LogError("E38040002: The page's data failed: " + FailureText(error), this);
-        });
-}
-
-void SurveyResultWebview::Fallback()
-{
-    std::vector<engine::rx::Observable<std::string>> requests{GetMissionDataByTaskId(_taskId),
-                                                              GetUserProfileData()};
-    Listen<std::vector<std::string>>(
-        engine::rx::WhenAll(std::move(requests)),
-        [this](const std::vector<std::string>& answers) {
-            auto missionData = nlohmann::ordered_json::parse(answers[0], nullptr, false);
-            auto profile = nlohmann::ordered_json::parse(answers[1], nullptr, false);
-            if (!profile.is_object() || !missionData.is_object()) {
-                engine::Debug::LogError("E38040001: The profile or mission-data answer is not a JSON object; the "
-                                        "page gets no data",
-                                        this);
-                return;
-            }
-            nlohmann::ordered_json start;
-            start["userProfile"] = std::move(profile);
-            start["missionData"] = std::move(missionData);
-            const std::string text = start.dump();
-            engine::Debug::Log("JSON active: " + std::to_string(text.size()) + " bytes", this);
-            engine::Debug::Log("Mission Id: " + std::to_string(_missionId), this);
-            ActivateThenLanguage(traits().activation, text);
-        },
-        [this](std::exception_ptr error) {
             engine::Debug::LogError("E38040002: The page's data failed: " + FailureText(error), this);
         });
 }

@@ -13,10 +13,10 @@ public:
     enum class Fetch { SurveysV3, SurveysV4, MissionData };
     struct Traits {
         Fetch fetch{Fetch::SurveysV3};
-        std::string activation;          // the page function, e.g. "Mission5Task4"
-        std::string donePath;            // e.g. "mission5-task4-done"
-        bool shares{false};              // "mission5-task4-send-message" opens the share sheet
-        bool fallsBack{false};           // a failed fetch activates with profile and mission data
+        std::string activation;           // the page function, e.g. "Mission5Task4"
+        std::string donePath;             // e.g. "mission5-task4-done"
+        bool shares{false};               // "mission5-task4-send-message" opens the share sheet
+        bool fallsBack{false};            // a failed fetch activates with profile and mission data
         bool emptyDonePostsBraces{false}; // done without data or with empty data posts "{}"
     };
     virtual Traits traits() const = 0;
@@ -29,14 +29,11 @@ public:
 protected:
     void OnMessageReceived(platform::WebView& webView, const PageMessage& message) override;
     engine::rx::Observable<std::string> GetSurveyDataByTaskId() const;
-    engine::rx::Observable<std::string> GetMissionDataByTaskId(int64_t taskId) const;
-    engine::rx::Observable<std::string> GetUserProfileData() const;
 
     int64_t _missionId{0};
 
 private:
     void OnPageFinished();
-    void Fallback();
 };
 
 // Page type "Mission5Task4" when the programme is neither ZXU nor DOLV.

@@ -56,7 +56,8 @@ WebviewController::Attach WebviewController::ControllerFor(const std::string& ta
     if (taskName == "Mission4Task3")
         return AttachOf<Mission4Task3Webview>();
     if (taskName == "Mission5Task3")
-        return programmeCode == "ZXU" ? AttachOf<ZXUMission5Task3Webview>() : AttachOf<Mission5Task3Webview>();
+        return programmeCode == "ZXU" ? AttachOf<ZXUMission5Task3Webview>()
+                                      : AttachOf<Mission5Task3Webview>();
     if (taskName == "Mission1Task4")
         return AttachOf<Mission1Task4Webview>();
     if (taskName == "Mission2Task4")
@@ -93,9 +94,9 @@ std::optional<std::string> WebviewController::PackageFolderName(const std::strin
     std::string name = platform::Uri::Decode(path.substr(path.rfind('/') + 1));
     if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0)
         name.resize(dot);
-    const bool plain = !name.empty() && name != "." && name != ".." &&
-                       name.find_first_of("/\\:") == std::string::npos &&
-                       std::all_of(name.begin(), name.end(), [](unsigned char c) { return c >= 0x20 && c != 0x7f; });
+    const bool plain =
+        !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos &&
+        std::all_of(name.begin(), name.end(), [](unsigned char c) { return c >= 0x20 && c != 0x7f; });
     if (!plain)
         return std::nullopt;
     return name;
@@ -107,7 +108,8 @@ void WebviewController::Start()
     engine::Debug::Log("WWW assets dir path: " + WWWAssetDirectoryPath, this);
     if (!platform::Directory::Exists(WWWAssetDirectoryPath))
         if (auto status = platform::Directory::Create(WWWAssetDirectoryPath); !status)
-            engine::Debug::LogError("E38020001: The page package folder cannot be made: " + status.error(), this);
+            engine::Debug::LogError("E38020001: The page package folder cannot be made: " + status.error(),
+                                    this);
 }
 
 void WebviewController::OnEnable()
@@ -187,8 +189,8 @@ void WebviewController::LoadTaskWebviewByTag(const std::string& url, const std::
     LoadWebview(url, "Mission" + fields[1] + "Task" + fields[2], activeCode.value_or(""), tag, 0);
 }
 
-void WebviewController::LoadWebview(const std::string& url, const std::string& taskName, const std::string& activeCode,
-                                    const std::string& tag, int64_t missionId)
+void WebviewController::LoadWebview(const std::string& url, const std::string& taskName,
+                                    const std::string& activeCode, const std::string& tag, int64_t missionId)
 {
     RemoveController();
     ++_loadNumber;
@@ -284,9 +286,10 @@ void WebviewController::LoadVirtualCoachWebview(const NoteItemModel& noteData, c
     DownloadWebZip(noteData.Url, WWWAssetDirectoryPath, "VC", missionId);
 }
 
-void WebviewController::DownloadWebZip(const std::string& url, const std::string& downloadedDirectory,
+void WebviewController::DownloadWebZip(const std::string& packageUrl, const std::string& downloadedDirectory,
                                        const std::string& tag, int64_t missionId)
 {
+    const std::string url = IMissionWebview::WithAssetProtocol(packageUrl);
     engine::Debug::Log("----Task url download: " + url.substr(0, url.find('?')), this);
     const auto name = PackageFolderName(url);
     if (!name) {
@@ -308,14 +311,16 @@ void WebviewController::DownloadWebZip(const std::string& url, const std::string
                 return;
             const auto& bytes = request->data();
             const auto size = bytes.size();
-            auto status = platform::Directory::Exists(folder) ? platform::Status::Ok() : DecompressZip(bytes, folder);
+            auto status =
+                platform::Directory::Exists(folder) ? platform::Status::Ok() : DecompressZip(bytes, folder);
             request->Dispose();
             if (!status) {
                 if (load == host->_loadNumber)
                     host->FailLoad("E38020006: The page package (" + std::to_string(size) +
                                    " bytes) cannot be extracted: " + status.error());
                 else
-                    engine::Debug::LogError("E38020006: A page package cannot be extracted: " + status.error(), host);
+                    engine::Debug::LogError(
+                        "E38020006: A page package cannot be extracted: " + status.error(), host);
                 return;
             }
             // A package of an earlier load is kept, but opens nothing.
@@ -325,11 +330,13 @@ void WebviewController::DownloadWebZip(const std::string& url, const std::string
         [self, load](std::exception_ptr error) {
             auto* host = self.Get();
             if (host && load == host->_loadNumber)
-                host->FailLoad("E38020007: The page package cannot be downloaded: " + IMissionWebview::FailureText(error));
+                host->FailLoad("E38020007: The page package cannot be downloaded: " +
+                               IMissionWebview::FailureText(error));
         });
 }
 
-platform::Status WebviewController::DecompressZip(std::span<const uint8_t> bytes, const std::string& outFolder)
+platform::Status WebviewController::DecompressZip(std::span<const uint8_t> bytes,
+                                                  const std::string& outFolder)
 {
     std::string error;
     auto archive = platform::ZipArchive::OpenBuffer(bytes, &error);
@@ -357,7 +364,9 @@ void WebviewController::LoadWebviewLocally(const std::string& path, const std::s
 {
     const std::string url = IMissionWebview::PageUrlFor(path + "/index.html").value_or(std::string());
     engine::Debug::Log("Url local : " + url, this);
-    engine::Debug::Log("Activate code: " + (_activeCode.empty() ? std::string() : _activeCode.substr(0, _activeCode.find('('))),
+    engine::Debug::Log("Activate code: " + (_activeCode.empty()
+                                                ? std::string()
+                                                : _activeCode.substr(0, _activeCode.find('('))),
                        this);
     auto* controller = missionWebviewController.Get();
     if (!controller) {

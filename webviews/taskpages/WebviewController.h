@@ -55,12 +55,14 @@ public:
     void LoadWebview(const std::string& url, const std::string& taskName, const std::string& activeCode,
                      const std::string& tag, int64_t missionId) override;
     // A meeting note as its mission's meeting-planner page (the note's TaskId is its task).
-    void LoadMeetingNoteWebview(const NoteItemModel& noteData, const std::string& activeCode, int64_t missionId);
-    void LoadVirtualCoachWebview(const NoteItemModel& noteData, const std::string& activeCode, int64_t missionId);
+    void LoadMeetingNoteWebview(const NoteItemModel& noteData, const std::string& activeCode,
+                                int64_t missionId);
+    void LoadVirtualCoachWebview(const NoteItemModel& noteData, const std::string& activeCode,
+                                 int64_t missionId);
 
     // Opens the package from the cache, or downloads and extracts it first.
-    void DownloadWebZip(const std::string& url, const std::string& downloadedDirectory, const std::string& tag,
-                        int64_t missionId);
+    void DownloadWebZip(const std::string& url, const std::string& downloadedDirectory,
+                        const std::string& tag, int64_t missionId);
     // Extracts a package held in memory into the folder, which exists afterwards only when the
     // whole package came out.
     static platform::Status DecompressZip(std::span<const uint8_t> bytes, const std::string& outFolder);
