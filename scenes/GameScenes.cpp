@@ -14,6 +14,8 @@
 #include "minigames/games/ranking/RankingBScene.h"
 #include "minigames/games/selectall/SelectAllScene.h"
 #include "minigames/games/swipe/SortingSwipeScene.h"
+#include "roleplay/RoleplaySimulatorScene.h"
+#include "roleplay/RoleplaySingleCustomerScene.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
 #include "scenes/MissionPanels.h"
@@ -43,6 +45,9 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     MatchingScene::Register();
     RoleplayV3Scene::Register(
         [](engine::GameObject* parent) { return PerformancePanels::BuildDial("OverallScoreDial", parent); });
+    RoleplaySingleCustomerScene::Register(
+        [](engine::GameObject* parent) { return PerformancePanels::BuildDial("OverallScoreDial", parent); });
+    RoleplaySimulatorScene::Register();
     // The role-play characters are built in code: the staging loads them by cast name.
     if (engine::Resources* resources = engine::Resources::Current())
         roleplay::CharacterTemplate::RegisterSampleCast(*resources);
