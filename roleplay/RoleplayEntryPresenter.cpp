@@ -17,6 +17,8 @@
 #include "roleplay/RolePlayFeedbackPresenter.h"
 #include "roleplay/RolePlayFields.h"
 #include "roleplay/RolePlayPresenter.h"
+#include "roleplay/RoleplayGreenZonePresenter.h"
+#include "roleplay/RoleplayHintChoicePresenter.h"
 #include "roleplay/character/AudioFileName.h"
 #include "roleplay/character/InteractiveSimCharacter.h"
 #include "roleplay/character/RoleplayCharacterV2.h"
@@ -131,8 +133,6 @@ void RoleplayEntryPresenter::Start()
     DialogueScreenBase::Start();
     if (auto* ask = _customerReponse.askTrainerButton.Get())
         _buttons.push_back(ask->clicked().Connect([this] { OnDisplayHintChoicePopup(); }));
-    if (auto* gotIt = _hintGotItButton.Get())
-        _buttons.push_back(gotIt->clicked().Connect([this] { ShowHint(false); }));
     AudioManager::SwapMusic(_bikeShopThemeSong, kMusicFadeSeconds, kMusicFadeSeconds);
     if (auto* session = PersistentService::Instance()) {
         if (const auto& core = session->GetCoreGameModel())
@@ -173,6 +173,19 @@ void RoleplayEntryPresenter::SetBackgroundAssetByTrainingDay()
     const auto underscore = title.find_last_of('_');
     _backgroundOrderName = underscore == std::string::npos ? title : title.substr(underscore + 1);
     Log("Background package: " + _backgroundOrderName);
+    const RoleplayBackgroundPackage* package =
+        _roleplayBackgroundAssetsManager.GetRoleplayBackgroundByOrderName(_backgroundOrderName);
+    // Without a package the scene keeps its own pictures.
+    if (!package)
+        return;
+    auto show = [](engine::Image* image, const std::shared_ptr<engine::Sprite>& sprite) {
+        if (image && sprite)
+            image->SetSprite(sprite);
+    };
+    show(_greenZoneBackground.Get(), package->greenZoneBackground);
+    show(_feedbackPopupBackground.Get(), package->voxaPopupBackground);
+    show(_hintPopupBackground.Get(), package->voxaPopupBackground);
+    show(_roleplayBackground.Get(), package->roleplayBackground);
 }
 
 // --- Customer ---
@@ -501,32 +514,35 @@ void RoleplayEntryPresenter::OnVisitConversation(int conversationId)
 void RoleplayEntryPresenter::FillGreenZone(const std::string& text)
 {
     if (auto* panel = _greenZoneQuestionCached.Get())
-        if (auto* line = panel->GetComponentInChildren<engine::Text>(true))
-            line->SetText(text);
+        if (auto* question = panel->GetComponent<RoleplayGreenZonePresenter>())
+            question->FillContent(text);
 }
 
 void RoleplayEntryPresenter::ShowGreenZone(bool show)
 {
-    SetActive(_greenZoneQuestionCached.Get(), show);
+    if (auto* panel = _greenZoneQuestionCached.Get()) {
+        if (auto* question = panel->GetComponent<RoleplayGreenZonePresenter>())
+            question->Show(show);
+        else
+            panel->SetActive(show);
+    }
 }
 
 void RoleplayEntryPresenter::FillHint(const std::string& text)
 {
     if (auto* popup = _hintChoiceCached.Get())
-        if (auto* line = popup->GetComponentInChildren<engine::Text>(true))
-            line->SetText(text);
+        if (auto* hint = popup->GetComponent<RoleplayHintChoicePresenter>())
+            hint->FillContent(text);
 }
 
 void RoleplayEntryPresenter::ShowHint(bool show)
 {
-    engine::GameObject* popup = _hintChoiceCached.Get();
-    if (!popup)
-        return;
-    popup->SetActive(show);
-    if (show)
-        popup->transform()->SetAsLastSibling();
-    else
-        popup->transform()->SetAsFirstSibling();
+    if (auto* popup = _hintChoiceCached.Get()) {
+        if (auto* hint = popup->GetComponent<RoleplayHintChoicePresenter>())
+            hint->Show(show);
+        else
+            popup->SetActive(show);
+    }
 }
 
 // --- Menus ---

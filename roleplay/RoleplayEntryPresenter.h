@@ -13,6 +13,7 @@
 #include "platform/dialogue/Typewriter.h"
 #include "roleplay/NPCDialogue.h"
 #include "roleplay/PCResponse.h"
+#include "roleplay/RoleplayBackgroundAssets.h"
 #include "roleplay/SingleCustomerGrading.h"
 
 #include <memory>
@@ -65,7 +66,6 @@ public:
     engine::Ref<engine::GameObject> _greenZoneQuestionCached;
     engine::Ref<engine::GameObject> _rushMenuCached;
     engine::Ref<engine::GameObject> _hintChoiceCached;
-    engine::Ref<engine::Button> _hintGotItButton;
     engine::Ref<dialogue::Typewriter> _customerResponseTypeWriterEffect;
     engine::Ref<engine::Graphic> _interruptiveFeedbackBackground;
     engine::Color _normalColor{0.13f, 0.45f, 0.75f, 1};
@@ -80,6 +80,8 @@ public:
     engine::Ref<engine::Image> _feedbackPopupBackground;
     engine::Ref<engine::Image> _hintPopupBackground;
     std::shared_ptr<AudioObject> _bikeShopThemeSong;
+    // The background packages the conversation picks from by its order name.
+    RoleplayBackgroundAssets _roleplayBackgroundAssetsManager;
     // Where the customer is placed; at the scene's root when unset.
     engine::Ref<engine::Transform> _customerParent;
     // How long a picked answer stays before the conversation goes on.

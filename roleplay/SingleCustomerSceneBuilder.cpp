@@ -22,6 +22,8 @@
 #include "roleplay/RolePlayPresenter.h"
 #include "roleplay/RoleplayConversationController.h"
 #include "roleplay/RoleplayEntryPresenter.h"
+#include "roleplay/RoleplayGreenZonePresenter.h"
+#include "roleplay/RoleplayHintChoicePresenter.h"
 #include "roleplay/SceneText.h"
 #include "roleplay/SimulatorPresenter.h"
 #include "services/session/PersistentService.h"
@@ -102,6 +104,21 @@ engine::Prefab AnswerTemplate(const std::string& name, const engine::Color& colo
         answer->SetLabel(label);
         return go;
     });
+}
+
+// The settings the conversations name after their last "_", with pictures made here (nothing is
+// packaged with the app).
+RoleplayBackgroundAssets BackgroundPackages()
+{
+    RoleplayBackgroundAssets assets;
+    for (const char* order : {"BikeShop", "Garage"}) {
+        const std::string name = order;
+        assets._roleplayBackgroundPackages.push_back(
+            {name, engine::Sprite::Placeholder(name + "-green-zone", 1080, 400),
+             engine::Sprite::Placeholder(name + "-coach-popup", 960, 700),
+             engine::Sprite::Placeholder(name + "-background", 1080, 1920)});
+    }
+    return assets;
 }
 
 std::shared_ptr<GameData> CurrentGame()
@@ -217,6 +234,7 @@ SingleCustomerPresenterBase* SingleCustomerSceneBuilder::Build(const Options& op
     screen->_roleplayPresenter = roleplay;
     screen->_roleplayBackground = background;
     screen->_customerParent = GameObject::Create("Customer")->transform();
+    screen->_roleplayBackgroundAssetsManager = BackgroundPackages();
 
     // The introduction prompt scrolls: its text sizes itself to what it holds.
     screen->_introductoryPrompt = AddLinePanel("IntroductionPrompt", screenObject, 0.45f, 0.85f);
@@ -249,7 +267,9 @@ SingleCustomerPresenterBase* SingleCustomerSceneBuilder::Build(const Options& op
     // The green-zone question stands above the menu its answers make.
     GameObject* greenZone = UiLayout::Band("GreenZoneQuestion", screenObject, 0.62f, 0.8f, 0.04f, 0.96f);
     screen->_greenZoneBackground = AddImage("Background", greenZone, {0.85f, 0.95f, 0.85f, 1}, false);
-    AddLine("NPCGreenZoneLine", greenZone, {0.5f, 0.5f}, {900, 150});
+    auto* question = greenZone->AddComponent<RoleplayGreenZonePresenter>();
+    question->_contentText = AddLine("NPCGreenZoneLine", greenZone, {0.5f, 0.5f}, {900, 150});
+    question->_thisRectTransform = UiLayout::Rect(greenZone);
     screen->_greenZoneQuestionCached = greenZone;
 
     GameObject* menuObject = UiLayout::Band("ResponseMenu", screenObject, 0.03f, 0.6f, 0.04f, 0.96f);
@@ -274,9 +294,12 @@ SingleCustomerPresenterBase* SingleCustomerSceneBuilder::Build(const Options& op
     GameObject* hintPopup = UiLayout::Band("HintPopup", hint, 0.35f, 0.7f, 0.06f, 0.94f);
     screen->_hintPopupBackground = AddImage("Background", hintPopup, {1, 0.97f, 0.85f, 1}, true);
     GameObject* contents = UiLayout::Stretched("Contents", hintPopup);
-    AddLine("NPCSubtitleLine", contents, {0.5f, 0.55f}, {850, 200});
-    AddLabel("NPCPortraitName", contents, "roleplay_hint_title", "Helpful Tip", {0.5f, 0.88f}, {800, 60});
-    screen->_hintGotItButton = AddButton("NPCGotItButton", contents, "badge_got_it", "Got it", {0.5f, 0.14f});
+    auto* tip = hint->AddComponent<RoleplayHintChoicePresenter>();
+    tip->_contentText = AddLine("NPCSubtitleLine", contents, {0.5f, 0.55f}, {850, 200});
+    tip->_trainerNameText =
+        AddLabel("NPCPortraitName", contents, "roleplay_hint_title", "Helpful Tip", {0.5f, 0.88f}, {800, 60});
+    tip->_gotItButton = AddButton("NPCGotItButton", contents, "badge_got_it", "Got it", {0.5f, 0.14f});
+    tip->_thisRectTransform = UiLayout::Rect(hint);
     screen->_hintChoiceCached = hint;
 
     // The header with the game's name and the pause popup's opener.

@@ -1,6 +1,7 @@
 // The single-customer dialogue screen, frame by frame: routing by title, the pending hint, the
 // passed-through START menu, lines held until continued, the held typewriter, the grading and
 // the voice-over sequences.
+#include "engine/render/Sprite.h"
 #include "platform/dialogue/Typewriter.h"
 #include "roleplay/RoleplayScoreSummaryModel.h"
 #include "tests/roleplay/SingleCustomerWorld.h"
@@ -257,6 +258,15 @@ TEST(SingleCustomerDialogue, TheBackgroundPackageIsConversationOnesOrderName)
         world.Load();
         world.driver.Step();
         EXPECT_EQ(world.screen->BackgroundOrderName(), order) << title;
+        // The scene's packages are "BikeShop" and "Garage"; another name keeps the scene's pictures.
+        auto name = [](const engine::Ref<engine::Image>& image) {
+            return image && image->sprite() ? image->sprite()->name() : std::string{"-"};
+        };
+        const bool known = order != "Plain";
+        EXPECT_EQ(name(world.screen->_roleplayBackground), known ? order + "-background" : "-");
+        EXPECT_EQ(name(world.screen->_greenZoneBackground), known ? order + "-green-zone" : "-");
+        EXPECT_EQ(name(world.screen->_feedbackPopupBackground), known ? order + "-coach-popup" : "-");
+        EXPECT_EQ(name(world.screen->_hintPopupBackground), known ? order + "-coach-popup" : "-");
     }
 }
 
