@@ -53,6 +53,14 @@ TEST(RolePlayConventions, NodeCodesMatchInEachScreensOrder)
     }
 }
 
+namespace {
+bool ActorIsPlayer(dialogue::Database& db, const dialogue::DialogueEntry& e)
+{
+    const dialogue::Actor* actor = db.GetActor(e.ActorID());
+    return actor && actor->IsPlayer();
+}
+} // namespace
+
 // Every conversation project of the sample world loads and keeps the authoring conventions.
 TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
 {
@@ -69,6 +77,9 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
         dialogue::Database db = dialogue::Importer::Convert(*project);
         ASSERT_FALSE(db.conversations().empty());
 
+        // A single-customer project names its background package after conversation 1's last "_".
+        const dialogue::Conversation* first = db.GetConversation(1);
+        const bool singleCustomer = first && first->Title().find('_') != std::string::npos;
         int customers = 0;
         for (const dialogue::Actor& a : db.actors())
             customers += !a.IsPlayer() && a.Name() != roleplay::kCoachActorName;
@@ -81,10 +92,16 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
                 SCOPED_TRACE(title);
                 for (const char* field : roleplay::fields::kAll)
                     EXPECT_TRUE(e.fields.Has(field)) << field;
-                // The code the title starts with must be the one the session screen finds first.
-                auto code = roleplay::kSessionCodes.Classify(title);
-                ASSERT_TRUE(code);
-                EXPECT_TRUE(title.starts_with(*code));
+                // The code the title starts with must be the one its screen finds first. The
+                // single-customer screen routes the customer's and the coach's lines; the
+                // trainee's answers are matched by their menus.
+                const bool answer = singleCustomer && ActorIsPlayer(db, e);
+                if (!answer) {
+                    auto code = (singleCustomer ? roleplay::kSingleCustomerCodes : roleplay::kSessionCodes)
+                                    .Classify(title);
+                    ASSERT_TRUE(code);
+                    EXPECT_TRUE(title.starts_with(*code));
+                }
                 // Answers the buttons would ignore never reach a menu.
                 auto grade = roleplay::ResponseGrades::Parse(e.LookupValue(roleplay::fields::kResponseScore));
                 EXPECT_NE(grade, ResponseGrade::Other);
@@ -93,7 +110,7 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
                         << link.destinationConversationID << ":" << link.destinationDialogueID;
             }
     }
-    EXPECT_EQ(projects, 2);
+    EXPECT_EQ(projects, 3) << "two session role-plays and the single-customer one";
 }
 
 TEST(RolePlayConventions, TheFoundationsProjectCarriesChineseTexts)
