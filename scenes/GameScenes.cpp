@@ -18,6 +18,7 @@
 #include "roleplay/RoleplaySimulatorScene.h"
 #include "roleplay/RoleplaySingleCustomerScene.h"
 #include "roleplay/RoleplayV3Scene.h"
+#include "roleplay/RoleplayV4Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
 #include "scenes/MissionPanels.h"
 #include "scenes/PerformancePanels.h"
@@ -50,6 +51,7 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     RoleplaySingleCustomerScene::Register(
         [](engine::GameObject* parent) { return PerformancePanels::BuildDial("OverallScoreDial", parent); });
     RoleplaySimulatorScene::Register();
+    RoleplayV4Scene::Register(RoleplayV4Scene::PackagedDatePickerPage());
     // The role-play characters are built in code: the staging loads them by cast name.
     if (engine::Resources* resources = engine::Resources::Current())
         roleplay::CharacterTemplate::RegisterSampleCast(*resources);
@@ -63,6 +65,4 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
         engine::SceneManager::RegisterScene(name,
                                             [name](engine::Scene&) { engine::GameObject::Create(name); });
     }
-    // After the table's scenes: the mission conversation's own scene, once registered, wins.
-    MissionPanels::RegisterConversationPlaceholder();
 }

@@ -4,6 +4,7 @@
 #include "app/RealTimeLoop.h"
 #include "app/console/ConsoleCommand.h"
 #include "app/console/LoadingProgressLine.h"
+#include "app/console/MissionConsoleCommands.h"
 #include "app/console/PageCommands.h"
 #include "app/console/PlayGameCommand.h"
 #include "engine/Application.h"
@@ -132,8 +133,8 @@ std::string DeviceConsole::Help()
            "                              reads the text\n"
            "play-game GAME_ID [SCENE]     make the game current as its tile does and open its scene,\n"
            "                              or the scene named (such as RoleplaySimulator)\n"
-           "log [N]                       the last N log lines (default 20)\n"
-           "quit                          end the app\n";
+           "log [N]                       the last N log lines (default 20)\n" +
+           MissionConsoleCommands::Help() + "quit                          end the app\n";
 }
 
 DeviceConsole::Outcome DeviceConsole::Fail(const std::string& message)
@@ -203,6 +204,8 @@ DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
         const std::string error = PlayGameCommand::Run(c.args);
         return error.empty() ? (Settle(), Outcome::Done) : Fail(error);
     }
+    if (auto done = MissionConsoleCommands::Run(c, _out))
+        return *done ? (Settle(), Outcome::Done) : Outcome::Failed;
     return Fail("unknown command \"" + name + "\" (try help)");
 }
 

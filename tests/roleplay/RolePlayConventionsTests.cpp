@@ -66,6 +66,7 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
 {
     auto world = ContentWorld::Load(ContentWorld::DefaultFolder(), "//127.0.0.1:1");
     int projects = 0;
+    int missions = 0;
     for (const auto& [path, medium] : world.Media()) {
         if (!path.ends_with(".xml") || medium.bytes.find("<ChatMapperProject") == std::string::npos)
             continue;
@@ -83,7 +84,9 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
         int customers = 0;
         for (const dialogue::Actor& a : db.actors())
             customers += !a.IsPlayer() && a.Name() != roleplay::kCoachActorName;
-        EXPECT_GE(customers, 1);
+        // A mission project is a talk with the coach alone; a session project stages 1-3 customers.
+        const bool mission = customers == 0;
+        missions += mission;
         EXPECT_LE(customers, 3);
 
         for (const dialogue::Conversation& c : db.conversations())
@@ -92,11 +95,15 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
                 SCOPED_TRACE(title);
                 for (const char* field : roleplay::fields::kAll)
                     EXPECT_TRUE(e.fields.Has(field)) << field;
-                // The code the title starts with must be the one its screen finds first. The
-                // single-customer screen routes the customer's and the coach's lines; the
-                // trainee's answers are matched by their menus.
-                const bool answer = singleCustomer && ActorIsPlayer(db, e);
-                if (!answer) {
+                // The code the title starts with must be the one its screen finds first: a
+                // mission entry starts with a mission code, a menu code or is the START; the
+                // single-customer screen routes the customer's and the coach's lines, the
+                // trainee's answers being matched by their menus.
+                if (mission) {
+                    const bool menu = title.starts_with("PMC") || title.starts_with("YCR") ||
+                                      title.starts_with("NCR") || title.starts_with("UC") || title == "START";
+                    EXPECT_TRUE(menu || roleplay::kMissionCodes.Classify(title));
+                } else if (!singleCustomer || !ActorIsPlayer(db, e)) {
                     auto code = (singleCustomer ? roleplay::kSingleCustomerCodes : roleplay::kSessionCodes)
                                     .Classify(title);
                     ASSERT_TRUE(code);
@@ -110,7 +117,8 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
                         << link.destinationConversationID << ":" << link.destinationDialogueID;
             }
     }
-    EXPECT_EQ(projects, 3) << "two session role-plays and the single-customer one";
+    EXPECT_EQ(projects, 6) << "two session role-plays, the single-customer one and three missions";
+    EXPECT_EQ(missions, 3) << "the introduction, the call mission and the coach's check-in";
 }
 
 TEST(RolePlayConventions, TheFoundationsProjectCarriesChineseTexts)
