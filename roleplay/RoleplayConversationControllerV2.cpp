@@ -10,6 +10,7 @@
 #include "platform/dialogue/DialogueScreenBase.h"
 #include "platform/dialogue/Importer.h"
 #include "platform/dialogue/Runtime.h"
+#include "roleplay/GameProject.h"
 #include "roleplay/RolePlayFields.h"
 #include "roleplay/RoleplayEntryPresenterV2.h"
 #include "services/session/PersistentService.h"
@@ -62,18 +63,7 @@ std::shared_ptr<const dialogue::Project> RoleplayConversationControllerV2::ReadP
     if (!session || !session->GetCoreGameModel())
         return nullptr;
     const auto& game = session->GetCoreGameModel()->CurrentGameData();
-    if (!game)
-        return nullptr;
-    const std::string path = game->XmlChatmapper ? game->XmlChatmapper->filePath : std::string{};
-    engine::Debug::Log("---Chatmapper file path: " + path);
-    if (!game->ChatMapperSims) {
-        auto project = dialogue::Importer::ReadFile(path);
-        // A file that could not be read is tried again on the next play rather than kept empty.
-        if (project && !project->empty())
-            game->ChatMapperSims = project;
-        return project;
-    }
-    return game->ChatMapperSims;
+    return game ? roleplay::GameProject(*game) : nullptr;
 }
 
 dialogue::Database* RoleplayConversationControllerV2::LoadChatmapperXml()

@@ -15,6 +15,8 @@
 #include "minigames/games/roleplay2d/Roleplay2DScene.h"
 #include "minigames/games/selectall/SelectAllScene.h"
 #include "minigames/games/swipe/SortingSwipeScene.h"
+#include "roleplay/RoleplaySimulatorScene.h"
+#include "roleplay/RoleplaySingleCustomerScene.h"
 #include "roleplay/RoleplayV3Scene.h"
 #include "roleplay/RoleplayV4Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
@@ -46,6 +48,9 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     Roleplay2DScene::Register();
     RoleplayV3Scene::Register(
         [](engine::GameObject* parent) { return PerformancePanels::BuildDial("OverallScoreDial", parent); });
+    RoleplaySingleCustomerScene::Register(
+        [](engine::GameObject* parent) { return PerformancePanels::BuildDial("OverallScoreDial", parent); });
+    RoleplaySimulatorScene::Register();
     RoleplayV4Scene::Register(RoleplayV4Scene::PackagedDatePickerPage());
     // The role-play characters are built in code: the staging loads them by cast name.
     if (engine::Resources* resources = engine::Resources::Current())

@@ -159,7 +159,8 @@ void EpisodePresenterV2::OnQuickPlayGame()
     LaunchRoleplay(_roleplayGame, _episodeIndex);
 }
 
-void EpisodePresenterV2::LaunchRoleplay(const std::shared_ptr<GameData>& game, int episodeIndex)
+void EpisodePresenterV2::LaunchRoleplay(const std::shared_ptr<GameData>& game, int episodeIndex,
+                                        const std::string& sceneName)
 {
     auto* session = PersistentService::Instance();
     auto core = session ? session->GetCoreGameModel() : nullptr;
@@ -171,7 +172,9 @@ void EpisodePresenterV2::LaunchRoleplay(const std::shared_ptr<GameData>& game, i
     core->SetCurrentTrainingSession(sessionData);
     auto* table = MiniGameLocalModel::Instance();
     const auto* entry = table ? table->GetMiniGameData(game->GameType) : nullptr;
-    if (entry)
+    if (!sceneName.empty())
+        engine::SceneManager::LoadSceneAsync(sceneName);
+    else if (entry)
         engine::SceneManager::LoadSceneAsync(entry->SceneName);
     else
         engine::Debug::LogError("No scene for game type " + std::to_string(static_cast<int>(game->GameType)) +

@@ -61,9 +61,10 @@ public:
 
     // The skill lines of a role-play: at most its first three entries, each skill once.
     static std::string CoreSkillsText(const GameData& rolePlay);
-    // Launches a role-play: makes its module and session current, loads its kind's scene and
-    // remembers the episode.
-    static void LaunchRoleplay(const std::shared_ptr<GameData>& game, int episodeIndex);
+    // Launches a role-play: makes its module and session current, loads its kind's scene (or the
+    // scene named) and remembers the episode.
+    static void LaunchRoleplay(const std::shared_ptr<GameData>& game, int episodeIndex,
+                               const std::string& sceneName = {});
 
 protected:
     void Start() override;

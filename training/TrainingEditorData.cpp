@@ -23,6 +23,7 @@ constexpr const char* kGameTable = R"({"Models": [
   {"GameType": "RankingB", "SceneName": "RankingB", "Icon": "icon_ranking_b"},
   {"GameType": "FillInTheBlank", "SceneName": "FillInTheBlank", "Icon": "icon_fill_in_the_blank"},
   {"GameType": "Simulation3D", "SceneName": "RoleplayV3", "Icon": "icon_roleplay"},
+  {"GameType": "Simulation3DMultipleCharacter", "SceneName": "RoleplaySingleCustomer", "Icon": "icon_roleplay"},
   {"GameType": "Listening", "SceneName": "Listening", "Icon": "icon_listening"},
   {"GameType": "Game2DRolePlay", "SceneName": "Game2DRolePlay", "Icon": "icon_2d_roleplay"}
 ]})";

@@ -8,6 +8,7 @@
 #include "app/console/LoadingProgressLine.h"
 #include "app/console/MissionConsoleCommands.h"
 #include "app/console/PageCommands.h"
+#include "app/console/PlayGameCommand.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -132,6 +133,8 @@ std::string DeviceConsole::Help()
            "wait-until essential|all [TIMEOUT]  run until the session's data is loaded\n"
            "wait-until text \"TEXT\" [TIMEOUT]  run until a visible text or an uncovered control's label\n"
            "                              reads the text\n"
+           "play-game GAME_ID [SCENE]     make the game current as its tile does and open its scene,\n"
+           "                              or the scene named (such as RoleplaySimulator)\n"
            "log [N]                       the last N log lines (default 20)\n" +
            MissionConsoleCommands::Help() + "quit                          end the app\n";
 }
@@ -199,6 +202,10 @@ DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
         return WaitUntil(c);
     if (name == "log")
         return Log(c);
+    if (name == "play-game") {
+        const std::string error = PlayGameCommand::Run(c.args);
+        return error.empty() ? (Settle(), Outcome::Done) : Fail(error);
+    }
     if (auto done = MissionConsoleCommands::Run(c, _out))
         return *done ? (Settle(), Outcome::Done) : Outcome::Failed;
     return Fail("unknown command \"" + name + "\" (try help)");

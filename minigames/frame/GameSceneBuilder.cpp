@@ -295,6 +295,16 @@ GameContextPresenter* BuildContext(GameObject* canvas, bool wire)
 
 } // namespace
 
+GameObject* GameSceneBuilder::AddObjectiveScreen(GameObject* canvas, bool active)
+{
+    return BuildObjective(canvas, active);
+}
+
+GameObject* GameSceneBuilder::AddInstructionScreen(GameObject* canvas, bool active)
+{
+    return BuildInstruction(canvas, active);
+}
+
 engine::Text* GameSceneBuilder::AddText(GameObject* parent, const std::string& name, Vector2 at, Vector2 size,
                                         const std::string& text)
 {

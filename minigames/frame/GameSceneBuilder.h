@@ -60,4 +60,8 @@ public:
                                      const std::string& key, const std::string& fallback, engine::Vector2 at);
     static engine::Text* AddText(engine::GameObject* parent, const std::string& name, engine::Vector2 at,
                                  engine::Vector2 size, const std::string& text = {});
+    // The frame's objective screen ("GameObjective") and three-page how-to-play screen
+    // ("GameInstruction", with its pager), for scenes that build their own frame.
+    static engine::GameObject* AddObjectiveScreen(engine::GameObject* canvas, bool active);
+    static engine::GameObject* AddInstructionScreen(engine::GameObject* canvas, bool active);
 };

@@ -15,8 +15,9 @@ TEST(GameSceneTable, EveryQuizKindOfTheTableBuildsItsFrameAndItsGame)
     GameScenes::Register(TrainingEditorData::GameTable());
     int kinds = 0;
     for (const auto& entry : TrainingEditorData::GameTable()) {
-        // The session role-play has its own scene, tested with it.
-        if (entry.GameType == GameTypeDefine::Simulation3D)
+        // The role-plays have their own scenes, tested with them.
+        if (entry.GameType == GameTypeDefine::Simulation3D ||
+            entry.GameType == GameTypeDefine::Simulation3DMultipleCharacter)
             continue;
         ++kinds;
         engine::SceneManager::LoadScene(entry.SceneName);

@@ -240,9 +240,13 @@ TEST_P(SampleWorldParses, BasicInformationAndEveryModuleWithItsArchive)
         EXPECT_EQ(Unbound(missionAssets, extracted), std::vector<std::string>{});
     }
     EXPECT_GE(modulesWithContent, 1);
-    // One game of every kind the game table plays, role-plays included.
-    for (const auto& entry : table)
+    // One game of every kind the game table plays, role-plays included; the single-customer
+    // role-play is Season Two's alone.
+    for (const auto& entry : table) {
+        if (entry.GameType == GameTypeDefine::Simulation3DMultipleCharacter && GetParam() != "dev-trainee")
+            continue;
         EXPECT_TRUE(kinds.contains(entry.GameType)) << GameTypeDefineParser::ToString(entry.GameType);
+    }
 }
 
 TEST_P(SampleWorldParses, ProgressBadgesPerformanceTasksNotesKnowledgeAndActionLearning)

@@ -53,6 +53,14 @@ TEST(RolePlayConventions, NodeCodesMatchInEachScreensOrder)
     }
 }
 
+namespace {
+bool ActorIsPlayer(dialogue::Database& db, const dialogue::DialogueEntry& e)
+{
+    const dialogue::Actor* actor = db.GetActor(e.ActorID());
+    return actor && actor->IsPlayer();
+}
+} // namespace
+
 // Every conversation project of the sample world loads and keeps the authoring conventions.
 TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
 {
@@ -70,6 +78,9 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
         dialogue::Database db = dialogue::Importer::Convert(*project);
         ASSERT_FALSE(db.conversations().empty());
 
+        // A single-customer project names its background package after conversation 1's last "_".
+        const dialogue::Conversation* first = db.GetConversation(1);
+        const bool singleCustomer = first && first->Title().find('_') != std::string::npos;
         int customers = 0;
         for (const dialogue::Actor& a : db.actors())
             customers += !a.IsPlayer() && a.Name() != roleplay::kCoachActorName;
@@ -84,14 +95,17 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
                 SCOPED_TRACE(title);
                 for (const char* field : roleplay::fields::kAll)
                     EXPECT_TRUE(e.fields.Has(field)) << field;
-                // The code the title starts with must be the one the session screen finds first; a
-                // mission entry starts with a mission code, a menu code or is the START.
+                // The code the title starts with must be the one its screen finds first: a
+                // mission entry starts with a mission code, a menu code or is the START; the
+                // single-customer screen routes the customer's and the coach's lines, the
+                // trainee's answers being matched by their menus.
                 if (mission) {
                     const bool menu = title.starts_with("PMC") || title.starts_with("YCR") ||
                                       title.starts_with("NCR") || title.starts_with("UC") || title == "START";
                     EXPECT_TRUE(menu || roleplay::kMissionCodes.Classify(title));
-                } else {
-                    auto code = roleplay::kSessionCodes.Classify(title);
+                } else if (!singleCustomer || !ActorIsPlayer(db, e)) {
+                    auto code = (singleCustomer ? roleplay::kSingleCustomerCodes : roleplay::kSessionCodes)
+                                    .Classify(title);
                     ASSERT_TRUE(code);
                     EXPECT_TRUE(title.starts_with(*code));
                 }
@@ -103,7 +117,7 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
                         << link.destinationConversationID << ":" << link.destinationDialogueID;
             }
     }
-    EXPECT_EQ(projects, 5);
+    EXPECT_EQ(projects, 6) << "two session role-plays, the single-customer one and three missions";
     EXPECT_EQ(missions, 3) << "the introduction, the call mission and the coach's check-in";
 }
 

@@ -68,7 +68,12 @@ TEST(SampleWorldFaces, EveryRecordedLineHasItsOggAndItsClip)
     std::set<std::string> games;
     for (const auto& r : rolePlays)
         games.insert(r.game);
-    EXPECT_EQ(games, (std::set<std::string>{"1100", "2000"}));
+    // The session role-plays record nine lines each, the single-customer one eight.
+    const std::map<std::string, int> recorded{{"1100", 9}, {"1113", 8}, {"2000", 9}};
+    std::set<std::string> expected;
+    for (const auto& [game, _] : recorded)
+        expected.insert(game);
+    EXPECT_EQ(games, expected);
 
     for (const auto& r : rolePlays) {
         SCOPED_TRACE(r.game);
@@ -103,7 +108,7 @@ TEST(SampleWorldFaces, EveryRecordedLineHasItsOggAndItsClip)
                 EXPECT_TRUE(cast[name]->GetComponent<engine::Animation>()->state(asset.animation))
                     << asset.animation;
             }
-        EXPECT_EQ(lines, 9);
+        EXPECT_EQ(lines, recorded.at(r.game));
         for (const auto& [name, character] : cast)
             EXPECT_TRUE(character->GetComponent<engine::Animation>()->state("facefx Head_Yaw_Pos")) << name;
     }
