@@ -13,6 +13,7 @@
 #include "scenes/MissionPanels.h"
 #include "scenes/PackagePanels.h"
 #include "scenes/PerformancePanels.h"
+#include "scenes/SettingPanels.h"
 #include "scenes/TrainingPanels.h"
 #include "services/ApiService.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
@@ -87,7 +88,7 @@ void BuildLogin(const SceneSetup& setup)
     login->_retryButton = error.button;
 }
 
-void BuildMain()
+void BuildMain(const SceneSetup& setup)
 {
     EnsureEventSystem();
     auto* canvas = UiLayout::Canvas("Canvas", 0);
@@ -97,6 +98,7 @@ void BuildMain()
     BadgePanels::Build(navigation);
     PerformancePanels::Build(navigation);
     PackagePanels::Build(navigation);
+    SettingPanels::Build(navigation, {setup.feedbackAddress, setup.helpCentreAddress});
 
     // The panels' screens go under the navigation's panel objects here, before the loading
     // screen, overlay and popups, which are drawn above them.
@@ -121,6 +123,6 @@ void SceneTable::RegisterScenes(const SceneSetup& setup)
 {
     engine::SceneManager::RegisterScene(SceneNames::Start, [setup](engine::Scene&) { BuildStart(setup); });
     engine::SceneManager::RegisterScene(SceneNames::Login, [setup](engine::Scene&) { BuildLogin(setup); });
-    engine::SceneManager::RegisterScene(SceneNames::Main, [](engine::Scene&) { BuildMain(); });
+    engine::SceneManager::RegisterScene(SceneNames::Main, [setup](engine::Scene&) { BuildMain(setup); });
     GameScenes::Register();
 }

@@ -112,6 +112,7 @@ std::string DeviceConsole::Help()
            "drag N TARGET [TARGET ...]    press on control N, move through each target (a control,\n"
            "                              or left|right|up|down: 30 % of the screen on), release\n"
            "type N \"text\"                 type into input field N\n"
+           "choose N K                    pick option K (from 1) of dropdown N, opening it first\n"
            "back                          the device's back key: the visible back or close button\n"
            "open PANEL                    open a panel of Main by its name, as the app's own screens do\n"
            "                              (for panels no button reaches, such as MissionFTX)\n"
@@ -168,6 +169,8 @@ DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
         return Drag(c);
     if (name == "type")
         return Type(c);
+    if (name == "choose")
+        return Choose(c);
     if (name == "back") {
         if (!c.args.empty())
             return Fail("back takes no arguments");

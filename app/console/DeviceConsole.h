@@ -45,6 +45,8 @@ private:
     // label; none with the reason in `error`.
     engine::GameObject* ControlNamed(const std::string& arg, bool quoted, std::string& error);
     Outcome Type(const ConsoleCommand& command);
+    // In app/console/SettingsCommands.cpp.
+    Outcome Choose(const ConsoleCommand& command);
     Outcome Back();
     Outcome Wait(const ConsoleCommand& command);
     Outcome WaitUntil(const ConsoleCommand& command);

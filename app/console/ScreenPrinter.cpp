@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/IStateWord.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UILineRenderer.h"
 #include "platform/webview/WebView.h"
+#include "services/ui/widgets/ToggleButtonPresenter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -276,11 +278,11 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
     const bool covered = IsCovered(go);
     auto number = [&](ControlKind kind, std::string label) -> std::string {
         if (covered) {
-            _covered.push_back({engine::Ref<engine::GameObject>(go), kind, std::move(label)});
+            _covered.push_back({engine::Ref<engine::GameObject>(go), kind, std::move(label), {}});
             return "(covered) ";
         }
         _shownTexts.push_back(label);
-        _controls.push_back({engine::Ref<engine::GameObject>(go), kind, std::move(label)});
+        _controls.push_back({engine::Ref<engine::GameObject>(go), kind, std::move(label), {}});
         return "[" + std::to_string(_controls.size()) + "] ";
     };
 
@@ -301,6 +303,25 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
         out += indent + number(ControlKind::Toggle, label) + (toggle->isOn() ? "(x) " : "( ) ") +
                (label.empty() ? go->name() : "\"" + label + "\"") +
                (toggle->IsInteractable() ? "" : " (disabled)") + "\n";
+        return;
+    }
+    if (auto* dropdown = go->GetComponent<engine::Dropdown>()) {
+        std::string label = LabelOf(go);
+        std::string options;
+        for (size_t i = 0; i < dropdown->options().size(); ++i)
+            options += (i ? ", " : "") + std::to_string(i + 1) + " \"" + dropdown->options()[i].text + "\"";
+        out += indent + number(ControlKind::Dropdown, label) + "dropdown " +
+               (label.empty() ? go->name() : "\"" + label + "\"") + (dropdown->isExpanded() ? " open" : "") +
+               " [" + options + "]" + (dropdown->IsInteractable() ? "" : " (disabled)") + "\n";
+        return;
+    }
+    if (auto* button = go->GetComponent<engine::Button>();
+        button && go->GetComponentInChildren<ToggleButtonPresenter>()) {
+        const auto* toggle = go->GetComponentInChildren<ToggleButtonPresenter>();
+        std::string label = LabelOf(go);
+        out += indent + number(ControlKind::Button, label) + "switch " +
+               (label.empty() ? go->name() : "\"" + label + "\"") + (toggle->IsShownOn() ? " on" : " off") +
+               (button->IsInteractable() ? "" : " (disabled)") + "\n";
         return;
     }
     if (auto* button = go->GetComponent<engine::Button>()) {
