@@ -48,6 +48,8 @@ private:
     // In app/console/SettingsCommands.cpp.
     Outcome Choose(const ConsoleCommand& command);
     Outcome Back();
+    // The text of a page of the PDF on the screen, which then shows that page.
+    Outcome Pdf(const ConsoleCommand& command);
     Outcome Wait(const ConsoleCommand& command);
     Outcome WaitUntil(const ConsoleCommand& command);
     Outcome WaitUntilLoaded(const ConsoleCommand& command);
