@@ -1,5 +1,6 @@
 #include "app/console/ScreenPrinter.h"
 
+#include "app/console/VideoLine.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/TextGenerator.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UILineRenderer.h"
+#include "engine/video/VideoPlayer.h"
 #include "platform/webview/WebView.h"
 #include "services/ui/widgets/ToggleButtonPresenter.h"
 
@@ -127,10 +129,18 @@ const engine::UILineRenderer* DrawnLine(const engine::GameObject* go)
     return line && line->enabled() && line->points().size() >= 2 ? line : nullptr;
 }
 
+std::string VideoLineOf(const engine::GameObject* go)
+{
+    auto* player = go->GetComponent<engine::VideoPlayer>();
+    return player ? VideoLine(*player) : std::string{};
+}
+
 bool HasVisibleContent(const engine::GameObject* go)
 {
     if (!Visible(go) || ClippedOut(go))
         return false;
+    if (!VideoLineOf(go).empty())
+        return true;
     if (IsPointerTarget(go) || IsDropTarget(go) || DrawnLine(go))
         return true;
     if (go->GetComponent<engine::Selectable>() || go->GetComponent<platform::WebView>())
@@ -347,6 +357,10 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
     }
     if (auto* view = go->GetComponent<platform::WebView>()) {
         out += indent + "web view" + (view->IsShown() ? "" : " (hidden)") + "\n";
+        return;
+    }
+    if (auto video = VideoLineOf(go); !video.empty()) {
+        out += indent + video + "\n";
         return;
     }
     if (const auto* line = DrawnLine(go)) {
