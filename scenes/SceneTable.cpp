@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "scenes/BadgePanels.h"
+#include "scenes/GalleryOverlay.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GuidelinePanels.h"
 #include "scenes/InAppTemplates.h"
@@ -121,6 +122,8 @@ void BuildMain(const SceneSetup& setup)
     ConnectionPopup();
     // The theming, the Wi-Fi reminder and the no-connection popup with the connection watch.
     ShellParts::BuildMain(canvas);
+    // Developer builds only: sample screens over Main (`gallery` on the console).
+    GalleryOverlay::Build();
 }
 
 } // namespace

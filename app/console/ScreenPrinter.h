@@ -11,6 +11,7 @@ namespace engine {
 class GameObject;
 class UILineRenderer;
 } // namespace engine
+class MeshTextOpenHyperlinks;
 
 // The device console's picture of the screen: the visible UI of the loaded scenes as indented
 // text, popups (canvases drawn above) first. Buttons, toggles, input fields and sliders get
@@ -63,6 +64,10 @@ public:
 
 private:
     void PrintObject(engine::GameObject* go, int depth, std::string& out);
+    // The links of a label that opens them, each a control whose tap lands on its first visible
+    // character.
+    void PrintLinks(const MeshTextOpenHyperlinks& links, bool covered, const std::string& indent,
+                    std::string& out);
     // `"A" - "B"`: each end named by the control under it, else by its screen point.
     std::string LineEnds(const engine::UILineRenderer& line) const;
 

@@ -3,6 +3,9 @@
 #include "app/console/DeviceConsole.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Dropdown.h"
+#ifdef VOXLA_DEVELOPER_TOOLS
+#include "services/devtools/GalleryPresenter.h"
+#endif
 
 #include <charconv>
 #include <optional>
@@ -44,4 +47,28 @@ DeviceConsole::Outcome DeviceConsole::Choose(const ConsoleCommand& c)
     dropdown->Choose(*k - 1);
     Settle();
     return Outcome::Done;
+}
+
+DeviceConsole::Outcome DeviceConsole::Gallery(const ConsoleCommand& c)
+{
+#ifdef VOXLA_DEVELOPER_TOOLS
+    if (c.args.size() > 1)
+        return Fail("usage: gallery [NAME]");
+    GalleryPresenter* gallery = GalleryPresenter::Find();
+    if (!gallery)
+        return Fail("no gallery here: it is part of the Main scene");
+    if (c.args.empty()) {
+        for (const auto& entry : gallery->entries)
+            _out << entry.name << std::string(entry.name.size() < 20 ? 20 - entry.name.size() : 1, ' ')
+                 << entry.description << "\n";
+        return Outcome::Done;
+    }
+    if (!gallery->Show(c.args[0]))
+        return Fail("no gallery entry named \"" + c.args[0] + "\" (gallery lists them)");
+    Settle();
+    return Outcome::Done;
+#else
+    (void)c;
+    return Fail("gallery is a developer tool: this build has none");
+#endif
 }
