@@ -1,5 +1,6 @@
 #include "app/console/ScreenPrinter.h"
 
+#include "app/console/PageCommands.h"
 #include "app/console/VideoLine.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -202,6 +204,9 @@ const engine::Text* LabelTextOf(const engine::GameObject* go)
 
 int SortingOrderOf(const engine::GameObject* go)
 {
+    // A shown web view is a native view drawn above every canvas.
+    if (auto* view = go->GetComponent<platform::WebView>(); view && view->IsShown())
+        return std::numeric_limits<int>::max();
     auto* canvas = go->GetComponentInChildren<engine::Canvas>();
     return canvas ? canvas->sortingOrder() : 0;
 }
@@ -368,7 +373,7 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
         return;
     }
     if (auto* view = go->GetComponent<platform::WebView>()) {
-        out += indent + "web view" + (view->IsShown() ? "" : " (hidden)") + "\n";
+        out += indent + PageCommands::ScreenLine(*view) + "\n";
         return;
     }
     if (auto video = VideoLineOf(go); !video.empty()) {
