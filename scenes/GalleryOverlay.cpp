@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/MeshTextLabel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,9 @@
 #include "services/ui/UiLayout.h"
 #include "training/summary/GameChartItemPresenter.h"
 #include "training/summary/TrainingSumaryPresenter.h"
+#include "training/widgets/CurvedText2.h"
+#include "training/widgets/Equalizer.h"
+#include "training/widgets/StaticLayoutGroup.h"
 #include "webviews/links/MeshTextOpenHyperlinks.h"
 #include "webviews/video/CustomVideoPlayer.h"
 
@@ -223,6 +227,44 @@ void AvatarPicker(GameObject* stage)
     picker->Init(avatars);
 }
 
+// The equalizer fed by a looping sample tone, a curved label and two cards laid over each other.
+void DisplayWidgets(GameObject* stage)
+{
+    auto* column = UiLayout::Band("DisplayWidgets", stage, 0.1f, 0.9f, 0.1f, 0.9f);
+    UiLayout::Column(column);
+    auto* area = UiLayout::Sized("EqualizerBars", column, {600, 200});
+    area->SetActive(false);
+    UiLayout::Row(area);
+    auto* equalizer = area->AddComponent<Equalizer>();
+    equalizer->barParent = UiLayout::Rect(area);
+    for (int i = 0; i < 8; ++i) {
+        auto* bar = UiLayout::Sized("Bar" + std::to_string(i), area, {60, 200});
+        bar->AddComponent<engine::Image>()->SetRaycastTarget(false);
+        auto* element = bar->AddComponent<engine::LayoutElement>();
+        element->SetPreferredHeight(40);
+        equalizer->bars.emplace_back(element);
+    }
+    auto* source = area->AddComponent<engine::AudioSource>();
+    source->SetClip(SampleTone());
+    source->SetLoop(true);
+    source->SetPlayOnAwake(false);
+    area->SetActive(true);
+    equalizer->Begin(source);
+    source->Play();
+    UiLayout::AddText("EqualizerCaption", column, "Equalizer (a 440 Hz tone)", {600, 60});
+
+    auto* curved = UiLayout::Sized("CurvedText", column, {300, 60});
+    auto* label = curved->AddComponent<CurvedText2>();
+    label->wrapAngle = 180;
+    label->SetText("Curved around half a circle");
+
+    auto* cards = UiLayout::Sized("StackedCards", column, {600, 200});
+    auto* group = cards->AddComponent<StaticLayoutGroup>();
+    group->SetPadding({10, 10, 10, 10});
+    UiLayout::AddText("BackCard", cards, "Card below");
+    UiLayout::AddText("FrontCard", cards, "Card above");
+}
+
 void VideoPlayer(GameObject* stage)
 {
     engine::VideoPlayer::RegisterMedia(kSampleVideo, 3.0);
@@ -253,6 +295,7 @@ GalleryPresenter* GalleryOverlay::Build()
         {"sound-check", "The sound check", SoundCheck},
         {"avatar-picker", "The avatar picker", AvatarPicker},
         {"video-player", "The video player with a sample video", VideoPlayer},
+        {"display-widgets", "The equalizer, a curved label and a static layout group", DisplayWidgets},
     };
     return gallery;
 }
