@@ -56,6 +56,16 @@ std::vector<std::pair<std::string, nlohmann::json>> SubscriptionRoutes::ViewStat
     return _viewStates;
 }
 
+void SubscriptionRoutes::SetGuidelineStatus(const std::string& userId, long long moduleId,
+                                            const std::string& guidelineId, bool isView)
+{
+    std::lock_guard lock(_mutex);
+    _statuses[userId + "/" + guidelineId] = {{"extUserId", userId},
+                                             {"moduleId", moduleId},
+                                             {"guideLineExternalId", guidelineId},
+                                             {"isView", isView}};
+}
+
 Response SubscriptionRoutes::Subscribe(const Request& request, bool create)
 {
     const auto user = request.Param("userExternalId");

@@ -23,6 +23,9 @@ public:
     std::map<std::string, bool> Packages(const std::string& userId) const;
     // Every view state received, in arrival order, with "created" or "updated".
     std::vector<std::pair<std::string, nlohmann::json>> ViewStates() const;
+    // A status as another device of the trainee would have left it.
+    void SetGuidelineStatus(const std::string& userId, long long moduleId, const std::string& guidelineId,
+                            bool isView);
 
 private:
     Response Subscribe(const Request& request, bool create);

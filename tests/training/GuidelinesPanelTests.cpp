@@ -1,0 +1,201 @@
+// The Guidelines and Briefs panels against the sample backend: what each visit fetches, how the
+// view marks follow the statuses and the downloads, and what opens in the viewer.
+#include "engine/Lifetime.h"
+#include "model/content/ContentfulAsset.h"
+#include "model/records/EpisodeGuidelineData.h"
+#include "model/records/ModuleGuidelineData.h"
+#include "model/records/TrainingModuleData.h"
+#include "platform/pdf/PdfView.h"
+#include "tests/training/TrainingWorld.h"
+#include "training/guidelines/BriefContentPresenter.h"
+#include "training/guidelines/EpisodeGuidelineItemPresenter.h"
+#include "training/guidelines/GuidelineItemPresenter.h"
+#include "training/guidelines/GuidelinesContentPresenter.h"
+#include "training/guidelines/ModuleGuidelineItemPresenter.h"
+#include "webviews/CustomPDFViewer.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+using training_test::TrainingWorld;
+
+namespace {
+
+constexpr const char* kStatuses = "/v1/GuidelineStatuses";
+constexpr const char* kOpeningThumbnail = "/sp/thumb1/h13/opening.png";
+constexpr const char* kOpeningPdf = "/sp/pdf1/h12/opening.pdf";
+
+struct GuidelinesVisit {
+    TrainingWorld world;
+    TrainingPresenterV2* training{world.RunToTrainingAfterLoad()};
+
+    GuidelinesContentPresenter* Open()
+    {
+        world.Navigation()->OpenPanel("Guidelines");
+        auto* panel = engine::FindObjectOfType<GuidelinesContentPresenter>(true);
+        world.RunUntil([&] { return panel && panel->_guidelinesContentPanel->activeSelf(); }, 10);
+        world.Settle(5);
+        return panel;
+    }
+    void Leave()
+    {
+        world.Navigation()->OpenPanel("Training");
+        world.Settle(5);
+    }
+    std::vector<EpisodeGuidelineItemPresenter*> Rows(GuidelinesContentPresenter* panel, bool shownOnly = true)
+    {
+        std::vector<EpisodeGuidelineItemPresenter*> rows;
+        if (auto* header = panel ? panel->ModuleGuideItem() : nullptr)
+            for (auto& row : header->episodeGuidelines)
+                if (row && (!shownOnly || row->gameObject()->activeSelf()))
+                    rows.push_back(row.Get());
+        return rows;
+    }
+    EpisodeGuidelineItemPresenter* Row(GuidelinesContentPresenter* panel, const std::string& id)
+    {
+        for (auto* row : Rows(panel))
+            if (row->GetGuidelinesData() && row->GetGuidelinesData()->RichPdfContentfulId == id)
+                return row;
+        return nullptr;
+    }
+    // The server files a request once its answer is out, which may be after the app has it.
+    bool Filed(const std::string& method, const std::string& path, size_t count)
+    {
+        return world.RunUntil([&] { return world.server.Requests(method, path).size() == count; }, 5);
+    }
+    bool IndicatorUp() const
+    {
+        auto* indicator = LoadingIndicatorPresenter::Instance();
+        return indicator && indicator->IsPlaying();
+    }
+};
+
+} // namespace
+
+TEST(GuidelinesPanel, TheFirstVisitFetchesThumbnailsThenStatusesAndTheSecondOnlyStatuses)
+{
+    GuidelinesVisit visit;
+    ASSERT_NE(visit.training, nullptr);
+    auto& world = visit.world;
+    // Seen on another device: one of this module's, one of another module's.
+    world.backend->subscriptions().SetGuidelineStatus(world.backend->TraineeId(), 10, "pdf2", true);
+    world.backend->subscriptions().SetGuidelineStatus(world.backend->TraineeId(), 11, "pdf3", true);
+    world.server.ClearRequests();
+
+    auto* panel = visit.Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(visit.Filed("GET", kOpeningThumbnail, 1));
+    EXPECT_TRUE(visit.Filed("GET", kStatuses, 1));
+    ASSERT_EQ(visit.Rows(panel).size(), 2u);
+    ASSERT_NE(visit.Row(panel, "pdf1"), nullptr);
+    ASSERT_NE(visit.Row(panel, "pdf2"), nullptr);
+    EXPECT_FALSE(visit.Row(panel, "pdf1")->IsViewMarkShown());
+    EXPECT_TRUE(visit.Row(panel, "pdf2")->IsViewMarkShown()) << "the other device's view";
+    EXPECT_TRUE(visit.Row(panel, "pdf2")->GetGuidelinesData()->HasCreatedOnDashboard);
+    // The other module's status reaches its set when it has one, and is skipped when not.
+    const auto& sets = world.Core()->GetGuidelines();
+    if (auto other = sets.find(11); other != sets.end() && other->second) {
+        for (const auto& guideline : other->second->EpisodeGuidelines)
+            EXPECT_EQ(guideline->IsView, guideline->RichPdfContentfulId == "pdf3");
+    }
+    EXPECT_FALSE(visit.IndicatorUp());
+
+    visit.Leave();
+    world.server.ClearRequests();
+    panel = visit.Open();
+    EXPECT_TRUE(visit.Filed("GET", kStatuses, 1));
+    EXPECT_TRUE(world.server.Requests("GET", kOpeningThumbnail).empty()) << "fetched once per module";
+    EXPECT_EQ(visit.Rows(panel).size(), 2u);
+}
+
+TEST(GuidelinesPanel, ARowMarksItselfWithinAFrameOfItsDownloadAndALoadedPdfOpensWithoutARequest)
+{
+    GuidelinesVisit visit;
+    ASSERT_NE(visit.training, nullptr);
+    auto& world = visit.world;
+    auto* panel = visit.Open();
+    auto* row = visit.Row(panel, "pdf1");
+    ASSERT_NE(row, nullptr);
+    world.server.ClearRequests();
+
+    row->OnGuidelineButtonClicked();
+    auto* viewer = panel->PDFViewer();
+    ASSERT_TRUE(world.RunUntil([&] { return row->GetGuidelinesData()->IsView; }, 10));
+    world.driver->Step();
+    EXPECT_TRUE(row->IsViewMarkShown()) << "within a frame of the download";
+    ASSERT_TRUE(world.RunUntil([&] { return viewer->View()->pageCount() == 3; }, 10));
+    EXPECT_TRUE(visit.Filed("GET", kOpeningPdf, 1));
+    // The view state follows the download.
+    EXPECT_TRUE(world.RunUntil([&] { return world.backend->subscriptions().ViewStates().size() == 1; }, 5));
+
+    viewer->HidePdf();
+    world.Settle(30);
+    ASSERT_FALSE(viewer->gameObject()->activeSelf());
+    row->OnGuidelineButtonClicked();
+    ASSERT_TRUE(world.RunUntil([&] { return viewer->View()->pageCount() == 3; }, 10));
+    world.Settle(10);
+    EXPECT_EQ(world.server.Requests("GET", kOpeningPdf).size(), 1u) << "no second download";
+    EXPECT_EQ(world.backend->subscriptions().ViewStates().size(), 1u) << "no new view state";
+    world.Settle(40);
+    EXPECT_FALSE(visit.IndicatorUp());
+}
+
+TEST(GuidelinesPanel, AFileThatIsNotAPdfOpensNothingAndEndsTheIndicator)
+{
+    GuidelinesVisit visit;
+    ASSERT_NE(visit.training, nullptr);
+    auto& world = visit.world;
+    auto* panel = visit.Open();
+    auto* row = visit.Row(panel, "pdf1");
+    ASSERT_NE(row, nullptr);
+    // Loaded already, but what was written is no PDF.
+    auto& pdf = *row->GetGuidelinesData()->PDFContentData;
+    pdf.contentType = "application/pdf";
+    pdf.filePath = world.DataFolder() + "/not-a.pdf";
+    std::ofstream(pdf.filePath) << "<html>an error page</html>";
+    row->OnGuidelineButtonClicked();
+    EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Warning,
+                                             "The guideline is not a PDF and does not open: Opening guide"));
+    EXPECT_FALSE(panel->PDFViewer()->gameObject()->activeSelf()) << "never shown";
+    world.Settle(30);
+    EXPECT_FALSE(panel->PDFViewer()->gameObject()->activeSelf());
+    EXPECT_FALSE(visit.IndicatorUp());
+}
+
+TEST(BriefsPanel, TheListIsBuiltOncePerModuleAndAnotherModuleRebuildsIt)
+{
+    GuidelinesVisit visit;
+    ASSERT_NE(visit.training, nullptr);
+    auto& world = visit.world;
+    auto brief = [](const std::string& title) {
+        auto asset = std::make_shared<ContentfulAsset>();
+        asset->title = title;
+        return asset;
+    };
+    auto seasonOne = world.Core()->FindModuleById(TrainingWorld::kSeasonOne);
+    auto seasonTwo = world.Core()->FindModuleById(TrainingWorld::kSeasonTwo);
+    ASSERT_TRUE(seasonOne && seasonTwo);
+    seasonOne->Briefs = {brief("Module brief")};
+    seasonTwo->Briefs = {brief("Second brief"), brief("Third brief")};
+    auto rows = [] {
+        // Rows destroyed by a rebuild are gone at the end of their frame.
+        return engine::FindObjectsOfType<GuidelineItemPresenter>(true);
+    };
+    auto visitBriefs = [&](const std::shared_ptr<TrainingModuleData>& module) {
+        visit.Leave();
+        world.Core()->SetCurrentTrainingModule(module);
+        world.Navigation()->OpenPanel("Briefs");
+        world.Settle(5);
+    };
+
+    visitBriefs(seasonTwo);
+    ASSERT_EQ(rows().size(), 2u);
+    auto* first = rows()[0];
+    EXPECT_EQ(first->Brief()->title, "Second brief");
+    visitBriefs(seasonTwo);
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(rows()[0], first) << "the same module keeps its rows";
+    visitBriefs(seasonOne);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0]->Brief()->title, "Module brief");
+}
