@@ -78,6 +78,16 @@ AppConfiguration AppConfiguration::FromJson(const nlohmann::json& root)
         keep(config.archivePassword, "archivePassword");
         keep(config.analyticsKey, "analyticsKey");
         keep(config.userMetadataClaim, "userMetadataClaim");
+        keep(config.feedbackAddress, "feedbackAddress");
+        keep(config.helpCentreAddress, "helpCentreAddress");
+        // The address goes into a mailto link whose query follows it.
+        if (config.feedbackAddress.find_first_of("?&#/ \t\r\n") != std::string::npos)
+            throw std::invalid_argument(
+                "Configuration: settings.feedbackAddress must be a plain mail address");
+        if (!config.helpCentreAddress.empty() && !config.helpCentreAddress.starts_with("https://") &&
+            !config.helpCentreAddress.starts_with("http://"))
+            throw std::invalid_argument(
+                "Configuration: settings.helpCentreAddress must be an http or https URL");
     }
     return config;
 }

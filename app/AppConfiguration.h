@@ -11,7 +11,8 @@
 //   { "endpoint": { "_auth0Domain": "...", "_loginUri": "...", "_redirectUri": "...",
 //                   "EN_APIDomain": "...", "ZH_APIDomain": "..." },
 //     "settings": { "clientId": "...", "clientSecret": "...", "archivePassword": "...",
-//                   "analyticsKey": "...", "userMetadataClaim": "..." } }
+//                   "analyticsKey": "...", "userMetadataClaim": "...",
+//                   "feedbackAddress": "...", "helpCentreAddress": "https://..." } }
 //
 // Both members are optional. Without "endpoint" the app runs its embedded local backend. The
 // file may instead hold the endpoint-set shape ApiConfiguration reads ("endpoints", "oauth").
@@ -27,6 +28,10 @@ struct AppConfiguration {
     std::string archivePassword;
     std::string analyticsKey;
     std::string userMetadataClaim{kDefaultUserMetadataClaim};
+    // The settings screen's feedback mail address and help-centre page; with the embedded
+    // backend they default to its own.
+    std::string feedbackAddress;
+    std::string helpCentreAddress;
 
     // Throw std::invalid_argument naming the offending key or file, never a value.
     static AppConfiguration FromJson(const nlohmann::json& root);

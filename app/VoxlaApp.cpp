@@ -92,6 +92,8 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
     std::unique_ptr<devserver::LocalBackend> backend;
     std::unique_ptr<devserver::DevServer> server;
     ApiConfiguration api;
+    std::string feedbackAddress = _configuration.feedbackAddress;
+    std::string helpCentreAddress = _configuration.helpCentreAddress;
     if (_configuration.api) {
         if (!_options.trainee.empty()) {
             err << "voxla: --trainee chooses a trainee of the embedded backend, but the configuration names "
@@ -122,6 +124,10 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
             ApiConfiguration::ForLocalServer(server->BaseUrl(), o.identity.clientId, o.identity.clientSecret);
         // The app opens the sample archives with the password they were built with.
         api.ArchivePassword = backend->ArchivePassword();
+        if (feedbackAddress.empty())
+            feedbackAddress = devserver::LocalBackend::kFeedbackAddress;
+        if (helpCentreAddress.empty())
+            helpCentreAddress = server->BaseUrl() + devserver::LocalBackend::kHelpCentrePath;
         out << "Local backend at " << server->BaseUrl() << "\n";
     }
 
@@ -146,7 +152,8 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
         // The system's handlers of web and "mailto:" links; `intents` lists what they opened.
         platform::UrlHandler urlHandler;
 
-        SceneTable::RegisterScenes(SceneSetup{api, _configuration.userMetadataClaim});
+        SceneTable::RegisterScenes(
+            SceneSetup{api, _configuration.userMetadataClaim, feedbackAddress, helpCentreAddress});
         engine::SceneManager::LoadScene(SceneNames::Start);
 
         RealTimeLoop loop(engine, device);

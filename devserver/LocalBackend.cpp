@@ -127,6 +127,9 @@ LocalBackend::LocalBackend(DevServer& server, Options options, ContentWorld worl
     };
     server.SetGate([this](const Request& request) { return CheckBearer(request); });
     server.Route("GET", "/NetworkHelper/ping", [](const Request&) { return Response::Text("pong"); });
+    server.Route("GET", std::string("/") + kHelpCentrePath, [](const Request&) {
+        return Response::Bytes("<html><body><h1>Voxla help centre</h1></body></html>", "text/html");
+    });
 
     for (const auto& [path, medium] : _world.Media())
         _content.ServeMedia(path, medium.bytes, medium.contentType);
@@ -182,8 +185,9 @@ void LocalBackend::Serve(const ContentWorld::Trainee& trainee)
 
 std::optional<Response> LocalBackend::CheckBearer(const Request& request) const
 {
-    static const std::set<std::string> open = {"/authorize", "/oauth/token", "/userinfo", "/v2/logout",
-                                               "/NetworkHelper/ping"};
+    static const std::set<std::string> open = {"/authorize",          "/oauth/token",
+                                               "/userinfo",           "/v2/logout",
+                                               "/NetworkHelper/ping", std::string("/") + kHelpCentrePath};
     if (open.contains(request.path) || _content.Serves(request.path))
         return std::nullopt;
     auto header = request.Header("Authorization").value_or("");

@@ -34,6 +34,10 @@ public:
     // The development archive password: the sample archives are built with it and the app opens
     // them with it. Not a real secret; a configured archivePassword replaces it.
     static constexpr const char* kDevelopmentArchivePassword = "voxla-dev-archives";
+    // What the app's settings screen is given with the embedded backend: a feedback mail
+    // address and the backend's own help-centre page (below its base URL).
+    static constexpr const char* kFeedbackAddress = "feedback@voxla.local";
+    static constexpr const char* kHelpCentrePath = "help-centre";
 
     struct Options {
         // Its subject, e-mail and region claim are the signed-in trainee's.

@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "scenes/BadgePanels.h"
+#include "scenes/GalleryOverlay.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GuidelinePanels.h"
 #include "scenes/InAppTemplates.h"
@@ -15,6 +16,7 @@
 #include "scenes/FtxPanels.h"
 #include "scenes/PackagePanels.h"
 #include "scenes/PerformancePanels.h"
+#include "scenes/SettingPanels.h"
 #include "scenes/ShellParts.h"
 #include "scenes/TrainingPanels.h"
 #include "services/ApiService.h"
@@ -91,7 +93,7 @@ void BuildLogin(const SceneSetup& setup)
     login->_retryButton = error.button;
 }
 
-void BuildMain()
+void BuildMain(const SceneSetup& setup)
 {
     EnsureEventSystem();
     auto* canvas = UiLayout::Canvas("Canvas", 0);
@@ -103,6 +105,7 @@ void BuildMain()
     PackagePanels::Build(navigation);
     FtxPanels::Build(navigation);
     GuidelinePanels::Build(navigation);
+    SettingPanels::Build(navigation, {setup.feedbackAddress, setup.helpCentreAddress});
 
     // The panels' screens go under the navigation's panel objects here, before the loading
     // screen, overlay and popups, which are drawn above them.
@@ -121,6 +124,8 @@ void BuildMain()
     ConnectionPopup();
     // The theming, the Wi-Fi reminder and the no-connection popup with the connection watch.
     ShellParts::BuildMain(canvas);
+    // Developer builds only: sample screens over Main (`gallery` on the console).
+    GalleryOverlay::Build();
 }
 
 } // namespace
@@ -129,6 +134,6 @@ void SceneTable::RegisterScenes(const SceneSetup& setup)
 {
     engine::SceneManager::RegisterScene(SceneNames::Start, [setup](engine::Scene&) { BuildStart(setup); });
     engine::SceneManager::RegisterScene(SceneNames::Login, [setup](engine::Scene&) { BuildLogin(setup); });
-    engine::SceneManager::RegisterScene(SceneNames::Main, [](engine::Scene&) { BuildMain(); });
+    engine::SceneManager::RegisterScene(SceneNames::Main, [setup](engine::Scene&) { BuildMain(setup); });
     GameScenes::Register();
 }

@@ -9,6 +9,9 @@ struct SceneSetup {
     ApiConfiguration api;
     // The identity service's namespaced claim holding the region ("…/user-metadata").
     std::string userMetadataClaimKey;
+    // Where the settings screen sends feedback mail, and the help centre's web address.
+    std::string feedbackAddress;
+    std::string helpCentreAddress;
 };
 
 // The application's scenes, composed here and reached only by the app (their names are in

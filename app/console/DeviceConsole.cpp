@@ -118,6 +118,9 @@ std::string DeviceConsole::Help()
            "drag N TARGET [TARGET ...]    press on control N, move through each target (a control,\n"
            "                              or left|right|up|down: 30 % of the screen on), release\n"
            "type N \"text\"                 type into input field N\n"
+           "choose N K                    pick option K (from 1) of dropdown N, opening it first\n"
+           "gallery [NAME]                developer builds: the sample screens, or show one (back\n"
+           "                              closes it)\n"
            "back                          the device's back key: the topmost web page closes when it\n"
            "                              lets itself, else the visible back or close button\n"
            "pdf [N]                       the text of page N (default: the page shown) of the PDF on\n"
@@ -183,6 +186,10 @@ DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
         return Drag(c);
     if (name == "type")
         return Type(c);
+    if (name == "choose")
+        return Choose(c);
+    if (name == "gallery")
+        return Gallery(c);
     if (name == "back") {
         if (!c.args.empty())
             return Fail("back takes no arguments");
@@ -292,6 +299,18 @@ DeviceConsole::Outcome DeviceConsole::Tap(const ConsoleCommand& c)
     engine::GameObject* target = ControlNamed(c.args[0], c.quoted[0], error);
     if (!target)
         return Fail(error);
+    // A link is touched on its first visible character.
+    const ScreenPrinter::Control* link = nullptr;
+    if (auto n = Index(c.args[0]); n && !c.quoted[0])
+        link = _screen.ControlAt(*n);
+    else
+        for (const ScreenPrinter::Control& control : _screen.controls())
+            if (control.label == c.args[0] && control.object.Get() == target && !link)
+                link = &control;
+    if (link && link->point) {
+        TouchPath(*link->point, *link->point, 0);
+        return Outcome::Done;
+    }
     Touch(target);
     return Outcome::Done;
 }

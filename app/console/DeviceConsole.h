@@ -45,6 +45,9 @@ private:
     // label; none with the reason in `error`.
     engine::GameObject* ControlNamed(const std::string& arg, bool quoted, std::string& error);
     Outcome Type(const ConsoleCommand& command);
+    // In app/console/SettingsCommands.cpp.
+    Outcome Choose(const ConsoleCommand& command);
+    Outcome Gallery(const ConsoleCommand& command);
     Outcome Back();
     // The text of a page of the PDF on the screen, which then shows that page.
     Outcome Pdf(const ConsoleCommand& command);

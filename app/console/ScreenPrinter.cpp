@@ -10,14 +10,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/IStateWord.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/MeshTextLabel.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ReorderableList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/ScrollSnap.h"
@@ -29,6 +32,8 @@
 #include "engine/ui/UILineRenderer.h"
 #include "engine/video/VideoPlayer.h"
 #include "platform/webview/WebView.h"
+#include "services/ui/widgets/ToggleButtonPresenter.h"
+#include "webviews/links/MeshTextOpenHyperlinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,11 +296,11 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
     const bool covered = IsCovered(go);
     auto number = [&](ControlKind kind, std::string label) -> std::string {
         if (covered) {
-            _covered.push_back({engine::Ref<engine::GameObject>(go), kind, std::move(label)});
+            _covered.push_back({engine::Ref<engine::GameObject>(go), kind, std::move(label), {}});
             return "(covered) ";
         }
         _shownTexts.push_back(label);
-        _controls.push_back({engine::Ref<engine::GameObject>(go), kind, std::move(label)});
+        _controls.push_back({engine::Ref<engine::GameObject>(go), kind, std::move(label), {}});
         return "[" + std::to_string(_controls.size()) + "] ";
     };
 
@@ -318,6 +323,25 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
                (toggle->IsInteractable() ? "" : " (disabled)") + "\n";
         return;
     }
+    if (auto* dropdown = go->GetComponent<engine::Dropdown>()) {
+        std::string label = LabelOf(go);
+        std::string options;
+        for (size_t i = 0; i < dropdown->options().size(); ++i)
+            options += (i ? ", " : "") + std::to_string(i + 1) + " \"" + dropdown->options()[i].text + "\"";
+        out += indent + number(ControlKind::Dropdown, label) + "dropdown " +
+               (label.empty() ? go->name() : "\"" + label + "\"") + (dropdown->isExpanded() ? " open" : "") +
+               " [" + options + "]" + (dropdown->IsInteractable() ? "" : " (disabled)") + "\n";
+        return;
+    }
+    if (auto* button = go->GetComponent<engine::Button>();
+        button && go->GetComponentInChildren<ToggleButtonPresenter>()) {
+        const auto* toggle = go->GetComponentInChildren<ToggleButtonPresenter>();
+        std::string label = LabelOf(go);
+        out += indent + number(ControlKind::Button, label) + "switch " +
+               (label.empty() ? go->name() : "\"" + label + "\"") + (toggle->IsShownOn() ? " on" : " off") +
+               (button->IsInteractable() ? "" : " (disabled)") + "\n";
+        return;
+    }
     if (auto* button = go->GetComponent<engine::Button>()) {
         std::string label = LabelOf(go);
         std::string extras;
@@ -331,6 +355,15 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
         float range = slider->maxValue() - slider->minValue();
         float fraction = range > 0 ? (slider->value() - slider->minValue()) / range : 0;
         out += indent + number(ControlKind::Slider, go->name()) + go->name() + " " + Bar(fraction) + "\n";
+        return;
+    }
+    // A label that opens its links: its text, then each link as a control of its own.
+    if (auto* links = go->GetComponent<MeshTextOpenHyperlinks>(); links && links->isActiveAndEnabled()) {
+        if (auto* text = go->GetComponent<engine::Text>()) {
+            _shownTexts.push_back(Clean(text->text()));
+            out += indent + "\"" + Clean(text->text()) + "\"\n";
+        }
+        PrintLinks(*links, covered, indent + "  ", out);
         return;
     }
     if (IsPointerTarget(go)) {
@@ -364,6 +397,7 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
                text && text->enabled() && !Clean(text->text()).empty()) {
         _shownTexts.push_back(Clean(text->text()));
         out += indent + "\"" + Clean(text->text()) + "\"\n";
+
     } else {
         out += indent + go->name() + "\n";
     }
@@ -376,6 +410,51 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
     }
     for (int i = 0; i < go->transform()->childCount(); ++i)
         PrintObject(go->transform()->GetChild(i)->gameObject(), depth + 1, out);
+}
+
+void ScreenPrinter::PrintLinks(const MeshTextOpenHyperlinks& links, bool covered, const std::string& indent,
+                               std::string& out)
+{
+    auto* label = links.label();
+    if (!label)
+        return;
+    const engine::MeshTextInfo& info = label->textInfo();
+    for (const auto& link : info.linkInfo) {
+        // The link's words, and where its first visible character lies on the screen.
+        std::string words;
+        std::optional<engine::Vector2> point;
+        for (int c = link.linkTextfirstCharacterIndex;
+             c < link.linkTextfirstCharacterIndex + link.linkTextLength && c < info.characterCount(); ++c) {
+            const auto& character = info.characterInfo[static_cast<size_t>(c)];
+            const char32_t cp = character.character;
+            if (cp < 0x80)
+                words += static_cast<char>(cp);
+            else if (cp < 0x800)
+                words += {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+            else if (cp < 0x10000)
+                words += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                          static_cast<char>(0x80 | (cp & 0x3F))};
+            else
+                words +=
+                    {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+                     static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+            if (!point && character.isVisible) {
+                const engine::Vector3 local{(character.bottomLeft.x + character.topRight.x) / 2,
+                                            (character.bottomLeft.y + character.topRight.y) / 2, 0};
+                point = engine::RectTransformUtility::WorldToScreenPoint(
+                    links.camera(), label->transform()->TransformPoint(local));
+            }
+        }
+        const std::string line = "link \"" + words + "\" -> " + link.linkId;
+        if (covered || !point) {
+            out += indent + "(covered) " + line + "\n";
+            continue;
+        }
+        _shownTexts.push_back(words);
+        _controls.push_back(
+            {engine::Ref<engine::GameObject>(label->gameObject()), ControlKind::Link, words, point});
+        out += indent + "[" + std::to_string(_controls.size()) + "] " + line + "\n";
+    }
 }
 
 std::string ScreenPrinter::LineEnds(const engine::UILineRenderer& line) const

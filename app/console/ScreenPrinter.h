@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/Ref.h"
+#include "engine/Vector2.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@ namespace engine {
 class GameObject;
 class UILineRenderer;
 } // namespace engine
+class MeshTextOpenHyperlinks;
 
 // The device console's picture of the screen: the visible UI of the loaded scenes as indented
 // text, popups (canvases drawn above) first. Buttons, toggles, input fields and sliders get
@@ -16,14 +19,28 @@ class UILineRenderer;
 // targets (anything that takes a press, a click or a drag) and the lists that take drops. What
 // lies outside the screen or outside a mask is left out; a control whose centre something drawn
 // above covers is listed without a number, marked "(covered)". A view that reports a state word
-// shows it after its label. A line being drawn shows which controls it joins.
+// shows it after its label. A line being drawn shows which controls it joins. A button with an
+// on/off switch reads as a switch with its side, a choice list as a dropdown with its numbered
+// options, and each link of a rich-text label that opens links as a control of its own.
 class ScreenPrinter {
 public:
-    enum class ControlKind { Button, Toggle, InputField, Slider, PointerTarget, DropTarget, Other };
+    enum class ControlKind {
+        Button,
+        Toggle,
+        InputField,
+        Slider,
+        Dropdown,
+        Link,
+        PointerTarget,
+        DropTarget,
+        Other
+    };
     struct Control {
         engine::Ref<engine::GameObject> object;
         ControlKind kind{ControlKind::Other};
         std::string label;
+        // Where a tap lands, when not at the object's centre (a link's first visible character).
+        std::optional<engine::Vector2> point;
     };
 
     // Rebuilds the picture and the numbered controls.
@@ -47,6 +64,10 @@ public:
 
 private:
     void PrintObject(engine::GameObject* go, int depth, std::string& out);
+    // The links of a label that opens them, each a control whose tap lands on its first visible
+    // character.
+    void PrintLinks(const MeshTextOpenHyperlinks& links, bool covered, const std::string& indent,
+                    std::string& out);
     // `"A" - "B"`: each end named by the control under it, else by its screen point.
     std::string LineEnds(const engine::UILineRenderer& line) const;
 

@@ -119,6 +119,19 @@ void PerformanceOverallScorePopupPresenterV3::OnRefreshPerformance()
         });
 }
 
+void PerformanceOverallScorePopupPresenterV3::PlaySample(const PerformanceOverallV3& before,
+                                                         const PerformanceOverallV3& after)
+{
+    // No upload will follow: the sample is the whole road.
+    _scoreSubmitted.Disconnect();
+    SetExitInteractable(false);
+    _srcPerformanceOverall = std::make_shared<PerformanceOverallV3>(before);
+    _destPerformanceOverall = std::make_shared<PerformanceOverallV3>(after);
+    if (auto* dial = _performanceOverallScore.Get())
+        dial->Construct(before, true);
+    OnZoomInAnimation();
+}
+
 void PerformanceOverallScorePopupPresenterV3::OnZoomInAnimation()
 {
     if (auto* fade = _fadeBackground.Get()) {

@@ -40,6 +40,9 @@ public:
     static bool EarnsSheen(float before, float after);
 
     void OnRefreshPerformance();
+    // Plays the popup from one overall score to another without asking the backend (the
+    // developer gallery's sample): the dial shows `before`, then zooms in and runs to `after`.
+    void PlaySample(const PerformanceOverallV3& before, const PerformanceOverallV3& after);
     void OnZoomInAnimation();
     void OnPopupZooming(float value);
     void OnPlayChartAnimation();

@@ -47,13 +47,17 @@ void SessionSignOut::LogoutByUser()
         signOut();
         return;
     }
-    api->Logout().Subscribe([signOut](const std::string&) { signOut(); },
-                            [signOut](std::exception_ptr error) {
-                                // Best effort: the trainee asked to leave, so the device forgets
-                                // the tokens even when the identity service did not answer.
-                                Debug::LogWarning("User logout failed! " + model::FailureText(error));
-                                signOut();
-                            });
+    api->Logout().Subscribe(
+        [signOut](const std::string&) {
+            Debug::Log("User logout success!");
+            signOut();
+        },
+        [signOut](std::exception_ptr error) {
+            // Best effort: the trainee asked to leave, so the device forgets
+            // the tokens even when the identity service did not answer.
+            Debug::LogWarning("User logout failed! " + model::FailureText(error));
+            signOut();
+        });
 }
 
 void SessionSignOut::OnUserLoggedOut()

@@ -55,7 +55,8 @@ public:
         SceneSetup setup{
             ApiConfiguration::ForLocalServer(server.BaseUrl(), o.clientId,
                                              appClientSecret.empty() ? o.clientSecret : appClientSecret),
-            kClaim};
+            kClaim, devserver::LocalBackend::kFeedbackAddress,
+            server.BaseUrl() + devserver::LocalBackend::kHelpCentrePath};
         setup.api.ArchivePassword = backend->ArchivePassword();
         SceneTable::RegisterScenes(setup);
         engine::SceneManager::LoadScene(SceneNames::Start);

@@ -12,6 +12,7 @@ using engine::tween::Tween;
 
 void ToggleButtonPresenter::OnTurnOnOrOffControlButtonEffect(bool chooseOn, bool delayEffect)
 {
+    _shownOn = chooseOn;
     auto* knob = _imageToggle.Get();
     if (!knob)
         return;

@@ -17,8 +17,13 @@ public:
     float _delayFillEffect{0.1f};
 
     void OnTurnOnOrOffControlButtonEffect(bool chooseOn, bool delayEffect);
+    // The side it was last told to show (off until told).
+    bool IsShownOn() const { return _shownOn; }
 
     // Tween steps.
     void OnFillCircleEffect(const engine::Vector3& scale);
     void OnMoveObject(const engine::Vector2& position);
+
+private:
+    bool _shownOn{false};
 };
