@@ -20,8 +20,9 @@ public:
     // Registers "{base}v4/User/{id}/Tasks", "{base}v3/User/{id}/Notes",
     // "{base}v4//User/{id}/Notes/{moduleId}", GET, POST and PUT "{base}v4/UserProfile/{id}/UserProfile",
     // GET "{base}v4/User/{id}/MissionData/{taskId}", POST "{base}v3/User/{id}/MissionData?taskId=",
-    // "{base}v3/User/{id}/Message?userMissionDataId=" and "{base}v3/VirtualCoach/{id}?taskId="
-    // (ids percent-decoded).
+    // "{base}v3/User/{id}/Message?userMissionDataId=" and "{base}v3/VirtualCoach/{id}?taskId=",
+    // GET "{base}v3/User/{id}/Surveys/{taskId}?missionId=" and its "v4" twin, PUT
+    // "{base}v3/VirtualCoach/{id}?dataId=" (ids percent-decoded).
     MissionRoutes(DevServer& server, ContentRoutes& content, std::string basePath);
     MissionRoutes(const MissionRoutes&) = delete;
     MissionRoutes& operator=(const MissionRoutes&) = delete;
@@ -41,6 +42,11 @@ public:
     nlohmann::ordered_json MissionData(const std::string& userId, long long taskId);
     // The messages posted for one stored mission data, in arrival order.
     nlohmann::ordered_json Messages(const std::string& userId, long long missionDataId);
+    // The survey results by version ("v3", "v4") and "{task id}/{mission id}"; an unknown pair
+    // answers 404.
+    void SetSurveys(const std::string& userId, nlohmann::json surveys);
+    // The last coach note PUT for the mission data (null when none).
+    nlohmann::ordered_json CoachNote(const std::string& userId, long long dataId);
     // The last virtual-coach record posted for the task (null when none).
     nlohmann::ordered_json VirtualCoachRecord(const std::string& userId, long long taskId);
 
@@ -63,11 +69,14 @@ private:
         std::map<long long, nlohmann::ordered_json> messages; // by mission-data id: an array
         std::map<long long, nlohmann::ordered_json> virtualCoach;
         std::map<long long, long long> virtualCoachIds;
+        nlohmann::json surveys = nlohmann::json::object();
+        std::map<long long, nlohmann::ordered_json> coachNotes; // by mission-data id
     };
     Response Answer(const std::string& prefix, const Request& request);
     Response AnswerProfile(const Request& request);
     Response AnswerPost(const Request& request);
     Response AnswerVirtualCoach(const Request& request);
+    Response AnswerCoachNote(const Request& request);
     // The id of the user's record for the task, made on first use.
     long long IdFor(std::map<long long, long long>& ids, long long taskId);
 

@@ -11,6 +11,7 @@
 #include "scenes/InAppTemplates.h"
 #include "scenes/MainNavigationLayout.h"
 #include "scenes/MissionPanels.h"
+#include "scenes/NotesPanels.h"
 #include "scenes/PackagePanels.h"
 #include "scenes/PerformancePanels.h"
 #include "scenes/TrainingPanels.h"
@@ -97,6 +98,7 @@ void BuildMain()
     BadgePanels::Build(navigation);
     PerformancePanels::Build(navigation);
     PackagePanels::Build(navigation);
+    NotesPanels::Build(navigation);
 
     // The panels' screens go under the navigation's panel objects here, before the loading
     // screen, overlay and popups, which are drawn above them.

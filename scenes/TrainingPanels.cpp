@@ -1,5 +1,7 @@
 #include "scenes/TrainingPanels.h"
 
+#include "scenes/NotesPanels.h"
+
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -168,6 +170,7 @@ TrainingPresenterV2* BuildTraining(GameObject* panel, const TrainingPanels::Edit
     cover->AddComponent<engine::Image>();
     cover->SetActive(false);
     training->_trainingDumpBackground = cover;
+    NotesPanels::AddNotesPage(root);
     root->SetActive(true);
     return training;
 }
