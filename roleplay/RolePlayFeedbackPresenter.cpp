@@ -12,10 +12,10 @@
 #include "model/ScenarioBadgesAsset.h"
 #include "model/records/FeedbackModel.h"
 #include "platform/culture/Culture.h"
+#include "roleplay/RoleplayReplay.h"
 #include "services/audio/AudioManager.h"
 #include "services/localization/LocalizationManager.h"
 #include "services/scenes/SceneNames.h"
-#include "services/scenes/ScenesManager.h"
 #include "services/session/PersistentService.h"
 
 #include <algorithm>
@@ -263,8 +263,5 @@ void RolePlayFeedbackPresenter::TryAgainButtonClicked()
     if (_leaving)
         return;
     _leaving = true;
-    if (auto* scenes = ScenesManager::Instance())
-        scenes->IsChoosePracticeFirst = false;
-    if (auto* scene = engine::SceneManager::GetActiveScene())
-        engine::SceneManager::LoadScene(scene->name());
+    roleplay::ReplayRoleplay();
 }

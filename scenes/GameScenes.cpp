@@ -12,6 +12,7 @@
 #include "minigames/games/photo/MultipleChoicePhotoScene.h"
 #include "minigames/games/ranking/RankingAScene.h"
 #include "minigames/games/ranking/RankingBScene.h"
+#include "minigames/games/roleplay2d/Roleplay2DScene.h"
 #include "minigames/games/selectall/SelectAllScene.h"
 #include "minigames/games/swipe/SortingSwipeScene.h"
 #include "roleplay/RoleplayV3Scene.h"
@@ -41,6 +42,7 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     FillInTheBlankScene::Register();
     SortingSwipeScene::Register();
     MatchingScene::Register();
+    Roleplay2DScene::Register();
     RoleplayV3Scene::Register(
         [](engine::GameObject* parent) { return PerformancePanels::BuildDial("OverallScoreDial", parent); });
     // The role-play characters are built in code: the staging loads them by cast name.

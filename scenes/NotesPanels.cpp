@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Lifetime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -22,6 +23,7 @@
 #include "services/navigation/NavigationController.h"
 #include "services/ui/UiLayout.h"
 #include "services/ui/widgets/MultipliedGraphicFade.h"
+#include "webviews/CustomPDFViewer.h"
 #include "webviews/notes/NoteItemPresenter.h"
 #include "webviews/notes/NotesPresenter.h"
 #include "webviews/notes/NotesWebview.h"
@@ -337,10 +339,25 @@ NotesPanels::Built NotesPanels::Build(NavigationController* navigation)
         built.knowledgeNotes = pages->AddComponent<NotesWebview>();
         pages->SetActive(true);
     }
-    if (auto* panel = PanelParts::PanelObject(navigation, "AskVoxla"))
+    // Guidelines open in the shared PDF viewer, which the reading material's builder made.
+    engine::Ref<CustomPDFViewer> viewer{engine::FindObjectOfType<CustomPDFViewer>(true)};
+    auto showPdf = [viewer](const std::string& path) {
+        auto* pdf = viewer.Get();
+        if (!pdf) {
+            engine::Debug::LogError("No PDF viewer to show a guideline");
+            return;
+        }
+        pdf->gameObject()->SetActive(true);
+        pdf->ShowPdf(path, nullptr);
+    };
+    if (auto* panel = PanelParts::PanelObject(navigation, "AskVoxla")) {
         built.knowledgeBase = BuildKnowledgeBase(panel, built.knowledgeNotes);
-    if (auto* panel = PanelParts::PanelObject(navigation, "AskVoxlaDetail"))
+        built.knowledgeBase->_showPdf = showPdf;
+    }
+    if (auto* panel = PanelParts::PanelObject(navigation, "AskVoxlaDetail")) {
         built.detail = BuildDetail(panel, built.knowledgeNotes);
+        built.detail->_showPdf = showPdf;
+    }
     if (canvas)
         BuildPopups(canvas);
     return built;

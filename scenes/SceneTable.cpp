@@ -8,12 +8,14 @@
 #include "engine/ui/Text.h"
 #include "scenes/BadgePanels.h"
 #include "scenes/GameScenes.h"
+#include "scenes/GuidelinePanels.h"
 #include "scenes/InAppTemplates.h"
 #include "scenes/MainNavigationLayout.h"
 #include "scenes/MissionPanels.h"
 #include "scenes/NotesPanels.h"
 #include "scenes/PackagePanels.h"
 #include "scenes/PerformancePanels.h"
+#include "scenes/ShellParts.h"
 #include "scenes/TrainingPanels.h"
 #include "services/ApiService.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
@@ -68,6 +70,7 @@ void BuildStart(const SceneSetup& setup)
         ->SetContentSettings(setup.api.ArchivePassword, setup.api.AssetProtocol);
     InAppTemplates::BuildAnalyticsListener(engine::FindObjectOfType<PersistentService>());
     GameObject::Create("ScenesManager")->AddComponent<ScenesManager>();
+    ShellParts::BuildStart();
     GameObject* splash = GameObject::Create("SplashScreen");
     GameObject* logo = GameObject::Create("Logo", splash->transform());
     logo->AddComponent<engine::CanvasGroup>();
@@ -98,6 +101,7 @@ void BuildMain()
     BadgePanels::Build(navigation);
     PerformancePanels::Build(navigation);
     PackagePanels::Build(navigation);
+    GuidelinePanels::Build(navigation);
     NotesPanels::Build(navigation);
 
     // The panels' screens go under the navigation's panel objects here, before the loading
@@ -115,6 +119,8 @@ void BuildMain()
     LoadingOverlay::Build();
     RetryPopupLayout::Build<RetryDownloadPopup>("RetryDownloadPopup", "The download failed. Please retry.");
     ConnectionPopup();
+    // The theming, the Wi-Fi reminder and the no-connection popup with the connection watch.
+    ShellParts::BuildMain(canvas);
 }
 
 } // namespace

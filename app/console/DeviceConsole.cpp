@@ -14,6 +14,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "platform/pdf/PdfView.h"
 #include "services/navigation/NavigationController.h"
 #include "services/session/PersistentService.h"
 
@@ -113,6 +114,8 @@ std::string DeviceConsole::Help()
            "                              or left|right|up|down: 30 % of the screen on), release\n"
            "type N \"text\"                 type into input field N\n"
            "back                          the device's back key: the visible back or close button\n"
+           "pdf [N]                       the text of page N (default: the page shown) of the PDF on\n"
+           "                              the screen, headed \"page N of M\"; page N is then shown\n"
            "open PANEL                    open a panel of Main by its name, as the app's own screens do\n"
            "                              (for panels no button reaches, such as MissionFTX)\n"
            "wait SECONDS                  let the app run\n"
@@ -175,6 +178,8 @@ DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
     }
     if (name == "open")
         return Open(c);
+    if (name == "pdf")
+        return Pdf(c);
     if (name == "wait")
         return Wait(c);
     if (name == "wait-until")
@@ -386,6 +391,34 @@ DeviceConsole::Outcome DeviceConsole::Back()
         }
     }
     return Fail("nothing to go back from on this screen");
+}
+
+DeviceConsole::Outcome DeviceConsole::Pdf(const ConsoleCommand& c)
+{
+    if (c.args.size() > 1)
+        return Fail("usage: pdf [N]");
+    platform::pdf::PdfView* view = nullptr;
+    for (engine::Scene* scene : engine::SceneManager::LoadedScenes())
+        for (engine::GameObject* go : scene->GetRootGameObjects())
+            for (auto* candidate : go->GetComponentsInChildren<platform::pdf::PdfView>())
+                if (!view && candidate->isActiveAndEnabled() && candidate->document())
+                    view = candidate;
+    if (!view)
+        return Fail("no PDF is shown");
+    const int count = view->pageCount();
+    int page = view->pageShown() + 1;
+    if (c.args.size() == 1) {
+        auto n = Index(c.args[0]);
+        if (!n || *n < 1 || *n > count)
+            return Fail("the document has pages 1 to " + std::to_string(count));
+        page = *n;
+    }
+    view->ShowPage(page - 1);
+    _out << "page " << page << " of " << count << "\n" << view->document()->PageText(page - 1);
+    const std::string text = view->document()->PageText(page - 1);
+    if (!text.empty() && text.back() != '\n')
+        _out << "\n";
+    return Outcome::Done;
 }
 
 DeviceConsole::Outcome DeviceConsole::Wait(const ConsoleCommand& c)

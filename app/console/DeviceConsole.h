@@ -46,6 +46,8 @@ private:
     engine::GameObject* ControlNamed(const std::string& arg, bool quoted, std::string& error);
     Outcome Type(const ConsoleCommand& command);
     Outcome Back();
+    // The text of a page of the PDF on the screen, which then shows that page.
+    Outcome Pdf(const ConsoleCommand& command);
     Outcome Wait(const ConsoleCommand& command);
     Outcome WaitUntil(const ConsoleCommand& command);
     Outcome WaitUntilLoaded(const ConsoleCommand& command);

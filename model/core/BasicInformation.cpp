@@ -236,6 +236,9 @@ void BasicInformation::SaveGuidelinesData(const TrainingModuleData& module)
         _content.guidelinesVersion = GuidelinesVersion::Guidelines;
         set->EpisodeGuidelines.push_back(std::make_shared<EpisodeGuidelineData>(
             module.DatabaseId, pdf->richPdfContentfulId, pdf->pdfUrl, pdf->thumbnailUrl, pdf->customUrl));
+        // The row and the analytics event name the guideline by its title.
+        if (auto& file = set->EpisodeGuidelines.back()->PDFContentData; file && file->title.empty())
+            file->title = pdf->name;
     }
     set->ModuleId = module.DatabaseId;
     set->ModuleName = module.Name;

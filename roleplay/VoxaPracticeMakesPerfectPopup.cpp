@@ -1,0 +1,58 @@
+#include "roleplay/VoxaPracticeMakesPerfectPopup.h"
+
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "roleplay/RoleplayReplay.h"
+#include "services/scenes/SceneNames.h"
+#include "services/scenes/ScenesManager.h"
+#include "services/ui/widgets/MultipliedGraphicFade.h"
+
+void VoxaPracticeMakesPerfectPopup::Awake()
+{
+    _fadeBackground = GetComponent<MultipliedGraphicFade>();
+    RegistryEventHandler();
+}
+
+void VoxaPracticeMakesPerfectPopup::RegistryEventHandler()
+{
+    _buttons.clear();
+    if (auto* practice = _practiceFirstButton.Get())
+        _buttons.push_back(practice->clicked().Connect([this] { GoToEpisode(); }));
+    if (auto* again = _tryAgainNowButton.Get())
+        _buttons.push_back(again->clicked().Connect([this] { TryAgainRoleplay(); }));
+}
+
+void VoxaPracticeMakesPerfectPopup::OnEnable()
+{
+    if (auto* fade = _fadeBackground.Get())
+        fade->Show();
+}
+
+void VoxaPracticeMakesPerfectPopup::OnDisable()
+{
+    if (auto* fade = _fadeBackground.Get())
+        fade->Hide();
+}
+
+void VoxaPracticeMakesPerfectPopup::OnDestroy()
+{
+    _buttons.clear();
+}
+
+void VoxaPracticeMakesPerfectPopup::GoToEpisode()
+{
+    if (_leaving)
+        return;
+    _leaving = true;
+    if (auto* scenes = ScenesManager::Instance())
+        scenes->IsChoosePracticeFirst = true;
+    engine::SceneManager::LoadScene(SceneNames::Main);
+}
+
+void VoxaPracticeMakesPerfectPopup::TryAgainRoleplay()
+{
+    if (_leaving)
+        return;
+    _leaving = true;
+    roleplay::ReplayRoleplay();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Signal.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class CanvasGroup;
+} // namespace engine
+namespace platform::pdf {
+class PdfDocument;
+class PdfView;
+} // namespace platform::pdf
+struct EpisodeGuidelineData;
+
+// The full-screen panel that shows a cached PDF: it fades in once the document has loaded and out
+// on close, and keeps multi-touch (pinch zoom) on from the request until the fade-out has ended.
+// The caller activates the panel before ShowPdf. Only files inside the data folder are opened.
+class CustomPDFViewer : public engine::Component {
+public:
+    static constexpr float kFadeInSeconds = 0.5f;
+    static constexpr float kFadeOutSeconds = 0.2f;
+
+    // Set by the scene.
+    engine::Ref<engine::Button> _button;
+    engine::EditorEvent<> OnFadeOutFinished;
+
+    engine::Button* ExitButton() const { return _button.Get(); }
+    platform::pdf::PdfView* View() const { return _pdfViewer.Get(); }
+    const std::shared_ptr<EpisodeGuidelineData>& GuideLine() const { return _guideLine; }
+
+    void ShowPdf(const std::string& path, std::shared_ptr<EpisodeGuidelineData> guideline);
+    void ShowPdf(std::vector<char> buffer);
+    void HidePdf();
+
+protected:
+    void Awake() override;
+
+private:
+    void SaveAndForceMultiTouch();
+    void OnDocumentLoaded(platform::pdf::PdfView& sender, const platform::pdf::PdfDocument& document);
+    void OnDocumentFailed(const std::string& reason);
+    void FadeIn();
+    void OnCompleteFade();
+
+    engine::Ref<platform::pdf::PdfView> _pdfViewer;
+    engine::Ref<engine::CanvasGroup> _fadeGroup;
+    bool _multiTouch{false};
+    std::shared_ptr<EpisodeGuidelineData> _guideLine;
+    std::string _fileName;
+};
