@@ -72,17 +72,7 @@ void AskVoxlaGroupPresenter::ClearChildrenInParentRoot()
 
 int AskVoxlaGroupPresenter::Filter(const std::string& keyWord, int limit)
 {
-    const KnowledgeSearch search{keyWord};
-    int count = 0;
-    for (auto& ref : _rows) {
-        auto* row = ref.Get();
-        if (!row)
-            continue;
-        const bool match = row->IsMatch(search);
-        if (match)
-            ++count;
-        row->gameObject()->SetActive(match && count <= limit);
-    }
+    const int count = AskVoxlaItemPresenter::ShowMatching(_rows, KnowledgeSearch{keyWord}, limit);
     const bool more = count > limit;
     if (auto* line = _spacingLine.Get())
         line->SetActive(more);

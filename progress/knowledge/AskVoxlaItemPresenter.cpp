@@ -107,6 +107,22 @@ bool AskVoxlaItemPresenter::IsMatch(const KnowledgeSearch& search) const
     return Model && search.IsMatch(Model->Name, Model->SearchTags);
 }
 
+int AskVoxlaItemPresenter::ShowMatching(const std::vector<engine::Ref<AskVoxlaItemPresenter>>& rows,
+                                        const KnowledgeSearch& search, int limit)
+{
+    int count = 0;
+    for (const auto& ref : rows) {
+        auto* row = ref.Get();
+        if (!row)
+            continue;
+        const bool match = row->IsMatch(search);
+        if (match)
+            ++count;
+        row->gameObject()->SetActive(match && count <= limit);
+    }
+    return count;
+}
+
 void AskVoxlaItemPresenter::OnClickItem()
 {
     if (!Model)

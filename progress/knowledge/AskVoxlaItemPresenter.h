@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class KnowledgeSearch;
 struct AskVoxlaItemModel;
@@ -36,6 +37,9 @@ public:
     bool IsMatch(const KnowledgeSearch& search) const;
     void OnClickItem();
 
+    // Shows the first `limit` rows that match and hides the others; the number that match.
+    static int ShowMatching(const std::vector<engine::Ref<AskVoxlaItemPresenter>>& rows,
+                            const KnowledgeSearch& search, int limit);
     // "VirtualCoachNotes;{TaskId};{UserMissionDataId};{Tag};{Url}".
     static std::string CoachNoteOpenString(const AskVoxlaItemModel& item);
     // "<b>{mission}</b>\n<size=40>MM/dd/yyyy</size>" of a note completed on the date, or none

@@ -36,16 +36,7 @@ void AskVoxlaSubGroupPresenter::CreateAndParseModelToPresenters(
 
 int AskVoxlaSubGroupPresenter::Filter(const KnowledgeSearch& search, int limit)
 {
-    int count = 0;
-    for (auto& ref : _rows) {
-        auto* row = ref.Get();
-        if (!row)
-            continue;
-        const bool match = row->IsMatch(search);
-        if (match)
-            ++count;
-        row->gameObject()->SetActive(match && count <= limit);
-    }
+    const int count = AskVoxlaItemPresenter::ShowMatching(_rows, search, limit);
     gameObject()->SetActive(count > 0);
     return count;
 }

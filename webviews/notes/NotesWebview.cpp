@@ -414,21 +414,7 @@ void NotesWebview::CallReviews(platform::WebView& view, const std::string& funct
     }
     const std::string wrapper = NoteData::Indented(nlohmann::json{{"missionData", *object}});
     Debug::Log("--Reflect note: " + std::to_string(wrapper.size()) + " bytes");
-    const bool fromList = &view == _notesWebview.Get() && function.ends_with("Kivra");
-    engine::Ref<NotesWebview> self{this};
-    view.EvaluateJavaScript(function + "(" + wrapper + ")",
-                            [self, success, fromList](const platform::WebView::ScriptResult& result) {
-                                auto* notes = self.Get();
-                                if (!notes)
-                                    return;
-                                if (result.resultCode != "0") {
-                                    Debug::Log("Something goes wrong: " + result.data);
-                                    return;
-                                }
-                                Debug::Log(success);
-                                if (fromList)
-                                    notes->Show(true);
-                            });
+    CallNote(view, function + "(" + wrapper + ")", function, success);
 }
 
 void NotesWebview::CallWithContent(platform::WebView& view, const std::string& function,
@@ -440,21 +426,27 @@ void NotesWebview::CallWithContent(platform::WebView& view, const std::string& f
                         " bytes)");
         return;
     }
+    CallNote(view, function + "(" + *literal + ")", function, success);
+}
+
+void NotesWebview::CallNote(platform::WebView& view, const std::string& call, const std::string& function,
+                            const std::string& success)
+{
+    // A note the list asked for shows the hidden page; one the page asked for is shown already.
     const bool fromList = &view == _notesWebview.Get() && function.ends_with("Kivra");
     engine::Ref<NotesWebview> self{this};
-    view.EvaluateJavaScript(function + "(" + *literal + ")",
-                            [self, success, fromList](const platform::WebView::ScriptResult& result) {
-                                auto* notes = self.Get();
-                                if (!notes)
-                                    return;
-                                if (result.resultCode != "0") {
-                                    Debug::Log("Something goes wrong: " + result.data);
-                                    return;
-                                }
-                                Debug::Log(success);
-                                if (fromList)
-                                    notes->Show(true);
-                            });
+    view.EvaluateJavaScript(call, [self, success, fromList](const platform::WebView::ScriptResult& result) {
+        auto* notes = self.Get();
+        if (!notes)
+            return;
+        if (result.resultCode != "0") {
+            Debug::Log("Something goes wrong: " + result.data);
+            return;
+        }
+        Debug::Log(success);
+        if (fromList)
+            notes->Show(true);
+    });
 }
 
 void NotesWebview::OpenReflectionNote(const std::string& noteContent)

@@ -96,6 +96,8 @@ private:
                      const std::string& success);
     void CallWithContent(platform::WebView& view, const std::string& function, const std::string& noteContent,
                          const std::string& success);
+    void CallNote(platform::WebView& view, const std::string& call, const std::string& function,
+                  const std::string& success);
     void ShowSurvey(const std::string& answer);
     // The profile, then the note's page in the host with the activation call built from both.
     void OpenNoteInHost(bool meeting, const std::string& taskId, const std::string& tag,
