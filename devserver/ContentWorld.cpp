@@ -118,7 +118,7 @@ MadeMedium Make(const std::string& name, const nlohmann::json& described, const 
 {
     if (!described.is_object() || described.size() != 1)
         throw std::invalid_argument("a medium is described by one of \"text\", \"json\", \"file\", "
-                                    "\"image\", \"sound\", \"pdf\" or \"zip\"");
+                                    "\"image\", \"sound\", \"video\", \"pdf\" or \"zip\"");
     const auto first = described.begin();
     const std::string kind = first.key();
     const nlohmann::json& value = first.value();
@@ -150,6 +150,13 @@ MadeMedium Make(const std::string& name, const nlohmann::json& described, const 
         double hertz =
             value.contains("hertz") && value["hertz"].is_number() ? value["hertz"].get<double>() : 440;
         return {ext == "ogg" ? MediaMaker::Ogg(seconds, hertz) : MediaMaker::Wav(seconds, hertz), {}};
+    }
+    if (kind == "video") {
+        if (ext != "mp4")
+            throw std::invalid_argument("a video is a .mp4 file");
+        if (!value.is_object() || !value.contains("seconds") || !value["seconds"].is_number())
+            throw std::invalid_argument("a video gives its \"seconds\"");
+        return {MediaMaker::Mp4(value["seconds"].get<double>()), {}};
     }
     if (kind == "pdf") {
         if (ext != "pdf")

@@ -244,4 +244,98 @@ std::string MediaMaker::Pdf(const std::string& title, const std::vector<std::str
     return out;
 }
 
+namespace {
+
+void Put(std::string& out, uint64_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+std::string Mp4Box(const char* type, const std::string& payload)
+{
+    std::string box;
+    Put(box, payload.size() + 8, 4);
+    box.append(type, 4);
+    return box + payload;
+}
+
+// Version 0 and the flags, then the fields.
+std::string FullBox(const char* type, uint32_t flags, const std::string& fields)
+{
+    std::string payload;
+    Put(payload, flags & 0xffffff, 4);
+    return Mp4Box(type, payload + fields);
+}
+
+std::string UnitMatrix()
+{
+    std::string m;
+    for (uint32_t v : {0x10000u, 0u, 0u, 0u, 0x10000u, 0u, 0u, 0u, 0x40000000u})
+        Put(m, v, 4);
+    return m;
+}
+
+} // namespace
+
+std::string MediaMaker::Mp4(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds <= 0 || seconds > 3600)
+        throw std::invalid_argument("A video lasts more than 0 and at most 3600 seconds");
+    constexpr uint32_t scale = 1000;
+    const auto duration = static_cast<uint32_t>(std::lround(seconds * scale));
+    std::string mvhd;
+    Put(mvhd, 0, 8); // creation and change times
+    Put(mvhd, scale, 4);
+    Put(mvhd, duration, 4);
+    Put(mvhd, 0x10000, 4); // rate 1.0
+    Put(mvhd, 0x100, 2);   // volume 1.0
+    Put(mvhd, 0, 10);
+    mvhd += UnitMatrix();
+    Put(mvhd, 0, 24);
+    Put(mvhd, 2, 4); // the next track id
+    std::string tkhd;
+    Put(tkhd, 0, 8);
+    Put(tkhd, 1, 4); // track id
+    Put(tkhd, 0, 4);
+    Put(tkhd, duration, 4);
+    Put(tkhd, 0, 16); // reserved, layer, group, volume (none for video), reserved
+    tkhd += UnitMatrix();
+    Put(tkhd, 16u << 16, 4); // 16 x 16
+    Put(tkhd, 16u << 16, 4);
+    std::string mdhd;
+    Put(mdhd, 0, 8);
+    Put(mdhd, scale, 4);
+    Put(mdhd, duration, 4);
+    Put(mdhd, 0x55c4, 2); // "und"
+    Put(mdhd, 0, 2);
+    std::string hdlr;
+    Put(hdlr, 0, 4);
+    hdlr += "vide";
+    Put(hdlr, 0, 12);
+    hdlr += std::string("VideoHandler") + '\0';
+    std::string dref;
+    Put(dref, 1, 4);
+    dref += FullBox("url ", 1, ""); // the data is in this file
+    std::string empty;
+    Put(empty, 0, 4);
+    std::string sizes;
+    Put(sizes, 0, 8);
+    const std::string stbl =
+        Mp4Box("stbl", FullBox("stsd", 0, empty) + FullBox("stts", 0, empty) + FullBox("stsc", 0, empty) +
+                           FullBox("stsz", 0, sizes) + FullBox("stco", 0, empty));
+    std::string vmhd;
+    Put(vmhd, 0, 8);
+    const std::string minf =
+        Mp4Box("minf", FullBox("vmhd", 1, vmhd) + Mp4Box("dinf", FullBox("dref", 0, dref)) + stbl);
+    const std::string trak =
+        Mp4Box("trak", FullBox("tkhd", 3, tkhd) +
+                           Mp4Box("mdia", FullBox("mdhd", 0, mdhd) + FullBox("hdlr", 0, hdlr) + minf));
+    std::string ftyp = "isom";
+    Put(ftyp, 0x200, 4);
+    ftyp += "isomiso2mp41";
+    // The (empty) media data before the movie, as a camera writes it: a reader must skip it.
+    return Mp4Box("ftyp", ftyp) + Mp4Box("mdat", "") + Mp4Box("moov", FullBox("mvhd", 0, mvhd) + trak);
+}
+
 } // namespace devserver

@@ -24,6 +24,9 @@ public:
     static std::string Ogg(double seconds, double hertz);
     // One page with the title and the lines of text under it.
     static std::string Pdf(const std::string& title, const std::vector<std::string>& lines);
+    // An MP4 file of that length (in milliseconds) with one video track and no frames: its movie,
+    // track and media headers carry the length, so a player's probe reads it.
+    static std::string Mp4(double seconds);
 };
 
 } // namespace devserver

@@ -1,5 +1,7 @@
 #include "platform/Device.h"
 
+#include "platform/video/RemoteVideoProbe.h"
+
 namespace platform {
 
 namespace {
@@ -10,6 +12,8 @@ Device::Device(std::string preferenceFile) : _preferences(std::move(preferenceFi
 {
     _previous = currentDevice;
     currentDevice = this;
+    // Videos on the web are measured through the engine's HTTP client.
+    RemoteVideoProbe::Install();
 }
 
 Device::~Device()

@@ -56,6 +56,12 @@ AnalyticsServiceHelper* Analytics()
 
 } // namespace
 
+void RoleplayPresenterV2::Awake()
+{
+    if (auto* popup = _voxaPracticeMakesPerfectPopup.Get())
+        popup->SetActive(false);
+}
+
 void RoleplayPresenterV2::OnEnable()
 {
     _gameScores.clear();
@@ -97,9 +103,6 @@ void RoleplayPresenterV2::Start()
         runtime->AddEndListener(this);
     OnAnalyticsTrackingGameScreenViewed();
     OnAnalyticsTrackingGameStarted();
-    if (_startConversationAtStart)
-        if (auto* screen = _dialogueUI.Get())
-            screen->OnStartRoleplayConversation();
 }
 
 void RoleplayPresenterV2::OnDestroy()

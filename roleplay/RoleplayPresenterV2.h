@@ -40,9 +40,8 @@ public:
     engine::Ref<engine::Button> _closeButton;
     engine::Ref<engine::Image> _foreGround;
     engine::Ref<engine::Image> _background;
+    engine::Ref<engine::GameObject> _voxaPracticeMakesPerfectPopup;
     std::shared_ptr<const ScenarioBadgesAsset> _badgeDataReference;
-    // Until the briefing screens start the conversation at their end, the scene's start does.
-    bool _startConversationAtStart{false};
 
     // Set by the hidden debug switch: the answers then keep the project's order.
     bool IsCheatMode() const { return _isCheatMode; }
@@ -67,6 +66,7 @@ public:
     void OnAnalyticsTrackingGameResultViewed();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;

@@ -1,5 +1,6 @@
 #include "roleplay/RoleplayV3Scene.h"
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -16,15 +17,20 @@
 #include "platform/dialogue/Runtime.h"
 #include "platform/dialogue/SubtitlePanel.h"
 #include "platform/dialogue/Typewriter.h"
+#include "roleplay/ContextInfoElement.h"
+#include "roleplay/ContextInfoModel.h"
+#include "roleplay/ContextSliderDirector.h"
 #include "roleplay/ResponseButtonPresenter.h"
 #include "roleplay/ResponseButtonPresenterV2.h"
 #include "roleplay/RolePlayFeedbackPresenter.h"
+#include "roleplay/RoleplayBackgroundScroll.h"
 #include "roleplay/RoleplayConversationControllerV2.h"
 #include "roleplay/RoleplayEntryPresenterV2.h"
 #include "roleplay/RoleplayPresenterV2.h"
 #include "roleplay/RoleplayResultPanel.h"
 #include "roleplay/RoleplayStaffController.h"
 #include "roleplay/SceneText.h"
+#include "roleplay/VoxaPracticeMakesPerfectPopup.h"
 #include "services/ui/LoadingOverlay.h"
 #include "services/ui/UiLayout.h"
 #include "services/ui/widgets/MultipliedGraphicFade.h"
@@ -219,6 +225,67 @@ void BuildStaging(GameObject* interview, RoleplayStaffController* staff, Rolepla
     staff->_staffParent = GameObject::Create("Staff")->transform();
 }
 
+// One briefing card, off screen to the right: its picture, its text and its continue button.
+ContextInfoElement* AddBriefingCard(const std::string& name, GameObject* layer,
+                                    ContextSliderDirector* director)
+{
+    GameObject* go = UiLayout::Centred(name, layer, {0.5f, 0.5f}, {1000, 1500});
+    UiLayout::Rect(go)->SetAnchoredPosition({static_cast<float>(engine::Screen::width()), 0});
+    go->AddComponent<engine::Image>()->SetColor(kPanelColor);
+    auto* card = go->AddComponent<ContextInfoElement>();
+    auto* picture =
+        UiLayout::Centred("Picture", go, {0.5f, 0.68f}, {900, 800})->AddComponent<engine::Image>();
+    picture->SetRaycastTarget(false);
+    picture->SetPreserveAspect(true);
+    card->_contextImage = picture;
+    card->_contextInfo = AddLine("Description", go, {0.5f, 0.3f}, {900, 300});
+    engine::Button* next = UiLayout::AddLocalizedButton("ContinueButton", go, "game_continue",
+                                                        roleplay::SceneText("game_continue", "Continue"));
+    UiLayout::Rect(next->gameObject())->SetAnchors({0.5f, 0.08f}, {0.5f, 0.08f});
+    next->gameObject()->SetActive(false);
+    card->_continueButton = next;
+    card->_director = director;
+    return card;
+}
+
+// The briefing: its two cards on a layer that shows only when there are screens, and the model
+// that pans the background in at its end.
+ContextInfoModel* BuildBriefing(GameObject* canvas, RoleplayBackgroundScroll* background,
+                                GameObject* interview)
+{
+    GameObject* layer = UiLayout::Stretched("ContextMenu", canvas);
+    auto* director = layer->AddComponent<ContextSliderDirector>();
+    director->_contextSliderOne = AddBriefingCard("ContextCard1", layer, director);
+    director->_contextSliderTwo = AddBriefingCard("ContextCard2", layer, director);
+    layer->SetActive(false);
+    auto* model = GameObject::Create("ContextInfo")->AddComponent<ContextInfoModel>();
+    model->_background = background;
+    model->_contextMenuLayout = layer;
+    model->_gameplayLayout = interview;
+    director->_contextModel = model;
+    return model;
+}
+
+// The practise-first popup: hidden until a scene shows it.
+GameObject* BuildPracticeFirstPopup(GameObject* canvas)
+{
+    GameObject* go = UiLayout::Stretched("PracticeFirstPopup", canvas);
+    go->AddComponent<engine::Image>()->SetColor(engine::Color::clear());
+    go->AddComponent<MultipliedGraphicFade>()->visibleColor = {0, 0, 0, 0.6f};
+    auto* popup = go->AddComponent<VoxaPracticeMakesPerfectPopup>();
+    engine::Button* practise =
+        UiLayout::AddLocalizedButton("PracticeFirstButton", go, "roleplay_practice_first",
+                                     roleplay::SceneText("roleplay_practice_first", "Practise first"));
+    UiLayout::Rect(practise->gameObject())->SetAnchors({0.5f, 0.55f}, {0.5f, 0.55f});
+    engine::Button* again =
+        UiLayout::AddLocalizedButton("TryAgainNowButton", go, "roleplay_try_again_now",
+                                     roleplay::SceneText("roleplay_try_again_now", "Try again now"));
+    UiLayout::Rect(again->gameObject())->SetAnchors({0.5f, 0.45f}, {0.5f, 0.45f});
+    popup->_practiceFirstButton = practise;
+    popup->_tryAgainNowButton = again;
+    return go;
+}
+
 } // namespace
 
 void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScoreDial)
@@ -241,11 +308,16 @@ void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScore
         GameObject::Create("ConversationController")->AddComponent<RoleplayConversationControllerV2>();
     presenter->_roleplayConversationController = controller;
     presenter->_badgeDataReference = TrainingEditorData::ScenarioBadges();
-    // Until the briefing screens are built the conversation starts with the scene.
-    presenter->_startConversationAtStart = true;
 
-    auto* background = AddImage("Background", canvas, engine::Color::white(), false);
+    // The background stands at its left edge, so a picture wider than the screen can pan.
+    GameObject* backgroundObject = UiLayout::Centred(
+        "Background", canvas, {0, 0.5f},
+        {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
+    UiLayout::Rect(backgroundObject)->SetPivot({0, 0.5f});
+    auto* background = backgroundObject->AddComponent<engine::Image>();
+    background->SetRaycastTarget(false);
     presenter->_background = background;
+    auto* scroll = backgroundObject->AddComponent<RoleplayBackgroundScroll>();
 
     // The interview area: the customers, the overlay that dims them, and the dialogue panels.
     GameObject* interview = UiLayout::Stretched("InterviewSpace", canvas);
@@ -297,6 +369,13 @@ void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScore
     UiLayout::Rect(close->gameObject())->SetAnchors({0.95f, 0.5f}, {0.95f, 0.5f});
     presenter->_closeButton = close;
 
+    // Only the briefing's end starts the conversation; the pan's own end event stays unbound.
+    ContextInfoModel* briefing = BuildBriefing(canvas, scroll, interview);
+    briefing->OnContextMenuEnd.AddListener([screen = engine::Ref<RoleplayEntryPresenterV2>(screen)] {
+        if (auto* s = screen.Get())
+            s->OnStartRoleplayConversation();
+    });
+
     auto* result = RoleplayResultPanel::Build(canvas, overallScoreDial);
     screen->_feedbackPresenter = result;
     presenter->_resultPassSimsPanel = result->gameObject();
@@ -316,6 +395,7 @@ void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScore
     presenter->_gamePausePopup = pause;
     presenter->_gamePauseQuitButton = quit;
     presenter->_gamePauseResumeButton = resume;
+    presenter->_voxaPracticeMakesPerfectPopup = BuildPracticeFirstPopup(canvas);
 
     LoadingOverlay::Build();
 }

@@ -20,6 +20,7 @@
 #include "model/CoreGameModel.h"
 #include "progress/actionlearning/ActionLearningItemPresenter.h"
 #include "progress/actionlearning/ActionLearningPresenter.h"
+#include "scenes/TaskPageHosts.h"
 #include "services/localization/LocalizedTextLabel.h"
 #include "services/navigation/NavigationController.h"
 #include "services/scenes/SceneNames.h"
@@ -101,6 +102,7 @@ MissionPresenter* BuildMissions(GameObject* panel)
     missions->_missionItemParentRoot = content;
     missions->_missionItemPrefab = MissionRow();
     root->AddComponent<MissionScrollController>()->_scrollRect = missions->_missionScrollRect;
+    TaskPageHosts::Place(root);
     NotesPanels::AddNotesPage(root);
     root->SetActive(true);
     return missions;
@@ -276,6 +278,7 @@ MissionsPresenter* BuildGrid(GameObject* panel)
         for (int t = 1; t <= 5; ++t)
             grid->TaskItemPresenters.emplace_back(GridButton(row, m, t)->GetComponent<TaskItemPresenter>());
     }
+    TaskPageHosts::Place(root);
     root->SetActive(true);
     return grid;
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleGroup.h"
+#include "scenes/TaskPageHosts.h"
 #include "scenes/TrainingTemplates.h"
 #include "services/navigation/NavigationController.h"
 #include "services/ui/UiLayout.h"
@@ -170,6 +171,7 @@ TrainingPresenterV2* BuildTraining(GameObject* panel, const TrainingPanels::Edit
     cover->AddComponent<engine::Image>();
     cover->SetActive(false);
     training->_trainingDumpBackground = cover;
+    TaskPageHosts::Place(root);
     NotesPanels::AddNotesPage(root);
     root->SetActive(true);
     return training;

@@ -14,20 +14,22 @@ ConsoleCommand ConsoleCommand::Parse(std::string_view line)
         if (i >= line.size() || (words.empty() && line[i] == '#'))
             break;
         std::string word;
-        bool quoted = false;
+        char quote = 0; // the quote that is open, if any
         bool anyQuote = false;
-        while (i < line.size() && (quoted || !space(line[i]))) {
+        while (i < line.size() && (quote || !space(line[i]))) {
             char c = line[i++];
-            if (c == '"') {
-                quoted = !quoted;
+            if (!quote && (c == '"' || c == '\'')) {
+                quote = c;
                 anyQuote = true;
-            } else if (c == '\\' && quoted && i < line.size()) {
+            } else if (c == quote) {
+                quote = 0;
+            } else if (c == '\\' && quote == '"' && i < line.size()) {
                 word += line[i++];
             } else {
                 word += c;
             }
         }
-        if (quoted)
+        if (quote)
             throw std::invalid_argument("unterminated quote");
         words.push_back(std::move(word));
         quotedWords.push_back(anyQuote);

@@ -5,8 +5,9 @@
 #include <vector>
 
 // One line of console input split into words; double quotes group words ("Sign in") and a
-// backslash inside them escapes the next character. Blank lines and lines starting with '#'
-// hold no command.
+// backslash inside them escapes the next character; single quotes group words taken literally
+// ('{"a": "b\c"}'), so JSON needs no escaping. Blank lines and lines starting with '#' hold no
+// command.
 struct ConsoleCommand {
     std::string name;
     std::vector<std::string> args;

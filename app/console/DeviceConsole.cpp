@@ -4,6 +4,7 @@
 #include "app/RealTimeLoop.h"
 #include "app/console/ConsoleCommand.h"
 #include "app/console/LoadingProgressLine.h"
+#include "app/console/PageCommands.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -113,11 +114,16 @@ std::string DeviceConsole::Help()
            "drag N TARGET [TARGET ...]    press on control N, move through each target (a control,\n"
            "                              or left|right|up|down: 30 % of the screen on), release\n"
            "type N \"text\"                 type into input field N\n"
-           "back                          the device's back key: the visible back or close button\n"
+           "back                          the device's back key: the topmost web page closes when it\n"
+           "                              lets itself, else the visible back or close button\n"
            "pdf [N]                       the text of page N (default: the page shown) of the PDF on\n"
            "                              the screen, headed \"page N of M\"; page N is then shown\n"
            "open PANEL                    open a panel of Main by its name, as the app's own screens do\n"
            "                              (for panels no button reaches, such as MissionFTX)\n"
+           "page                          the web pages, topmost shown first: address, title, the page\n"
+           "                              functions called with their results, the messages declared\n"
+           "page send PATH ['JSON']       the topmost shown page sends the message PATH (with JSON as\n"
+           "                              its \"data\"); single quotes take the text as it is\n"
            "wait SECONDS                  let the app run\n"
            "wait-until scene NAME [TIMEOUT]  run until the scene is active (default 30 s)\n"
            "wait-until essential|all [TIMEOUT]  run until the session's data is loaded\n"
@@ -180,6 +186,10 @@ DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
         return Open(c);
     if (name == "pdf")
         return Pdf(c);
+    if (name == "page") {
+        auto error = PageCommands::Run(c, _out, [this] { Settle(); });
+        return error.empty() ? Outcome::Done : Fail(error);
+    }
     if (name == "wait")
         return Wait(c);
     if (name == "wait-until")
@@ -375,8 +385,12 @@ DeviceConsole::Outcome DeviceConsole::Type(const ConsoleCommand& c)
 
 DeviceConsole::Outcome DeviceConsole::Back()
 {
-    // No key events reach the app yet, so the back key does what a person would: the visible
-    // back or close control, the topmost first.
+    // No key events reach the app yet, so the back key does what the device would: a shown web
+    // page is asked first, then the visible back or close control, the topmost first.
+    if (PageCommands::CloseTopmost()) {
+        Settle();
+        return Outcome::Done;
+    }
     _screen.Print();
     for (const ScreenPrinter::Control& control : _screen.controls()) {
         engine::GameObject* go = control.object.Get();

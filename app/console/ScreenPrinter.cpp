@@ -1,5 +1,7 @@
 #include "app/console/ScreenPrinter.h"
 
+#include "app/console/PageCommands.h"
+#include "app/console/VideoLine.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -25,10 +27,12 @@
 #include "engine/ui/TextGenerator.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UILineRenderer.h"
+#include "engine/video/VideoPlayer.h"
 #include "platform/webview/WebView.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -125,10 +129,18 @@ const engine::UILineRenderer* DrawnLine(const engine::GameObject* go)
     return line && line->enabled() && line->points().size() >= 2 ? line : nullptr;
 }
 
+std::string VideoLineOf(const engine::GameObject* go)
+{
+    auto* player = go->GetComponent<engine::VideoPlayer>();
+    return player ? VideoLine(*player) : std::string{};
+}
+
 bool HasVisibleContent(const engine::GameObject* go)
 {
     if (!Visible(go) || ClippedOut(go))
         return false;
+    if (!VideoLineOf(go).empty())
+        return true;
     if (IsPointerTarget(go) || IsDropTarget(go) || DrawnLine(go))
         return true;
     if (go->GetComponent<engine::Selectable>() || go->GetComponent<platform::WebView>())
@@ -187,6 +199,9 @@ const engine::Text* LabelTextOf(const engine::GameObject* go)
 
 int SortingOrderOf(const engine::GameObject* go)
 {
+    // A shown web view is a native view drawn above every canvas.
+    if (auto* view = go->GetComponent<platform::WebView>(); view && view->IsShown())
+        return std::numeric_limits<int>::max();
     auto* canvas = go->GetComponentInChildren<engine::Canvas>();
     return canvas ? canvas->sortingOrder() : 0;
 }
@@ -325,7 +340,11 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
         return;
     }
     if (auto* view = go->GetComponent<platform::WebView>()) {
-        out += indent + "web view" + (view->IsShown() ? "" : " (hidden)") + "\n";
+        out += indent + PageCommands::ScreenLine(*view) + "\n";
+        return;
+    }
+    if (auto video = VideoLineOf(go); !video.empty()) {
+        out += indent + video + "\n";
         return;
     }
     if (const auto* line = DrawnLine(go)) {

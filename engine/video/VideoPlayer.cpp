@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/video/Mp4Duration.h"
 
 #include <algorithm>
 #include <map>
@@ -12,13 +13,25 @@ namespace engine {
 namespace {
 struct MediaProbe {
     std::map<std::string, double> lengths;
+    VideoPlayer::RemoteProbe remote;
 };
+
+bool IsRemote(const std::string& url)
+{
+    return url.starts_with("http://") || url.starts_with("https://");
+}
 } // namespace
 
 void VideoPlayer::RegisterMedia(const std::string& url, double lengthSeconds)
 {
     if (Engine* e = Engine::Current())
         e->Extension<MediaProbe>().lengths[url] = lengthSeconds;
+}
+
+void VideoPlayer::SetRemoteProbe(RemoteProbe probe)
+{
+    if (Engine* e = Engine::Current())
+        e->Extension<MediaProbe>().remote = std::move(probe);
 }
 
 void VideoPlayer::SetSource(VideoSource s)
@@ -41,25 +54,37 @@ void VideoPlayer::SetClip(std::shared_ptr<VideoClip> c)
         Stop();
 }
 
-double VideoPlayer::ProbeLength(bool& known) const
+std::optional<double> VideoPlayer::ProbeLength(bool& waiting)
 {
-    known = false;
-    if (_source == VideoSource::VideoClip) {
-        known = _clip != nullptr;
-        return _clip ? _clip->length : 0;
-    }
+    waiting = false;
+    if (_source == VideoSource::VideoClip)
+        return _clip ? std::optional<double>(_clip->length) : std::nullopt;
     Engine* e = Engine::Current();
     if (!e || _url.empty())
-        return 0;
-    auto& lengths = e->Extension<MediaProbe>().lengths;
-    std::string key = _url.starts_with("file://") ? _url.substr(7) : _url;
-    auto it = lengths.find(_url);
-    if (it == lengths.end())
-        it = lengths.find(key);
-    if (it == lengths.end())
-        return 0;
-    known = true;
-    return it->second;
+        return std::nullopt;
+    auto& probe = e->Extension<MediaProbe>();
+    const std::string path = _url.starts_with("file://") ? _url.substr(7) : _url;
+    for (const std::string* key : {static_cast<const std::string*>(&_url), &path})
+        if (auto it = probe.lengths.find(*key); it != probe.lengths.end())
+            return it->second;
+    if (!IsRemote(_url))
+        return Mp4Duration::FromFile(path);
+    if (_remoteAnswered)
+        return _remoteLength;
+    waiting = true;
+    if (!_remoteAsked && probe.remote) {
+        _remoteAsked = true;
+        Ref<VideoPlayer> self(this);
+        const uint64_t token = _probeToken;
+        probe.remote(_url, [self, token](std::optional<double> length) {
+            VideoPlayer* player = self.Get();
+            if (!player || player->_probeToken != token)
+                return; // the source changed meanwhile
+            player->_remoteAnswered = true;
+            player->_remoteLength = length;
+        });
+    }
+    return std::nullopt;
 }
 
 void VideoPlayer::Prepare()
@@ -72,6 +97,7 @@ void VideoPlayer::Prepare()
 
 void VideoPlayer::Play()
 {
+    _ended = false;
     if (_prepared) {
         _playing = true;
         return;
@@ -88,8 +114,11 @@ void VideoPlayer::Pause()
 
 void VideoPlayer::Stop()
 {
-    _playing = _prepared = _preparing = _playWhenPrepared = false;
+    _playing = _prepared = _preparing = _playWhenPrepared = _ended = false;
     _time = 0;
+    ++_probeToken;
+    _remoteAsked = _remoteAnswered = false;
+    _remoteLength.reset();
 }
 
 void VideoPlayer::SetTime(double t)
@@ -100,13 +129,17 @@ void VideoPlayer::SetTime(double t)
 void VideoPlayer::Update()
 {
     if (_preparing && Time::frameCount() > _prepareFrame) {
-        bool known = false;
-        double length = ProbeLength(known);
-        if (!known)
-            return; // never prepares: nothing is raised
+        bool waiting = false;
+        auto length = ProbeLength(waiting);
+        if (!length) {
+            // An unreadable source never prepares and raises nothing; a remote one waits.
+            if (!waiting)
+                _preparing = false;
+            return;
+        }
         _preparing = false;
         _prepared = true;
-        _length = length;
+        _length = *length;
         if (_playWhenPrepared)
             _playing = true;
         Ref<VideoPlayer> self(this);
@@ -124,6 +157,7 @@ void VideoPlayer::Update()
     } else {
         _time = _length;
         _playing = false;
+        _ended = true;
     }
     _loopPointReached.Emit(this);
 }

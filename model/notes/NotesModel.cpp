@@ -21,21 +21,23 @@ Observable<std::string> NotesModel::GetNotes() const
     return _backend->Get(_backend->GetUserNotes(session->UserId()));
 }
 
-void NotesModel::RefreshNotesData(Callback callback)
+void NotesModel::RefreshNotesData(Callback callback, Callback failed)
 {
     auto weak = _weakFactory.GetWeakPtr();
     std::weak_ptr<model::NotesSession> weakSession = _session;
-    auto retry = [weak, callback] {
+    auto retry = [weak, callback, failed] {
         if (auto* self = weak.Get())
-            self->RefreshNotesData(callback);
+            self->RefreshNotesData(callback, failed);
     };
-    auto fail = [weakSession, retry](const std::string& message, int status, bool hasResponse) {
+    auto fail = [weakSession, retry, failed](const std::string& message, int status, bool hasResponse) {
         Debug::LogError("E90314201: The notes request failed: " + message);
         if (auto session = weakSession.lock())
             session->OnDownloadFailed(
                 {hasResponse ? model::DownloadFailureKind::HttpStatus : model::DownloadFailureKind::BadAnswer,
                  status, "The notes request failed: " + message},
                 retry);
+        if (failed)
+            failed();
     };
     GetNotes().Subscribe(
         [weak, callback, fail](const std::string& answer) {

@@ -35,7 +35,8 @@ public:
     bool DownloadDone{false};
 
     void LoadOrDownloadData() { RefreshNotesData(); }
-    void RefreshNotesData(Callback callback = nullptr);
+    // `failed` runs after a failed refresh has been reported (the retry popup offered).
+    void RefreshNotesData(Callback callback = nullptr, Callback failed = nullptr);
     engine::rx::Observable<std::string> GetNotes() const;
     // Parses the answer into a new model and installs it as the session's; the new model, or
     // none (logged) for an answer that is not a notes object.

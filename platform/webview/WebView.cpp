@@ -2,13 +2,17 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Lifetime.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/files/File.h"
+#include "platform/webview/HtmlTitle.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/webview/Uri.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <filesystem>
 
 namespace platform {
 
@@ -23,7 +27,63 @@ std::string Lower(std::string text)
     return text;
 }
 
+// Whether the path lies inside the folder once both are resolved ("..", links).
+bool Inside(const std::string& path, const std::string& root)
+{
+    std::error_code error;
+    const auto base = std::filesystem::weakly_canonical(root, error);
+    if (error || base.empty())
+        return false;
+    const auto target = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return false;
+    auto b = base.begin();
+    auto t = target.begin();
+    for (; b != base.end() && !b->empty(); ++b, ++t)
+        if (t == target.end() || *t != *b)
+            return false;
+    return t != target.end();
+}
+
 } // namespace
+
+engine::Rect WebView::Frame() const
+{
+    if (!_followsReference)
+        return _frame;
+    engine::RectTransform* rect = _referenceRect.Get();
+    if (!rect)
+        return _frame;
+    const auto c = rect->GetWorldCorners();
+    return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+
+void WebView::SetReferenceRect(engine::RectTransform* rect)
+{
+    _referenceRect = engine::Ref<engine::RectTransform>(rect);
+    _followsReference = rect != nullptr;
+}
+
+bool WebView::FollowsReferenceRect() const
+{
+    return _followsReference && _referenceRect.Get();
+}
+
+void WebView::SetFileRoot(std::string folder)
+{
+    _fileRoot = std::move(folder);
+}
+
+bool WebView::RequestClose()
+{
+    bool mayClose = false;
+    engine::Ref<WebView> self(this);
+    OnCloseRequested.Raise(*this, mayClose);
+    if (mayClose)
+        if (WebView* view = self.Get(); view && !view->gameObject()->isPendingDestroy())
+            engine::DestroyImmediate(view->gameObject());
+    return mayClose;
+}
 
 void WebView::SetCallbackScheme(std::string scheme)
 {
@@ -86,8 +146,12 @@ void WebView::Navigate(const std::string& url, Origin origin, int redirects, boo
     if (scheme == "http" || scheme == "https") {
         Fetch(url, redirects, pushHistory);
     } else if (scheme == "file" && origin == Origin::App) {
-        std::string path = Uri::Decode(std::string_view(url).substr(std::string_view("file://").size()));
-        path = path.substr(0, path.find_first_of("?#"));
+        std::string path{std::string_view(url).substr(std::string_view("file://").size())};
+        path = Uri::Decode(path.substr(0, path.find_first_of("?#")));
+        if (_fileRoot.empty() || !Inside(path, _fileRoot)) {
+            Later([](WebView& view) { view.Fail(0, "Local file outside the page's folder"); });
+            return;
+        }
         auto text = File::ReadAllText(path);
         Later([url, text = std::move(text), pushHistory](WebView& view) {
             if (!text)
@@ -153,6 +217,8 @@ void WebView::Commit(const std::string& url, std::string html, int status, bool 
     _url = url;
     _html = std::move(html);
     _status = status;
+    _title = HtmlTitle::Find(_html);
+    _bridge = PageBridge::Find(_html);
     if (pushHistory) {
         _history.resize(static_cast<size_t>(_historyIndex + 1));
         _history.push_back(url);
@@ -191,6 +257,7 @@ void WebView::GoBack()
 void WebView::Show(bool fade, Edge edge, float duration, std::function<void()> done)
 {
     _shown = true;
+    _shownAt = std::chrono::steady_clock::now();
     _visibility.push_back({true, fade, edge, duration});
     if (done)
         Later([done = std::move(done)](WebView&) { done(); });
@@ -207,9 +274,20 @@ void WebView::Hide(bool fade, Edge edge, float duration, std::function<void()> d
 void WebView::EvaluateJavaScript(std::string script, std::function<void(const ScriptResult&)> done)
 {
     _scripts.push_back(script);
-    ScriptResult result = _scriptHandler ? _scriptHandler(_url, script) : ScriptResult{};
-    if (done)
-        Later([result = std::move(result), done = std::move(done)](WebView&) { done(result); });
+    ScriptResult result;
+    if (_scriptHandler) {
+        result = _scriptHandler(_url, script);
+    } else if (_bridge) {
+        auto answer = _bridge->Evaluate(script);
+        result = {std::move(answer.resultCode), std::move(answer.data)};
+    }
+    const size_t index = _calls.size();
+    _calls.push_back({script, std::nullopt});
+    Later([index, result = std::move(result), done = std::move(done)](WebView& view) {
+        view._calls[index].result = result;
+        if (done)
+            done(result);
+    });
 }
 
 void WebView::CancelRequest()

@@ -4,12 +4,19 @@
 #include "engine/Ref.h"
 #include "engine/rx/Event.h"
 #include "engine/ui/Rect.h"
+#include "platform/webview/PageBridge.h"
 #include "platform/webview/WebViewMessage.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class RectTransform;
+}
 
 namespace platform::http {
 class HttpRequest;
@@ -24,6 +31,11 @@ namespace platform {
 // EvaluateJavaScript hands the text to a script handler (tests install one) and reports its
 // result code later on the main loop. Show/hide, frames, cache clears and scripts are recorded.
 // Events and results stop with the component: a destroyed view delivers nothing.
+//
+// Local pages: a view loads file:// pages only below the folder given with SetFileRoot (its
+// page package); without one, and for anything outside it, the load fails. A page may declare
+// its bridge (PageBridge); without a script handler the view then answers calls as the declared
+// page would.
 class WebView : public engine::Component {
 public:
     enum class Edge { None, Top, Left, Bottom, Right };
@@ -47,10 +59,25 @@ public:
     const std::string& CallbackScheme() const { return _callbackScheme; }
 
     void SetFrame(engine::Rect frame) { _frame = frame; }
-    engine::Rect Frame() const { return _frame; }
+    // The fixed frame, or the screen area of the reference rectangle while it follows one.
+    engine::Rect Frame() const;
+    // The view's frame follows the rectangle's screen area from now on (none: back to the fixed
+    // frame).
+    void SetReferenceRect(engine::RectTransform* rect);
+    bool FollowsReferenceRect() const;
 
-    // Navigates the top frame: http(s) is fetched, file:// read from disk, the callback scheme
-    // becomes a message; anything else fails with OnPageErrorReceived.
+    // Back and forward swipe gestures and overscroll bounce: recorded, none until set.
+    void SetSwipeNavigation(bool allowed) { _swipeNavigation = allowed; }
+    std::optional<bool> SwipeNavigation() const { return _swipeNavigation; }
+    void SetOverscrollBounce(bool enabled) { _overscrollBounce = enabled; }
+    std::optional<bool> OverscrollBounce() const { return _overscrollBounce; }
+
+    // The folder whose files this view may load as pages (its page package); empty: none.
+    void SetFileRoot(std::string folder);
+    const std::string& FileRoot() const { return _fileRoot; }
+
+    // Navigates the top frame: http(s) is fetched, file:// read from disk below the file root, the
+    // callback scheme becomes a message; anything else fails with OnPageErrorReceived.
     void Load(const std::string& url);
     // Shows the text as the page, with baseUrl as its address.
     void LoadHTMLString(std::string html, std::string baseUrl);
@@ -63,6 +90,8 @@ public:
     void Hide(bool fade = false, Edge edge = Edge::None, float duration = 0.4f,
               std::function<void()> done = {});
     bool IsShown() const { return _shown; }
+    // When the view was last shown: the view shown last is on top.
+    std::chrono::steady_clock::time_point ShownAt() const { return _shownAt; }
     const std::vector<VisibilityChange>& VisibilityChanges() const { return _visibility; }
 
     // Requests never use a cache in this stand-in; the clears are counted.
@@ -73,12 +102,21 @@ public:
     void EvaluateJavaScript(std::string script, std::function<void(const ScriptResult&)> done = {});
     void SetScriptHandler(ScriptHandler handler) { _scriptHandler = std::move(handler); }
     const std::vector<std::string>& EvaluatedScripts() const { return _scripts; }
+    // Each evaluated script with its result once answered, in order.
+    struct Call {
+        std::string script;
+        std::optional<ScriptResult> result;
+    };
+    const std::vector<Call>& Calls() const { return _calls; }
 
     // The page shown: its address, its text and its HTTP status (200 for files and strings).
     const std::string& Url() const { return _url; }
     const std::string& Html() const { return _html; }
     int StatusCode() const { return _status; }
     bool IsLoading() const { return static_cast<bool>(_request); }
+    // The shown page's title and its bridge declaration (none when it has none).
+    const std::string& Title() const { return _title; }
+    const std::optional<PageBridge>& Bridge() const { return _bridge; }
     const std::vector<std::string>& History() const { return _history; }
 
     // Pages loaded from local files never reach other origins or files here. Asking for it is
@@ -91,6 +129,13 @@ public:
     engine::rx::Event<WebView&, const WebViewMessage&> OnMessageReceived;
     engine::rx::Event<WebView&, int, const std::string&> OnPageLoaded;        // status, url
     engine::rx::Event<WebView&, int, const std::string&> OnPageErrorReceived; // status or 0, reason
+    // The system back action asks whether the view may close: a handler that lets it sets the
+    // flag (and may destroy the view itself). Raised at once, not later.
+    engine::rx::Event<WebView&, bool&> OnCloseRequested;
+
+    // The system back action: true when a handler let the view close. A view that may close and
+    // still exists afterwards is destroyed with its object.
+    bool RequestClose();
 
     // Test hooks: the page navigates its top frame (a link, a form, a script), or reports a load.
     void InjectNavigation(const std::string& url);
@@ -111,13 +156,22 @@ private:
 
     std::string _callbackScheme{"voxla"};
     engine::Rect _frame{};
+    engine::Ref<engine::RectTransform> _referenceRect;
+    bool _followsReference{false};
+    std::optional<bool> _swipeNavigation;
+    std::optional<bool> _overscrollBounce;
+    std::string _fileRoot;
     bool _shown{false};
+    std::chrono::steady_clock::time_point _shownAt{};
     std::vector<VisibilityChange> _visibility;
     int _cacheClears{0};
     std::vector<std::string> _scripts;
+    std::vector<Call> _calls;
     ScriptHandler _scriptHandler;
     std::string _url;
     std::string _html;
+    std::string _title;
+    std::optional<PageBridge> _bridge;
     int _status{0};
     std::vector<std::string> _history;
     int _historyIndex{-1};

@@ -3,7 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/Lifetime.h"
 #include "platform/analytics/AnalyticsSdk.h"
-#include "services/inapp/HtmlTitle.h"
+#include "platform/webview/HtmlTitle.h"
 #include "services/inapp/InAppMessageModalCustomPopup.h"
 #include "services/inapp/InAppMessageSlideUpCustomPopup.h"
 #include "services/inapp/SurveyPopup.h"
@@ -124,5 +124,5 @@ void AnalyticsInAppMessengerListener::OnOpenSurveyPopup(const SurveyPrompt& surv
 
 std::string AnalyticsInAppMessengerListener::GetHtmlTitle(const std::string& htmlContent)
 {
-    return HtmlTitle::Find(htmlContent);
+    return platform::HtmlTitle::Find(htmlContent);
 }

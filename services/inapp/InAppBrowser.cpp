@@ -4,7 +4,7 @@
 #include "engine/Lifetime.h"
 #include "foundation/web/WebViewLoadHelper.h"
 #include "platform/intents/UrlHandler.h"
-#include "services/inapp/HtmlTitle.h"
+#include "platform/webview/HtmlTitle.h"
 
 #include <exception>
 #include <utility>
@@ -50,7 +50,7 @@ void InAppBrowser::Open(engine::Component* owner, const std::string& url, const 
                                 open->view->Show(kWebViewFade);
                             }
                             if (auto* label = title.Get())
-                                label->SetText(HtmlTitle::Find(html));
+                                label->SetText(platform::HtmlTitle::Find(html));
                         },
                         [](std::exception_ptr e) {
                             try {

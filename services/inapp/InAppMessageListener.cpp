@@ -4,7 +4,7 @@
 #include "engine/Lifetime.h"
 #include "model/badges/BadgeData.h"
 #include "model/badges/BadgesModel.h"
-#include "services/inapp/HtmlTitle.h"
+#include "platform/webview/HtmlTitle.h"
 #include "services/inapp/InAppMessageSlideUpCustomPopup.h"
 #include "services/inapp/SurveyPopup.h"
 #include "services/session/PersistentService.h"
@@ -173,5 +173,5 @@ void InAppMessageListener::OnMessageReceivedFromWebview(const std::string& path,
 
 std::string InAppMessageListener::GetHtmlTitle(const std::string& htmlContent)
 {
-    return HtmlTitle::Find(htmlContent);
+    return platform::HtmlTitle::Find(htmlContent);
 }

@@ -2,6 +2,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/LocalBackend.h"
 #include "devserver/MediaMaker.h"
+#include "engine/video/Mp4Duration.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -142,8 +143,17 @@ TEST(ContentWorld, GeneratedMediaAreValidFilesOfTheirKind)
             EXPECT_TRUE(medium.bytes.starts_with("RIFF") && medium.bytes.substr(8, 4) == "WAVE");
         } else if (medium.contentType == "audio/ogg") {
             EXPECT_TRUE(medium.bytes.starts_with("OggS"));
+        } else if (medium.contentType == "video/mp4") {
+            EXPECT_TRUE(engine::Mp4Duration::FromBytes(medium.bytes));
         }
     }
+    for (double seconds : {0.5, 3.0, 61.25}) {
+        const std::string video = devserver::MediaMaker::Mp4(seconds);
+        EXPECT_EQ(video.substr(4, 8), "ftypisom");
+        EXPECT_EQ(engine::Mp4Duration::FromBytes(video), seconds);
+    }
+    for (double bad : {0.0, -1.0, 1e9})
+        EXPECT_THROW(devserver::MediaMaker::Mp4(bad), std::invalid_argument);
     EXPECT_GT(images, 10);
     EXPECT_EQ(Decoded(devserver::MediaMaker::Jpeg(7, 5, {10, 20, 30})), std::make_pair(7, 5));
     EXPECT_TRUE(CrossReferencesHold(devserver::MediaMaker::Pdf("A (title) \\ here", {"line", "ünïcode"})));
@@ -205,6 +215,13 @@ TEST_F(ContentErrors, AMissingOrBadSourceGivesAnErrorNamingTheFile)
              t.Write("media.json", media.dump());
          },
          "\"hologram\" is not a kind of medium"},
+        {"video without its length",
+         [](ContentErrors& t) {
+             auto media = t.Read("media.json");
+             media["/fd/video20/h4/trailer.mp4"] = {{"video", json::object()}};
+             t.Write("media.json", media.dump());
+         },
+         "a video gives its \"seconds\""},
         {"zip entry leaving its folder",
          [](ContentErrors& t) {
              auto media = t.Read("media.json");

@@ -1,7 +1,10 @@
 #include "HttpTestSupport.h"
 #include "devserver/DevServer.h"
+#include "devserver/MediaMaker.h"
 #include "platform/http/WebRequest.h"
+#include "platform/video/RemoteVideoProbe.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -201,4 +204,22 @@ TEST_F(WebRequestTest, ManyInFlightAtOnce)
     ASSERT_TRUE(http_test::PumpUntil(driver, [&] { return done == 12; }));
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(requests[i]->text(), std::to_string(i));
+}
+
+TEST_F(WebRequestTest, TheRemoteVideoProbeMeasuresAServedVideoAndNotAMissingOne)
+{
+    server.Route("GET", "/media/trailer.mp4", [](const devserver::Request&) {
+        return devserver::Response::Bytes(devserver::MediaMaker::Mp4(2.5), "video/mp4");
+    });
+    std::vector<std::optional<double>> answers;
+    for (const char* path : {"media/trailer.mp4", "media/missing.mp4"})
+        platform::RemoteVideoProbe::Measure(Url(path),
+                                            [&](std::optional<double> length) { answers.push_back(length); });
+    platform::RemoteVideoProbe::Measure("file:///etc/passwd",
+                                        [&](std::optional<double> length) { answers.push_back(length); });
+    ASSERT_TRUE(http_test::PumpUntil(driver, [&] { return answers.size() == 3; }));
+    // The refused scheme answers at once; the two fetches follow.
+    EXPECT_FALSE(answers[0]);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), std::optional<double>(2.5)), 1);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), std::nullopt), 2);
 }

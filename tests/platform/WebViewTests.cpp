@@ -1,14 +1,17 @@
 #include "devserver/DevServer.h"
 #include "engine/GameObject.h"
 #include "engine/Lifetime.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/webview/Uri.h"
 #include "platform/webview/WebView.h"
 #include "tests/platform/HttpTestSupport.h"
 #include "tests/platform/TempDir.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
+using platform::PageBridge;
 using platform::Uri;
 using platform::WebView;
 using platform::WebViewMessage;
@@ -156,18 +159,125 @@ TEST_F(WebViewTest, RefusesRedirectsIntoFilesAndRedirectLoops)
     EXPECT_TRUE(view->Url().empty());
 }
 
-TEST_F(WebViewTest, LoadsLocalFilesWithoutGrantingThemOtherOrigins)
+TEST_F(WebViewTest, LoadsLocalFilesOnlyBelowItsFileRoot)
 {
     TempDir dir;
-    std::ofstream(dir / "index.html") << "<h1>task</h1>";
+    std::filesystem::create_directories(dir / "pkg/css");
+    std::filesystem::create_directories(dir / "pkg-other");
+    std::ofstream(dir / "pkg/index.html") << "<title> Task </title><h1>task</h1>";
+    std::ofstream(dir / "pkg/css/a.html") << "nested";
+    std::ofstream(dir / "pkg-other/index.html") << "other";
+    std::ofstream(dir / "secret.html") << "secret";
     WebView::SetAllowFileAccessFromFileURLs(true);
     EXPECT_TRUE(WebView::FileAccessFromFileURLsRequested());
     EXPECT_FALSE(WebView::FilePagesMayReachAnyOrigin());
+
+    view->Load("file://" + (dir / "pkg/index.html"));
+    ASSERT_TRUE(Pump([&] { return failed.size() == 1; })) << "no file root: no local page";
+
+    view->SetFileRoot(dir / "pkg");
+    const std::string refused[] = {"file://" + (dir / "pkg/../secret.html"),
+                                   "file://" + dir.path() + "/pkg/%2E%2E/secret.html",
+                                   "file://" + (dir / "pkg-other/index.html"), "file://" + (dir / "pkg"),
+                                   "file:///etc/passwd"};
+    for (const auto& url : refused) {
+        const size_t before = failed.size();
+        view->Load(url);
+        ASSERT_TRUE(Pump([&] { return failed.size() == before + 1; })) << url;
+        EXPECT_EQ(failed.back(), "Local file outside the page's folder") << url;
+    }
+    EXPECT_TRUE(loaded.empty());
+
+    view->Load("file://" + (dir / "pkg/css/a.html"));
+    ASSERT_TRUE(Pump([&] { return loaded.size() == 1; }));
+    view->Load("file://" + (dir / "pkg/index.html"));
+    ASSERT_TRUE(Pump([&] { return loaded.size() == 2; }));
+    EXPECT_EQ(view->Title(), "Task ");
+    const size_t before = failed.size();
+    view->Load("file://" + (dir / "pkg/absent.html"));
+    ASSERT_TRUE(Pump([&] { return failed.size() == before + 1; }));
+}
+
+TEST_F(WebViewTest, ADeclaredPageAnswersCallsOfItsOwnFunctionsWithJsonArguments)
+{
+    TempDir dir;
+    std::ofstream(dir / "index.html") << R"(<html><script type="application/json" id="voxla-bridge">
+        {"functions": ["Kivra.Mission1Task4", "I18n.setLang"],
+         "messages": [{"path": "mission1-task4-done", "data": {"a": [1, 2]}}, {"path": "task-close"}]}
+        </script></html>)";
+    view->SetFileRoot(dir.path());
     view->Load("file://" + (dir / "index.html"));
-    ASSERT_TRUE(Pump([&] { return !loaded.empty(); }));
-    EXPECT_EQ(view->Html(), "<h1>task</h1>");
-    view->Load("file://" + (dir / "absent.html"));
-    ASSERT_TRUE(Pump([&] { return !failed.empty(); }));
+    ASSERT_TRUE(Pump([&] { return loaded.size() == 1; }));
+    ASSERT_TRUE(view->Bridge());
+    ASSERT_EQ(view->Bridge()->messages().size(), 2u);
+    EXPECT_EQ(view->Bridge()->messages()[0].data, R"({"a":[1,2]})");
+    EXPECT_FALSE(view->Bridge()->messages()[1].data);
+
+    struct Case {
+        const char* script;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"window.Kivra.Mission1Task4()", "0"},
+        {R"(window.Kivra.Mission1Task4({"userProfile":{},"missionData":{"x":"a'b"}}))", "0"},
+        {"window.Kivra.Mission1Task4([1,null]);", "0"},
+        {"window.I18n.setLang('en-US')", "0"},
+        {"window.Kivra.Mission1Task4({\"a\": alert(1)})", PageBridge::kBadArgument},
+        {"window.Kivra.Mission1Task4('x'); alert(1)", PageBridge::kBadArgument},
+        {"window.I18n.setLang('en'+document.cookie+'')", PageBridge::kBadArgument},
+        {"window.Kivra.Mission2Task4({})", PageBridge::kNotAFunction},
+        {"alert(1)", PageBridge::kNotACall},
+    };
+    for (const auto& c : cases)
+        view->EvaluateJavaScript(c.script);
+    driver.Step();
+    ASSERT_EQ(view->Calls().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_TRUE(view->Calls()[i].result) << cases[i].script;
+        EXPECT_EQ(view->Calls()[i].result->resultCode, cases[i].code) << cases[i].script;
+    }
+
+    view->SetScriptHandler([](const std::string&, const std::string&) { return WebView::ScriptResult{"7", "t"}; });
+    std::string code;
+    view->EvaluateJavaScript("window.Kivra.Mission1Task4()", [&](const WebView::ScriptResult& r) { code = r.resultCode; });
+    driver.Step();
+    EXPECT_EQ(code, "7") << "a test's handler wins over the declaration";
+}
+
+TEST_F(WebViewTest, TheBackActionClosesOnlyWhenAHandlerLetsIt)
+{
+    EXPECT_FALSE(view->RequestClose()) << "nobody answers: the view stays";
+    EXPECT_FALSE(view->gameObject()->isPendingDestroy());
+
+    int asked = 0;
+    auto refuse = view->OnCloseRequested.Connect([&](WebView&, bool&) { ++asked; });
+    EXPECT_FALSE(view->RequestClose());
+    auto allow = view->OnCloseRequested.Connect([&](WebView&, bool& mayClose) { mayClose = true; });
+    engine::Ref<engine::GameObject> object(view->gameObject());
+    EXPECT_TRUE(view->RequestClose());
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(object) << "a view that may close goes with its object";
+}
+
+TEST_F(WebViewTest, FollowsItsReferenceRectangleAndRecordsItsGestures)
+{
+    view->SetFrame({1, 2, 3, 4});
+    auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("Area");
+    auto* rect = static_cast<engine::RectTransform*>(canvas->transform());
+    rect->SetSizeDelta({300, 200});
+    view->SetReferenceRect(rect);
+    EXPECT_TRUE(view->FollowsReferenceRect());
+    EXPECT_FLOAT_EQ(view->Frame().width, 300);
+    rect->SetSizeDelta({500, 200});
+    EXPECT_FLOAT_EQ(view->Frame().width, 500) << "re-read when the layout changes";
+    engine::DestroyImmediate(canvas);
+    EXPECT_EQ(view->Frame(), (engine::Rect{1, 2, 3, 4}));
+
+    EXPECT_FALSE(view->SwipeNavigation());
+    view->SetSwipeNavigation(true);
+    view->SetOverscrollBounce(false);
+    EXPECT_EQ(view->SwipeNavigation(), true);
+    EXPECT_EQ(view->OverscrollBounce(), false);
 }
 
 TEST_F(WebViewTest, RecordsWhatItIsAskedAndAnswersScriptsLater)

@@ -59,7 +59,9 @@ TEST(SessionRoleplayScene, EachTitleCodeChoosesItsPanelOrPassesTheLineOver)
         [&](const std::string& text, float seconds) { alerts.emplace_back(text, seconds); });
     auto* screen = world.screen;
 
-    // The interview area fades in after 0.25 s over 0.5 s; the first conversation starts 0.5 s later.
+    // Without briefing screens the briefing ends 0.5 s after the start. Then the interview area
+    // fades in after 0.25 s over 0.5 s; the first conversation starts 0.5 s later.
+    world.driver.Advance(0.5);
     world.driver.Advance(0.2);
     EXPECT_EQ(Alpha(screen), 0);
     world.driver.Advance(0.6);

@@ -6,7 +6,7 @@
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/testing/TestDevice.h"
 #include "services/inapp/AnalyticsInAppMessengerListener.h"
-#include "services/inapp/HtmlTitle.h"
+#include "platform/webview/HtmlTitle.h"
 #include "services/inapp/InAppMessageModalCustomPopup.h"
 #include "services/inapp/InAppMessageSlideUpCustomPopup.h"
 #include "services/inapp/SurveyPopup.h"
@@ -53,7 +53,7 @@ TEST(HtmlTitle, TakesTheFirstTitleInAnyCaseWithLeadingBlanksRemoved)
         {"", ""},
     };
     for (auto& c : cases)
-        EXPECT_EQ(HtmlTitle::Find(c.html), c.title) << c.html;
+        EXPECT_EQ(platform::HtmlTitle::Find(c.html), c.title) << c.html;
 }
 
 namespace {

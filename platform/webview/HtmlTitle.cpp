@@ -1,4 +1,4 @@
-#include "services/inapp/HtmlTitle.h"
+#include "platform/webview/HtmlTitle.h"
 
 #include <cctype>
 
@@ -25,6 +25,8 @@ size_t FindNoCase(std::string_view text, std::string_view needle, size_t from)
 
 } // namespace
 
+namespace platform {
+
 std::string HtmlTitle::Find(std::string_view html)
 {
     size_t at = 0;
@@ -49,3 +51,5 @@ std::string HtmlTitle::Find(std::string_view html)
     }
     return {};
 }
+
+} // namespace platform

@@ -1,0 +1,426 @@
+#include "webviews/taskpages/IMissionWebview.h"
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Lifetime.h"
+#include "foundation/web/WebError.h"
+#include "model/CoreGameModel.h"
+#include "model/records/TaskItemModel.h"
+#include "model/records/UserProfile.h"
+#include "platform/intents/ShareSheet.h"
+#include "platform/webview/Uri.h"
+#include "services/ApiService.h"
+#include "services/localization/LocalizationManager.h"
+#include "services/session/PersistentService.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string LowerScheme(const std::string& url)
+{
+    const auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return {};
+    std::string scheme = url.substr(0, colon);
+    const bool valid = std::isalpha(static_cast<unsigned char>(scheme.front())) &&
+                       std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
+                           return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+                       });
+    if (!valid)
+        return {};
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme;
+}
+
+// A local path as a file URL: what is not plainly a path character is percent-encoded.
+std::string FileUrl(const std::string& path)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
+}
+
+std::string WithoutQuery(const std::string& url)
+{
+    return url.substr(0, url.find_first_of("?#"));
+}
+
+} // namespace
+
+std::optional<std::string> IMissionWebview::PageUrlFor(const std::string& taskUrl)
+{
+    const std::string scheme = LowerScheme(taskUrl);
+    if (scheme == "http" || scheme == "https")
+        return taskUrl;
+    if (scheme == "file")
+        return taskUrl.starts_with("file:///") ? std::optional<std::string>(taskUrl) : std::nullopt;
+    if (scheme.empty() && taskUrl.starts_with("/"))
+        return FileUrl(taskUrl);
+    return std::nullopt;
+}
+
+std::optional<std::string> IMissionWebview::LanguageCall(const std::string& code)
+{
+    const bool plain = !code.empty() && std::all_of(code.begin(), code.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-';
+    });
+    if (!plain)
+        return std::nullopt;
+    return "window.I18n.setLang('" + code + "')";
+}
+
+void IMissionWebview::Construct()
+{
+    _taskData.reset();
+    _userId.clear();
+    if (auto* session = PersistentService::Instance()) {
+        if (const auto& core = session->GetCoreGameModel()) {
+            _taskData = core->CurrentTask();
+            if (core->GetUserProfile())
+                _userId = core->GetUserProfile()->EscapeUserId();
+        }
+        session->StopLoadingIndicator();
+    }
+    // A page reopened from a note works on the note's task, even when a task is current.
+    _taskId = _noteId != 0 ? _noteId : (_taskData ? _taskData->TaskId : 0);
+}
+
+bool IMissionWebview::Construct(const std::string& taskUrl, engine::RectTransform* webViewTransform,
+                                const std::string& activationCode)
+{
+    Construct();
+    auto pageUrl = PageUrlFor(taskUrl);
+    if (!pageUrl) {
+        const auto scheme = LowerScheme(taskUrl);
+        engine::Debug::LogError("E38010001: A task page must be an http, https or packaged page; not opened (scheme " +
+                                    (scheme.empty() ? std::string("none") : scheme) + ")",
+                                this);
+        engine::DestroyImmediate(this);
+        return false;
+    }
+    _pageUrl = *pageUrl;
+    _packageFolder.clear();
+    if (_pageUrl.starts_with("file://")) {
+        const std::string path = platform::Uri::Decode(WithoutQuery(_pageUrl.substr(7)));
+        _packageFolder = path.substr(0, path.rfind('/'));
+    }
+
+    auto* object = engine::GameObject::Create(kObjectName);
+    auto* view = object->AddComponent<platform::WebView>();
+    _webView = engine::Ref<platform::WebView>(view);
+    view->SetFileRoot(_packageFolder);
+    view->CleanCache();
+    view->SetReferenceRect(webViewTransform);
+    view->SetSwipeNavigation(true);
+    view->SetOverscrollBounce(false);
+    view->Load(_pageUrl);
+    view->Show(false, platform::WebView::Edge::None, 0);
+
+    engine::Ref<IMissionWebview> self(this);
+    _viewEvents.push_back(view->OnCloseRequested.Connect([self](platform::WebView&, bool& mayClose) {
+        if (auto* controller = self.Get())
+            controller->OnCloseRequested(mayClose);
+    }));
+    if (auto* session = PersistentService::Instance())
+        session->OnWebviewShow.Raise();
+    _viewEvents.push_back(view->OnPageLoaded.Connect([self, activationCode](platform::WebView&, int, const std::string&) {
+        if (auto* controller = self.Get())
+            controller->OnPageLoadedBase(activationCode);
+    }));
+    return true;
+}
+
+void IMissionWebview::SubscribeMessages()
+{
+    auto* view = _webView.Get();
+    if (!view)
+        return;
+    engine::Ref<IMissionWebview> self(this);
+    _viewEvents.push_back(
+        view->OnMessageReceived.Connect([self](platform::WebView& v, const platform::WebViewMessage& m) {
+            if (auto* controller = self.Get())
+                controller->ReceiveMessage(v, m);
+        }));
+}
+
+void IMissionWebview::SubscribePageLoaded(std::function<void()> handler)
+{
+    auto* view = _webView.Get();
+    if (!view)
+        return;
+    engine::Ref<IMissionWebview> self(this);
+    _viewEvents.push_back(view->OnPageLoaded.Connect([self, handler](platform::WebView&, int, const std::string&) {
+        if (self.Get())
+            handler();
+    }));
+}
+
+void IMissionWebview::OnMessageReceived(platform::WebView&, const PageMessage&) {}
+
+bool IMissionWebview::ShowsOwnPage(const platform::WebView& view) const
+{
+    const std::string& shown = view.Url();
+    if (!_packageFolder.empty()) {
+        if (!shown.starts_with("file://"))
+            return false;
+        const std::string path = platform::Uri::Decode(WithoutQuery(shown.substr(7)));
+        return path.starts_with(_packageFolder + "/") && path.find("/../") == std::string::npos;
+    }
+    return WithoutQuery(shown) == WithoutQuery(_pageUrl);
+}
+
+void IMissionWebview::ReceiveMessage(platform::WebView& view, const platform::WebViewMessage& message)
+{
+    engine::Debug::Log("Path value: " + message.Path, this);
+    if (!ShowsOwnPage(view)) {
+        engine::Debug::LogWarning("Page message dropped: " + message.Path + " comes from a page this task did not open",
+                                  this);
+        return;
+    }
+    PageMessage received{message.Path, std::nullopt};
+    if (auto data = message.Args.find("data"); data != message.Args.end()) {
+        received.data = data->second;
+        engine::Debug::Log("Data value: " + std::to_string(data->second.size()) + " bytes", this);
+    }
+    OnMessageReceived(view, received);
+}
+
+bool IMissionWebview::DataAccepted(const PageMessage& message)
+{
+    if (!message.data || message.data->empty())
+        return true;
+    if (message.data->size() <= kMaxDataBytes) {
+        const auto json = nlohmann::json::parse(*message.data, nullptr, false);
+        if (json.is_object())
+            return true;
+    }
+    engine::Debug::LogWarning("Page message dropped: " + message.path + " carries " +
+                              std::to_string(message.data->size()) + " bytes of data that are not one JSON object");
+    return false;
+}
+
+std::optional<nlohmann::json> IMissionWebview::DataObject(const PageMessage& message)
+{
+    if (!message.data || message.data->empty() || !DataAccepted(message))
+        return std::nullopt;
+    return nlohmann::json::parse(*message.data);
+}
+
+void IMissionWebview::OnPageLoadedBase(const std::string& activationCode)
+{
+    engine::Debug::Log("init method: " + activationCode.substr(0, activationCode.find('(')), this);
+    if (activationCode.empty())
+        return;
+    engine::Ref<IMissionWebview> self(this);
+    CallPage(activationCode, [self](const platform::WebView::ScriptResult& result) {
+        auto* controller = self.Get();
+        if (!controller)
+            return;
+        if (result.resultCode != "0") {
+            engine::Debug::Log("Something goes wrong: " + result.data, controller);
+            return;
+        }
+        controller->MakeLanguageCall(result.data);
+    });
+}
+
+void IMissionWebview::CallPage(const std::string& script,
+                               std::function<void(const platform::WebView::ScriptResult&)> done)
+{
+    auto* view = _webView.Get();
+    if (!view)
+        return;
+    engine::Ref<IMissionWebview> self(this);
+    view->EvaluateJavaScript(script, [self, done = std::move(done)](const platform::WebView::ScriptResult& r) {
+        if (self.Get() && done)
+            done(r);
+    });
+}
+
+bool IMissionWebview::CallPageFunction(const std::string& function, const std::string& jsonArgument,
+                                       std::function<void(const platform::WebView::ScriptResult&)> done)
+{
+    if (!nlohmann::json::accept(jsonArgument)) {
+        engine::Debug::LogError("E38010002: The argument of window.Kivra." + function + " is not JSON (" +
+                                    std::to_string(jsonArgument.size()) + " bytes); the page is not called",
+                                this);
+        return false;
+    }
+    CallPage("window.Kivra." + function + "(" + jsonArgument + ")", std::move(done));
+    return true;
+}
+
+void IMissionWebview::MakeLanguageCall(const std::string& activationData)
+{
+    const std::string code = LocalizationManager::CurrentLanguageCode();
+    auto call = LanguageCall(code);
+    if (!call) {
+        engine::Debug::LogError("E38010003: The language code is not one a page may get; no language call", this);
+        return;
+    }
+    engine::Ref<IMissionWebview> self(this);
+    CallPage(*call, [self, activationData](const platform::WebView::ScriptResult& result) {
+        auto* controller = self.Get();
+        if (!controller)
+            return;
+        if (result.resultCode == "0")
+            engine::Debug::Log("Set language success", controller);
+        else
+            engine::Debug::Log("Something goes wrong 2: " + activationData, controller);
+    });
+}
+
+void IMissionWebview::ActivateThenLanguage(const std::string& function, const std::string& jsonArgument)
+{
+    engine::Ref<IMissionWebview> self(this);
+    CallPageFunction(function, jsonArgument, [self](const platform::WebView::ScriptResult& result) {
+        auto* controller = self.Get();
+        if (!controller)
+            return;
+        if (result.resultCode != "0") {
+            engine::Debug::Log("Something goes wrong: " + result.data, controller);
+            return;
+        }
+        controller->MakeLanguageCall(result.data);
+    });
+}
+
+void IMissionWebview::LanguageThenActivate(const std::string& function, const std::string& jsonArgument)
+{
+    if (!nlohmann::json::accept(jsonArgument)) {
+        engine::Debug::LogError("E38010002: The argument of window.Kivra." + function + " is not JSON (" +
+                                    std::to_string(jsonArgument.size()) + " bytes); the page is not called",
+                                this);
+        return;
+    }
+    auto call = LanguageCall(LocalizationManager::CurrentLanguageCode());
+    if (!call) {
+        engine::Debug::LogError("E38010003: The language code is not one a page may get; no language call", this);
+        return;
+    }
+    engine::Ref<IMissionWebview> self(this);
+    CallPage(*call, [self, function, jsonArgument](const platform::WebView::ScriptResult& language) {
+        auto* controller = self.Get();
+        if (!controller)
+            return;
+        if (language.resultCode != "0") {
+            engine::Debug::Log("Something goes wrong: " + language.data, controller);
+            return;
+        }
+        controller->CallPageFunction(function, jsonArgument, [self](const platform::WebView::ScriptResult& result) {
+            if (auto* c = self.Get())
+                engine::Debug::Log("Activation result: " + result.resultCode, c);
+        });
+    });
+}
+
+bool IMissionWebview::IsWebAddress(const std::string& url)
+{
+    const std::string scheme = LowerScheme(url);
+    if (scheme != "http" && scheme != "https")
+        return false;
+    const size_t host = scheme.size() + 3;
+    if (url.compare(scheme.size(), 3, "://") != 0 || url.size() <= host || url[host] == '/')
+        return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+std::string IMissionWebview::ShareableText(const std::string& text)
+{
+    std::string out;
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size() && characters < kMaxShareCharacters; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n' && c != '\r') || c == 0x7f)
+            continue;
+        // A character is counted at its first byte; its continuation bytes follow it.
+        if ((c & 0xC0) != 0x80)
+            ++characters;
+        out += static_cast<char>(c);
+        while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80)
+            out += text[++i];
+    }
+    return out;
+}
+
+void IMissionWebview::Share(const std::string& text)
+{
+    const std::string shared = ShareableText(text);
+    engine::Debug::Log("Share message: " + std::to_string(shared.size()) + " bytes", this);
+    if (auto* sheet = platform::ShareSheet::Current())
+        sheet->Share(shared);
+    else
+        engine::Debug::LogWarning("No share sheet to share the message with", this);
+}
+
+WebRequestHelper::Headers IMissionWebview::JsonHeaders()
+{
+    WebRequestHelper::Headers headers;
+    if (auto* api = ApiService::Instance())
+        headers.emplace_back("Authorization", api->AuthorizationHeaderValue());
+    headers.emplace_back("Content-Type", "application/json");
+    return headers;
+}
+
+std::string IMissionWebview::FailureText(std::exception_ptr error)
+{
+    if (auto web = engine::rx::ErrorAs<WebError>(error))
+        return "status " + std::to_string(web->StatusCode) + (web->ErrorText.empty() ? "" : " " + web->ErrorText);
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "unknown failure";
+}
+
+std::string IMissionWebview::PostMissionDataUrl() const
+{
+    auto* api = ApiService::Instance();
+    return api ? api->PostMissionData(_userId, _taskId) : std::string();
+}
+
+void IMissionWebview::DestroyView()
+{
+    _viewEvents.clear();
+    if (auto* view = _webView.Get())
+        engine::DestroyImmediate(view->gameObject());
+    _webView = {};
+}
+
+void IMissionWebview::CloseWebview()
+{
+    if (_closing)
+        return;
+    _closing = true;
+    if (auto* session = PersistentService::Instance())
+        session->OnWebViewClosed.Raise();
+    DestroyView();
+    engine::DestroyImmediate(this);
+}
+
+void IMissionWebview::OnCloseRequested(bool& mayClose)
+{
+    mayClose = true;
+    CloseWebview();
+}
+
+void IMissionWebview::OnDestroy()
+{
+    // Replaced by the host's next page: the view goes with its controller.
+    DestroyView();
+}

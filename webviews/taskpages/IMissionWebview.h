@@ -1,0 +1,148 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Signal.h"
+#include "engine/Ref.h"
+#include "engine/rx/Rx.h"
+#include "foundation/web/WebRequestHelper.h"
+#include "platform/webview/WebView.h"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class RectTransform;
+}
+struct TaskItemModel;
+
+// The base of every task-page controller: a component the task-page host attaches to its own
+// object. It makes the page's web view (a "TaskWebview" object), shows it, runs the activation
+// and language calls after each page load, answers the back action and closes the page.
+//
+// The page bridge: the controller calls page functions of `window.Kivra` by evaluating scripts
+// (result code "0" = ran) and hears the page's messages, navigations to the "voxla" scheme with
+// a path and an optional "data" argument. A controller acts on messages only while its view shows
+// the page it opened; a "data" that a path reads must be one JSON object of at most kMaxDataBytes
+// (absent and empty keep their own meaning).
+class IMissionWebview : public engine::Component {
+public:
+    static constexpr const char* kObjectName = "TaskWebview";
+    static constexpr size_t kMaxDataBytes = 64 * 1024;
+
+    // A message of the page: its path and its "data" argument, none when the page sent none.
+    struct PageMessage {
+        std::string path;
+        std::optional<std::string> data;
+    };
+
+    // Called by the host once the page URL is ready; missionId is the mission-data id the page
+    // works on (0 when opened from a task list).
+    virtual void OnInitializeWebview(const std::string& taskUrl, const std::string& activationCode,
+                                     engine::RectTransform* webViewTransform, int64_t missionId) = 0;
+
+    // The page's web view; none before Construct and after the page closed.
+    platform::WebView* WebView() const { return _webView.Get(); }
+    int64_t NoteId() const { return _noteId; }
+    void SetNoteId(int64_t id) { _noteId = id; }
+    int64_t TaskId() const { return _taskId; }
+    const std::string& PageUrl() const { return _pageUrl; }
+
+    // Closes the page: OnWebViewClosed is raised first, then the view and this controller go.
+    void CloseWebview();
+
+    // The page URL a task URL becomes: http and https keep their scheme, a local path (or a file
+    // URL) becomes a file URL; none for anything else.
+    static std::optional<std::string> PageUrlFor(const std::string& taskUrl);
+    // The language call for a code of letters, digits and "-"; none for any other code.
+    static std::optional<std::string> LanguageCall(const std::string& code);
+    // A request failure as logs may carry it: the status and error text, never the answer body.
+    static std::string FailureText(std::exception_ptr error);
+
+protected:
+    // The full set-up: task and user, the web view loading and showing the page, the back
+    // action, OnWebviewShow, and the activation sequence with activationCode after each load.
+    // False when the URL is not one a page may have: nothing shown, indicator off, logged, and
+    // this controller removed (the caller returns at once).
+    bool Construct(const std::string& taskUrl, engine::RectTransform* webViewTransform,
+                   const std::string& activationCode);
+    // Only the task and user set-up (and the indicator stopped), for a controller without a page.
+    void Construct();
+
+    // The page's messages reach OnMessageReceived from now on, logged and checked.
+    void SubscribeMessages();
+    virtual void OnMessageReceived(platform::WebView& webView, const PageMessage& message);
+    // An extra handler of each finished page load, run after the base's.
+    void SubscribePageLoaded(std::function<void()> handler);
+
+    // Evaluates a page-function call; the result comes later, only while this controller and its
+    // view live.
+    void CallPage(const std::string& script, std::function<void(const platform::WebView::ScriptResult&)> done);
+    // "window.Kivra.<name>(<argument>)" with a JSON argument; false (no call, logged) when the
+    // argument is not JSON.
+    bool CallPageFunction(const std::string& function, const std::string& jsonArgument,
+                          std::function<void(const platform::WebView::ScriptResult&)> done);
+    // The language call with the current language; on failure "Something goes wrong 2: " with
+    // the activation result's data.
+    void MakeLanguageCall(const std::string& activationData);
+    // The documented two-step start: the call, then on "0" the language call.
+    void ActivateThenLanguage(const std::string& function, const std::string& jsonArgument);
+    // The survey pages' order: the language call, then on "0" the activation call.
+    void LanguageThenActivate(const std::string& function, const std::string& jsonArgument);
+
+    // Whether the data a path reads may be used: absent, empty, or one JSON object of at most
+    // kMaxDataBytes; otherwise the message is logged by its path and false.
+    static bool DataAccepted(const PageMessage& message);
+    // The data read as a JSON object; none (logged) when it is absent, empty or no object.
+    static std::optional<nlohmann::json> DataObject(const PageMessage& message);
+
+    // An absolute http or https URL without blanks or control characters.
+    static bool IsWebAddress(const std::string& url);
+    // Opens the share sheet with the text, at most kMaxShareCharacters characters and without
+    // control characters other than line breaks.
+    void Share(const std::string& text);
+    static std::string ShareableText(const std::string& text);
+    static constexpr size_t kMaxShareCharacters = 2000;
+    // True from the moment CloseWebview (or the back action) starts.
+    bool IsClosing() const { return _closing; }
+
+    // "Authorization" and "Content-Type: application/json".
+    static WebRequestHelper::Headers JsonHeaders();
+    static WebRequestHelper::Bytes Body(const std::string& text) { return WebRequestHelper::Utf8(text); }
+    // The mission-data store request, "{0}v3/User/{1}/MissionData?taskId={2}".
+    std::string PostMissionDataUrl() const;
+
+    // Subscribes for this controller's lifetime: no callback after it is gone.
+    template <class T>
+    engine::rx::Subscription Listen(const engine::rx::Observable<T>& stream, std::function<void(const T&)> onNext,
+                                    std::function<void(std::exception_ptr)> onError)
+    {
+        return stream.SubscribeUntilDestroy(this, std::move(onNext), std::move(onError));
+    }
+
+    void OnDestroy() override;
+
+    std::shared_ptr<TaskItemModel> _taskData;
+    std::string _userId;
+    int64_t _noteId{0};
+    int64_t _taskId{0};
+
+private:
+    void OnPageLoadedBase(const std::string& activationCode);
+    void ReceiveMessage(platform::WebView& view, const platform::WebViewMessage& message);
+    bool ShowsOwnPage(const platform::WebView& view) const;
+    // Back action: closes like CloseWebview and lets the view go.
+    void OnCloseRequested(bool& mayClose);
+    void DestroyView();
+
+    engine::Ref<platform::WebView> _webView;
+    std::string _pageUrl;
+    std::string _packageFolder;
+    bool _closing{false};
+    std::vector<engine::Connection> _viewEvents;
+};

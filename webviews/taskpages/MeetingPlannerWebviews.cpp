@@ -1,0 +1,173 @@
+#include "webviews/taskpages/MeetingPlannerWebviews.h"
+
+#include "engine/Debug.h"
+#include "model/notes/NotesModel.h"
+#include "services/ApiService.h"
+#include "services/session/PersistentService.h"
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+void MeetingPlannerWebview::OnInitializeWebview(const std::string& taskUrl, const std::string& activationCode,
+                                                engine::RectTransform* webViewTransform, int64_t missionId)
+{
+    if (!Construct(taskUrl, webViewTransform, activationCode))
+        return;
+    SubscribeMessages();
+    _missionId = missionId;
+    // A reopened note comes with the notes page's activation, which the base runs.
+    if (activationCode.empty())
+        SubscribePageLoaded([this] { OwnActivation(); });
+}
+
+std::string MeetingPlannerWebview::ActivationFunction() const
+{
+    return "Mission" + std::to_string(traits().mission) + "Task4";
+}
+
+std::string MeetingPlannerWebview::EditMessage() const
+{
+    return "mission" + std::to_string(traits().mission) + "-task4-edit";
+}
+
+std::string MeetingPlannerWebview::DoneMessage() const
+{
+    return "mission" + std::to_string(traits().mission) + "-task4-done";
+}
+
+engine::rx::Observable<std::string> MeetingPlannerWebview::GetUserProfileData() const
+{
+    auto* api = ApiService::Instance();
+    return WebRequestHelper::Get(api ? api->GetUserProfile(_userId) : std::string(), JsonHeaders());
+}
+
+engine::rx::Observable<std::string> MeetingPlannerWebview::GetMissionDataByTaskId(int64_t taskId) const
+{
+    auto* api = ApiService::Instance();
+    return WebRequestHelper::Get(api ? api->GetUserMissionData(_userId, taskId) : std::string(), JsonHeaders());
+}
+
+void MeetingPlannerWebview::OnMessageReceived(platform::WebView&, const PageMessage& message)
+{
+    const Traits t = traits();
+    if (message.path == "task-close") {
+        if (t.closeRefreshesNotes)
+            RefreshNotesThenClose();
+        else
+            CloseWebview();
+    } else if (message.path == EditMessage() && message.data && !message.data->empty()) {
+        if (DataAccepted(message))
+            OnTaskEdit(*message.data);
+    } else if (message.path == DoneMessage()) {
+        if (DataAccepted(message))
+            OnTaskDone(message.data);
+    } else if (t.otherPathsLogError) {
+        engine::Debug::LogError("E87384783: Invalid case!", this);
+    }
+}
+
+void MeetingPlannerWebview::OwnActivation()
+{
+    if (traits().logsTaskId)
+        engine::Debug::Log("Task ID: " + std::to_string(_taskId), this);
+    // The mission data is asked for first, the profile second; both answers are awaited together.
+    std::vector<engine::rx::Observable<std::string>> requests{GetMissionDataByTaskId(_taskId),
+                                                              GetUserProfileData()};
+    Listen<std::vector<std::string>>(
+        engine::rx::WhenAll(std::move(requests)),
+        [this](const std::vector<std::string>& answers) {
+            auto missionData = nlohmann::ordered_json::parse(answers[0], nullptr, false);
+            auto profile = nlohmann::ordered_json::parse(answers[1], nullptr, false);
+            if (!profile.is_object() || !missionData.is_object()) {
+                engine::Debug::LogError("E38010004: The profile or mission-data answer is not a JSON object; "
+                                        "the page gets no start data",
+                                        this);
+                return;
+            }
+            nlohmann::ordered_json start;
+            start["userProfile"] = std::move(profile);
+            start["missionData"] = std::move(missionData);
+            const std::string text = start.dump();
+            engine::Debug::Log("JSON active: " + std::to_string(text.size()) + " bytes", this);
+            engine::Debug::Log("Mission Id: " + std::to_string(_missionId), this);
+            ActivateThenLanguage(ActivationFunction(), text);
+        },
+        [this](std::exception_ptr error) {
+            engine::Debug::LogError("E38010005: The meeting planner's start data failed: " + FailureText(error), this);
+        });
+}
+
+void MeetingPlannerWebview::OnTaskEdit(const std::string& jsonDataOut)
+{
+    engine::Debug::Log("*****JSON edit: " + std::to_string(jsonDataOut.size()) + " bytes", this);
+    const auto edit = nlohmann::ordered_json::parse(jsonDataOut, nullptr, false);
+    auto* api = ApiService::Instance();
+    if (!edit.is_object() || !api)
+        return;
+    auto onError = [this](std::exception_ptr error) {
+        engine::Debug::LogError("E238974893: Create mission data error: " + FailureText(error), this);
+    };
+    if (auto member = edit.find("missionData"); member != edit.end()) {
+        Listen<std::string>(
+            WebRequestHelper::Put(api->PutMissionData(_userId, _taskId, _missionId), Body(member->dump()), JsonHeaders()),
+            [this](const std::string& answer) {
+                engine::Debug::Log("Put mission response: " + std::to_string(answer.size()) + " bytes", this);
+            },
+            onError);
+    } else if (auto profile = edit.find("userProfile"); profile != edit.end()) {
+        Listen<std::string>(
+            WebRequestHelper::Put(api->PutUserProfile(_userId), Body(profile->dump()), JsonHeaders()),
+            [this](const std::string& answer) {
+                engine::Debug::Log("Put user profile response: " + std::to_string(answer.size()) + " bytes", this);
+            },
+            onError);
+    } else {
+        engine::Debug::LogError("Invalid json object format, neither UserProfile nor MissionData:" +
+                                    std::to_string(jsonDataOut.size()) + " bytes",
+                                this);
+    }
+}
+
+void MeetingPlannerWebview::OnTaskDone(const std::optional<std::string>& jsonDataOut)
+{
+    const Traits t = traits();
+    std::string body;
+    if (t.emptyDonePostsBraces && (!jsonDataOut || jsonDataOut->empty()))
+        body = "{}";
+    else if (!jsonDataOut)
+        return;
+    else
+        body = *jsonDataOut;
+    if (t.mission == 1)
+        engine::Debug::Log("Post Mission Data: \n User Id: " + _userId + " \n TaskID: " + std::to_string(_taskId) +
+                               " \n jsonData: " + std::to_string(body.size()) + " bytes \n ",
+                           this);
+    else
+        engine::Debug::Log("Save data out Task2: " + std::to_string(body.size()) + " bytes", this);
+    Listen<std::string>(
+        WebRequestHelper::Post(PostMissionDataUrl(), Body(body), JsonHeaders()),
+        [this](const std::string& answer) {
+            RefreshNotesThenClose();
+            engine::Debug::Log("Post mission response: " + std::to_string(answer.size()) + " bytes", this);
+        },
+        [this](std::exception_ptr error) {
+            engine::Debug::LogError("E238974893: Create mission data error: " + FailureText(error), this);
+        });
+}
+
+void MeetingPlannerWebview::RefreshNotesThenClose()
+{
+    auto* session = PersistentService::Instance();
+    auto notes = session ? session->GetNotesModel() : nullptr;
+    if (!notes) {
+        CloseWebview();
+        return;
+    }
+    engine::Ref<MeetingPlannerWebview> self(this);
+    auto close = [self] {
+        if (auto* page = self.Get())
+            page->CloseWebview();
+    };
+    // The page closes once the notes are fetched again, and also when that fails.
+    notes->RefreshNotesData(close, close);
+}
