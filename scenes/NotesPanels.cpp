@@ -20,6 +20,7 @@
 #include "progress/knowledge/AskVoxlaSubGroupPresenter.h"
 #include "progress/knowledge/SearchResultVerticalListPresenter.h"
 #include "scenes/PanelParts.h"
+#include "scenes/TaskPageHosts.h"
 #include "services/navigation/NavigationController.h"
 #include "services/ui/UiLayout.h"
 #include "services/ui/widgets/MultipliedGraphicFade.h"
@@ -28,6 +29,8 @@
 #include "webviews/notes/NotesPresenter.h"
 #include "webviews/notes/NotesWebview.h"
 #include "webviews/notes/VirtualCoachNotesWarningPopupPresenter.h"
+#include "webviews/notes/VirtualCoachNotesWebview.h"
+#include "webviews/taskpages/WebviewController.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -79,8 +82,6 @@ engine::Prefab NoteRow()
 NotesPresenter* BuildNotes(GameObject* panel)
 {
     auto* root = PanelParts::Holder("NotesList", panel);
-    // The list's notes page, with its own task-page host beside it.
-    root->AddComponent<NotesWebview>();
     auto* list = root->AddComponent<NotesPresenter>();
     auto* header = UiLayout::Band("NotesHeader", root, 0.92f, 1);
     UiLayout::Row(header);
@@ -96,6 +97,9 @@ NotesPresenter* BuildNotes(GameObject* panel)
         list->_missions.push_back({"Mission " + std::to_string(m), title, rows->transform()});
     }
     list->_noteItemTemplate = NoteRow();
+    // The list's notes page, with its own task-page host beside it.
+    TaskPageHosts::Place(root);
+    NotesPanels::AddNotesPage(root);
     root->SetActive(true);
     return list;
 }
@@ -336,7 +340,8 @@ NotesPanels::Built NotesPanels::Build(NavigationController* navigation)
     // screen, shown alone after a conversation, still has a live page host beneath it.
     if (canvas) {
         auto* pages = PanelParts::Holder("KnowledgeBasePages", canvas);
-        built.knowledgeNotes = pages->AddComponent<NotesWebview>();
+        TaskPageHosts::Place(pages);
+        built.knowledgeNotes = AddNotesPage(pages);
         pages->SetActive(true);
     }
     // Guidelines open in the shared PDF viewer, which the reading material's builder made.
@@ -365,5 +370,14 @@ NotesPanels::Built NotesPanels::Build(NavigationController* navigation)
 
 NotesWebview* NotesPanels::AddNotesPage(GameObject* holder)
 {
-    return holder ? holder->AddComponent<NotesWebview>() : nullptr;
+    if (!holder)
+        return nullptr;
+    // The notes page opens coach notes through the page host beside it.
+    if (auto* host = holder->GetComponent<WebviewController>())
+        host->virtualCoachController = [](GameObject& object) -> IMissionWebview* {
+            return object.AddComponent<VirtualCoachNotesWebview>();
+        };
+    auto* notes = holder->AddComponent<NotesWebview>();
+    notes->_webViewTransformAndroid = engine::Ref<engine::RectTransform>(UiLayout::Rect(holder));
+    return notes;
 }

@@ -166,7 +166,7 @@ TEST(NotesPage, ShownAtOnceItGetsTheNotesAndEachRefreshEndsWithTheIndicatorCall)
     const std::string notes = view->EvaluatedScripts().front();
     EXPECT_TRUE(notes.starts_with("window.Kivra.Notes({")) << notes;
     EXPECT_NE(notes.find("Weekly plan"), std::string::npos);
-    EXPECT_EQ(view->EvaluatedScripts()[1], "window.I18n.setLang(\"en-US\")");
+    EXPECT_EQ(view->EvaluatedScripts()[1], "window.I18n.setLang('en-US')");
     world.Send(*view, "note-item-close");
     EXPECT_TRUE(view->IsShown());
 

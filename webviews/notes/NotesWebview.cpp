@@ -17,7 +17,8 @@
 #include "services/ApiService.h"
 #include "services/session/PersistentService.h"
 #include "webviews/notes/NoteData.h"
-#include "webviews/notes/NotesHost.h"
+#include "webviews/taskpages/IMissionWebview.h"
+#include "webviews/taskpages/WebviewController.h"
 
 #include <span>
 
@@ -86,7 +87,7 @@ void NotesWebview::SetUp()
             session->BaseAssetUrl().find(settings.alternativeDomainWord) != std::string::npos;
         _noteZipUrl = alternative ? settings.alternativePackageUrl : settings.packageUrl;
     }
-    _webViewController = NotesHost::Find(*gameObject());
+    _webViewController = GetComponent<WebviewController>();
 }
 
 void NotesWebview::OnEnable()
@@ -226,7 +227,16 @@ void NotesWebview::OpenNoteWebview()
     auto* view = holder->AddComponent<platform::WebView>();
     _notesWebview = view;
     view->CleanCache();
-    view->SetFrame(_webviewReferenceTransform);
+    view->SetOverscrollBounce(false);
+    if (auto* rect = _webViewTransformAndroid.Get())
+        view->SetReferenceRect(rect);
+    else
+        view->SetFrame(_webviewReferenceTransform);
+    // A local page reads files of its own package folder only.
+    if (_url.starts_with("file://")) {
+        const std::string path = platform::Uri::Decode(_url.substr(7));
+        view->SetFileRoot(path.substr(0, path.rfind('/')));
+    }
     engine::Ref<NotesWebview> self{this};
     const uint64_t page = _page;
     view->OnPageLoaded.Add([self, page](platform::WebView&, int, const std::string&) {
@@ -243,6 +253,14 @@ void NotesWebview::OpenNoteWebview()
             return;
         Debug::LogError("E39010002: The notes page did not load (" + std::to_string(status) + "): " + reason);
         notes->StopIndicator();
+    });
+    // The back action closes the page; the component stays for the screen's next start.
+    view->OnCloseRequested.Add([self, page](platform::WebView&, bool& mayClose) {
+        auto* notes = self.Get();
+        if (!notes || notes->_page != page)
+            return;
+        notes->CloseWebview();
+        mayClose = true;
     });
     view->Load(_url);
     if (_isShowImmediatly)
@@ -326,18 +344,23 @@ void NotesWebview::LanguageCall()
     if (!view)
         return;
     engine::Ref<NotesWebview> self{this};
-    // The code goes in as a JSON string, so no code text can change the call.
-    view->EvaluateJavaScript("window.I18n.setLang(" + nlohmann::json(LanguageCode()).dump() + ")",
-                             [self](const platform::WebView::ScriptResult& result) {
-                                 auto* notes = self.Get();
-                                 if (!notes)
-                                     return;
-                                 if (result.resultCode == "0")
-                                     Debug::Log("Set language success");
-                                 else
-                                     Debug::Log("Something goes wrong 2: " + result.data);
-                                 notes->StopIndicator();
-                             });
+    // A code that is not letters, digits and "-" makes no call: it could change the script.
+    auto call = IMissionWebview::LanguageCall(LanguageCode());
+    if (!call) {
+        Debug::LogError("E39010024: The language code cannot go into the page");
+        StopIndicator();
+        return;
+    }
+    view->EvaluateJavaScript(*call, [self](const platform::WebView::ScriptResult& result) {
+        auto* notes = self.Get();
+        if (!notes)
+            return;
+        if (result.resultCode == "0")
+            Debug::Log("Set language success");
+        else
+            Debug::Log("Something goes wrong 2: " + result.data);
+        notes->StopIndicator();
+    });
 }
 
 void NotesWebview::OnMessageReceived(platform::WebView& webView, const platform::WebViewMessage& message)
@@ -600,7 +623,9 @@ void NotesWebview::OpenNoteInHost(bool meeting, const std::string& taskId, const
     }
     auto note = std::make_shared<NoteItemModel>();
     note->TaskId = taskId;
-    note->Url = url;
+    // The content service sends its addresses without a scheme; they take the session's.
+    auto* session = PersistentService::Instance();
+    note->Url = url.starts_with("//") && session ? session->AssetProtocol() + url : url;
     note->Tag = tag;
     engine::Ref<NotesWebview> self{this};
     GetUserProfileData().Subscribe(
@@ -616,7 +641,15 @@ void NotesWebview::OpenNoteInHost(bool meeting, const std::string& taskId, const
             const std::string activation =
                 "window.Kivra." + pageFunction + "(" +
                 NoteData::Indented(nlohmann::json{{"userProfile", *profile}, {"missionData", content}}) + ")";
-            NotesHost::Open(notes->_webViewController.Get(), meeting, *note, activation, missionId);
+            auto* host = notes->_webViewController.Get();
+            if (!host) {
+                Debug::LogError("E39010023: No page host to open the note of task " + note->TaskId);
+                return;
+            }
+            if (meeting)
+                host->LoadMeetingNoteWebview(*note, activation, missionId);
+            else
+                host->LoadVirtualCoachWebview(*note, activation, missionId);
         },
         [self, meeting, taskId, tag, url, pageFunction, noteContent, missionId](std::exception_ptr error) {
             if (auto* notes = self.Get())

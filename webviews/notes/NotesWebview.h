@@ -15,6 +15,7 @@
 #include <string>
 
 class NotesModel;
+class WebviewController;
 namespace platform {
 class WebView;
 struct WebViewMessage;
@@ -120,7 +121,7 @@ private:
     engine::Rect _webviewReferenceTransform{};
     bool _isShowImmediatly{false};
     bool _isAskVoxa{true};
-    engine::Ref<engine::Component> _webViewController;
+    engine::Ref<WebviewController> _webViewController;
     engine::Rect _webViewTransform{};
     std::string _userId;
     std::string _url;
