@@ -14,6 +14,7 @@
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/files/File.h"
 #include "platform/files/StaleTemporaries.h"
+#include "platform/intents/ShareSheet.h"
 #include "platform/reachability/Reachability.h"
 #include "platform/remoteconfig/RemoteConfig.h"
 #include "scenes/SceneTable.h"
@@ -139,6 +140,8 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
         platform::Reachability reachability;
         platform::RemoteConfig remoteConfig(paths.dataFolder);
         platform::AnalyticsSdk analytics(paths.dataFolder, _configuration.analyticsKey);
+        // The native share sheet for texts (mission messages); `intents` lists what it was handed.
+        platform::ShareSheet shareSheet;
 
         SceneTable::RegisterScenes(SceneSetup{api, _configuration.userMetadataClaim});
         engine::SceneManager::LoadScene(SceneNames::Start);

@@ -161,17 +161,33 @@ MadeMedium Make(const std::string& name, const nlohmann::json& described, const 
     if (kind == "pdf") {
         if (ext != "pdf")
             throw std::invalid_argument("a document is a .pdf file");
-        std::vector<std::string> lines;
-        if (auto it = value.find("lines"); it != value.end()) {
-            if (!it->is_array())
-                throw std::invalid_argument("\"lines\" must be a list of texts");
-            for (const auto& line : *it) {
-                if (!line.is_string())
+        auto pageOf = [&name](const nlohmann::json& page) {
+            MediaMaker::PdfPage made{Text(page, "title", name), {}};
+            if (auto it = page.find("lines"); it != page.end()) {
+                if (!it->is_array())
                     throw std::invalid_argument("\"lines\" must be a list of texts");
-                lines.push_back(line.get<std::string>());
+                for (const auto& line : *it) {
+                    if (!line.is_string())
+                        throw std::invalid_argument("\"lines\" must be a list of texts");
+                    made.lines.push_back(line.get<std::string>());
+                }
             }
+            return made;
+        };
+        // Either one page ({"title", "lines"}) or {"pages": [{"title", "lines"}, ...]}.
+        if (auto it = value.find("pages"); it != value.end()) {
+            if (!it->is_array() || it->empty())
+                throw std::invalid_argument("\"pages\" must be a list of at least one page");
+            std::vector<MediaMaker::PdfPage> pages;
+            for (const auto& page : *it) {
+                if (!page.is_object())
+                    throw std::invalid_argument("a page is an object with a title and lines");
+                pages.push_back(pageOf(page));
+            }
+            return {MediaMaker::Pdf(pages), {}};
         }
-        return {MediaMaker::Pdf(Text(value, "title", name), lines), {}};
+        const auto page = pageOf(value);
+        return {MediaMaker::Pdf(page.title, page.lines), {}};
     }
     if (kind == "zip") {
         if (ext.find("zip") == std::string::npos || !value.is_object() || value.empty())

@@ -212,20 +212,36 @@ std::string MediaMaker::Ogg(double seconds, double hertz)
 
 std::string MediaMaker::Pdf(const std::string& title, const std::vector<std::string>& lines)
 {
-    std::string stream = "BT /F1 18 Tf 56 780 Td (" + PdfText(title) + ") Tj ET\n";
-    int y = 750;
-    for (const auto& line : lines) {
-        stream += "BT /F1 12 Tf 56 " + std::to_string(y) + " Td (" + PdfText(line) + ") Tj ET\n";
-        y -= 18;
-    }
-    const std::vector<std::string> objects = {
+    return Pdf(std::vector<PdfPage>{{title, lines}});
+}
+
+std::string MediaMaker::Pdf(const std::vector<PdfPage>& pages)
+{
+    if (pages.empty())
+        throw std::invalid_argument("a document has at least one page");
+    // Objects: 1 catalog, 2 page tree, 3 font, then a page and its contents for each page.
+    std::string kids;
+    for (size_t i = 0; i < pages.size(); ++i)
+        kids += (i ? " " : "") + std::to_string(4 + 2 * i) + " 0 R";
+    std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >> "
-        "/Contents 4 0 R >>",
-        "<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "endstream",
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     };
+    for (size_t i = 0; i < pages.size(); ++i) {
+        std::string stream = "BT /F1 18 Tf 56 780 Td (" + PdfText(pages[i].title) + ") Tj ET\n";
+        int y = 750;
+        for (const auto& line : pages[i].lines) {
+            stream += "BT /F1 12 Tf 56 " + std::to_string(y) + " Td (" + PdfText(line) + ") Tj ET\n";
+            y -= 18;
+        }
+        objects.push_back(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R "
+            ">> >> /Contents " +
+            std::to_string(5 + 2 * i) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream +
+                          "endstream");
+    }
     std::string out = "%PDF-1.4\n";
     std::vector<size_t> offsets;
     for (size_t i = 0; i < objects.size(); ++i) {

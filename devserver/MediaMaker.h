@@ -22,8 +22,14 @@ public:
     static std::string Wav(double seconds, double hertz);
     // Ogg Vorbis, mono at 16 kHz, exactly `seconds` long; hertz 0 gives silence.
     static std::string Ogg(double seconds, double hertz);
+    struct PdfPage {
+        std::string title;
+        std::vector<std::string> lines;
+    };
     // One page with the title and the lines of text under it.
     static std::string Pdf(const std::string& title, const std::vector<std::string>& lines);
+    // A page for each, in order; at least one.
+    static std::string Pdf(const std::vector<PdfPage>& pages);
     // An MP4 file of that length (in milliseconds) with one video track and no frames: its movie,
     // track and media headers carry the length, so a player's probe reads it.
     static std::string Mp4(double seconds);

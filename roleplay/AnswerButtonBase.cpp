@@ -2,6 +2,8 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/UiTween.h"
 #include "platform/dialogue/DialogueEntry.h"
 #include "platform/dialogue/DialogueScreenBase.h"
 #include "platform/dialogue/ResponseButton.h"
@@ -56,4 +58,39 @@ void AnswerButtonBase::SubmitPick()
         return;
     }
     engine::Debug::LogError("The answer button's target has no dialogue screen to receive \"OnClick\"", this);
+}
+
+void AnswerButtonBase::OnChangeResponseColor(const ResponseColorsV2& responseColors)
+{
+    using engine::tween::EaseType;
+    using engine::tween::LoopType;
+    if (auto* border = _responseRadioBorder.Get())
+        border->SetColor(responseColors.radioBorderColor);
+    if (auto* fill = _responseRadioFill.Get())
+        fill->SetColor(responseColors.radioFillColor);
+    if (auto* icon = _reponseIconImage.Get()) {
+        icon->SetSprite(responseColors.iconResponse);
+        icon->SetNativeSize();
+        engine::tween::UiTween::FadeTo(icon, 1, {kIconFadeSeconds, 0, EaseType::Linear});
+    }
+    // The ring grows once and shrinks back once: the second half's end pauses the pulse.
+    _pingpongCount = 0;
+    engine::tween::Tween::Stop(this);
+    engine::tween::Tween::Value<float>(
+        this, 1.0f, kPulseScale, {kPulseHalfSeconds, 0, EaseType::Linear, LoopType::PingPong},
+        [this](const float& value) { OnUpdateIconScaling(value); }, [this] { OnCompleteIconScaling(); });
+}
+
+void AnswerButtonBase::OnUpdateIconScaling(float value)
+{
+    if (auto* border = _responseRadioBorder.Get())
+        border->transform()->SetLocalScale({value, value, 0});
+}
+
+void AnswerButtonBase::OnCompleteIconScaling()
+{
+    if (++_pingpongCount < 2)
+        return;
+    engine::tween::Tween::Pause(this);
+    _pingpongCount = 0;
 }

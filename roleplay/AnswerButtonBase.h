@@ -5,7 +5,9 @@
 #include "engine/Signal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "platform/dialogue/Response.h"
+#include "roleplay/ResponseColorsV2.h"
 #include "roleplay/ResponseIndex.h"
 
 #include <optional>
@@ -21,13 +23,23 @@ class ResponseButton;
 class AnswerButtonBase : public engine::Component {
 public:
     using ResponseIndex = roleplay::ResponseIndex;
+    static constexpr float kIconFadeSeconds = 0.25f;
+    static constexpr float kPulseHalfSeconds = 0.15f;
+    static constexpr float kPulseScale = 1.5f;
 
     engine::Ref<engine::Button> _responeButton;
     engine::Ref<engine::Graphic> _responseRadioBorder;
     engine::Ref<engine::Graphic> _responseRadioFill;
     engine::Ref<engine::Graphic> _responseButtonImage;
+    engine::Ref<engine::Image> _reponseIconImage;
 
     virtual void OnResponseSelected() = 0;
+
+    // Colours the radio mark, fades the record's icon in and starts one pulse of the ring.
+    void OnChangeResponseColor(const ResponseColorsV2& responseColors);
+    void OnUpdateIconScaling(float value);
+    // Each half of the pulse: the second pauses it.
+    virtual void OnCompleteIconScaling();
 
     const dialogue::Response& response() const { return _response; }
     dialogue::DialogueScreenBase* target() const { return _target.Get(); }
@@ -44,6 +56,7 @@ protected:
     engine::Ref<dialogue::ResponseButton> _responseController;
     engine::Ref<dialogue::DialogueScreenBase> _target;
     dialogue::Response _response;
+    int _pingpongCount{0};
 
 private:
     void TakeAnswer();

@@ -26,6 +26,7 @@
 #include "roleplay/RoleplayBackgroundScroll.h"
 #include "roleplay/RoleplayConversationControllerV2.h"
 #include "roleplay/RoleplayEntryPresenterV2.h"
+#include "roleplay/RoleplayPausePopup.h"
 #include "roleplay/RoleplayPresenterV2.h"
 #include "roleplay/RoleplayResultPanel.h"
 #include "roleplay/RoleplayStaffController.h"
@@ -380,21 +381,10 @@ void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScore
     screen->_feedbackPresenter = result;
     presenter->_resultPassSimsPanel = result->gameObject();
 
-    GameObject* pause = UiLayout::Stretched("GamePausePopup", canvas);
-    pause->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.5f});
-    auto* question = UiLayout::AddLocalizedText(
-        "Message", UiLayout::Centred("MessageArea", pause, {0.5f, 0.6f}, {900, 100}), "game_pause_question",
-        roleplay::SceneText("game_pause_question", "Leave the game? Your answers will not be saved."), true);
-    UiLayout::Rect(question->gameObject())->SetSizeDelta({900, 100});
-    engine::Button* quit = UiLayout::AddLocalizedButton("CloseConfirmButton", pause, "game_quit",
-                                                        roleplay::SceneText("game_quit", "Quit"));
-    UiLayout::Rect(quit->gameObject())->SetAnchors({0.35f, 0.45f}, {0.35f, 0.45f});
-    engine::Button* resume = UiLayout::AddLocalizedButton("ResumeGameButton", pause, "game_resume",
-                                                          roleplay::SceneText("game_resume", "Resume"));
-    UiLayout::Rect(resume->gameObject())->SetAnchors({0.65f, 0.45f}, {0.65f, 0.45f});
-    presenter->_gamePausePopup = pause;
-    presenter->_gamePauseQuitButton = quit;
-    presenter->_gamePauseResumeButton = resume;
+    auto pause = RoleplayPausePopup::Build(canvas);
+    presenter->_gamePausePopup = pause.popup;
+    presenter->_gamePauseQuitButton = pause.quit;
+    presenter->_gamePauseResumeButton = pause.resume;
     presenter->_voxaPracticeMakesPerfectPopup = BuildPracticeFirstPopup(canvas);
 
     LoadingOverlay::Build();

@@ -16,6 +16,7 @@
 #include "minigames/games/selectall/SelectAllScene.h"
 #include "minigames/games/swipe/SortingSwipeScene.h"
 #include "roleplay/RoleplayV3Scene.h"
+#include "roleplay/RoleplayV4Scene.h"
 #include "roleplay/character/CharacterTemplate.h"
 #include "scenes/MissionPanels.h"
 #include "scenes/PerformancePanels.h"
@@ -45,6 +46,7 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
     Roleplay2DScene::Register();
     RoleplayV3Scene::Register(
         [](engine::GameObject* parent) { return PerformancePanels::BuildDial("OverallScoreDial", parent); });
+    RoleplayV4Scene::Register(RoleplayV4Scene::PackagedDatePickerPage());
     // The role-play characters are built in code: the staging loads them by cast name.
     if (engine::Resources* resources = engine::Resources::Current())
         roleplay::CharacterTemplate::RegisterSampleCast(*resources);
@@ -58,6 +60,4 @@ void GameScenes::Register(const std::vector<MiniGameLocalModel::MiniGameReferenc
         engine::SceneManager::RegisterScene(name,
                                             [name](engine::Scene&) { engine::GameObject::Create(name); });
     }
-    // After the table's scenes: the mission conversation's own scene, once registered, wins.
-    MissionPanels::RegisterConversationPlaceholder();
 }

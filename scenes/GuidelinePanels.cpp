@@ -11,7 +11,9 @@
 #include "platform/pdf/PdfView.h"
 #include "services/navigation/NavigationController.h"
 #include "services/ui/UiLayout.h"
+#include "training/guidelines/BriefContentPresenter.h"
 #include "training/guidelines/EpisodeGuidelineItemPresenter.h"
+#include "training/guidelines/GuidelineItemPresenter.h"
 #include "training/guidelines/GuidelinesContentPresenter.h"
 #include "training/guidelines/ModuleGuidelineItemPresenter.h"
 #include "webviews/CustomPDFViewer.h"
@@ -97,6 +99,36 @@ void BuildGuidelines(GameObject* panel, CustomPDFViewer* viewer)
     root->SetActive(true);
 }
 
+engine::Prefab BriefRow()
+{
+    return engine::Prefab([](Transform* parent) {
+        auto* root = Root("BriefRow", parent, {1000, 100});
+        UiLayout::Row(root);
+        auto* row = root->AddComponent<GuidelineItemPresenter>();
+        auto* button = UiLayout::AddButton("BriefButton", root, "Brief", {900, 90});
+        row->_guidelineNameLabel = button->gameObject()->GetComponentInChildren<engine::Text>(true);
+        root->SetActive(true);
+        return root;
+    });
+}
+
+void BuildBriefs(GameObject* panel, CustomPDFViewer* viewer)
+{
+    auto* root = UiLayout::Stretched("BriefsList", panel);
+    root->SetActive(false);
+    auto* briefs = root->AddComponent<BriefContentPresenter>();
+    auto* top = UiLayout::Band("BriefsHeader", root, 0.92f, 1);
+    UiLayout::Row(top);
+    briefs->_backButton =
+        UiLayout::AddLocalizedButton("BriefsBackButton", top, "training_back", "Back", {180, 70});
+    auto* list = UiLayout::Band("Briefs", root, 0.1f, 0.92f);
+    UiLayout::Column(list);
+    briefs->_guidelinesParent = list->transform();
+    briefs->_guidelineItemPrefab = BriefRow();
+    briefs->_pdfViewer = viewer;
+    root->SetActive(true);
+}
+
 CustomPDFViewer* BuildViewer(GameObject* canvas)
 {
     auto* root = UiLayout::Stretched("PDFViewer", canvas);
@@ -126,4 +158,6 @@ void GuidelinePanels::Build(NavigationController* navigation)
     auto* viewer = BuildViewer(canvas);
     if (auto* panel = PanelObject(navigation, "Guidelines"))
         BuildGuidelines(panel, viewer);
+    if (auto* panel = PanelObject(navigation, "Briefs"))
+        BuildBriefs(panel, viewer);
 }

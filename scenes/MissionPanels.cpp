@@ -311,22 +311,6 @@ void BuildPopups(GameObject* canvas)
     cannotRoot->SetActive(true);
 }
 
-void BuildConversationPlaceholder()
-{
-    if (!engine::EventSystem::current())
-        GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    auto* canvas = UiLayout::Canvas("Canvas", 0);
-    auto* column = UiLayout::Centred("MissionConversation", canvas, {0.5f, 0.5f}, {1000, 400});
-    UiLayout::Column(column);
-    auto* session = PersistentService::Instance();
-    auto core = session ? session->GetCoreGameModel() : nullptr;
-    auto task = core ? core->CurrentTask() : nullptr;
-    UiLayout::AddText("Title", column, "Mission conversation", {1000, 70});
-    UiLayout::AddText("TaskName", column, task ? task->TaskName : std::string{}, {1000, 70});
-    auto* finish = UiLayout::AddButton("FinishButton", column, "Finish");
-    finish->onClick().AddListener([] { engine::SceneManager::LoadScene(SceneNames::Main); });
-}
-
 } // namespace
 
 MissionPanels::Built MissionPanels::Build(NavigationController* navigation)
@@ -348,12 +332,4 @@ MissionPanels::Built MissionPanels::Build(NavigationController* navigation)
     if (auto* appRoot = navigation->appRoot.Get(); appRoot && appRoot->parent())
         BuildPopups(appRoot->parent());
     return built;
-}
-
-void MissionPanels::RegisterConversationPlaceholder()
-{
-    if (engine::SceneManager::HasScene(SceneNames::RoleplayV4))
-        return;
-    engine::SceneManager::RegisterScene(SceneNames::RoleplayV4,
-                                        [](engine::Scene&) { BuildConversationPlaceholder(); });
 }

@@ -21,7 +21,4 @@ public:
     // Fills the panels; a panel the navigation lacks is logged and left out. Call it after the
     // training panels: the carousel gets its mission card template and detail here.
     static Built Build(NavigationController* navigation);
-    // "RoleplayV4" until the mission conversation's own scene is registered: the current task's
-    // name and a "Finish" button back to "Main".
-    static void RegisterConversationPlaceholder();
 };

@@ -26,6 +26,8 @@
 #include "training/TrainingHeaderPresenter.h"
 #include "training/TrainingPresenterV2.h"
 #include "training/VoxaLeavingSoSoonPopup.h"
+#include "training/guidelines/GuidelinesCoachMarkPresenter.h"
+#include "training/guidelines/GuidelinesMarkPresenter.h"
 
 using engine::GameObject;
 
@@ -51,6 +53,41 @@ GameObject* Holder(const std::string& name, GameObject* panel)
     auto* root = UiLayout::Stretched(name, panel);
     root->SetActive(false);
     return root;
+}
+
+// The hint bubble over the carousel and, by the season's Guides button, the pointer it starts.
+void BuildCoachMark(TrainingPresenterV2* training, TrainingHeaderPresenter* header, GameObject* root)
+{
+    auto* coachMark = UiLayout::Stretched("GuidelinesCoachMark", root);
+    coachMark->SetActive(false);
+    // Under the header, by the Guides button; only its two buttons take touches, so the carousel
+    // stays usable while it shows.
+    auto* bubble = UiLayout::Band("CoachMarkBubble", coachMark, 0.78f, 0.91f, 0.45f, 1);
+    UiLayout::Column(bubble);
+    bubble->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* presenter = coachMark->AddComponent<GuidelinesCoachMarkPresenter>();
+    presenter->_canvasGroup = coachMark->AddComponent<engine::CanvasGroup>();
+    // The texts are formatted with the module's name, so the labels only carry their keys.
+    presenter->_hintContent =
+        UiLayout::AddLocalizedText("CoachMarkHint", bubble, "guideline_hint_first_visit", "", false);
+    presenter->_tryAgainHintContent =
+        UiLayout::AddLocalizedText("CoachMarkTryAgainHint", bubble, "guideline_hint_try_again", "", false);
+    auto* alert = UiLayout::AddText("CoachMarkAlert", bubble, "New guidelines", {400, 60});
+    presenter->_alertGuidelineToolTip = alert->gameObject();
+    presenter->_guidelinesButton = UiLayout::AddLocalizedButton(
+        "CoachMarkGuidelinesButton", bubble, "guideline_hint_open", "Open the guides", {300, 70});
+    presenter->_closeButton = UiLayout::AddLocalizedButton("CoachMarkCloseButton", bubble,
+                                                           "guideline_hint_close", "Close", {200, 70});
+    training->_guidelinesCoachMark = coachMark;
+
+    if (auto* guides = header->_seasonGuidelinesButton.Get()) {
+        auto* pointer = UiLayout::Sized("GuidelinesMark", guides->gameObject(), {60, 60});
+        pointer->AddComponent<engine::Image>()->SetRaycastTarget(false);
+        auto* mark = pointer->AddComponent<GuidelinesMarkPresenter>();
+        mark->_rectTransform = UiLayout::Rect(pointer);
+        pointer->SetActive(false);
+        presenter->_guidelinesMark = mark;
+    }
 }
 
 void BuildHeaders(TrainingPresenterV2* training, TrainingHeaderPresenter* header, GameObject* root)
@@ -164,9 +201,7 @@ TrainingPresenterV2* BuildTraining(GameObject* panel, const TrainingPanels::Edit
     menu->SetActive(false);
     header->_expandMenuPresenter = expand;
 
-    auto* coachMark = UiLayout::Stretched("GuidelinesCoachMark", root);
-    coachMark->SetActive(false);
-    training->_guidelinesCoachMark = coachMark;
+    BuildCoachMark(training, header, root);
     auto* cover = UiLayout::Stretched("TrainingCover", root);
     cover->AddComponent<engine::Image>();
     cover->SetActive(false);

@@ -99,6 +99,13 @@ void TrainingPresenterV2::Awake()
     if (auto* header = _seasonHeader.Get())
         _seasonHeaderRectTransform = dynamic_cast<engine::RectTransform*>(header->transform());
     ConnectHeader();
+    engine::Ref<TrainingPresenterV2> self{this};
+    if (auto* mark = _guidelinesCoachMark.Get())
+        if (auto* coachMark = mark->GetComponent<IGuidelinesCoachMark>())
+            _headerEvents.push_back(coachMark->CloseEvent().Connect([self] {
+                if (auto* training = self.Get())
+                    training->CloseGuidelinesCoachMark();
+            }));
 }
 
 void TrainingPresenterV2::ConnectHeader()

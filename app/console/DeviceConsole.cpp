@@ -4,6 +4,7 @@
 #include "app/RealTimeLoop.h"
 #include "app/console/ConsoleCommand.h"
 #include "app/console/LoadingProgressLine.h"
+#include "app/console/MissionConsoleCommands.h"
 #include "app/console/PageCommands.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -129,8 +130,8 @@ std::string DeviceConsole::Help()
            "wait-until essential|all [TIMEOUT]  run until the session's data is loaded\n"
            "wait-until text \"TEXT\" [TIMEOUT]  run until a visible text or an uncovered control's label\n"
            "                              reads the text\n"
-           "log [N]                       the last N log lines (default 20)\n"
-           "quit                          end the app\n";
+           "log [N]                       the last N log lines (default 20)\n" +
+           MissionConsoleCommands::Help() + "quit                          end the app\n";
 }
 
 DeviceConsole::Outcome DeviceConsole::Fail(const std::string& message)
@@ -196,6 +197,8 @@ DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
         return WaitUntil(c);
     if (name == "log")
         return Log(c);
+    if (auto done = MissionConsoleCommands::Run(c, _out))
+        return *done ? (Settle(), Outcome::Done) : Outcome::Failed;
     return Fail("unknown command \"" + name + "\" (try help)");
 }
 

@@ -54,7 +54,7 @@ std::string IRoleplayMission::DoRetrieveData(std::string_view keySubmit)
 
 void IRoleplayMission::DoCollectSharedMessage(std::string) {}
 
-void IRoleplayMission::PostSharedMessagesToBackend(int64_t, Callback) {}
+void IRoleplayMission::PostSharedMessagesToBackend(int64_t, Callback, Callback) {}
 
 bool IRoleplayMission::ConvertFromJsonToDictionary(std::string_view json, MissionDictionary& dictionary)
 {

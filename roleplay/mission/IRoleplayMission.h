@@ -40,8 +40,9 @@ public:
     virtual void DoCollectSharedMessage(std::string messageContent);
     // Sends the data; yields one answer text per request, in request order.
     virtual engine::rx::Observable<std::vector<std::string>> DoCompleteTask() = 0;
-    // Posts the collected messages for the stored mission data; `callback` runs on success.
-    virtual void PostSharedMessagesToBackend(int64_t missionId, Callback callback);
+    // Posts the collected messages for the stored mission data; `callback` runs on success,
+    // `failed` after a failure was logged.
+    virtual void PostSharedMessagesToBackend(int64_t missionId, Callback callback, Callback failed = {});
 
     const std::vector<SharedMessage>& ShareMessages() const { return _data.SharedMessages(); }
     void SetEditMode(bool isEditMode) { _isEditMode = isEditMode; }

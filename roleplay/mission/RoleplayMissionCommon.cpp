@@ -99,7 +99,7 @@ Observable<std::vector<std::string>> RoleplayMissionCommon::DoCompleteTask()
     return engine::rx::WhenAll(std::move(requests));
 }
 
-void RoleplayMissionCommon::PostSharedMessagesToBackend(int64_t missionId, Callback callback)
+void RoleplayMissionCommon::PostSharedMessagesToBackend(int64_t missionId, Callback callback, Callback failed)
 {
     WebRequestHelper::Post(Api().PostMessage(_userId, missionId),
                            WebRequestHelper::Utf8(_data.SharedMessagesJson()), RequestHeaders(false))
@@ -109,8 +109,10 @@ void RoleplayMissionCommon::PostSharedMessagesToBackend(int64_t missionId, Callb
                     callback();
                 engine::Debug::Log("Send sms response: " + answer);
             },
-            [](std::exception_ptr error) {
+            [failed](std::exception_ptr error) {
                 engine::Debug::LogError("E892323847: Send sms error: " + DescribeFailure(error));
+                if (failed)
+                    failed();
             })
         .AddTo(this);
 }

@@ -18,7 +18,7 @@ public:
                           FailureCallback failed = {}) override;
     void DoCollectSharedMessage(std::string sharedMessage) override;
     engine::rx::Observable<std::vector<std::string>> DoCompleteTask() override;
-    void PostSharedMessagesToBackend(int64_t missionId, Callback callback) override;
+    void PostSharedMessagesToBackend(int64_t missionId, Callback callback, Callback failed = {}) override;
 
     engine::rx::Observable<std::string> GetMissionDataByTaskId(int64_t taskId) const;
     // The JSON object text without the member; other text comes back unchanged.

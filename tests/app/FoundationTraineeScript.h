@@ -11,6 +11,14 @@
 class FoundationTraineeScript : public VoxlaBinary {
 protected:
     static constexpr const char* kTrainee = "dev-trainee-zh";
+    // From the first start to "Foundations One" opened from the programme list and loaded.
+    static constexpr const char* kToFoundationsOne = "wait-until essential 60\n"
+                                                     "wait 2\n"
+                                                     "tap \"培训\"\n"
+                                                     "wait-until text \"Foundations One\" 20\n"
+                                                     "wait 1\n"
+                                                     "tap \"Foundations One\"\n"
+                                                     "wait-until all 60\n";
 
     // Runs the script; the records the backend holds afterwards.
     std::vector<nlohmann::json> Play(const std::string& name, const std::string& script)

@@ -38,7 +38,7 @@ TEST_F(CoreContentTest, FirstStartResetsTakesTheAnswerAndWritesItsMedia)
     EXPECT_EQ(Read(ModelFile("splash_welcome.jpg")), SampleWorld::MediumBytes("/sp/splash/h4/welcome.jpg"));
     // The introductory task's media, an archive unpacked into its folder.
     ASSERT_TRUE(model->Task0());
-    EXPECT_EQ(Read(ModelFile("task0conv_intro.xml")), "<conversation title=\"Intro\"/>");
+    EXPECT_EQ(Read(ModelFile("task0conv_intro.xml")), SampleWorld::MediumBytes("/sp/task0conv/h9/intro.xml"));
     EXPECT_EQ(Read(ModelFile("task0ctx_context.jpg")),
               SampleWorld::MediumBytes("/sp/task0ctx/h11/context.jpg"));
     EXPECT_TRUE(Read(ModelFile("task0cards_cards/card1.png")).starts_with("\x89PNG"));

@@ -39,6 +39,23 @@ TEST(PdfDocument, ReadsPageCountSizeAndTextOfAGeneratedDocument)
     EXPECT_EQ(opened.document->PageSizeOf(3).width, 0);
 }
 
+TEST(PdfDocument, EachPageOfAGeneratedDocumentHasItsOwnText)
+{
+    auto opened = PdfDocument::OpenBytes(Bytes(devserver::MediaMaker::Pdf(
+        {{"Opening guide", {"Greet the customer."}}, {"Ask first", {"Listen."}}, {"Agree the aim", {}}})));
+    ASSERT_TRUE(opened.document) << opened.error;
+    ASSERT_EQ(opened.document->PageCount(), 3);
+    const std::vector<std::pair<std::string, std::string>> pages{
+        {"Opening guide", "Ask first"}, {"Ask first", "Agree the aim"}, {"Agree the aim", "Opening guide"}};
+    for (int i = 0; i < 3; ++i) {
+        const std::string text = opened.document->PageText(i);
+        EXPECT_NE(text.find(pages[i].first), std::string::npos) << i << ": " << text;
+        EXPECT_EQ(text.find(pages[i].second), std::string::npos) << i << ": " << text;
+    }
+    EXPECT_THROW(devserver::MediaMaker::Pdf(std::vector<devserver::MediaMaker::PdfPage>{}),
+                 std::invalid_argument);
+}
+
 TEST(PdfDocument, RendersAPageAtTheAskedSizeWithInkOnWhite)
 {
     auto opened = PdfDocument::OpenBytes(Bytes(OnePage()));

@@ -58,6 +58,7 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
 {
     auto world = ContentWorld::Load(ContentWorld::DefaultFolder(), "//127.0.0.1:1");
     int projects = 0;
+    int missions = 0;
     for (const auto& [path, medium] : world.Media()) {
         if (!path.ends_with(".xml") || medium.bytes.find("<ChatMapperProject") == std::string::npos)
             continue;
@@ -72,7 +73,9 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
         int customers = 0;
         for (const dialogue::Actor& a : db.actors())
             customers += !a.IsPlayer() && a.Name() != roleplay::kCoachActorName;
-        EXPECT_GE(customers, 1);
+        // A mission project is a talk with the coach alone; a session project stages 1-3 customers.
+        const bool mission = customers == 0;
+        missions += mission;
         EXPECT_LE(customers, 3);
 
         for (const dialogue::Conversation& c : db.conversations())
@@ -81,10 +84,17 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
                 SCOPED_TRACE(title);
                 for (const char* field : roleplay::fields::kAll)
                     EXPECT_TRUE(e.fields.Has(field)) << field;
-                // The code the title starts with must be the one the session screen finds first.
-                auto code = roleplay::kSessionCodes.Classify(title);
-                ASSERT_TRUE(code);
-                EXPECT_TRUE(title.starts_with(*code));
+                // The code the title starts with must be the one the session screen finds first; a
+                // mission entry starts with a mission code, a menu code or is the START.
+                if (mission) {
+                    const bool menu = title.starts_with("PMC") || title.starts_with("YCR") ||
+                                      title.starts_with("NCR") || title.starts_with("UC") || title == "START";
+                    EXPECT_TRUE(menu || roleplay::kMissionCodes.Classify(title));
+                } else {
+                    auto code = roleplay::kSessionCodes.Classify(title);
+                    ASSERT_TRUE(code);
+                    EXPECT_TRUE(title.starts_with(*code));
+                }
                 // Answers the buttons would ignore never reach a menu.
                 auto grade = roleplay::ResponseGrades::Parse(e.LookupValue(roleplay::fields::kResponseScore));
                 EXPECT_NE(grade, ResponseGrade::Other);
@@ -93,7 +103,8 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
                         << link.destinationConversationID << ":" << link.destinationDialogueID;
             }
     }
-    EXPECT_EQ(projects, 2);
+    EXPECT_EQ(projects, 5);
+    EXPECT_EQ(missions, 3) << "the introduction, the call mission and the coach's check-in";
 }
 
 TEST(RolePlayConventions, TheFoundationsProjectCarriesChineseTexts)

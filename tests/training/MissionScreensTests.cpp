@@ -7,6 +7,7 @@
 #include "model/records/MissionsModel.h"
 #include "model/records/TrainingModuleData.h"
 #include "model/tasks/TasksModel.h"
+#include "roleplay/RoleplayPresenterV4.h"
 #include "services/scenes/ScenesManager.h"
 #include "tests/training/MissionsWorld.h"
 #include "training/TrainingHeaderPresenter.h"
@@ -152,7 +153,16 @@ TEST(MissionCards, TheCardsFollowTheProgressAnswerAfterAPageClosesAndAfterTheCon
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
     EXPECT_EQ(Core()->CurrentTask()->TaskName, "Call a customer");
     EXPECT_TRUE(ScenesManager::Instance()->JustPlayedRoleplayMission);
-    ASSERT_TRUE(world.ui->TapLabel("Finish"));
+    // The trainee leaves the conversation through its pause popup.
+    auto* header = engine::FindObjectOfType<RoleplayPresenterV4>();
+    ASSERT_NE(header, nullptr);
+    // The close button takes taps once the start load's overlay is gone.
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            return world.ui->Tap(header->_closeButton->gameObject()) && header->_gamePausePopup->activeSelf();
+        },
+        10));
+    ASSERT_TRUE(world.ui->Tap(header->_gamePauseQuitButton->gameObject()));
     ASSERT_TRUE(world.RunUntilScene("Main", 10));
     c = OpenCarousel(world);
     ASSERT_EQ(c.cards.size(), 3u);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "platform/dialogue/Database.h"
+#include "platform/dialogue/Project.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class RoleplayEntryPresenterV4;
+struct TaskItemModel;
+
+namespace engine {
+class GameObject;
+}
+namespace dialogue {
+struct DialogueEntry;
+}
+namespace roleplay {
+class IRoleplayMission;
+}
+
+// Connects the current task's conversation project to the mission scene's dialogue runtime, adds
+// the mission controller that fits the task (the virtual coach for a tag holding "VC") and starts
+// the first conversation once: when the task's data has been read and the briefing, if the scene
+// shows one, has ended. A failed data load offers the connection popup's retry.
+class RoleplayConversationControllerV4 : public engine::Component {
+public:
+    // Before the dialogue screen, which reads the message template from the loaded conversations.
+    static constexpr int kExecutionOrder = -10;
+
+    std::optional<std::string> _xmlChatmapper;
+    engine::Ref<engine::GameObject> _dialogueUI;
+    // The scene shows the task's briefing screens and calls OnContextMenuEnd after them.
+    bool _hasBriefing{false};
+
+    const std::vector<dialogue::DialogueEntry*>& CustomerReponseNodes() const
+    {
+        return _customerReponseNodes;
+    }
+    bool HasConfigured() const { return _hasConfigured; }
+    bool HasStarted() const { return _started; }
+    roleplay::IRoleplayMission* MissionController() const;
+
+    dialogue::Database* LoadChatmapperXml();
+    void ConfigureConversationController();
+    void ConfigureRoleplayMissionController();
+    void StartConversation(int interactionIndex);
+    // The briefing's end.
+    void OnContextMenuEnd();
+
+    int ExecutionOrder() const override { return kExecutionOrder; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    static std::shared_ptr<TaskItemModel> CurrentTask();
+    void InitializeTask();
+    void OnMissionReady();
+    void OnMissionFailed();
+    void StartWhenReady();
+
+    RoleplayEntryPresenterV4* _roleplayController{nullptr};
+    std::shared_ptr<const dialogue::Project> _chatMapperProject;
+    dialogue::Database _dialogueDatabase;
+    std::vector<dialogue::DialogueEntry*> _customerReponseNodes;
+    engine::Ref<roleplay::IRoleplayMission> _missionController;
+    std::shared_ptr<TaskItemModel> _task;
+    bool _hasConfigured{false};
+    bool _ready{false};
+    bool _briefingEnded{false};
+    bool _started{false};
+};

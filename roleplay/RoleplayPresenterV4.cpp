@@ -1,0 +1,37 @@
+#include "roleplay/RoleplayPresenterV4.h"
+
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "model/CoreGameModel.h"
+#include "model/records/TaskItemModel.h"
+#include "services/scenes/SceneNames.h"
+#include "services/session/PersistentService.h"
+
+void RoleplayPresenterV4::Start()
+{
+    auto* session = PersistentService::Instance();
+    const auto& core = session ? session->GetCoreGameModel() : nullptr;
+    if (auto* title = _headerGameName.Get())
+        title->SetText(core && core->CurrentTask() ? core->CurrentTask()->TaskName : std::string{});
+    ShowPausePopup(false);
+    if (auto* close = _closeButton.Get())
+        _buttons.push_back(close->clicked().Connect([this] { ShowPausePopup(true); }));
+    if (auto* quit = _gamePauseQuitButton.Get())
+        _buttons.push_back(quit->clicked().Connect([this] { OnQuitGame(); }));
+    if (auto* resume = _gamePauseResumeButton.Get())
+        _buttons.push_back(resume->clicked().Connect([this] { ShowPausePopup(false); }));
+}
+
+void RoleplayPresenterV4::ShowPausePopup(bool show)
+{
+    if (auto* popup = _gamePausePopup.Get())
+        popup->SetActive(show);
+}
+
+void RoleplayPresenterV4::OnQuitGame()
+{
+    if (_leaving)
+        return;
+    _leaving = true;
+    engine::SceneManager::LoadScene(SceneNames::Main);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Signal.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+// The mission scene's header: the task's name, the close button and the pause popup, whose quit
+// leaves for "Main" without sending anything. The popup covers the screen; it halts nothing.
+class RoleplayPresenterV4 : public engine::Component {
+public:
+    engine::Ref<engine::Text> _headerGameName;
+    engine::Ref<engine::Button> _closeButton;
+    engine::Ref<engine::GameObject> _gamePausePopup;
+    engine::Ref<engine::Button> _gamePauseQuitButton;
+    engine::Ref<engine::Button> _gamePauseResumeButton;
+
+    void OnQuitGame();
+
+protected:
+    void Start() override;
+
+private:
+    void ShowPausePopup(bool show);
+
+    bool _leaving{false};
+    std::vector<engine::Connection> _buttons;
+};
