@@ -28,7 +28,7 @@
 #include "webviews/notes/NoteItemPresenter.h"
 #include "webviews/notes/NotesPresenter.h"
 #include "webviews/notes/NotesWebview.h"
-#include "webviews/notes/VirtualCoachNotesWarningPopupPresenter.h"
+#include "progress/knowledge/VirtualCoachNotesWarningPopupPresenter.h"
 #include "webviews/notes/VirtualCoachNotesWebview.h"
 #include "webviews/taskpages/WebviewController.h"
 

@@ -5,6 +5,7 @@
 #include "platform/Device.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
+#include "platform/webview/Uri.h"
 #include "progress/knowledge/AskVoxlaDetailPresenter.h"
 #include "progress/knowledge/AskVoxlaGroupPresenter.h"
 #include "progress/knowledge/AskVoxlaHintPopupPresenter.h"
@@ -12,10 +13,11 @@
 #include "progress/knowledge/AskVoxlaSearchResultItemPresenter.h"
 #include "progress/knowledge/AskVoxlaSubGroupPresenter.h"
 #include "progress/knowledge/SearchResultVerticalListPresenter.h"
+#include "progress/knowledge/VirtualCoachNotesWarningPopupPresenter.h"
 #include "services/localization/LocalizationResources.h"
 #include "tests/training/MissionsWorld.h"
 #include "webviews/CustomPDFViewer.h"
-#include "webviews/notes/VirtualCoachNotesWarningPopupPresenter.h"
+#include "webviews/notes/VirtualCoachNotesWebview.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +248,98 @@ TEST(KnowledgeBase, ACoachingRowFetchesOnlyTheMissingFilesThenStartsTheConversat
     ASSERT_TRUE(world.ui->Tap(world.ui->FindByLabel("Objection coach")));
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 20));
     EXPECT_EQ(world.server.Requests("GET", conversation).size() - before, fetched);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CoachNotePage, EditsGoToMemoryAndTheBackendTogetherAndAReopenedNoteShowsTheEdit)
+{
+    KnowledgeWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    ASSERT_TRUE(world.OpenKnowledgeBase());
+    auto openNote = [&]() -> VirtualCoachNotesWebview* {
+        world.ui->Tap(world.Screen()->_notesButton->gameObject());
+        if (!world.RunUntil([&] { return world.OpenPanelName() == "AskVoxlaDetail"; }, 5))
+            return nullptr;
+        world.Settle(5);
+        auto* detail = world.Detail();
+        if (detail->SubGroups().empty() || detail->SubGroups()[0]->Rows().empty())
+            return nullptr;
+        world.ui->Tap(detail->SubGroups()[0]->Rows()[0]->gameObject());
+        VirtualCoachNotesWebview* page = nullptr;
+        world.RunUntil(
+            [&] {
+                page = engine::FindObjectOfType<VirtualCoachNotesWebview>();
+                return page && page->WebView() && !page->WebView()->IsLoading() &&
+                       !page->WebView()->EvaluatedScripts().empty();
+            },
+            10);
+        world.Settle(5);
+        return page;
+    };
+    auto* page = openNote();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->MissionId(), 1);
+    EXPECT_NE(page->WebView()->EvaluatedScripts().front().find("Practise the pause"), std::string::npos);
+
+    const std::string notePut = "/v3/VirtualCoach/" + world.trainee;
+    const std::string profilePut = "/v4/UserProfile/" + world.trainee + "/UserProfile";
+    struct Edit {
+        const char* data; // null: the message has no data
+        const char* noteBody;
+        const char* profileBody;
+    };
+    const Edit edits[] = {
+        {R"({"missionData": {"notes": "a"}, "userProfile": {"Name": "T"}})", R"({"notes":"a"})",
+         R"({"Name":"T"})"},
+        {R"({"missionData": "{\"notes\":\"b\"}"})", R"({"notes":"b"})", nullptr},
+        {"", nullptr, nullptr},
+        {nullptr, nullptr, nullptr},
+        {"[1, 2]", nullptr, nullptr},
+        {R"({"other": 1})", nullptr, nullptr},
+    };
+    for (const auto& edit : edits) {
+        const size_t notes = world.server.Requests("PUT", notePut).size();
+        const size_t profiles = world.server.Requests("PUT", profilePut).size();
+        page->WebView()->InjectNavigation(
+            "voxla://note-edit" + (edit.data ? "?data=" + platform::Uri::EncodeComponent(edit.data) : ""));
+        world.Settle(5);
+        world.RunUntil(
+            [&] {
+                return world.server.Requests("PUT", notePut).size() == notes + (edit.noteBody ? 1 : 0) &&
+                       world.server.Requests("PUT", profilePut).size() ==
+                           profiles + (edit.profileBody ? 1 : 0);
+            },
+            5);
+        auto sent = world.server.Requests("PUT", notePut);
+        ASSERT_EQ(sent.size(), notes + (edit.noteBody ? 1 : 0)) << (edit.data ? edit.data : "(none)");
+        if (edit.noteBody) {
+            EXPECT_EQ(sent.back().body, edit.noteBody);
+            EXPECT_EQ(sent.back().Param("dataId"), "1");
+        }
+        auto profileSent = world.server.Requests("PUT", profilePut);
+        ASSERT_EQ(profileSent.size(), profiles + (edit.profileBody ? 1 : 0))
+            << (edit.data ? edit.data : "(none)");
+        if (edit.profileBody) {
+            EXPECT_EQ(profileSent.back().body, edit.profileBody);
+        }
+    }
+    EXPECT_EQ(world.Screen()->Model->UserMissionData[1], R"({"notes":"b"})");
+
+    // Done fetches the notes again, then closes; the reopened note shows the edit.
+    const size_t notesAsked = world.server.Requests("GET", "/v3/User/" + world.trainee + "/Notes").size();
+    page->WebView()->InjectNavigation("voxla://note-done");
+    ASSERT_TRUE(world.RunUntil([&] { return !engine::FindObjectOfType<VirtualCoachNotesWebview>(); }, 10));
+    EXPECT_GT(world.server.Requests("GET", "/v3/User/" + world.trainee + "/Notes").size(), notesAsked);
+    world.ui->Tap(world.Detail()->_backButton->gameObject());
+    ASSERT_TRUE(world.RunUntil([&] { return world.OpenPanelName() == "AskVoxla"; }, 5));
+    world.Settle(5);
+    page = openNote();
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->WebView()->EvaluatedScripts().front().find("\"notes\": \"b\""), std::string::npos)
+        << page->WebView()->EvaluatedScripts().front();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "webviews/notes/NoteData.h"
 
+#include "platform/Device.h"
+
 #include <charconv>
 
 std::optional<nlohmann::json> NoteData::ParseObject(std::string_view text)
@@ -77,4 +79,12 @@ std::vector<std::string> NoteData::Split(std::string_view text, char separator)
 std::string NoteData::Indented(const nlohmann::json& value)
 {
     return value.dump(2);
+}
+
+std::string NoteData::Localized(const std::string& key, const std::string& fallback)
+{
+    if (auto* device = platform::Device::Current(); device && !key.empty())
+        if (auto text = device->localization().GetText(key))
+            return *text;
+    return fallback;
 }

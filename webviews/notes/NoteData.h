@@ -28,6 +28,8 @@ public:
     static std::optional<int32_t> Id32(std::string_view text);
     // The pieces between every occurrence of `separator`, empty pieces kept.
     static std::vector<std::string> Split(std::string_view text, char separator);
+    // The key's text in the current language, or the fallback when the table has none.
+    static std::string Localized(const std::string& key, const std::string& fallback);
     // JSON text indented the way the pages are given objects.
     static std::string Indented(const nlohmann::json& value);
 };

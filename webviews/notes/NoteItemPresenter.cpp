@@ -4,8 +4,6 @@
 #include "model/notes/NoteItemModelV2.h"
 #include "model/notes/NotesModelV2.h"
 #include "platform/culture/Culture.h"
-#include "training/ClickBinding.h"
-#include "training/TrainingText.h"
 #include "webviews/notes/NoteData.h"
 #include "webviews/notes/NotesPresenter.h"
 #include "webviews/notes/NotesWebview.h"
@@ -17,7 +15,13 @@ void NoteItemPresenter::Awake()
 {
     if (!_noteButton)
         _noteButton = GetComponent<engine::Button>();
-    BindClick(_noteButton.Get(), this, &NoteItemPresenter::OnNoteButtonClick);
+    if (auto* button = _noteButton.Get()) {
+        engine::Ref<NoteItemPresenter> self{this};
+        button->OnClickAsObservable().TakeUntilDestroy(this).Subscribe([self](const engine::rx::Unit&) {
+            if (auto* row = self.Get())
+                row->OnNoteButtonClick();
+        });
+    }
 }
 
 void NoteItemPresenter::Construct(NotesPresenter* owner, std::shared_ptr<NoteItemModelV2> model)
@@ -31,7 +35,7 @@ std::string NoteItemPresenter::Title(const NoteItemModelV2& note)
 {
     std::string type = note.Type;
     std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::string text = TrainingText::Localized("notes_type_" + type + "_title", note.Type);
+    const std::string text = NoteData::Localized("notes_type_" + type + "_title", note.Type);
     static const platform::Culture kEnUs{"en-US"};
     auto date = kEnUs.ParseDate(note.CompletedDate);
     if (!date)

@@ -13,15 +13,20 @@
 #include "services/navigation/NavigationController.h"
 #include "services/session/PersistentService.h"
 #include "services/ui/ChildRows.h"
-#include "training/ClickBinding.h"
-#include "training/TrainingText.h"
+#include "webviews/notes/NoteData.h"
 #include "webviews/notes/NoteItemPresenter.h"
 #include "webviews/notes/NotesWebview.h"
 
 void NotesPresenter::Awake()
 {
     _noteWebviewController = GetComponent<NotesWebview>();
-    BindClick(_backButton.Get(), this, &NotesPresenter::OnBack);
+    if (auto* back = _backButton.Get()) {
+        engine::Ref<NotesPresenter> self{this};
+        back->OnClickAsObservable().TakeUntilDestroy(this).Subscribe([self](const engine::rx::Unit&) {
+            if (auto* list = self.Get())
+                list->OnBack();
+        });
+    }
 }
 
 void NotesPresenter::OnBack()
@@ -114,7 +119,7 @@ void NotesPresenter::Failed(std::exception_ptr error)
 
 void NotesPresenter::UpdateLayout()
 {
-    const std::string missionTitle = TrainingText::Localized("mission_title", "Mission");
+    const std::string missionTitle = NoteData::Localized("mission_title", "Mission");
     static const std::vector<std::shared_ptr<NoteItemModelV2>> kNone;
     for (size_t i = 0; i < _missions.size(); ++i) {
         auto& mission = _missions[i];

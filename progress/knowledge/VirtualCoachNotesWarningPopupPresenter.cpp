@@ -1,4 +1,4 @@
-#include "webviews/notes/VirtualCoachNotesWarningPopupPresenter.h"
+#include "progress/knowledge/VirtualCoachNotesWarningPopupPresenter.h"
 
 #include "services/session/PersistentService.h"
 
