@@ -4,7 +4,10 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioClipRequest.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "minigames/frame/HowToPlayPageProgress.h"
 #include "model/CoreGameModel.h"
 #include "model/Percentage.h"
 #include "model/ScenarioBadgesAsset.h"
@@ -14,9 +17,15 @@
 #include "model/records/TrainingModuleData.h"
 #include "platform/dialogue/Runtime.h"
 #include "roleplay/RolePlayFeedbackPresenter.h"
+#include "roleplay/RoleplayConversationControllerV2.h"
 #include "roleplay/RoleplayEntryPresenterV2.h"
 #include "roleplay/RoleplayScoreSummaryModel.h"
+#ifdef VOXLA_DEVELOPER_TOOLS
+#include "roleplay/devtools/LipsyncValidationPresenter.h"
+#endif
 #include "services/analytics/AnalyticsServiceHelper.h"
+#include "services/audio/AudioManager.h"
+#include "services/audio/AudioObject.h"
 #include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
 
@@ -58,6 +67,8 @@ AnalyticsServiceHelper* Analytics()
 
 void RoleplayPresenterV2::Awake()
 {
+    if (auto* panel = _lipsyncValidationPanel.Get())
+        panel->SetActive(false);
     if (auto* popup = _voxaPracticeMakesPerfectPopup.Get())
         popup->SetActive(false);
 }
@@ -87,10 +98,38 @@ void RoleplayPresenterV2::FillRoleplayAssets()
         background->SetSprite(_gameData->RoleplayBackgroundImage->Sprite());
     if (auto* foreground = _foreGround.Get(); foreground && _gameData->RoleplayForegroundImage)
         foreground->SetSprite(_gameData->RoleplayForegroundImage->Sprite());
+    if (_gameData->RoleplayBgm && !_gameData->RoleplayBgm->filePath.empty())
+        StartCoroutine(GetAudio("file://" + _gameData->RoleplayBgm->filePath));
+}
+
+engine::Routine RoleplayPresenterV2::GetAudio(std::string url)
+{
+    auto request = engine::AudioClipRequest::Get(url);
+    // Named waits: a temporary in the yield expression loses its captures (GCC 12).
+    engine::WaitUntil done{[request] { return request->isDone(); }};
+    co_yield std::move(done);
+    if (!request->error().empty() || !request->clip()) {
+        engine::Debug::LogError(std::string{kTAG} + ": Can not load audio from path + " + url, this);
+        co_return;
+    }
+    auto clip = request->clip();
+    // A clip that never finishes loading keeps the routine waiting until the scene goes.
+    engine::WaitUntil loaded{[clip] { return clip->loadState() == engine::AudioDataLoadState::Loaded; }};
+    co_yield std::move(loaded);
+    if (!_roleplayBGM)
+        _roleplayBGM = std::make_shared<AudioObject>();
+    _roleplayBGM->audioClip = clip;
+    AudioManager::SwapMusic(_roleplayBGM, kMusicFadeSeconds, kMusicFadeSeconds);
 }
 
 void RoleplayPresenterV2::Start()
 {
+    if (auto* panel = _howToPlayPanel.Get())
+        _howToPlayPage = panel->GetComponentInChildren<HowToPlayPageProgress>(true);
+    if (auto* panel = _gameStartPanel.Get())
+        panel->SetActive(false);
+    if (auto* panel = _howToPlayPanel.Get())
+        panel->SetActive(false);
     ShowResultPanel(false);
     ShowPausePopup(false);
     if (auto* close = _closeButton.Get())
@@ -99,15 +138,133 @@ void RoleplayPresenterV2::Start()
         _buttons.push_back(quit->clicked().Connect([this] { OnQuitGame(); }));
     if (auto* resume = _gamePauseResumeButton.Get())
         _buttons.push_back(resume->clicked().Connect([this] { ShowPausePopup(false); }));
+    if (auto* open = _openObjectiveButton.Get())
+        _buttons.push_back(open->clicked().Connect([this] { OnOpenGameObjectivePanel(); }));
+    // The panels' buttons can only be tapped while their panel shows.
+    if (auto* go = _gameStartLetGoButton.Get())
+        _buttons.push_back(go->clicked().Connect([this] { OnStartSimulation(); }));
+    if (auto* exit = _gameStartPanelExitButton.Get())
+        _buttons.push_back(exit->clicked().Connect([this] { OnNextGame(); }));
+    if (auto* howToPlay = _gameStartHowToPlayButton.Get())
+        _buttons.push_back(howToPlay->clicked().Connect([this] { OnOpenInstructionPanel(); }));
+    if (auto* next = _howToPlayNextButton.Get())
+        _buttons.push_back(next->clicked().Connect([this] { OnGameInstructionNext(); }));
+    if (auto* secret = _secretButton.Get())
+        _buttons.push_back(secret->clicked().Connect([this] {
+            if (_checkingSecretSwitch)
+                ++_secretButtonCount;
+        }));
     if (auto* runtime = dialogue::Runtime::Instance())
         runtime->AddEndListener(this);
     OnAnalyticsTrackingGameScreenViewed();
     OnAnalyticsTrackingGameStarted();
 }
 
+void RoleplayPresenterV2::LateUpdate()
+{
+    if (_checkingSecretSwitch)
+        CheckSecretSwitch();
+}
+
+void RoleplayPresenterV2::CheckSecretSwitch()
+{
+    if (!_secretButton || _secretButtonCount < _secretButtonTapCount)
+        return;
+    _checkingSecretSwitch = false;
+    if (auto* toggle = _gameStartPanelDebugLipsyncButton.Get())
+        toggle->gameObject()->SetActive(true);
+    _isCheatMode = true;
+    Log("cheat mode: the answers keep their order and no score is submitted");
+}
+
+HowToPlayPageProgress* RoleplayPresenterV2::HowToPlayPage() const
+{
+    return _howToPlayPage.Get();
+}
+
+void RoleplayPresenterV2::OnOpenGameObjectivePanel()
+{
+    if (auto* panel = _gameStartPanel.Get())
+        panel->SetActive(true);
+    if (auto* panel = _howToPlayPanel.Get())
+        panel->SetActive(false);
+    if (auto* next = _howToPlayNextButton.Get())
+        next->SetInteractable(true);
+}
+
+void RoleplayPresenterV2::OnOpenInstructionPanel()
+{
+    if (auto* panel = _gameStartPanel.Get())
+        panel->SetActive(false);
+    // The pager starts from its first page each time it shows.
+    if (auto* panel = _howToPlayPanel.Get())
+        panel->SetActive(true);
+}
+
+void RoleplayPresenterV2::OnGameInstructionNext()
+{
+    auto* pager = HowToPlayPage();
+    if (pager && pager->PageNum != HowToPlayNumberOfPage::Page3)
+        pager->OnPageSwipeForward();
+    else
+        OnOpenGameObjectivePanel();
+}
+
+void RoleplayPresenterV2::OnStartSimulation()
+{
+    // Play starts with the conversation, not with this button.
+    if (auto* panel = _gameStartPanel.Get())
+        panel->SetActive(false);
+    if (auto* panel = _howToPlayPanel.Get())
+        panel->SetActive(false);
+}
+
+void RoleplayPresenterV2::OnStartRoleplayConversation()
+{
+#ifdef VOXLA_DEVELOPER_TOOLS
+    auto* panel = _lipsyncValidationPanel.Get();
+    if (!panel)
+        return;
+    _lipsyncValidationPresenter = panel->GetComponentInChildren<LipsyncValidationPresenter>(true);
+    if (auto* toggle = _gameStartPanelDebugLipsyncButton.Get()) {
+        toggle->SetIsOn(false);
+        _debugToggle = toggle->valueChanged().Connect([this](bool isOn) { OnToggleDebugMode(isOn); });
+    }
+    auto* validation = _lipsyncValidationPresenter.Get();
+    auto* controller = _roleplayConversationController.Get();
+    auto* screen = _dialogueUI.Get();
+    if (validation && controller && screen && screen->CustomerCharacter())
+        validation->ImportReponseNodes(screen->CustomerCharacter(), controller->CustomerReponseNodes());
+#endif
+}
+
+void RoleplayPresenterV2::OnToggleDebugMode(bool isOn)
+{
+    if (auto* toggle = _gameStartPanelDebugLipsyncButton.Get())
+        if (auto* label = toggle->gameObject()->GetComponentInChildren<engine::Text>(true))
+            label->SetText(isOn ? kDebugOffLabel : kDebugOnLabel);
+    if (isOn)
+        ActivateLipsyncValidation();
+    else
+        DeActivateLipsyncValidation();
+}
+
+void RoleplayPresenterV2::ActivateLipsyncValidation()
+{
+    if (auto* panel = _lipsyncValidationPanel.Get())
+        panel->SetActive(true);
+}
+
+void RoleplayPresenterV2::DeActivateLipsyncValidation()
+{
+    if (auto* panel = _lipsyncValidationPanel.Get())
+        panel->SetActive(false);
+}
+
 void RoleplayPresenterV2::OnDestroy()
 {
     _buttons.clear();
+    _debugToggle.Disconnect();
     if (auto* runtime = dialogue::Runtime::Instance())
         runtime->RemoveEndListener(this);
 }
@@ -186,6 +343,12 @@ void RoleplayPresenterV2::OnConversationEnd(engine::Transform*)
 
 void RoleplayPresenterV2::OnSubmitScore()
 {
+    // A play in cheat mode is not graded play: nothing of it reaches the backend.
+    if (_isCheatMode) {
+        Log("cheat mode: " + std::to_string(_gameScores.size()) + " records not submitted");
+        _gameScores.clear();
+        return;
+    }
     const ScenarioBadgeData* failure =
         _badgeDataReference ? _badgeDataReference->GetBadgeWithCaseFail() : nullptr;
     if (!failure)

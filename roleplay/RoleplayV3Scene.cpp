@@ -10,6 +10,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "model/CoreGameModel.h"
+#include "model/records/GameData.h"
 #include "platform/Device.h"
 #include "platform/dialogue/AlertPanel.h"
 #include "platform/dialogue/ResponseButton.h"
@@ -30,8 +32,10 @@
 #include "roleplay/RoleplayPresenterV2.h"
 #include "roleplay/RoleplayResultPanel.h"
 #include "roleplay/RoleplayStaffController.h"
+#include "roleplay/RoleplayV3Panels.h"
 #include "roleplay/SceneText.h"
 #include "roleplay/VoxaPracticeMakesPerfectPopup.h"
+#include "services/session/PersistentService.h"
 #include "services/ui/LoadingOverlay.h"
 #include "services/ui/UiLayout.h"
 #include "services/ui/widgets/MultipliedGraphicFade.h"
@@ -289,7 +293,7 @@ GameObject* BuildPracticeFirstPopup(GameObject* canvas)
 
 } // namespace
 
-void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScoreDial)
+void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScoreDial, bool developerTools)
 {
     if (!engine::EventSystem::current())
         GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
@@ -377,6 +381,20 @@ void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScore
             s->OnStartRoleplayConversation();
     });
 
+    std::shared_ptr<GameData> game;
+    if (auto* session = PersistentService::Instance())
+        if (auto core = session->GetCoreGameModel())
+            game = core->CurrentGameData();
+    RoleplayV3Panels::BuildObjectiveAndHowToPlay(canvas, header, presenter, game.get());
+    if (developerTools) {
+        RoleplayV3Panels::BuildDeveloperTools(canvas, header, presenter);
+        // The validation list needs the customers, which exist once the conversation starts.
+        briefing->OnContextMenuEnd.AddListener([target = engine::Ref<RoleplayPresenterV2>(presenter)] {
+            if (auto* p = target.Get())
+                p->OnStartRoleplayConversation();
+        });
+    }
+
     auto* result = RoleplayResultPanel::Build(canvas, overallScoreDial);
     screen->_feedbackPresenter = result;
     presenter->_resultPassSimsPanel = result->gameObject();
@@ -392,6 +410,6 @@ void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScore
 
 void RoleplayV3Scene::Register(RoleplayResultPanel::DialBuilder overallScoreDial)
 {
-    engine::SceneManager::RegisterScene(kSceneName,
-                                        [overallScoreDial](engine::Scene&) { Build(overallScoreDial); });
+    engine::SceneManager::RegisterScene(
+        kSceneName, [overallScoreDial](engine::Scene&) { Build(overallScoreDial, kDeveloperTools); });
 }
