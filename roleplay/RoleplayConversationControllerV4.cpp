@@ -92,8 +92,10 @@ void RoleplayConversationControllerV4::ConfigureRoleplayMissionController()
         _missionController = gameObject()->AddComponent<roleplay::RoleplayVirtualCoach>();
     else
         _missionController = gameObject()->AddComponent<roleplay::RoleplayMissionCommon>();
-    // With briefing screens the conversation waits for their end, and always for the task's data.
-    _briefingEnded = !_hasBriefing || _task->ContextScreens.empty();
+    // With a briefing the conversation waits for its end (raised at once when the task has no
+    // screens), and always for the task's data.
+    if (!_hasBriefing)
+        _briefingEnded = true;
     if (auto* screen = _roleplayController)
         screen->_roleplayMissionController = _missionController.Get();
     InitializeTask();

@@ -34,7 +34,7 @@ public:
 
     std::optional<std::string> _xmlChatmapper;
     engine::Ref<engine::GameObject> _dialogueUI;
-    // The scene shows the task's briefing screens and calls OnContextMenuEnd after them.
+    // The scene has a briefing, whose end (OnContextMenuEnd) the start waits for.
     bool _hasBriefing{false};
 
     const std::vector<dialogue::DialogueEntry*>& CustomerReponseNodes() const

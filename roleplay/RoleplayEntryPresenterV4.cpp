@@ -493,7 +493,7 @@ platform::WebView* RoleplayEntryPresenterV4::DatePicker() const
 
 void RoleplayEntryPresenterV4::DoLoadDatetimePickerWebview()
 {
-    if (_datePickerUrl.empty()) {
+    if (!_datePickerUrl.starts_with("file://")) {
         engine::Debug::LogWarning("No date-picker page to load", this);
         return;
     }
@@ -502,9 +502,13 @@ void RoleplayEntryPresenterV4::DoLoadDatetimePickerWebview()
     _webview = view;
     engine::Debug::Log("datePicker Path Url" + _datePickerUrl);
     view->CleanCache();
-    if (auto* frame = _webviewReferenceTransform.Get())
-        view->SetFrame(frame->rect());
-    // The page needs no file access beyond itself: universal access from file pages is not asked for.
+    view->SetReferenceRect(_webviewReferenceTransform.Get());
+    view->SetOverscrollBounce(false);
+    view->SetSwipeNavigation(false);
+    // The page may load its own folder's files and nothing else; universal access from file pages
+    // is not asked for.
+    const std::string page = _datePickerUrl.substr(std::string_view("file://").size());
+    view->SetFileRoot(platform::Path::GetDirectoryName(page));
     view->Load(_datePickerUrl);
     _connections.push_back(view->OnMessageReceived.Connect(
         [this](platform::WebView& from, const platform::WebViewMessage& message) {

@@ -19,13 +19,12 @@
 #include "platform/dialogue/Runtime.h"
 #include "platform/dialogue/SubtitlePanel.h"
 #include "platform/dialogue/Typewriter.h"
-#include "roleplay/ContextInfoElement.h"
 #include "roleplay/ContextInfoModel.h"
-#include "roleplay/ContextSliderDirector.h"
 #include "roleplay/ResponseButtonPresenter.h"
 #include "roleplay/ResponseButtonPresenterV2.h"
 #include "roleplay/RolePlayFeedbackPresenter.h"
 #include "roleplay/RoleplayBackgroundScroll.h"
+#include "roleplay/RoleplayBriefingLayout.h"
 #include "roleplay/RoleplayConversationControllerV2.h"
 #include "roleplay/RoleplayEntryPresenterV2.h"
 #include "roleplay/RoleplayPausePopup.h"
@@ -230,47 +229,6 @@ void BuildStaging(GameObject* interview, RoleplayStaffController* staff, Rolepla
     staff->_staffParent = GameObject::Create("Staff")->transform();
 }
 
-// One briefing card, off screen to the right: its picture, its text and its continue button.
-ContextInfoElement* AddBriefingCard(const std::string& name, GameObject* layer,
-                                    ContextSliderDirector* director)
-{
-    GameObject* go = UiLayout::Centred(name, layer, {0.5f, 0.5f}, {1000, 1500});
-    UiLayout::Rect(go)->SetAnchoredPosition({static_cast<float>(engine::Screen::width()), 0});
-    go->AddComponent<engine::Image>()->SetColor(kPanelColor);
-    auto* card = go->AddComponent<ContextInfoElement>();
-    auto* picture =
-        UiLayout::Centred("Picture", go, {0.5f, 0.68f}, {900, 800})->AddComponent<engine::Image>();
-    picture->SetRaycastTarget(false);
-    picture->SetPreserveAspect(true);
-    card->_contextImage = picture;
-    card->_contextInfo = AddLine("Description", go, {0.5f, 0.3f}, {900, 300});
-    engine::Button* next = UiLayout::AddLocalizedButton("ContinueButton", go, "game_continue",
-                                                        roleplay::SceneText("game_continue", "Continue"));
-    UiLayout::Rect(next->gameObject())->SetAnchors({0.5f, 0.08f}, {0.5f, 0.08f});
-    next->gameObject()->SetActive(false);
-    card->_continueButton = next;
-    card->_director = director;
-    return card;
-}
-
-// The briefing: its two cards on a layer that shows only when there are screens, and the model
-// that pans the background in at its end.
-ContextInfoModel* BuildBriefing(GameObject* canvas, RoleplayBackgroundScroll* background,
-                                GameObject* interview)
-{
-    GameObject* layer = UiLayout::Stretched("ContextMenu", canvas);
-    auto* director = layer->AddComponent<ContextSliderDirector>();
-    director->_contextSliderOne = AddBriefingCard("ContextCard1", layer, director);
-    director->_contextSliderTwo = AddBriefingCard("ContextCard2", layer, director);
-    layer->SetActive(false);
-    auto* model = GameObject::Create("ContextInfo")->AddComponent<ContextInfoModel>();
-    model->_background = background;
-    model->_contextMenuLayout = layer;
-    model->_gameplayLayout = interview;
-    director->_contextModel = model;
-    return model;
-}
-
 // The practise-first popup: hidden until a scene shows it.
 GameObject* BuildPracticeFirstPopup(GameObject* canvas)
 {
@@ -375,7 +333,7 @@ void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScore
     presenter->_closeButton = close;
 
     // Only the briefing's end starts the conversation; the pan's own end event stays unbound.
-    ContextInfoModel* briefing = BuildBriefing(canvas, scroll, interview);
+    ContextInfoModel* briefing = RoleplayBriefingLayout::Build(canvas, scroll, interview);
     briefing->OnContextMenuEnd.AddListener([screen = engine::Ref<RoleplayEntryPresenterV2>(screen)] {
         if (auto* s = screen.Get())
             s->OnStartRoleplayConversation();

@@ -15,6 +15,7 @@
 #include "platform/dialogue/ResponseMenu.h"
 #include "platform/dialogue/Runtime.h"
 #include "platform/dialogue/SubtitlePanel.h"
+#include "roleplay/ContextInfoModel.h"
 #include "roleplay/CustomTextFieldDialogue.h"
 #include "roleplay/DataUsersInputManager.h"
 #include "roleplay/ExpoAnimationController.h"
@@ -24,6 +25,7 @@
 #include "roleplay/ResponseMultiChoiceAcceptButton.h"
 #include "roleplay/ResponseUserChoiceButton.h"
 #include "roleplay/RolePlayFields.h"
+#include "roleplay/RoleplayBriefingLayout.h"
 #include "roleplay/RoleplayConversationControllerV4.h"
 #include "roleplay/RoleplayEntryPresenterV4.h"
 #include "roleplay/RoleplayPausePopup.h"
@@ -306,6 +308,14 @@ void RoleplayV4Scene::Build(const std::string& datePickerPage)
     screen->_customTextFieldDialogue = BuildTextField(dialogueObject);
     screen->_webviewReferenceTransform =
         UiLayout::Rect(UiLayout::Band("DatePickerArea", dialogueObject, 0, 0.6f));
+
+    // The briefing lies over the conversation; its end starts conversation 0, once.
+    ContextInfoModel* briefing = RoleplayBriefingLayout::Build(canvas, nullptr, dialogueObject);
+    controller->_hasBriefing = true;
+    briefing->OnContextMenuEnd.AddListener([c = engine::Ref<RoleplayConversationControllerV4>(controller)] {
+        if (auto* started = c.Get())
+            started->OnContextMenuEnd();
+    });
 
     GameObject* header = UiLayout::Band("Header", canvas, 0.96f, 1);
     presenter->_headerGameName = Label("TaskName", header, {0.5f, 0.5f}, {800, 50});

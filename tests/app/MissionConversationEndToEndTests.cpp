@@ -111,11 +111,18 @@ TEST_F(VoxlaBinary, TheIntroductoryTaskAndTheVirtualCoachTaskEndInMainWithTheirO
     auto backend = devserver::LocalBackend::Install(server, {});
     const std::string user = backend->TraineeId();
     std::string configFile = LocalBackendConfig(server, *backend);
+    // The introduction opens with its briefing card (it takes a tap once the other card is back in
+    // place); the conversation starts at the card's end.
     std::string script =
         Write("intro.txt", "wait-until all 60\n"
                            "play-task 1\n"
                            "wait-until scene RoleplayV4 10\n"
-                           "wait-until text \"Continue\" 15\n"
+                           "wait-until text \"Your first day\" 15\n"
+                           "wait-until text \"Continue\" 5\n"
+                           "wait 1\n"
+                           "tap \"Continue\"\n"
+                           "wait 1\n"
+                           "wait-until text \"Continue\" 5\n"
                            "tap \"Continue\"\n"
                            "wait-until text \"Welcome! I am Voxa, your coach.\" 5\n"
                            "tap \"Continue\"\n"
