@@ -24,11 +24,12 @@ void RealTimeLoop::Frame(const std::function<void(int)>& idle)
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
     if (left <= 0)
         return;
+    // The network keeps receiving while the loop waits; what arrived is delivered next frame.
     if (idle)
         idle(static_cast<int>(left));
     else
-        platform::http::HttpClient::Current().Poll(static_cast<int>(left));
-    // Activity wakes the wait early; the next frame still keeps to the frame rate.
+        platform::http::HttpClient::Current().Service(static_cast<int>(left));
+    // Input wakes the wait early; the next frame still keeps to the frame rate.
     std::this_thread::sleep_until(due);
 }
 

@@ -11,7 +11,7 @@ class Device;
 }
 
 // Drives the engine in real time at its target frame rate: each frame gets the measured time since
-// the last one, and between frames the loop waits on network activity rather than spinning. The
+// the last one, and between frames the network is serviced while the loop waits. The
 // device window's UI-thread queue drains in the frames' MainThread phase.
 class RealTimeLoop {
 public:
@@ -20,7 +20,8 @@ public:
     RealTimeLoop(engine::Engine& engine, platform::Device& device);
 
     // One frame, then the wait until the next one is due. `idle` (when given) does the waiting
-    // instead, with the milliseconds left; the console waits on its input there.
+    // instead, with the milliseconds left; the console waits on its input there, servicing the
+    // network as HttpClient::Service does.
     void Frame(const std::function<void(int)>& idle = {});
     void RunFor(double seconds);
     // Frames until the predicate holds (checked before each frame); false after the time-out or

@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "model/content/AssetProtocol.h"
 #include "model/content/MediaPlaceholders.h"
+#include "model/core/CoreMediaRecords.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
 #include "platform/json/JsonRecord.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <future>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -207,39 +209,147 @@ std::string ModuleContentParser::LocalMediaName(std::string_view url)
     return local;
 }
 
+ModuleContentParser::MediaFile ModuleContentParser::ReadMediaFile(std::string_view url,
+                                                                  const std::string& folder)
+{
+    MediaFile file;
+    file.name = LocalMediaName(url);
+    auto local = file.name.empty() ? std::nullopt : platform::Path::JoinComponent(folder, file.name);
+    if (!local)
+        return file;
+    if (platform::Path::GetExtension(*local).find("zip") != std::string::npos) {
+        file.kind = MediaFile::Kind::Archive;
+        file.path = *local;
+        RemoveAll(file.path, ".zip");
+        return file;
+    }
+    file.path = *local;
+    if (!platform::File::Exists(*local)) {
+        file.kind = MediaFile::Kind::Missing;
+        return file;
+    }
+    auto bytes = platform::File::ReadAllBytes(*local);
+    if (!bytes) {
+        file.kind = MediaFile::Kind::Unreadable;
+        return file;
+    }
+    file.kind = MediaFile::Kind::File;
+    file.bytes = std::make_shared<const platform::Bytes>(std::move(*bytes));
+    return file;
+}
+
+void ModuleContentParser::BindReadMedia(const AssetDict& assets, const MediaFiles& files,
+                                        MediaPlaceholders& media)
+{
+    for (const auto& [url, records] : assets) {
+        auto it = files.find(url);
+        if (it == files.end())
+            continue;
+        const MediaFile& file = it->second;
+        switch (file.kind) {
+        case MediaFile::Kind::Unusable:
+            Debug::LogWarning("W90310201: A medium has no usable file name: " + url);
+            break;
+        case MediaFile::Kind::Archive:
+            for (const auto& record : records) {
+                record->filePath = file.path;
+                media.Set(url, record);
+            }
+            break;
+        case MediaFile::Kind::Missing:
+            Debug::Log("<color=red>Missing file : " + file.name + "</color>");
+            break;
+        case MediaFile::Kind::Unreadable:
+            for (size_t i = 0; i < records.size(); ++i)
+                Debug::LogError("E90310202: Cannot read the medium " + file.name);
+            break;
+        case MediaFile::Kind::File:
+            for (const auto& record : records) {
+                record->SetDataV2(*file.bytes, file.path);
+                media.Set(url, record);
+            }
+            break;
+        }
+    }
+}
+
 void ModuleContentParser::BindMedia(const AssetDict& assets, const std::string& folder,
                                     MediaPlaceholders& media)
 {
-    for (const auto& [url, records] : assets) {
-        auto name = LocalMediaName(url);
-        auto local = name.empty() ? std::nullopt : platform::Path::JoinComponent(folder, name);
-        if (!local) {
-            Debug::LogWarning("W90310201: A medium has no usable file name: " + url);
-            continue;
+    MediaFiles files;
+    for (const auto& [url, records] : assets)
+        files.emplace(url, ReadMediaFile(url, folder));
+    BindReadMedia(assets, files, media);
+}
+
+ModuleContentParser::ParsedModule ModuleContentParser::ParseModule(const ModuleInput& input)
+{
+    ParsedModule parsed;
+    try {
+        // The archive's content file, when it is there, parses while the answer does.
+        std::optional<std::future<nlohmann::json>> fileContent;
+        if (platform::Path::IsSafeComponent(input.extModuleId + ".json")) {
+            auto file = platform::Path::Combine(input.assetsFolder, input.extModuleId + ".json");
+            if (platform::File::Exists(file))
+                fileContent = std::async(std::launch::async, [file] {
+                    auto text = platform::File::ReadAllText(file);
+                    if (!text)
+                        throw std::runtime_error("E90310207: The module content file cannot be read");
+                    return ParseJson(*text, "The module content file");
+                });
         }
-        if (platform::Path::GetExtension(*local).find("zip") != std::string::npos) {
-            std::string unpacked = *local;
-            RemoveAll(unpacked, ".zip");
-            for (const auto& record : records) {
-                record->filePath = unpacked;
-                media.Set(url, record);
+        auto tree = ParseJson(input.answer, "The training data");
+        if (!tree.is_object() || !tree.contains("elx"))
+            throw std::runtime_error("E90310206: The training data has no module content");
+        const auto& elx = tree["elx"];
+        TrainingModuleData module;
+        module.ExtModuleId = input.extModuleId;
+        module.DatabaseId = input.databaseId;
+        auto mapping = MappingInfo(module, elx);
+
+        nlohmann::json fromFile;
+        if (fileContent)
+            fromFile = fileContent->get();
+        const nlohmann::json& content = fileContent ? fromFile : elx;
+        auto contentId = ContentModuleId(content);
+        if (!mapping.contains(contentId))
+            throw std::runtime_error(contentId + " is invalid id");
+
+        auto games = ReadGames(content, mapping);
+        for (const auto& url : input.moduleMediaUrls)
+            parsed.gameAssets[url];
+        for (const auto& game : games)
+            for (const auto& asset : game->GetContentfulAssets())
+                if (asset && !asset->url.empty())
+                    parsed.gameAssets[asset->url].push_back(asset);
+        for (const auto& [url, records] : parsed.gameAssets)
+            parsed.gameFiles.emplace(url, ReadMediaFile(url, input.assetsFolder));
+
+        if (!fileContent && tree.contains("alx") && tree["alx"].is_array()) {
+            auto missions = std::make_shared<MissionsModel>(input.dataFolder, input.tag + "-ALX.zarvo");
+            if (auto status = platform::json::JsonRecord::ReadValue(tree["alx"], missions->listMissionModel);
+                !status)
+                throw std::runtime_error("E90310208: The missions cannot be read: " + status.error());
+            for (const auto& mission : missions->listMissionModel) {
+                if (!mission)
+                    continue;
+                if (!mission->ShortDescriptionImageUrl.empty())
+                    if (auto background = mission->BackgroundImageData())
+                        parsed.missionAssets[background->url].push_back(background);
+                for (const auto& task : mission->tasks)
+                    for (const auto& record : CoreMediaRecords::TaskRecords(task.get()))
+                        parsed.missionAssets[record->url].push_back(record);
             }
-            continue;
+            for (const auto& [url, records] : parsed.missionAssets)
+                parsed.missionFiles.emplace(url, ReadMediaFile(url, missions->MissionsDirPath));
+            parsed.missions = std::move(missions);
         }
-        if (!platform::File::Exists(*local)) {
-            Debug::Log("<color=red>Missing file : " + name + "</color>");
-            continue;
-        }
-        for (const auto& record : records) {
-            auto bytes = platform::File::ReadAllBytes(*local);
-            if (!bytes) {
-                Debug::LogError("E90310202: Cannot read the medium " + name);
-                continue;
-            }
-            record->SetDataV2(*bytes, *local);
-            media.Set(url, record);
-        }
+        parsed.sessions = GroupIntoSessions(games);
+    } catch (const std::exception& e) {
+        parsed = ParsedModule{};
+        parsed.error = e.what();
     }
+    return parsed;
 }
 
 } // namespace model

@@ -3,6 +3,7 @@
 #include "model/content/ContentfulAsset.h"
 #include "model/content/MediaPlaceholders.h"
 #include "model/records/GameData.h"
+#include "model/records/MissionsModel.h"
 #include "model/records/TrainingModuleData.h"
 #include "model/records/TrainingSessionData.h"
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,46 @@ public:
     // unpacked folder, any other to the file's bytes, and enters it in `media`. A missing file is
     // logged and left unbound.
     static void BindMedia(const AssetDict& assets, const std::string& folder, MediaPlaceholders& media);
+
+    // The same in two steps, so that the files are read off the main loop: what each URL's file
+    // is (read from disk, touching no record), then the binding itself.
+    struct MediaFile {
+        enum class Kind { Unusable, Archive, Missing, Unreadable, File };
+        Kind kind{Kind::Unusable};
+        std::string name; // the local name
+        std::string path; // the file, or for an archive the unpacked folder
+        std::shared_ptr<const platform::Bytes> bytes;
+    };
+    using MediaFiles = std::map<std::string, MediaFile, std::less<>>;
+    static MediaFile ReadMediaFile(std::string_view url, const std::string& folder);
+    static void BindReadMedia(const AssetDict& assets, const MediaFiles& files, MediaPlaceholders& media);
+
+    // A module's training-data answer and what its parse needs to know, all copies, so that the
+    // parse can run on another thread.
+    struct ModuleInput {
+        std::string answer;
+        std::string extModuleId;
+        int32_t databaseId{0};
+        std::string tag;
+        std::string assetsFolder;
+        std::string dataFolder;
+        // Media of the module itself (briefs, video) whose files are read with the games' media.
+        std::vector<std::string> moduleMediaUrls;
+    };
+    // The parsed module, not yet bound: new records only, and the media files already read.
+    struct ParsedModule {
+        std::string error; // empty when the module parsed
+        std::vector<std::shared_ptr<TrainingSessionData>> sessions;
+        AssetDict gameAssets;
+        MediaFiles gameFiles;
+        std::shared_ptr<MissionsModel> missions; // none when the content came from the file
+        AssetDict missionAssets;
+        MediaFiles missionFiles;
+    };
+    // The answer parsed once, the archive's content file (when there is one) parsed beside it,
+    // the games read with the answer's ids, the missions read, and every medium's file read.
+    // Touches nothing but its input and the asset folder, and throws nothing.
+    static ParsedModule ParseModule(const ModuleInput& input);
 
     // A tag or id that may become part of a URL path or a file name: [A-Za-z0-9_.-], no "..".
     static bool IsSafeName(std::string_view name);

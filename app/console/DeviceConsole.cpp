@@ -1,5 +1,7 @@
 #include "app/console/DeviceConsole.h"
 
+#include "platform/http/HttpClient.h"
+
 #include "app/LogBuffer.h"
 #include "app/RealTimeLoop.h"
 #include "app/console/ConsoleCommand.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "platform/http/HttpClient.h"
 #include "platform/pdf/PdfView.h"
 #include "services/navigation/NavigationController.h"
 #include "services/session/PersistentService.h"
@@ -28,7 +31,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <poll.h>
 #include <unistd.h>
 #include <vector>
 
@@ -605,8 +607,7 @@ int DeviceConsole::RunInteractive()
     while (!_loop.quitRequested() && !inputEnded) {
         // The app runs while the console waits for a line.
         _loop.Frame([&](int ms) {
-            pollfd fd{STDIN_FILENO, POLLIN, 0};
-            if (::poll(&fd, 1, ms) <= 0)
+            if (!platform::http::HttpClient::Current().Service(ms, STDIN_FILENO))
                 return;
             char buffer[4096];
             ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);

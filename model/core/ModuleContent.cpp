@@ -5,12 +5,13 @@
 #include "model/RequestFailure.h"
 #include "model/core/CoreMediaRecords.h"
 #include "model/records/MissionsModel.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/files/File.h"
-#include "platform/json/JsonRecord.h"
 #include "platform/zip/ZipArchive.h"
 
-#include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace model {
 
@@ -29,6 +30,11 @@ ModuleContent::ModuleContent(const CoreSettings& settings, CoreContent& content,
               OnNotifyDownloadModuleProgress(fraction);
       })
 {}
+
+ModuleContent::~ModuleContent()
+{
+    _cancelled->store(true);
+}
 
 bool ModuleContent::IsDownloadCurrentModuleDone() const
 {
@@ -68,40 +74,65 @@ void ModuleContent::DownloadOrLoadModuleV2(const std::shared_ptr<TrainingModuleD
         if (auto target = content->_content.FindModuleById(moduleId))
             content->DownloadOrLoadModuleV2(target);
     };
-    auto extract = [self, moduleId]() {
+    auto extract = [self, moduleId](std::function<void(bool)> done) {
         auto* content = self.Get();
         if (!content)
-            return false;
-        if (!content->DecompressZipAsset(content->_downloader->FilePath()))
-            return false;
-        content->ParseCombinedModuleAssets(moduleId);
-        return true;
+            return;
+        content->DecompressZipAsset(content->_downloader->FilePath(), [self, moduleId, done](bool ok) {
+            done(ok);
+            if (auto* owner = self.Get(); owner && ok)
+                owner->ParseCombinedModuleAssets(moduleId);
+        });
     };
     auto progress = [self](float fraction) {
         if (auto* content = self.Get(); content && content->OnNotifyDownloadModuleProgress)
             content->OnNotifyDownloadModuleProgress(fraction);
     };
-    _downloader->Download(url, _settings.modelFolder, retry, extract, progress);
+    _downloader->DownloadThen(url, _settings.modelFolder, retry, extract, progress);
 }
 
-bool ModuleContent::DecompressZipAsset(const std::string& filePath)
+void ModuleContent::DecompressZipAsset(const std::string& filePath, std::function<void(bool)> done)
 {
-    std::string error;
-    auto zip = platform::ZipArchive::OpenFile(filePath, _settings.archivePassword, &error);
-    if (!zip) {
-        Debug::LogError("E90310203: The module archive cannot be opened: " + error);
-        return false;
-    }
-    auto result = zip->ExtractTo(_settings.AssetsFolder());
-    for (const auto& refused : result.refused)
-        Debug::LogWarning("W90310202: An archive entry was skipped: " + refused);
-    if (!result.status) {
-        Debug::LogError("E90310204: The module archive cannot be extracted: " + result.status.error());
-        return false;
-    }
-    zip.reset();
-    platform::File::Delete(filePath);
-    return true;
+    struct Outcome {
+        bool ok{false};
+        std::vector<std::string> refused;
+        std::string error;
+    };
+    // Copies only: the extraction must not touch this object, which may go meanwhile.
+    auto work = [filePath, password = _settings.archivePassword, folder = _settings.AssetsFolder(),
+                 cancelled = _cancelled] {
+        Outcome outcome;
+        std::string error;
+        auto zip = platform::ZipArchive::OpenFile(filePath, password, &error);
+        if (!zip) {
+            outcome.error = "E90310203: The module archive cannot be opened: " + error;
+            return outcome;
+        }
+        platform::ZipArchive::ExtractOptions options;
+        options.cancelled = cancelled.get();
+        // Several modules share the folder: the archive's files join it only when all came out.
+        auto result = zip->MergeIntoFolder(folder, options);
+        outcome.refused = std::move(result.refused);
+        if (!result.status) {
+            outcome.error = "E90310204: The module archive cannot be extracted: " + result.status.error();
+            return outcome;
+        }
+        zip.reset();
+        platform::File::Delete(filePath);
+        outcome.ok = true;
+        return outcome;
+    };
+    auto self = _weakFactory.GetWeakPtr();
+    platform::BackgroundTasks::Current().Run<Outcome>(
+        std::move(work), [self, done = std::move(done)](Outcome outcome) {
+            if (!self.Get())
+                return;
+            for (const auto& refused : outcome.refused)
+                Debug::LogWarning("W90310202: An archive entry was skipped: " + refused);
+            if (!outcome.error.empty())
+                Debug::LogError(outcome.error);
+            done(outcome.ok);
+        });
 }
 
 void ModuleContent::ParseCombinedModuleAssets(int32_t moduleId)
@@ -114,7 +145,7 @@ void ModuleContent::ParseCombinedModuleAssets(int32_t moduleId)
         .Subscribe(
             [self, moduleId](const std::string& answer) {
                 if (auto* content = self.Get())
-                    content->ParseTrainingData(moduleId, answer);
+                    content->ParseTrainingData(moduleId, std::string(answer));
             },
             [self, moduleId](std::exception_ptr error) {
                 if (auto* content = self.Get())
@@ -139,81 +170,72 @@ void ModuleContent::ReportModuleFailure(int32_t moduleId, const std::string& rea
                               });
 }
 
-void ModuleContent::ParseTrainingData(int32_t moduleId, const std::string& answer)
+void ModuleContent::ParseTrainingData(int32_t moduleId, std::string answer)
 {
     auto module = _content.FindModuleById(moduleId);
     if (!module)
         return; // the programmes were replaced meanwhile: nothing to fill
-    try {
-        auto tree = ModuleContentParser::ParseJson(answer, "The training data");
-        if (!tree.is_object() || !tree.contains("elx"))
-            throw std::runtime_error("E90310206: The training data has no module content");
-        const auto& elx = tree["elx"];
-        auto mapping = ModuleContentParser::MappingInfo(*module, elx);
-
-        nlohmann::json content = elx;
-        bool fromFile = false;
-        if (platform::Path::IsSafeComponent(module->ExtModuleId + ".json")) {
-            auto file = platform::Path::Combine(_settings.AssetsFolder(), module->ExtModuleId + ".json");
-            if (platform::File::Exists(file)) {
-                auto text = platform::File::ReadAllText(file);
-                if (!text)
-                    throw std::runtime_error("E90310207: The module content file cannot be read");
-                content = ModuleContentParser::ParseJson(*text, "The module content file");
-                fromFile = true;
-            }
-        }
-        auto contentId = ModuleContentParser::ContentModuleId(content);
-        if (!mapping.contains(contentId))
-            throw std::runtime_error(contentId + " is invalid id");
-
-        auto games = ModuleContentParser::ReadGames(content, mapping);
-        ModuleContentParser::AssetDict assets;
-        auto add = [&](const std::shared_ptr<ContentfulAsset>& asset) {
-            if (asset && !asset->url.empty())
-                assets[asset->url].push_back(asset);
-        };
-        if (_content.guidelinesVersion == GuidelinesVersion::Briefs)
-            for (const auto& brief : module->Briefs)
-                add(brief);
-        if (auto video = module->VideoData(); video && !video->url.empty()) {
-            add(video);
-            add(module->EndingImageData());
-        }
-        for (const auto& game : games)
-            for (const auto& asset : game->GetContentfulAssets())
-                add(asset);
-        ModuleContentParser::BindMedia(assets, _settings.AssetsFolder(), *_media);
-
-        std::shared_ptr<MissionsModel> missions;
-        if (!fromFile && tree.contains("alx") && tree["alx"].is_array()) {
-            missions = std::make_shared<MissionsModel>(_settings.dataFolder, module->Tag + "-ALX.zarvo");
-            if (auto status = platform::json::JsonRecord::ReadValue(tree["alx"], missions->listMissionModel);
-                !status)
-                throw std::runtime_error("E90310208: The missions cannot be read: " + status.error());
-            ModuleContentParser::AssetDict missionAssets;
-            for (const auto& mission : missions->listMissionModel) {
-                if (!mission)
-                    continue;
-                if (!mission->ShortDescriptionImageUrl.empty())
-                    if (auto background = mission->BackgroundImageData())
-                        missionAssets[background->url].push_back(background);
-                for (const auto& task : mission->tasks)
-                    for (const auto& record : CoreMediaRecords::TaskRecords(task.get()))
-                        missionAssets[record->url].push_back(record);
-            }
-            ModuleContentParser::BindMedia(missionAssets, missions->MissionsDirPath, *_media);
-        }
-
-        module->TrainingSessions = ModuleContentParser::GroupIntoSessions(games);
-        if (missions)
-            module->MissionsModel = std::move(missions);
-        module->DownloadContentDone = true;
-        Debug::Log("<b><color=green> Download module: " + module->Name + " done!</color></b>");
-        _store.Save();
-    } catch (const std::exception& e) {
-        ReportModuleFailure(moduleId, e.what(), true);
+    ModuleContentParser::ModuleInput input;
+    input.answer = std::move(answer);
+    input.extModuleId = module->ExtModuleId;
+    input.databaseId = module->DatabaseId;
+    input.tag = module->Tag;
+    input.assetsFolder = _settings.AssetsFolder();
+    input.dataFolder = _settings.dataFolder;
+    if (_content.guidelinesVersion == GuidelinesVersion::Briefs)
+        for (const auto& brief : module->Briefs)
+            if (brief && !brief->url.empty())
+                input.moduleMediaUrls.push_back(brief->url);
+    if (auto video = module->VideoData(); video && !video->url.empty()) {
+        input.moduleMediaUrls.push_back(video->url);
+        if (auto ending = module->EndingImageData(); ending && !ending->url.empty())
+            input.moduleMediaUrls.push_back(ending->url);
     }
+    auto self = _weakFactory.GetWeakPtr();
+    platform::BackgroundTasks::Current().Run<ModuleContentParser::ParsedModule>(
+        [input = std::move(input)] { return ModuleContentParser::ParseModule(input); },
+        [self, moduleId](ModuleContentParser::ParsedModule parsed) {
+            if (auto* content = self.Get())
+                content->BindParsedModule(moduleId, std::move(parsed));
+        });
+}
+
+void ModuleContent::BindParsedModule(int32_t moduleId, ModuleContentParser::ParsedModule parsed)
+{
+    auto module = _content.FindModuleById(moduleId);
+    if (!module)
+        return;
+    if (!parsed.error.empty()) {
+        ReportModuleFailure(moduleId, parsed.error, true);
+        return;
+    }
+    // The module's own media first, then the games', as one set of URLs.
+    ModuleContentParser::AssetDict assets;
+    auto add = [&](const std::shared_ptr<ContentfulAsset>& asset) {
+        if (asset && !asset->url.empty())
+            assets[asset->url].push_back(asset);
+    };
+    if (_content.guidelinesVersion == GuidelinesVersion::Briefs)
+        for (const auto& brief : module->Briefs)
+            add(brief);
+    if (auto video = module->VideoData(); video && !video->url.empty()) {
+        add(video);
+        add(module->EndingImageData());
+    }
+    for (auto& [url, records] : parsed.gameAssets) {
+        auto& list = assets[url];
+        list.insert(list.end(), records.begin(), records.end());
+    }
+    ModuleContentParser::BindReadMedia(assets, parsed.gameFiles, *_media);
+    if (parsed.missions)
+        ModuleContentParser::BindReadMedia(parsed.missionAssets, parsed.missionFiles, *_media);
+
+    module->TrainingSessions = std::move(parsed.sessions);
+    if (parsed.missions)
+        module->MissionsModel = std::move(parsed.missions);
+    module->DownloadContentDone = true;
+    Debug::Log("<b><color=green> Download module: " + module->Name + " done!</color></b>");
+    _store.Save();
 }
 
 } // namespace model

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/WeakFactory.h"
+#include "model/ModuleContentParser.h"
 #include "model/content/MediaPlaceholders.h"
 #include "model/core/CoreContent.h"
 #include "model/core/CoreGameStore.h"
@@ -10,6 +11,7 @@
 #include "model/ports/Backend.h"
 #include "model/ports/CoreGameSession.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +27,7 @@ public:
     ModuleContent(const CoreSettings& settings, CoreContent& content, CoreGameStore& store,
                   std::weak_ptr<CoreGameSession> session, std::shared_ptr<const Backend> backend,
                   std::shared_ptr<MediaPlaceholders> media);
+    ~ModuleContent();
     ModuleContent(const ModuleContent&) = delete;
     ModuleContent& operator=(const ModuleContent&) = delete;
 
@@ -38,8 +41,10 @@ public:
     std::function<void(float)> OnNotifyDownloadModuleProgress;
 
 private:
-    bool DecompressZipAsset(const std::string& filePath);
-    void ParseTrainingData(int32_t moduleId, const std::string& answer);
+    // Extraction and parsing run off the frame; their results come back on the main loop.
+    void DecompressZipAsset(const std::string& filePath, std::function<void(bool)> done);
+    void ParseTrainingData(int32_t moduleId, std::string answer);
+    void BindParsedModule(int32_t moduleId, ModuleContentParser::ParsedModule parsed);
     void ReportModuleFailure(int32_t moduleId, const std::string& reason, bool reparseOnly);
 
     const CoreSettings& _settings;
@@ -50,6 +55,8 @@ private:
     std::shared_ptr<MediaPlaceholders> _media;
     std::unique_ptr<ResumeableDownloader> _downloader;
     ModuleRestRoad _restRoad;
+    // Set when this goes: an extraction in flight stops at its next entry.
+    std::shared_ptr<std::atomic<bool>> _cancelled{std::make_shared<std::atomic<bool>>(false)};
     engine::WeakFactory<ModuleContent> _weakFactory{this};
 };
 

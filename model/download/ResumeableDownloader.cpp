@@ -105,6 +105,9 @@ ResumeableDownloader::ResumeableDownloader(std::string scope, std::weak_ptr<Down
 ResumeableDownloader::~ResumeableDownloader()
 {
     Cancel();
+    // An extraction that outlives its downloader reports to no one; the archive is free again.
+    if (auto* inFlight = FilesInFlight(); inFlight && !_extractingFile.empty())
+        inFlight->erase(_extractingFile);
 }
 
 std::string ResumeableDownloader::KeyBase(std::string_view scope, std::string_view url)
@@ -131,6 +134,19 @@ bool ResumeableDownloader::Download(std::string url, std::string downloadedDirec
                                     RetryAction retryDownloadCallback, DecompressAction decompressCallback,
                                     ProgressAction moduleProgress)
 {
+    DecompressLater later;
+    if (decompressCallback)
+        later = [extract = std::move(decompressCallback)](std::function<void(bool)> done) {
+            done(extract());
+        };
+    return DownloadThen(std::move(url), std::move(downloadedDirectory), std::move(retryDownloadCallback),
+                        std::move(later), std::move(moduleProgress));
+}
+
+bool ResumeableDownloader::DownloadThen(std::string url, std::string downloadedDirectory,
+                                        RetryAction retryDownloadCallback, DecompressLater decompressCallback,
+                                        ProgressAction moduleProgress)
+{
     Cancel();
     _retry = std::move(retryDownloadCallback);
     _decompress = std::move(decompressCallback);
@@ -156,6 +172,11 @@ bool ResumeableDownloader::Download(std::string url, std::string downloadedDirec
     }
     _downloadedDirectory = std::move(downloadedDirectory);
     _filePath = *target;
+    if (_filePath == _extractingFile) {
+        engine::Debug::LogWarning("The archive " + _fileName +
+                                  " is being extracted; it is not downloaded again");
+        return false;
+    }
     if (auto* inFlight = FilesInFlight(); inFlight && inFlight->contains(_filePath)) {
         engine::Debug::LogWarning("Another download is already writing " + _fileName);
         return false;
@@ -195,6 +216,7 @@ bool ResumeableDownloader::Download(std::string url, std::string downloadedDirec
     _length = StoredInt(kLengthSuffix).value_or(-1);
     Advance(_downloadStartAt, _length);
     _answerChecked = false;
+    _lastCheckpoint = std::chrono::steady_clock::now();
 
     _file = std::fopen(_filePath.c_str(), _downloadStartAt > 0 ? "ab" : "wb");
     if (!_file) {
@@ -368,15 +390,25 @@ bool ResumeableDownloader::ProcessFragments(HttpResponse& response)
         }
         _written += static_cast<int64_t>(fragment.size());
     }
-    // The bytes reach the file before the count, so the count never exceeds the file.
+    // The bytes reach the file before the count, so the count never exceeds the file, whenever
+    // the preference store is saved (by a checkpoint here, or by anyone else).
     if (std::fflush(_file) != 0) {
         Fail({DownloadFailureKind::LocalFile, 0, "Cannot write " + _fileName}, false);
         return false;
     }
     StoreInt(kProgressSuffix, _written);
-    PlayerPrefs::Save();
+    Checkpoint(false);
     Advance(_written, _length);
     return true;
+}
+
+void ResumeableDownloader::Checkpoint(bool now)
+{
+    auto time = std::chrono::steady_clock::now();
+    if (!now && time - _lastCheckpoint < _checkpointInterval)
+        return;
+    _lastCheckpoint = time;
+    PlayerPrefs::Save();
 }
 
 void ResumeableDownloader::OnDownloadFinished(HttpResponse& response)
@@ -415,15 +447,49 @@ void ResumeableDownloader::Complete()
 {
     CloseFile();
     _progress = 1;
-    bool extracted = _decompress ? _decompress() : true;
-    if (!extracted) {
-        engine::Debug::LogError("E90310302: The archive " + _fileName + " could not be extracted");
-        Fail({DownloadFailureKind::Extraction, 0, "The archive could not be extracted"}, true);
+    // The whole archive's count on disk: a start after a crash during the extraction finds the
+    // archive complete and extracts it again without asking for it.
+    Checkpoint(true);
+    Extracting target{_keyBase, _filePath, _fileName, _retry};
+    if (!_decompress) {
+        Extracted(target, true);
         return;
     }
-    DropKeys();
+    _extractingFile = _filePath;
+    auto self = _weakFactory.GetWeakPtr();
+    auto decompress = _decompress; // the action may start another download
+    decompress([self, target = std::move(target)](bool ok) {
+        if (auto* downloader = self.Get())
+            downloader->Extracted(target, ok);
+    });
+}
+
+void ResumeableDownloader::Extracted(const Extracting& target, bool ok)
+{
+    const bool current = target.filePath == _filePath;
+    if (_extractingFile == target.filePath)
+        _extractingFile.clear();
+    if (!current)
+        if (auto* inFlight = FilesInFlight())
+            inFlight->erase(target.filePath);
+    if (!ok) {
+        engine::Debug::LogError("E90310302: The archive " + target.fileName + " could not be extracted");
+        DownloadFailure failure{DownloadFailureKind::Extraction, 0, "The archive could not be extracted"};
+        if (current) {
+            Fail(failure, true);
+            return;
+        }
+        std::error_code ec;
+        std::filesystem::remove(target.filePath, ec);
+        DropKeys(target.keyBase);
+        PlayerPrefs::Save();
+        Report(failure, target.retry);
+        return;
+    }
+    DropKeys(target.keyBase);
     PlayerPrefs::Save();
-    EndRequest();
+    if (current)
+        EndRequest();
 }
 
 void ResumeableDownloader::RestartFromTheFirstByte()
@@ -435,7 +501,7 @@ void ResumeableDownloader::RestartFromTheFirstByte()
     PlayerPrefs::Save();
     EndRequest();
     // The same download again, with no part to resume: it asks for the whole file.
-    Download(_url, _downloadedDirectory, _retry, _decompress, _moduleProgress);
+    DownloadThen(_url, _downloadedDirectory, _retry, _decompress, _moduleProgress);
 }
 
 void ResumeableDownloader::Fail(DownloadFailure failure, bool dropPartialFile)
@@ -451,10 +517,10 @@ void ResumeableDownloader::Fail(DownloadFailure failure, bool dropPartialFile)
     Report(failure);
 }
 
-void ResumeableDownloader::Report(const DownloadFailure& failure)
+void ResumeableDownloader::Report(const DownloadFailure& failure, const RetryAction& retry)
 {
     if (auto route = _errorRoute.lock())
-        route->OnDownloadFailed(failure, _retry);
+        route->OnDownloadFailed(failure, retry);
 }
 
 void ResumeableDownloader::EndRequest()
@@ -464,7 +530,8 @@ void ResumeableDownloader::EndRequest()
         auto request = std::move(_request);
         request->Release();
     }
-    if (auto* inFlight = FilesInFlight())
+    // An extraction still reading the archive keeps it marked until it ends.
+    if (auto* inFlight = FilesInFlight(); inFlight && _filePath != _extractingFile)
         inFlight->erase(_filePath);
 }
 
@@ -493,14 +560,14 @@ void ResumeableDownloader::Dispose()
     }
 }
 
-void ResumeableDownloader::DropKeys()
+void ResumeableDownloader::DropKeys(const std::string& keyBase)
 {
     for (auto suffix : {kProgressSuffix, kLengthSuffix, kValidatorSuffix})
-        PlayerPrefs::DeleteKey(_keyBase + std::string(suffix));
+        PlayerPrefs::DeleteKey(keyBase + std::string(suffix));
     std::string list = KeyList();
-    auto at = ("\n" + list).find("\n" + _keyBase + "\n");
+    auto at = ("\n" + list).find("\n" + keyBase + "\n");
     if (at != std::string::npos) {
-        list.erase(at, _keyBase.size() + 1);
+        list.erase(at, keyBase.size() + 1);
         PlayerPrefs::SetString(kIndexKey, list);
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/WeakFactory.h"
 #include "model/ports/DownloadErrorRoute.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -26,12 +28,18 @@ public:
     // Runs when the archive is complete; it checks and extracts FilePath() and says whether that
     // worked. A failure deletes the archive and its counts and goes to the error route.
     using DecompressAction = std::function<bool()>;
+    // The same, for an owner that extracts off the frame: it calls `done` on the main loop, once,
+    // with whether that worked. The download counts as in flight until then.
+    using DecompressLater = std::function<void(std::function<void(bool)> done)>;
     using RetryAction = std::function<void()>;
     // The fraction of the whole archive, a resumed part included: from where a resumed download
     // stood up to 1, never back (an archive sent again whole holds the bar until it passes).
     using ProgressAction = std::function<void(float)>;
 
     static constexpr size_t kFragmentSize = 1048576;
+    // The count on disk is brought up to the file at most this often (and when the download ends
+    // or fails): a durable save costs milliseconds, so once a batch would slow a fast network.
+    static constexpr std::chrono::milliseconds kCheckpointInterval{1000};
     // The preference key that lists every download's key base, so a reset can drop them all.
     static constexpr std::string_view kIndexKey = "ResumeableDownloader.Keys";
 
@@ -46,6 +54,10 @@ public:
     // cannot start: a refused URL, or another downloader already writing the same file.
     bool Download(std::string url, std::string downloadedDirectory, RetryAction retryDownloadCallback,
                   DecompressAction decompressCallback, ProgressAction moduleProgress = nullptr);
+    // As above with an extraction that ends later. While it runs, a download of the same file is
+    // refused (the extraction reads it); a download of another file may start.
+    bool DownloadThen(std::string url, std::string downloadedDirectory, RetryAction retryDownloadCallback,
+                      DecompressLater decompressCallback, ProgressAction moduleProgress = nullptr);
 
     // Stops the download in flight without telling anyone; the partial file and counts stay.
     void Cancel();
@@ -66,6 +78,7 @@ public:
     void SetAssetProtocol(std::string protocol) { _assetProtocol = std::move(protocol); }
     void SetConnectTimeout(double seconds) { _connectTimeoutSeconds = seconds; }
     void SetFragmentSize(size_t bytes) { _fragmentSize = bytes; }
+    void SetCheckpointInterval(std::chrono::milliseconds interval) { _checkpointInterval = interval; }
 
     // The preference-key base of a target (scope and full URL).
     static std::string KeyBase(std::string_view scope, std::string_view url);
@@ -81,12 +94,24 @@ private:
     bool AcceptAnswer(platform::http::HttpResponse& response);
     bool ProcessFragments(platform::http::HttpResponse& response);
     void Complete();
+    // The archive whose extraction ran, as it was when the extraction started.
+    struct Extracting {
+        std::string keyBase;
+        std::string filePath;
+        std::string fileName;
+        RetryAction retry;
+    };
+    void Extracted(const Extracting& target, bool ok);
+    // Saves the preference store when the last checkpoint is old enough (or always).
+    void Checkpoint(bool now);
     void Fail(DownloadFailure failure, bool dropPartialFile);
     void RestartFromTheFirstByte();
     void EndRequest();
     void CloseFile();
-    void DropKeys();
-    void Report(const DownloadFailure& failure);
+    void DropKeys() { DropKeys(_keyBase); }
+    static void DropKeys(const std::string& keyBase);
+    void Report(const DownloadFailure& failure) { Report(failure, _retry); }
+    void Report(const DownloadFailure& failure, const RetryAction& retry);
 
     std::optional<int64_t> StoredInt(std::string_view suffix) const;
     void StoreInt(std::string_view suffix, int64_t value);
@@ -112,9 +137,14 @@ private:
     bool _answerChecked{false};
     std::FILE* _file{nullptr};
 
+    std::chrono::milliseconds _checkpointInterval{kCheckpointInterval};
+    std::chrono::steady_clock::time_point _lastCheckpoint{};
+    std::string _extractingFile; // the archive an extraction is reading; empty when none
+
     RetryAction _retry;
-    DecompressAction _decompress;
+    DecompressLater _decompress;
     ProgressAction _moduleProgress;
+    engine::WeakFactory<ResumeableDownloader> _weakFactory{this};
 };
 
 } // namespace model

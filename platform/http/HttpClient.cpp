@@ -4,11 +4,14 @@
 #include "platform/http/AddressRule.h"
 
 #include <algorithm>
+#include <chrono>
 #include <curl/curl.h>
 #include <mutex>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -76,8 +79,14 @@ size_t HttpClient::OnHeader(char* data, size_t size, size_t count, void* user)
 
 size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* user)
 {
+    auto* t = static_cast<Transfer*>(user);
+    // A download whose owner has not taken what it holds waits; the transport keeps the bytes.
+    if (t->MustWait()) {
+        t->_paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
     // Fewer bytes than given make the transport stop the exchange.
-    return static_cast<Transfer*>(user)->BodyData(data, size * count) ? size * count : 0;
+    return t->BodyData(data, size * count) ? size * count : 0;
 }
 
 HttpClient& HttpClient::Current()
@@ -196,6 +205,8 @@ void HttpClient::Start(const std::shared_ptr<Transfer>& transfer)
         list = curl_slist_append(list, "Expect:");
         Check(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list));
 
+        if (spec.fragmentSize > 0)
+            Check(curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kStreamReceiveBufferBytes));
         Check(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader));
         Check(curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t));
         Check(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody));
@@ -246,6 +257,50 @@ void HttpClient::Poll(int timeoutMs)
         curl_multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, timeoutMs, nullptr);
 }
 
+bool HttpClient::Service(int timeoutMs, int extraFd)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    auto* multi = static_cast<CURLM*>(_multi);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        curl_waitfd extra{};
+        extra.fd = extraFd;
+        extra.events = CURL_WAIT_POLLIN;
+        const unsigned extraCount = extraFd >= 0 ? 1 : 0;
+        // A paused download waits for its owner's next frame: nothing to receive until then.
+        const bool paused =
+            std::any_of(_active.begin(), _active.end(), [](const auto& a) { return a.second->_paused; });
+        if (_active.empty() || paused) {
+            if (extraFd < 0) {
+                std::this_thread::sleep_until(deadline);
+                return false;
+            }
+            pollfd fd{extraFd, POLLIN, 0};
+            return ::poll(&fd, 1, static_cast<int>(left)) > 0;
+        }
+        curl_multi_poll(multi, extraCount ? &extra : nullptr, extraCount, static_cast<int>(left), nullptr);
+        if (!_pumping) {
+            int running = 0;
+            curl_multi_perform(multi, &running);
+        }
+        if (extraCount && (extra.revents & CURL_WAIT_POLLIN))
+            return true;
+    }
+}
+
+void HttpClient::ResumeDrained()
+{
+    for (auto& [raw, t] : _active) {
+        if (t->_paused && !t->MustWait() && t->_easy) {
+            t->_paused = false;
+            curl_easy_pause(static_cast<CURL*>(t->_easy), CURLPAUSE_CONT);
+        }
+    }
+}
+
 void HttpClient::Pump()
 {
     if (_pumping || _active.empty())
@@ -282,6 +337,7 @@ void HttpClient::Pump()
     for (auto& [t, code] : finished)
         if (_active.count(t.get()))
             Finish(*t, code);
+    ResumeDrained();
 }
 
 void HttpClient::Finish(Transfer& t, int curlCode)

@@ -15,6 +15,8 @@ class HttpClient {
 public:
     // Exchanges that receive nothing for this long fail, so no request can hang the app forever.
     static constexpr double kDefaultStallTimeoutSeconds = 60;
+    // The transport's receive buffer of a streamed download (its largest read).
+    static constexpr long kStreamReceiveBufferBytes = 512 * 1024;
 
     // The client of the current engine, made on first use. Throws when no engine runs.
     static HttpClient& Current();
@@ -32,9 +34,13 @@ public:
 
     // Drives the transport and delivers progress and completions. The frame hook calls it.
     void Pump();
-    // Waits up to the time for socket activity; a real-time loop idles here between frames. The
-    // next frame's pump delivers what arrived.
+    // Waits up to the time for socket activity; the next frame's pump delivers what arrived.
     void Poll(int timeoutMs);
+    // Keeps the transport receiving for the whole time, so a download runs at the network's pace
+    // rather than a socket buffer per frame; a real-time loop idles here between frames. Nothing
+    // is delivered: the next frame's pump runs the callbacks. With `extraFd`, returns true as
+    // soon as that descriptor is readable (the console's input).
+    bool Service(int timeoutMs, int extraFd = -1);
 
     size_t activeCount() const { return _active.size(); }
     double stallTimeoutSeconds() const { return _stallTimeout; }
@@ -49,6 +55,8 @@ private:
     static bool RefuseHop(Transfer& t);
     friend struct HopCheck;
     void Finish(Transfer& t, int curlCode);
+    // Transfers paused because their owner has not taken their fragments go on once it has.
+    void ResumeDrained();
 
     void* _multi{nullptr};
     std::map<Transfer*, std::shared_ptr<Transfer>> _active;

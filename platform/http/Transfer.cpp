@@ -39,6 +39,7 @@ std::vector<Bytes> Transfer::TakeFragments()
     std::vector<Bytes> out(std::make_move_iterator(_fragments.begin()),
                            std::make_move_iterator(_fragments.end()));
     _fragments.clear();
+    _waitingBytes = 0;
     return out;
 }
 
@@ -52,6 +53,7 @@ void Transfer::ResetAnswer()
     _received = 0;
     _pending.clear();
     _fragments.clear();
+    _waitingBytes = 0;
 }
 
 void Transfer::HeaderLine(std::string_view line)
@@ -99,6 +101,9 @@ bool Transfer::BodyData(const char* data, size_t size)
         return true;
     }
     const size_t fragment = _spec.fragmentSize;
+    // Filled in place: a fragment that grows by doubling would copy its bytes again and again.
+    if (_pending.capacity() < fragment)
+        _pending.reserve(fragment);
     while (size > 0) {
         size_t take = std::min(size, fragment - _pending.size());
         _pending.insert(_pending.end(), data, data + take);
@@ -114,6 +119,7 @@ void Transfer::FlushFragment(bool final)
 {
     if (_pending.empty() || (!final && _pending.size() < _spec.fragmentSize))
         return;
+    _waitingBytes += _pending.size();
     _fragments.push_back(std::move(_pending));
     _pending = {};
 }

@@ -81,9 +81,14 @@ public:
     // The client went away (its engine ended) with the exchange unfinished; nothing else follows.
     std::function<void()> onAbandoned;
 
+    // Fragments waiting to be taken beyond this make the transport wait for their owner, so a
+    // download that outruns its owner's frames holds a bounded amount of memory.
+    static constexpr size_t kMaxWaitingFragmentBytes = 16 * 1048576;
+
 private:
     friend class HttpClient;
 
+    bool MustWait() const { return _waitingBytes >= kMaxWaitingFragmentBytes; }
     void ResetAnswer();
     void HeaderLine(std::string_view line);
     // False once a body kept whole passes the request's size limit: the exchange must end.
@@ -107,6 +112,8 @@ private:
     int64_t _received{0};
     bool _progressed{false};
     bool _hopRefused{false};
+    bool _paused{false};
+    size_t _waitingBytes{0};      // bytes in _fragments
     Bytes _pending;               // the fragment being filled
     std::deque<Bytes> _fragments; // full fragments waiting to be taken
 };

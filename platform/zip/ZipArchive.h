@@ -2,9 +2,11 @@
 
 #include "platform/Status.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +40,9 @@ public:
         // Content compresses by a factor of ten or so (text) or hardly at all (pictures, sound);
         // an archive that unpacks to more than 100 times its own size is refused.
         uint64_t maxExpansionRatio{100};
+        // Checked between entries (another thread may set it): a set flag stops the extraction
+        // as a failure.
+        const std::atomic<bool>* cancelled{nullptr};
     };
 
     struct ExtractResult {
@@ -46,7 +51,8 @@ public:
         std::vector<std::string> refused; // entry names that would leave the folder, or links
     };
 
-    static constexpr size_t BlockSize = 4096;
+    // Large blocks keep the system calls per megabyte few; the buffer lives on the heap.
+    static constexpr size_t BlockSize = 256 * 1024;
 
     static std::unique_ptr<ZipArchive> OpenFile(std::string_view path, std::string_view password,
                                                 std::string* error);
@@ -82,15 +88,46 @@ public:
         return ReplaceFolderWith(folder, ExtractOptions{});
     }
 
+    // For a folder that several archives share: extracts into a fresh folder beside `folder` and,
+    // only when the whole archive came out, moves its files one by one into `folder` (created
+    // when missing), replacing files of the same name and leaving the others. A failed
+    // extraction leaves `folder` as it was. Paths in `written` name the files in their final place.
+    ExtractResult MergeIntoFolder(std::string_view folder, const ExtractOptions& options);
+    ExtractResult MergeIntoFolder(std::string_view folder)
+    {
+        return MergeIntoFolder(folder, ExtractOptions{});
+    }
+
 private:
+    // What the fast read of traditionally encrypted entries needs beside the public entry.
+    struct RawEntry {
+        uint16_t encryption{0};
+        int32_t compression{0};
+        uint32_t crc{0};
+        bool crcValid{false};
+        int64_t mtime{0};
+        uint64_t compressedSize{0}; // 0 when unknown
+    };
+
     explicit ZipArchive(zip* archive);
     Status ReadEntries();
+    // Traditional PKWARE decryption with a table-driven key update and zlib's inflate; none when
+    // the entry is not of that kind or its check byte does not match (libzip then reads it and
+    // reports the error as before), so nothing has reached the sink.
+    std::optional<Status> ReadTraditional(size_t index,
+                                          const std::function<Status(std::span<const uint8_t>)>& sink);
+    // A fresh folder beside `folder`, for an extraction that goes into place only when whole.
+    static Status MakeFreshSibling(std::string_view folder, std::string& target, std::string& fresh);
 
     zip* _archive{nullptr};
+    std::string _password;
     bool _passwordSet{false};
     uint64_t _archiveBytes{0};
     std::vector<uint8_t> _buffer;
     std::vector<Entry> _entries;
+    std::vector<RawEntry> _raw;
+    std::vector<uint8_t> _block;
+    std::vector<uint8_t> _out;
 };
 
 } // namespace platform

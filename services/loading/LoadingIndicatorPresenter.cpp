@@ -9,6 +9,10 @@ void LoadingIndicatorPresenter::Awake()
     if (Registered() != this)
         return;
     CachedObject();
+    // Never shown yet, so there is no fade to wait for: touches pass from the first frame (a scene
+    // whose data is already in would otherwise swallow its first taps).
+    if (auto* image = _backgroundImage.Get())
+        image->SetRaycastTarget(false);
     StoploadingIndicator();
     engine::Ref<LoadingIndicatorPresenter> self(this);
     _sceneLoads = engine::SceneManager::sceneLoaded().Connect([self](engine::Scene*, engine::LoadSceneMode) {

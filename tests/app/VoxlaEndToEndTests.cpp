@@ -408,6 +408,12 @@ TEST_F(VoxlaBinary, AStartClearsWhatAKilledRunLeftHalfWritten)
                                 DataDir() + "/S1.zip.part.aBcDeF", DataDir() + ".prefs.json.tmp.000001"};
     for (const auto& path : left)
         std::ofstream(path) << "half";
+    // An extraction killed before its files moved in, and a replacement killed between its renames.
+    const std::string extraction = DataDir() + "/combinedModules/Assets.part.Zx9Yw8";
+    fs::create_directories(extraction);
+    std::ofstream(extraction + "/video.mp4") << "half";
+    fs::create_directories(DataDir() + "/tasks.old.Qq1Ww2");
+    std::ofstream(DataDir() + "/tasks.old.Qq1Ww2/tasks.json") << "[]";
     const std::string mine = DataDir() + "/notes.tmp.mine";
     std::ofstream(mine) << "not a temporary of the app";
     std::string script = Write("quit.txt", "quit\n");
@@ -415,6 +421,9 @@ TEST_F(VoxlaBinary, AStartClearsWhatAKilledRunLeftHalfWritten)
     ASSERT_EQ(run.status, 0) << run.output;
     for (const auto& path : left)
         EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_FALSE(fs::exists(extraction));
+    EXPECT_FALSE(fs::exists(DataDir() + "/tasks.old.Qq1Ww2"));
+    EXPECT_TRUE(fs::exists(DataDir() + "/tasks/tasks.json")) << "the folder stepped aside is back in place";
     EXPECT_TRUE(fs::exists(mine));
 }
 

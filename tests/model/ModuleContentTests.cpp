@@ -3,8 +3,11 @@
 #include "model/ModuleContentParser.h"
 #include "model/records/QnAListening.h"
 #include "model/records/QnAMultipleChoiceText.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/files/File.h"
 
+#include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace model_test {
@@ -266,6 +269,69 @@ TEST(ModuleContentParser, LocalMediaNamesAndSessionGrouping)
     EXPECT_EQ(sessions[1]->Games[0]->DatabaseId, 3);
     EXPECT_EQ(sessions[1]->Games[1]->DatabaseId, 1);
     EXPECT_EQ(sessions[1]->DatabaseId, 52);
+}
+
+// Several modules share the asset folder: an archive that fails part-way adds nothing to it and
+// replaces nothing in it.
+TEST_F(ModuleContentTest, AFailedExtractionLeavesTheSharedAssetFolderAsItWas)
+{
+    auto entries = SampleWorld::ModuleArchiveEntries();
+    auto plain = std::find_if(entries.begin(), entries.end(),
+                              [](const auto& e) { return e.name.find('/') == std::string::npos; });
+    ASSERT_NE(plain, entries.end());
+    const std::string replaced = plain->name;
+    entries.push_back({"zz_last.bin", Noise(MiB, 5)});
+    auto bytes = devserver::ContentArchive::Build(entries, kPassword,
+                                                  devserver::ContentArchive::Encryption::Pkware, false);
+    // Damage the last entry's data, which comes after every other file.
+    auto at = bytes.find("zz_last.bin");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 11 + 5000] ^= 0x5a;
+    content.ServeArchive(SampleWorld::ModuleArchivePath(), bytes);
+
+    const auto assets = ModelFile("Assets");
+    fs::create_directories(assets);
+    std::ofstream(assets / "other_module.png") << "another module's";
+    std::ofstream(assets / replaced) << "the file of an earlier load";
+    auto listing = [](const fs::path& folder) {
+        std::vector<std::string> names;
+        for (auto& item : fs::recursive_directory_iterator(folder))
+            names.push_back(fs::relative(item.path(), folder).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = listing(assets);
+    const auto beside = listing(ModelFile(""));
+
+    ASSERT_TRUE(LoadModule(10));
+    ASSERT_EQ(session->failures.size(), 1u);
+    EXPECT_EQ(session->failures[0].kind, model::DownloadFailureKind::Extraction);
+    EXPECT_FALSE(model->IsDownloadCurrentModuleDone());
+    EXPECT_EQ(listing(assets), before);
+    EXPECT_EQ(platform::File::ReadAllText((assets / replaced).string()), "the file of an earlier load");
+    EXPECT_EQ(listing(ModelFile("")), beside) << "no fresh folder and no archive left";
+}
+
+// Extraction and parsing run off the frame: frames keep coming while a large archive extracts.
+TEST_F(ModuleContentTest, TheFrameKeepsTickingWhileALargeArchiveExtracts)
+{
+    auto entries = SampleWorld::ModuleArchiveEntries();
+    for (int i = 0; i < 12; ++i)
+        entries.push_back(
+            {"big" + std::to_string(i) + "_clip.mp4", Noise(2 * MiB, static_cast<uint32_t>(i))});
+    content.ServeArchive(SampleWorld::ModuleArchivePath(),
+                         devserver::ContentArchive::Build(
+                             entries, kPassword, devserver::ContentArchive::Encryption::Aes256, false));
+    int framesWhileWorking = 0;
+    auto hook = driver.engine().AddFrameHook(engine::FramePhase::EndOfFrame, [&] {
+        if (platform::BackgroundTasks::Current().running() > 0)
+            ++framesWhileWorking;
+    });
+    ASSERT_TRUE(LoadModule(10));
+    ASSERT_TRUE(model->IsDownloadCurrentModuleDone());
+    EXPECT_GE(framesWhileWorking, 3);
+    EXPECT_TRUE(fs::exists(ModelFile("Assets/big11_clip.mp4")));
+    EXPECT_EQ(model->FindModuleById(10)->TrainingSessions.size(), 2u);
 }
 
 } // namespace

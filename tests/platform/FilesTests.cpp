@@ -136,6 +136,47 @@ TEST(StaleTemporaries, OnlyRegularFilesOfTheAppsTemporaryNamingGo)
     EXPECT_TRUE(fs::exists(beside / "other.json.tmp.Qw3rty"));
 }
 
+TEST(StaleTemporaries, ExtractionFoldersGoAndAFolderSteppedAsideComesBackWhenItsPlaceIsEmpty)
+{
+    namespace fs = std::filesystem;
+    TempDir data;
+    TempDir beside;
+    auto fill = [](const fs::path& folder, const char* file, const char* text) {
+        fs::create_directories(folder);
+        std::ofstream(folder / file) << text;
+    };
+    // A module extraction killed before its moves, one killed half-way (some files in place).
+    fill(data / "combinedModules/Assets.part.Ab12Cd", "big.mp4", "half");
+    fill(data / "combinedModules/Assets.part.Ef34Gh/deep", "x.png", "half");
+    fill(data / "combinedModules/Assets", "x.png", "moved in");
+    // A replacement killed after its old folder stepped aside and before the new one moved in:
+    // the old folder goes back; the fresh one, though whole, is not known to be.
+    fill(data / "tasks.old.Ij56Kl", "tasks.json", "old");
+    fill(data / "tasks.part.Mn78Op", "tasks.json", "new");
+    // A replacement killed after both renames: the new folder stays, the old one goes.
+    fill(data / "media", "a.png", "new");
+    fill(data / "media.old.Qr90St", "a.png", "old");
+    // Not ours though named so: another suffix, and links that lead outside.
+    fill(data / "Assets.part.toolong1", "keep", "keep");
+    fill(beside.path(), "outside", "outside");
+    fs::create_directory_symlink(beside.path(), data / "Linked.part.abcdef");
+    fs::create_directory_symlink(beside.path(), data / "Linked.old.abcdef");
+
+    EXPECT_EQ(StaleTemporaries::RemoveUnder(data.path()), 5u);
+    EXPECT_FALSE(fs::exists(data / "combinedModules/Assets.part.Ab12Cd"));
+    EXPECT_FALSE(fs::exists(data / "combinedModules/Assets.part.Ef34Gh"));
+    EXPECT_TRUE(fs::exists(data / "combinedModules/Assets/x.png"));
+    EXPECT_FALSE(fs::exists(data / "tasks.old.Ij56Kl"));
+    EXPECT_FALSE(fs::exists(data / "tasks.part.Mn78Op"));
+    EXPECT_EQ(File::ReadAllText(data / "tasks/tasks.json"), std::optional<std::string>{"old"});
+    EXPECT_FALSE(fs::exists(data / "media.old.Qr90St"));
+    EXPECT_EQ(File::ReadAllText(data / "media/a.png"), std::optional<std::string>{"new"});
+    EXPECT_TRUE(fs::exists(data / "Assets.part.toolong1/keep"));
+    EXPECT_TRUE(fs::is_symlink(data / "Linked.part.abcdef"));
+    EXPECT_TRUE(fs::is_symlink(data / "Linked.old.abcdef"));
+    EXPECT_TRUE(fs::exists(beside / "outside"));
+}
+
 TEST(Files, AFolderWhereAFileGoesGivesWayToTheFile)
 {
     TempDir dir;

@@ -57,6 +57,16 @@ std::vector<std::string> FilesBelow(const std::string& root)
     return found;
 }
 
+// The names directly in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (auto& item : std::filesystem::directory_iterator(folder))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 } // namespace
 
 TEST(ZipArchive, PasswordArchivesExtractWithEitherEncryption)
@@ -232,13 +242,7 @@ TEST(ZipArchive, ReplacingAFolderSwapsOnlyAWholeExtraction)
     MakeArchive(good, {{"new/page.html", "new"}, {"new/style.css", "css"}}, "pw");
     auto bad = dir / "bad.zip";
     MakeArchive(bad, {{"new/page.html", "new"}}, "other");
-    auto besides = [&] {
-        std::vector<std::string> names;
-        for (auto& item : std::filesystem::directory_iterator(dir.path()))
-            names.push_back(item.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    };
+    auto besides = [&] { return NamesIn(dir.path()); };
     const auto before = besides();
 
     // A wrong password fails inside the fresh folder: the old content stays whole, nothing is left.
@@ -259,4 +263,107 @@ TEST(ZipArchive, ReplacingAFolderSwapsOnlyAWholeExtraction)
     ASSERT_TRUE(first.status) << first.status.error();
     EXPECT_EQ(FilesBelow(dir / "media"),
               (std::vector<std::string>{"S1", "S1/new", "S1/new/page.html", "S1/new/style.css"}));
+}
+
+TEST(ZipArchive, MergingIntoASharedFolderHappensOnlyForAWholeExtraction)
+{
+    TempDir dir;
+    const std::string folder = dir / "Assets";
+    std::filesystem::create_directories(folder + "/aud1_voice");
+    std::ofstream(folder + "/other_module.png") << "another module's";
+    std::ofstream(folder + "/a1_clip.mp4") << "old clip";
+    std::ofstream(folder + "/aud1_voice/line1.ogg") << "old line";
+    std::string big(300000, '\0');
+    uint32_t x = 3;
+    for (auto& c : big) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    auto good = dir / "good.zip";
+    MakeArchive(good,
+                {{"a1_clip.mp4", "new clip"},
+                 {"aud1_voice/line1.ogg", "new line"},
+                 {"empty/", ""},
+                 {"z_big.bin", big}},
+                "pw", ZIP_EM_TRAD_PKWARE);
+    // The same archive with a byte of its last entry's data flipped: the first files come out
+    // whole before the damage is found.
+    auto bytes = *platform::File::ReadAllBytes(good);
+    std::string text(bytes.begin(), bytes.end());
+    auto at = text.find("z_big.bin"); // its local header, just before its data
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 9 + 2000] ^= 0x5a;
+    auto damaged = dir / "damaged.zip";
+    std::ofstream(damaged, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    auto wrong = dir / "wrong.zip";
+    MakeArchive(wrong, {{"a1_clip.mp4", "new clip"}}, "other");
+    auto besides = [&] { return NamesIn(dir.path()); };
+    const auto before = FilesBelow(folder);
+    const auto beside = besides();
+
+    for (const auto& archive : {damaged, wrong}) {
+        auto failed = ZipArchive::OpenFile(archive, "pw", nullptr)->MergeIntoFolder(folder);
+        EXPECT_FALSE(failed.status) << archive;
+        EXPECT_EQ(FilesBelow(folder), before) << archive;
+        EXPECT_EQ(platform::File::ReadAllText(folder + "/a1_clip.mp4"), "old clip") << archive;
+        EXPECT_EQ(platform::File::ReadAllText(folder + "/aud1_voice/line1.ogg"), "old line") << archive;
+        EXPECT_EQ(besides(), beside) << archive << ": no fresh folder left beside it";
+    }
+
+    auto merged = ZipArchive::OpenFile(good, "pw", nullptr)->MergeIntoFolder(folder);
+    ASSERT_TRUE(merged.status) << merged.status.error();
+    EXPECT_EQ(FilesBelow(folder),
+              (std::vector<std::string>{"a1_clip.mp4", "aud1_voice", "aud1_voice/line1.ogg", "empty",
+                                        "other_module.png", "z_big.bin"}));
+    EXPECT_EQ(platform::File::ReadAllText(folder + "/a1_clip.mp4"), "new clip");
+    EXPECT_EQ(platform::File::ReadAllText(folder + "/aud1_voice/line1.ogg"), "new line");
+    EXPECT_EQ(platform::File::ReadAllText(folder + "/other_module.png"), "another module's");
+    EXPECT_EQ(platform::File::ReadAllText(folder + "/z_big.bin"), big);
+    EXPECT_EQ(merged.written,
+              (std::vector<std::string>{folder + "/a1_clip.mp4", folder + "/aud1_voice/line1.ogg",
+                                        folder + "/z_big.bin"}));
+    EXPECT_EQ(besides(), beside);
+}
+
+// Traditionally encrypted entries are decrypted by our own reader: stored and deflated data of
+// several blocks come out as written, and damage is an error, never garbage.
+TEST(ZipArchive, TraditionalEncryptionReadsWholeAndRefusesDamage)
+{
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 120000; ++i)
+        text += "line " + std::to_string(i) + "\n"; // deflates, and spans many blocks
+    std::string noise(3 * ZipArchive::BlockSize + 17, '\0');
+    uint32_t x = 7;
+    for (auto& c : noise) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    auto path = dir / "pkware.zip";
+    MakeArchive(path, {{"text.txt", text}, {"noise.bin", noise}, {"empty.txt", ""}}, "s3cret",
+                ZIP_EM_TRAD_PKWARE);
+    auto archive = ZipArchive::OpenFile(path, "s3cret", nullptr);
+    ASSERT_TRUE(archive);
+    auto result = archive->ExtractTo(dir / "out");
+    ASSERT_TRUE(result.status) << result.status.error();
+    EXPECT_EQ(platform::File::ReadAllText(dir / "out/text.txt"), text);
+    EXPECT_EQ(platform::File::ReadAllText(dir / "out/noise.bin"), noise);
+    EXPECT_EQ(platform::File::ReadAllText(dir / "out/empty.txt"), "");
+
+    // A flipped byte inside each entry's data in turn.
+    auto bytes = *platform::File::ReadAllBytes(path);
+    for (size_t entry = 0; entry < 2; ++entry) {
+        auto damaged = bytes;
+        size_t offset = entry == 0 ? 30 + 8 + 12 + 1000 : bytes.size() / 2;
+        damaged[offset] ^= 0x01;
+        auto bad = dir / ("bad" + std::to_string(entry) + ".zip");
+        std::ofstream(bad, std::ios::binary)
+            .write(reinterpret_cast<const char*>(damaged.data()),
+                   static_cast<std::streamsize>(damaged.size()));
+        auto opened = ZipArchive::OpenFile(bad, "s3cret", nullptr);
+        ASSERT_TRUE(opened) << entry;
+        auto out = dir / ("bad-out" + std::to_string(entry));
+        EXPECT_FALSE(opened->ExtractTo(out).status) << entry;
+    }
 }

@@ -54,7 +54,7 @@ protected:
         navClicks =
             nav->gameObject()->AddComponent<engine::Button>()->clicked().Connect([this] { ++navTaps; });
         overlay = MakeOverlay();
-        // Created hidden; its background lets touches through once its fade time is over.
+        coveredAtCreation = Covered(navBar) || Covered(middle);
         driver.Advance(overlay->_backgroundFade->DefaultTransitionTime() + 0.05);
     }
     // Where a touch would land: the overlay's background or something below it.
@@ -70,6 +70,7 @@ protected:
     engine::testing::UiDriver ui{driver};
     LoadingIndicatorPresenter* overlay{nullptr};
     int navTaps{0};
+    bool coveredAtCreation{true};
     engine::Connection navClicks;
     const Vector2 navBar{540, 70};
     const Vector2 middle{540, 1000};
@@ -83,6 +84,7 @@ TEST_F(LoadingIndicatorTest, StartsHiddenAndPartialLeavesTheNavigationStripUsabl
     EXPECT_EQ(overlay->_backgroundImage->gameObject()->name(), "Background") << "derived from the fade";
     EXPECT_FALSE(overlay->IsBlockingInput());
     EXPECT_FALSE(Covered(middle));
+    EXPECT_FALSE(coveredAtCreation) << "never shown, so nothing to wait for before touches pass";
 
     overlay->PlayLoadingIndicator();
     EXPECT_TRUE(Shown());

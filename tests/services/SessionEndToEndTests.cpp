@@ -462,7 +462,10 @@ TEST_F(SessionEndToEnd, TheDownloadPopupHoldsTheFailedStepAndItsRetryRunsIt)
     ASSERT_TRUE(ui.Tap("RetryDownloadPopup/Popup/Retry"));
     // The retry fails once more and shows the popup again; the second retry gets through.
     ASSERT_TRUE(world.Drive([&] { return world.Count("GET", "/v3/Badges/User") == 2; }));
-    ASSERT_TRUE(world.Drive([&] { return popup->_retryPopupCanvasGroup->alpha() == 1; }));
+    // Shown again: right after the tap the fading popup still reads fully opaque.
+    ASSERT_TRUE(world.Drive([&] {
+        return popup->_retryPopupCanvasGroup->blocksRaycasts() && popup->_retryPopupCanvasGroup->alpha() == 1;
+    }));
     // As a trainee would, once the popup shown again has settled.
     world.Settle();
     ASSERT_TRUE(ui.Tap("RetryDownloadPopup/Popup/Retry"));

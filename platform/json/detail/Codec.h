@@ -7,6 +7,7 @@
 #include "platform/culture/DateTime.h"
 #include "platform/json/Record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -51,6 +52,21 @@ public:
     PathStep(ReadContext& ctx, std::string_view step) : _ctx{ctx}, _size{ctx.path.size()}
     {
         _ctx.path += step;
+    }
+    // ".name", without building the step first.
+    PathStep(ReadContext& ctx, char separator, std::string_view name) : _ctx{ctx}, _size{ctx.path.size()}
+    {
+        _ctx.path += separator;
+        _ctx.path += name;
+    }
+    // "[index]".
+    PathStep(ReadContext& ctx, size_t index) : _ctx{ctx}, _size{ctx.path.size()}
+    {
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+        _ctx.path += '[';
+        _ctx.path.append(digits, end);
+        _ctx.path += ']';
     }
     ~PathStep() { _ctx.path.resize(_size); }
     PathStep(const PathStep&) = delete;
@@ -442,7 +458,7 @@ template <class V, class Subs> Status ReadValue(const Json& in, V& value, ReadCo
         V result;
         result.reserve(in.size());
         for (size_t i = 0; i < in.size(); ++i) {
-            PathStep step{ctx, "[" + std::to_string(i) + "]"};
+            PathStep step{ctx, i};
             typename V::value_type item{};
             if (!in[i].is_null() || !json) {
                 if (auto status = ReadValue<typename V::value_type, Subs>(in[i], item, ctx, flags); !status)
@@ -504,6 +520,61 @@ template <class V, class Subs> Status ReadValue(const Json& in, V& value, ReadCo
     return Status::Ok();
 }
 
+inline char FoldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The keys of one JSON object folded to lower case and sorted, built once per object read, so that
+// each declared field costs one search instead of a scan of every key. Keys that differ only in
+// case stay in the object's order, so the lookup can prefer the exact spelling, else the first.
+class KeyIndex {
+public:
+    explicit KeyIndex(const Json& object)
+    {
+        _keys.reserve(object.size());
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const auto& key = it.key();
+            std::string folded(key.size(), '\0');
+            std::transform(key.begin(), key.end(), folded.begin(), FoldAscii);
+            _keys.push_back({std::move(folded), &key, &*it});
+        }
+        std::stable_sort(_keys.begin(), _keys.end(),
+                         [](const Key& a, const Key& b) { return a.folded < b.folded; });
+    }
+
+    const Json* Find(std::string_view name) const
+    {
+        char buffer[64];
+        std::string longName;
+        std::string_view folded;
+        if (name.size() <= sizeof buffer) {
+            std::transform(name.begin(), name.end(), buffer, FoldAscii);
+            folded = {buffer, name.size()};
+        } else {
+            longName.resize(name.size());
+            std::transform(name.begin(), name.end(), longName.begin(), FoldAscii);
+            folded = longName;
+        }
+        auto it = std::lower_bound(_keys.begin(), _keys.end(), folded,
+                                   [](const Key& k, std::string_view n) { return k.folded < n; });
+        if (it == _keys.end() || it->folded != folded)
+            return nullptr;
+        for (auto same = it; same != _keys.end() && same->folded == folded; ++same)
+            if (*same->key == name)
+                return same->value;
+        return it->value;
+    }
+
+private:
+    struct Key {
+        std::string folded;
+        const std::string* key;
+        const Json* value;
+    };
+    std::vector<Key> _keys;
+};
+
 // The key's value: exact spelling first, else the first key equal ignoring ASCII case (JSON only).
 inline const Json* FindKey(const Json& in, std::string_view name, Mode mode)
 {
@@ -524,16 +595,21 @@ inline const Json* FindKey(const Json& in, std::string_view name, Mode mode)
     return nullptr;
 }
 
-template <class T, class B> Status ReadBaseFields(const Json& in, T& obj, ReadContext& ctx, int pass, Base<B>)
+template <class T>
+Status ReadFieldsIndexed(const Json& in, T& obj, ReadContext& ctx, int pass, const KeyIndex* index);
+
+template <class T, class B>
+Status ReadBaseFields(const Json& in, T& obj, ReadContext& ctx, int pass, Base<B>, const KeyIndex* index)
 {
-    return ReadFields<B>(in, static_cast<B&>(obj), ctx, pass, false);
+    return ReadFieldsIndexed<B>(in, static_cast<B&>(obj), ctx, pass, index);
 }
 
 template <class T, class Entry>
-Status ReadEntry(const Json& in, T& obj, const Entry& entry, ReadContext& ctx, int pass)
+Status ReadEntry(const Json& in, T& obj, const Entry& entry, ReadContext& ctx, int pass,
+                 const KeyIndex* index)
 {
     if constexpr (IsBase<Entry>::value) {
-        return ReadBaseFields(in, obj, ctx, pass, entry);
+        return ReadBaseFields(in, obj, ctx, pass, entry, index);
     } else {
         const bool json = ctx.mode == Mode::Json;
         if (json ? (entry.flags & NoJsonRead) != 0 : (entry.flags & NotKept) != 0)
@@ -543,11 +619,11 @@ Status ReadEntry(const Json& in, T& obj, const Entry& entry, ReadContext& ctx, i
             custom = json && entry.reader != nullptr;
         if (custom != (pass == 1))
             return Status::Ok();
-        const Json* value = FindKey(in, entry.name, ctx.mode);
+        const Json* value = index ? index->Find(entry.name) : FindKey(in, entry.name, ctx.mode);
         // A missing key, and in JSON a null, leave the default.
         if (!value || (json && value->is_null()))
             return Status::Ok();
-        PathStep step{ctx, "." + std::string{entry.name}};
+        PathStep step{ctx, '.', entry.name};
         if constexpr (IsField<Entry>::value) {
             if (custom)
                 return entry.reader(obj, *value);
@@ -565,22 +641,31 @@ Status ReadEntry(const Json& in, T& obj, const Entry& entry, ReadContext& ctx, i
     }
 }
 
-// Pass 0 reads the plain fields; pass 1 runs the custom readers, which may look at them.
+// Pass 0 reads the plain fields; pass 1 runs the custom readers, which may look at them. `index`
+// (JSON only) is the object's key index, shared by the record and its bases.
+template <class T>
+Status ReadFieldsIndexed(const Json& in, T& obj, ReadContext& ctx, int pass, const KeyIndex* index)
+{
+    Status result = Status::Ok();
+    std::apply(
+        [&](const auto&... entries) {
+            ((result ? (void)(result = ReadEntry(in, obj, entries, ctx, pass, index)) : void()), ...);
+        },
+        T::RecordFields());
+    return result;
+}
+
 template <class T> Status ReadFields(const Json& in, T& obj, ReadContext& ctx, int pass, bool top)
 {
     if (!in.is_object())
         return Mismatch(ctx, "an object", in);
-    Status result = Status::Ok();
-    auto readAll = [&](int p) {
-        std::apply(
-            [&](const auto&... entries) {
-                ((result ? (void)(result = ReadEntry(in, obj, entries, ctx, p)) : void()), ...);
-            },
-            T::RecordFields());
-    };
-    readAll(pass);
+    std::optional<KeyIndex> index;
+    if (ctx.mode == Mode::Json)
+        index.emplace(in);
+    const KeyIndex* keys = index ? &*index : nullptr;
+    Status result = ReadFieldsIndexed<T>(in, obj, ctx, pass, keys);
     if (result && top && pass == 0 && ctx.mode == Mode::Json)
-        readAll(1);
+        result = ReadFieldsIndexed<T>(in, obj, ctx, 1, keys);
     return result;
 }
 

@@ -1,0 +1,97 @@
+#pragma once
+
+// The core game model against the sample world on a local server, in the app's real-time frame
+// loop: what the module benchmarks load a module through.
+
+#include "BenchSupport.h"
+#include "app/RealTimeLoop.h"
+#include "devserver/ContentRoutes.h"
+#include "devserver/DevServer.h"
+#include "devserver/SampleWorld.h"
+#include "devserver/TrainingRoutes.h"
+#include "engine/testing/TestDriver.h"
+#include "model/CoreGameModel.h"
+#include "platform/testing/TestDevice.h"
+#include "tests/model/ApiServiceSupport.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace bench {
+
+class QuietSession : public model::CoreGameSession {
+public:
+    void OnDownloadFailed(const model::DownloadFailure& failure, std::function<void()>) override
+    {
+        std::fprintf(stderr, "download failed: %s\n", failure.message.c_str());
+        ++failures;
+    }
+    void PlayFullScreenLoadingIndicator() override {}
+    void StopFullScreenLoadingIndicator() override {}
+    void RaiseScoreSubmitted() override {}
+    void TrackTrainingCompleted(const std::string&, int32_t) override {}
+    void TrackModuleCompleted(const std::string&) override {}
+    void ResetPersistentData() override {}
+    void OnLoadLanguage(const std::string&) override {}
+    void OnUserLoggedOut() override {}
+    int failures{0};
+};
+
+struct ModuleWorld {
+    static constexpr int kModule = 10;
+    static constexpr const char* kModuleContentId = "mod-s1";
+    const std::string kPassword = "bench-archive-password";
+
+    ModuleWorld()
+    {
+        server.Start();
+        api = model_test::CreateTestApiService(server.BaseUrl());
+        devserver::SampleWorld::Install(training, content, MediaHost(), "token-1", kPassword);
+        model = std::make_unique<model::CoreGameModel>(device.folder().string(), session,
+                                                       model_test::TestBackend());
+        model->SetAssetProtocol("http:");
+        model->SetArchivePassword(kPassword);
+        model->LoadBasicData();
+        loop.RunUntil([&] { return model->IsBasicInfoDownloadDone() || session->failures > 0; }, 30);
+    }
+
+    std::string MediaHost() const { return "//127.0.0.1:" + std::to_string(server.port()); }
+    std::filesystem::path ModelFolder() const { return device.folder() / "combinedModules"; }
+
+    // Serves the first module's training data with this content in "elx".
+    void ServeContent(const nlohmann::json& elx)
+    {
+        auto data = devserver::SampleWorld::TrainingData(MediaHost());
+        data["elx"] = elx;
+        training.SetTrainingData(kModule, data);
+    }
+
+    // Marks the module not done, so that it loads again.
+    std::shared_ptr<TrainingModuleData> Fresh()
+    {
+        auto module = model->FindModuleById(kModule);
+        module->DownloadContentDone = false;
+        return module;
+    }
+
+    bool WaitDone(double seconds)
+    {
+        int failures = session->failures;
+        return loop.RunUntil(
+                   [&] { return model->IsDownloadCurrentModuleDone() || session->failures > failures; },
+                   seconds) &&
+               session->failures == failures;
+    }
+
+    engine::testing::TestDriver driver;
+    platform::testing::TestDevice device;
+    RealTimeLoop loop{driver.engine(), device.device()};
+    devserver::DevServer server;
+    devserver::TrainingRoutes training{server, "/api/"};
+    devserver::ContentRoutes content{server};
+    ApiService* api{nullptr};
+    std::shared_ptr<QuietSession> session = std::make_shared<QuietSession>();
+    std::unique_ptr<model::CoreGameModel> model;
+};
+
+} // namespace bench
