@@ -168,13 +168,14 @@ TEST_F(MissionDataRoutesTest, APostedResultCompletesItsTaskAndIsFiledAsANote)
         const char* list; // the notes list it is filed in, or none
         bool survey;
     };
-    const Case cases[] = {{103, "Reviews", false}, {104, "Meetings", false}, {12, "Survey", true}, {105, nullptr, false}};
+    const Case cases[] = {
+        {103, "Reviews", false}, {104, "Meetings", false}, {12, "Survey", true}, {105, nullptr, false}};
     for (const auto& c : cases) {
         httplib::Headers headers = bearer;
         if (c.survey)
             headers.emplace("surveyUrl", "https://s.example/1");
-        auto stored = Client().Post("/v3/User/" + user + "/MissionData?taskId=" + std::to_string(c.taskId), headers,
-                                    R"({"answer":"1"})", "application/json");
+        auto stored = Client().Post("/v3/User/" + user + "/MissionData?taskId=" + std::to_string(c.taskId),
+                                    headers, R"({"answer":"1"})", "application/json");
         ASSERT_EQ(stored->status, 200);
         const auto answer = json::parse(stored->body);
         const std::string id = answer["userMissionDataId"].get<std::string>();
@@ -188,7 +189,8 @@ TEST_F(MissionDataRoutesTest, APostedResultCompletesItsTaskAndIsFiledAsANote)
         }
         const auto notes = json::parse(Get("/v3/User/" + user + "/Notes")->body);
         if (!c.list) {
-            EXPECT_FALSE(notes.contains("userMissionData") && notes["userMissionData"].contains(id)) << c.taskId;
+            EXPECT_FALSE(notes.contains("userMissionData") && notes["userMissionData"].contains(id))
+                << c.taskId;
             continue;
         }
         ASSERT_TRUE(notes[c.list].is_array()) << c.list;
@@ -210,8 +212,11 @@ TEST_F(MissionDataRoutesTest, APostedResultCompletesItsTaskAndIsFiledAsANote)
         }
     }
     for (long long task : {15, 16})
-        ASSERT_EQ(Post("/v3/User/" + user + "/MissionData?taskId=" + std::to_string(task), "{}")->status, 200);
-    for (const auto& mission : backend->progress().Progress(user)["MissionsProgress"]) {
+        ASSERT_EQ(Post("/v3/User/" + user + "/MissionData?taskId=" + std::to_string(task), "{}")->status,
+                  200);
+    // Kept: a loop over a member of the temporary answer would read freed memory.
+    const auto after = backend->progress().Progress(user);
+    for (const auto& mission : after["MissionsProgress"]) {
         if (mission["MissionID"] == "m2") {
             EXPECT_TRUE(mission["Completed"].get<bool>()) << "a mission is completed with its last task";
         }
@@ -226,7 +231,8 @@ TEST_F(MissionDataRoutesTest, EditsReplaceTheStoredDataAndSurveyResultsAnswerBot
     const auto read = json::parse(Get("/v4/User/" + user + "/MissionData/77")->body);
     EXPECT_FALSE(read.contains("a"));
     EXPECT_EQ(read["b"], "2");
-    EXPECT_EQ(Put("/v3/User/" + user + "/MissionData?taskId=77&missionId=0", R"({"b":{"c":1}})")->status, 400);
+    EXPECT_EQ(Put("/v3/User/" + user + "/MissionData?taskId=77&missionId=0", R"({"b":{"c":1}})")->status,
+              400);
     EXPECT_EQ(Put("/v3/User/" + user + "/MissionData?missionId=0", "{}")->status, 400);
 
     EXPECT_EQ(json::parse(Get("/v3/User/" + user + "/Surveys/77?missionId=0")->body)["version"], 3);

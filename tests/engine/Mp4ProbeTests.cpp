@@ -13,11 +13,12 @@ using namespace engine;
 
 namespace {
 
+// Big-endian in `bytes` bytes; those above the eighth are zero (a shift by 64 or more is undefined).
 std::string Be(uint64_t v, int bytes)
 {
     std::string out;
     for (int i = bytes - 1; i >= 0; --i)
-        out += static_cast<char>((v >> (8 * i)) & 0xff);
+        out += i >= 8 ? '\0' : static_cast<char>((v >> (8 * i)) & 0xff);
     return out;
 }
 

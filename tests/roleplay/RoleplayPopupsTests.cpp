@@ -110,9 +110,13 @@ TEST(RoleplayPopups, PractiseFirstAndTryAgainNowSetAndClearTheFlag)
         VoxaPracticeMakesPerfectPopup* popup = nullptr;
         ScenesManager* scenes = nullptr;
         PopupScene scene([&](GameObject* canvas) {
-            auto* services = GameObject::Create("Services");
-            scenes = services->AddComponent<ScenesManager>();
-            engine::DontDestroyOnLoad(services);
+            // Once: "Try again now" loads this scene again, and a second manager would be a
+            // duplicate that removes itself.
+            if (!scenes) {
+                auto* services = GameObject::Create("Services");
+                scenes = services->AddComponent<ScenesManager>();
+                engine::DontDestroyOnLoad(services);
+            }
             GameObject* go = UiLayout::Stretched("PracticeFirstPopup", canvas);
             go->AddComponent<engine::Image>();
             go->AddComponent<MultipliedGraphicFade>();
