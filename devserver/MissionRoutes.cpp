@@ -309,6 +309,9 @@ Response MissionRoutes::Answer(const std::string& prefix, const Request& request
         auto it = state.surveys.find(*taskId);
         if (it != state.surveys.end())
             return Response::Json(it->second);
+        // A sample world that holds answers for this version has none for this pair.
+        if (version != state.surveyAnswers.end() && version->is_object() && !version->empty())
+            return NotFound();
         return Response::Json(nlohmann::ordered_json{
             {"taskId", *taskId}, {"version", v3 ? 3 : 4}, {"results", nlohmann::json::array()}}
                                   .dump());
