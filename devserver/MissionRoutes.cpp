@@ -301,17 +301,18 @@ Response MissionRoutes::Answer(const std::string& prefix, const Request& request
         // The sample world's answer for the task and mission first, then one set for the task.
         auto version = state.surveyAnswers.find(v3 ? "v3" : "v4");
         const std::string key = parts[2] + "/" + request.Param("missionId");
-        if (version != state.surveyAnswers.end() && version->is_object() && version->contains(key))
+        if (version != state.surveyAnswers.end() && version->is_object() && version->contains(key)) {
+            // A null answer stands for a pair the backend does not find.
+            if ((*version)[key].is_null())
+                return NotFound();
             return Response::Json((*version)[key].dump());
+        }
         auto taskId = IdOf(parts[2]);
         if (!taskId)
             return NotFound();
         auto it = state.surveys.find(*taskId);
         if (it != state.surveys.end())
             return Response::Json(it->second);
-        // A sample world that holds answers for this version has none for this pair.
-        if (version != state.surveyAnswers.end() && version->is_object() && !version->empty())
-            return NotFound();
         return Response::Json(nlohmann::ordered_json{
             {"taskId", *taskId}, {"version", v3 ? 3 : 4}, {"results", nlohmann::json::array()}}
                                   .dump());
