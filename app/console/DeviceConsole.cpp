@@ -11,6 +11,7 @@
 #include "app/console/PlayGameCommand.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Vector2.h"
@@ -226,7 +227,19 @@ void DeviceConsole::Settle()
 
 void DeviceConsole::Touch(engine::GameObject* target)
 {
+    // A trainee touches a control where it has come to rest: one still sliding in would move
+    // away between the press and the release on a slow frame.
+    engine::Ref<engine::GameObject> held{target};
     engine::Vector2 p = CenterOf(target);
+    for (int frame = 0; frame < 300; ++frame) {
+        _loop.Frame();
+        if (!held.Get())
+            return;
+        const engine::Vector2 now = CenterOf(held.Get());
+        if (now.x == p.x && now.y == p.y)
+            break;
+        p = now;
+    }
     TouchPath(p, p, 0);
 }
 
