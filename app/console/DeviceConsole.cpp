@@ -1,7 +1,5 @@
 #include "app/console/DeviceConsole.h"
 
-#include "platform/http/HttpClient.h"
-
 #include "app/LogBuffer.h"
 #include "app/RealTimeLoop.h"
 #include "app/console/ConsoleCommand.h"
@@ -28,6 +26,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -278,6 +277,17 @@ engine::GameObject* DeviceConsole::ControlNamed(const std::string& arg, bool quo
         target = _screen.FindByLabel(arg);
         if (!target) {
             error = "no control labelled \"" + arg + "\" on the screen";
+            return nullptr;
+        }
+    }
+    // A trainee waits a moment for what covers a control (a loading indicator) to go away.
+    engine::Ref<engine::GameObject> held{target};
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ScreenPrinter::IsCovered(target) && std::chrono::steady_clock::now() < giveUp) {
+        _loop.Frame();
+        target = held.Get();
+        if (!target || !target->activeInHierarchy()) {
+            error = "control \"" + arg + "\" is no longer on the screen";
             return nullptr;
         }
     }
