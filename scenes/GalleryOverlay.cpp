@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
@@ -17,6 +18,7 @@
 #include "model/CoreGameModel.h"
 #include "model/content/ContentfulAsset.h"
 #include "model/performance/PerformanceOverallV3.h"
+#include "model/records/FtxContextScreenData.h"
 #include "model/records/ProgramData.h"
 #include "model/records/TrainingModuleData.h"
 #include "progress/badges/BadgesDetailPresenter.h"
@@ -27,12 +29,16 @@
 #include "progress/settings/SelectProfilePresenter.h"
 #include "progress/sounds/VolumeTestPresenter.h"
 #include "scenes/BadgePanels.h"
+#include "scenes/EarlierEpisodePanels.h"
+#include "scenes/FtxPanels.h"
 #include "scenes/MediaPanels.h"
 #include "scenes/PerformancePanels.h"
 #include "scenes/SettingPanels.h"
 #include "services/devtools/GalleryPresenter.h"
 #include "services/session/PersistentService.h"
 #include "services/ui/UiLayout.h"
+#include "training/ftx/ContextSliders.h"
+#include "training/ftx/FTXPanelPresenter.h"
 #include "training/summary/GameChartItemPresenter.h"
 #include "training/summary/TrainingSumaryPresenter.h"
 #include "training/widgets/CurvedText2.h"
@@ -265,6 +271,59 @@ void DisplayWidgets(GameObject* stage)
     UiLayout::AddText("FrontCard", cards, "Card above");
 }
 
+// The first-time experience's screen with its own steps switched off: only the popup asked for
+// shows, and nothing of the screen's finishing (which records and reports) can run.
+FTXPanelPresenter* QuietFtxScreen(GameObject* stage)
+{
+    auto* panel = UiLayout::Stretched("FtxScreen", stage);
+    panel->SetActive(false);
+    auto* ftx = FtxPanels::BuildScreen(panel);
+    ftx->SetEnabled(false);
+    panel->SetActive(true);
+    return ftx;
+}
+
+void FtxProfilePopup(GameObject* stage)
+{
+    auto* ftx = QuietFtxScreen(stage);
+    if (auto* screen = ftx->_selectProfileScreen.Get())
+        screen->SetActive(true);
+    if (auto* icon = ftx->_ftxEmployeePopupIcon.Get())
+        icon->SetSprite(engine::Sprite::Placeholder("sample-avatar", 300, 300));
+    if (auto* popup = ftx->_selectProfileEmployPopup.Get())
+        popup->SetActive(true);
+}
+
+// Its start button only closes it here.
+void FtxReadyPopup(GameObject* stage)
+{
+    auto* ftx = QuietFtxScreen(stage);
+    auto* popup = ftx->_readyToStartPopup.Get();
+    if (!popup)
+        return;
+    popup->SetActive(true);
+    engine::Ref<GameObject> shown{popup};
+    if (auto* start = ftx->_readyToStartLetgoButton.Get())
+        start->OnClickAsObservable().TakeUntilDestroy(start).Subscribe([shown](const engine::rx::Unit&) {
+            if (auto* p = shown.Get())
+                p->SetActive(false);
+        });
+}
+
+void FtxOlderSlides(GameObject* stage)
+{
+    auto* slides = FtxPanels::BuildOlderSlideShow(stage);
+    slides->gameObject()->SetActive(true);
+    std::vector<std::shared_ptr<FtxContextScreenData>> screens;
+    for (const char* text :
+         {"Welcome to your training", "Play a little every day", "Practise with customers"}) {
+        auto screen = std::make_shared<FtxContextScreenData>();
+        screen->Description = text;
+        screens.push_back(screen);
+    }
+    slides->Init(screens);
+}
+
 void VideoPlayer(GameObject* stage)
 {
     engine::VideoPlayer::RegisterMedia(kSampleVideo, 3.0);
@@ -296,6 +355,11 @@ GalleryPresenter* GalleryOverlay::Build()
         {"avatar-picker", "The avatar picker", AvatarPicker},
         {"video-player", "The video player with a sample video", VideoPlayer},
         {"display-widgets", "The equalizer, a curved label and a static layout group", DisplayWidgets},
+        {"earlier-episode-card", "The earlier episode cards and season banner, with the expand effect",
+         EarlierEpisodePanels::BuildGalleryStage},
+        {"ftx-profile-popup", "The first-time experience's profile-choice popup", FtxProfilePopup},
+        {"ftx-ready-popup", "The first-time experience's ready-to-start popup", FtxReadyPopup},
+        {"ftx-older-slides", "The first-time experience's older slide show", FtxOlderSlides},
     };
     return gallery;
 }

@@ -3,8 +3,6 @@
 #include "engine/Debug.h"
 #include "engine/SceneManager.h"
 #include "engine/rx/FrameStreams.h"
-#include "engine/tween/BindMethod.h"
-#include "engine/tween/Tween.h"
 #include "model/CoreGameModel.h"
 #include "model/MiniGameLocalModel.h"
 #include "model/ScenarioBadgesAsset.h"
@@ -12,14 +10,10 @@
 #include "services/scenes/ScenesManager.h"
 #include "services/session/PersistentService.h"
 #include "services/ui/widgets/ResizeByReferencedRectTransform.h"
-#include "training/EpisodeGamesPresenter.h"
 #include "training/TrainingPresenterV2.h"
 #include "training/TrainingText.h"
 
 #include <algorithm>
-
-using engine::tween::BindMethod;
-using engine::tween::Tween;
 
 namespace {
 
@@ -59,10 +53,7 @@ void EpisodePresenterV2::Construct(const std::shared_ptr<TrainingSessionData>& s
     _episodeIndex = episodeIndex;
     _episodeMinigameObjects = episodeMinigameObjects;
     _trainingPresenter = trainingPresenter;
-    _episodeContent = episodeContent;
-    _episodeHeader = episodeHeader;
-    _episodeContentCanvasGroup =
-        episodeContent ? episodeContent->gameObject()->GetComponent<engine::CanvasGroup>() : nullptr;
+    _slide.Attach(episodeContent, episodeHeader);
     _rolePlayGameProgress = rolePlayGameProgress;
 
     if (auto* title = _episodeTitle.Get())
@@ -190,102 +181,35 @@ void EpisodePresenterV2::OnEpisodeSelected(SlideTransition transition)
         if (const auto& core = session->GetCoreGameModel())
             core->SetCurrentTrainingSession(_sessionData);
     engine::Debug::Log("Current session id: " + std::to_string(_sessionData ? _sessionData->DatabaseId : 0));
-    SlideEpisode(transition);
-}
-
-void EpisodePresenterV2::ShowGameList(bool beShown)
-{
-    if (auto* list = _episodeGameList.Get())
-        if (auto* games = list->GetComponent<EpisodeGamesPresenter>())
-            games->Show(beShown);
-}
-
-void EpisodePresenterV2::SlideEpisode(SlideTransition transition)
-{
-    _episodeGameList = _episodeMinigameObjects;
-    auto* content = _episodeContent.Get();
-    if (content)
-        content->SetAsLastSibling();
-    if (auto* list = _episodeGameList.Get())
-        list->transform()->SetAsLastSibling();
-    auto* header = _episodeHeader.Get();
-    const float width = content ? content->rect().width : 0;
-    engine::tween::TweenOptions options;
-    options.time = kSlideSeconds;
-    options.ease = engine::tween::EaseType::OutQuart;
-
-    switch (transition) {
-    case SlideTransition::None:
-    case SlideTransition::Fade:
-        ShowGameList(true);
-        OnUpdateEpisodeContentAlpha(1);
-        if (header)
-            header->SetAsLastSibling();
-        return;
-    case SlideTransition::In:
-        ShowGameList(true);
-        OnUpdateEpisodeContentAlpha(0);
-        if (header)
-            header->SetAsLastSibling();
-        _beTransitionIn = true;
-        _destinationHorizontal = 0;
-        _destinationAlpha = 1;
-        Tween::Value<float>(this, width, 0, options,
-                            BindMethod(this, &EpisodePresenterV2::OnUpdateEpisodeContentTranslate),
-                            BindMethod(this, &EpisodePresenterV2::OnCompleteEpisodeContentTranslate));
-        Tween::Value<float>(this, 0, 1, options,
-                            BindMethod(this, &EpisodePresenterV2::OnUpdateEpisodeContentAlpha),
-                            BindMethod(this, &EpisodePresenterV2::OnCompleteEpisodeContentAlpha));
-        return;
-    case SlideTransition::Out:
-        if (header)
-            header->SetAsFirstSibling();
-        _beTransitionIn = false;
-        _destinationHorizontal = width;
-        _destinationAlpha = 0;
-        Tween::Value<float>(this, 0, width, options,
-                            BindMethod(this, &EpisodePresenterV2::OnUpdateEpisodeContentTranslate),
-                            BindMethod(this, &EpisodePresenterV2::OnCompleteEpisodeContentTranslate));
-        Tween::Value<float>(this, 1, 0, options,
-                            BindMethod(this, &EpisodePresenterV2::OnUpdateEpisodeContentAlpha),
-                            BindMethod(this, &EpisodePresenterV2::OnCompleteEpisodeContentAlpha));
-        return;
-    }
+    _slide.Run(this, _episodeMinigameObjects.Get(), transition);
 }
 
 void EpisodePresenterV2::OnEpisodeDeselect()
 {
-    SlideEpisode(SlideTransition::Out);
+    _slide.Run(this, _episodeMinigameObjects.Get(), SlideTransition::Out);
 }
 
 void EpisodePresenterV2::OnEpisodeDeselectImmediately()
 {
-    if (auto* list = _episodeGameList.Get())
-        list->transform()->SetAsFirstSibling();
-    ShowGameList(false);
+    _slide.DeselectImmediately();
 }
 
 void EpisodePresenterV2::OnUpdateEpisodeContentTranslate(float x)
 {
-    if (auto* content = _episodeContent.Get())
-        content->SetAnchoredPosition({x, content->anchoredPosition().y});
+    _slide.Translate(x);
 }
 
 void EpisodePresenterV2::OnCompleteEpisodeContentTranslate()
 {
-    if (_beTransitionIn)
-        return;
-    ShowGameList(false);
-    OnUpdateEpisodeContentTranslate(_destinationHorizontal);
+    _slide.CompleteTranslate();
 }
 
 void EpisodePresenterV2::OnUpdateEpisodeContentAlpha(float alpha)
 {
-    if (auto* group = _episodeContentCanvasGroup.Get())
-        group->SetAlpha(alpha);
+    _slide.SetAlpha(alpha);
 }
 
 void EpisodePresenterV2::OnCompleteEpisodeContentAlpha()
 {
-    OnUpdateEpisodeContentAlpha(_destinationAlpha);
+    _slide.CompleteAlpha();
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "model/records/GameProgress.h"
+#include "training/EpisodeSlide.h"
 #include "training/SlideTransition.h"
 
 #include <memory>
@@ -26,7 +27,7 @@ struct TrainingSessionData;
 class EpisodePresenterV2 : public engine::Component {
 public:
     static constexpr double kLaunchDelaySeconds = 0.25;
-    static constexpr float kSlideSeconds = 0.5f;
+    static constexpr float kSlideSeconds = EpisodeSlide::kSlideSeconds;
 
     engine::Ref<engine::Image> _background;
     engine::Ref<engine::Text> _episodeOrderNumber;
@@ -70,22 +71,14 @@ protected:
     void Start() override;
 
 private:
-    void SlideEpisode(SlideTransition transition);
-    void ShowGameList(bool beShown);
-
     std::shared_ptr<TrainingSessionData> _sessionData;
     std::shared_ptr<GameData> _roleplayGame;
     int _episodeIndex{-1};
     engine::Ref<engine::GameObject> _episodeMinigameObjects;
     engine::Ref<TrainingPresenterV2> _trainingPresenter;
-    engine::Ref<engine::RectTransform> _episodeContent;
-    engine::Ref<engine::RectTransform> _episodeHeader;
-    engine::Ref<engine::CanvasGroup> _episodeContentCanvasGroup;
     std::optional<GameProgress> _rolePlayGameProgress;
-    engine::Ref<engine::GameObject> _episodeGameList;
-    bool _beTransitionIn{true};
-    float _destinationHorizontal{0};
-    float _destinationAlpha{1};
+    // The shared content, header and game list being animated.
+    EpisodeSlide _slide;
     bool _isDirtyUpdateButtonSize{false};
     bool _bound{false};
 };

@@ -9,6 +9,8 @@ TEST_F(VoxlaBinary, SettingsSwitchesLanguageProfileAndEditMode)
                                                "screen\n"
                                                "tap \"Music\"\n"
                                                "screen\n"
+                                               "tap \"Send feedback\"\n"
+                                               "intents\n"
                                                "tap \"Profile\"\n"
                                                "wait-until text \"Edit\" 5\n"
                                                "tap \"Language\"\n"
@@ -28,9 +30,10 @@ TEST_F(VoxlaBinary, SettingsSwitchesLanguageProfileAndEditMode)
                                                "quit\n");
     RunResult run = Run("--data-dir '" + DataDir() + "' --script '" + script + "'");
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const char* shown : {"switch \"Music\" on", "switch \"Music\" off", "\"v2.0.0\"",
-                              "dropdown \"English\" [1 \"English\", 2 \"ChineseSimplified\"]",
-                              "dropdown \"ChineseSimplified\"", "input EditName: \"Development Trainee\""})
+    for (const char* shown :
+         {"switch \"Music\" on", "switch \"Music\" off", "\"v2.0.0\"",
+          "dropdown \"English\" [1 \"English\", 2 \"ChineseSimplified\"]", "dropdown \"ChineseSimplified\"",
+          "input EditName: \"Development Trainee\"", "\"mailto:feedback@voxla.local?subject=Feedback&body="})
         EXPECT_NE(run.output.find(shown), std::string::npos) << shown << "\n" << run.output;
 }
 
@@ -54,8 +57,9 @@ TEST_F(VoxlaBinary, TheGalleryListsItsEntriesShowsOneAndBackReturnsToMain)
     ASSERT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("no gallery entry named \"no-such-entry\""), std::string::npos) << run.output;
     for (const char* shown :
-         {"summary-chart ", "application-badges ", "score-popup ", "avatar-picker ",
-          "\"Custormer Challenge\"", "\"Best: 8200\"", "link \"guide\" -> https://help.voxla.local/guide"})
+         {"summary-chart ", "application-badges ", "score-popup ", "avatar-picker ", "earlier-episode-card ",
+          "ftx-profile-popup ", "ftx-ready-popup ", "ftx-older-slides ", "\"Custormer Challenge\"",
+          "\"Best: 8200\"", "link \"guide\" -> https://help.voxla.local/guide"})
         EXPECT_NE(run.output.find(shown), std::string::npos) << shown << "\n" << run.output;
     // After back, Main's own screen is uncovered again.
     const size_t back = run.output.find("scene Main", run.output.find("\"Best: 8200\""));
