@@ -14,6 +14,7 @@
 #include "services/ui/UiLayout.h"
 #include "training/EpisodePresenter.h"
 #include "training/SeasonBannerPresenter.h"
+#include "training/TopBannerPresenter.h"
 #include "training/TrainingPresenterV2.h"
 #include "training/widgets/ExpandFX.h"
 
@@ -115,6 +116,7 @@ SeasonBannerPresenter* EarlierEpisodePanels::BuildBanner(GameObject* parent)
 {
     auto* root = UiLayout::Stretched("SeasonBanner", parent);
     root->SetActive(false);
+    root->AddComponent<TopBannerPresenter>();
     auto* banner = root->AddComponent<SeasonBannerPresenter>();
     auto* rects = UiLayout::Stretched("BannerRects", root);
 
