@@ -1,5 +1,6 @@
 // A face-animation file of plausible size (200 lines x 40 channels x 200 keys, about 40 MB) imported
 // into one character, as every customer does at each role-play start: it sets the loading pause.
+#include "bench/FaceAnimationFileMaker.h"
 #include "engine/GameObject.h"
 #include "engine/Lifetime.h"
 #include "engine/testing/TestDriver.h"
@@ -9,11 +10,8 @@
 #include "roleplay/character/RoleplayCharacterV2.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -21,80 +19,13 @@ constexpr int kLines = 200;
 constexpr int kChannels = 40;
 constexpr int kKeys = 200;
 
-const char* kChannelNames[] = {"open",
-                               "W",
-                               "ShCh",
-                               "PBM",
-                               "FV",
-                               "wide",
-                               "tBack",
-                               "tTeeth",
-                               "tRoof",
-                               "BrownRaise",
-                               "Squint",
-                               "aa",
-                               "ah",
-                               "aw",
-                               "bmp",
-                               "cdg",
-                               "ee",
-                               "eh",
-                               "ew",
-                               "jj",
-                               "nn",
-                               "oh",
-                               "rr",
-                               "ss",
-                               "tt",
-                               "th",
-                               "oo",
-                               "uu",
-                               "puff",
-                               "kiss",
-                               "Head_Pitch_Pos",
-                               "Head_Pitch_Neg",
-                               "Head_Yaw_Pos",
-                               "Head_Yaw_Neg",
-                               "Head_Roll_Pos",
-                               "Head_Roll_Neg",
-                               "Eyes_Yaw_Neg",
-                               "Eyes_Yaw_Pos",
-                               "Eyes_Pitch_Pos",
-                               "Eyes_Pitch_Neg"};
-
 struct Fixture {
     Fixture()
     {
         folder = std::filesystem::temp_directory_path() / ("voxla-face-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         path = (folder / "faces.xml").string();
-        std::ofstream out(path);
-        out << "<actor><face_graph><bones>"
-               "<bone name=\"Neck\">0 1.5 0 1 0 0 0 1 1 1</bone><bone name=\"Head\">0 0.12 0.01 1 0 0 0 1 1 "
-               "1</bone>"
-               "<bone name=\"Eye_L\">-0.03 0.07 0.09 1 0 0 0 1 1 1</bone>"
-               "<bone name=\"Eye_R\">0.03 0.07 0.09 1 0 0 0 1 1 1</bone></bones><nodes>";
-        for (int n = 30; n < 40; ++n)
-            out << "<node name=\"" << kChannelNames[n]
-                << "\"><bones><bone name=\"Head\">0 0.12 0.01 0.9962 0.0872 0 0 1 1 1"
-                << "</bone><bone name=\"Eye_L\">-0.03 0.07 0.09 0.9962 0 0.0872 0 1 1 "
-                   "1</bone></bones></node>";
-        out << "</nodes></face_graph><animation_groups><animation_group name=\"Vendrae\">";
-        char number[32];
-        for (int line = 0; line < kLines; ++line) {
-            out << "<animation name=\"line_" << line << "\"><curves>";
-            for (int c = 0; c < kChannels; ++c) {
-                out << "<curve name=\"" << kChannelNames[c] << "\" num_keys=\"" << kKeys << "\">";
-                for (int k = 0; k < kKeys; ++k) {
-                    std::snprintf(number, sizeof number, "%s%.3f %.3f 0 0", k ? " " : "", k * 0.033,
-                                  ((k * 7 + c * 3 + line) % 100) / 100.0);
-                    out << number;
-                }
-                out << "</curve>";
-            }
-            out << "</curves></animation>";
-        }
-        out << "</animation_group></animation_groups></actor>";
+        bench::WriteFaceAnimationFile(path, {{"Vendrae"}, kLines, kChannels, kKeys, 0.033});
     }
     ~Fixture() { std::filesystem::remove_all(folder); }
 

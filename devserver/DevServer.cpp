@@ -1,5 +1,7 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/HttpServer.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <httplib.h>
@@ -48,7 +50,7 @@ std::string Key(const std::string& method, const std::string& path)
 } // namespace
 
 struct DevServer::Impl {
-    httplib::Server server;
+    HttpServer server;
     std::thread thread;
     std::atomic<bool> stopping{false};
     int reserved{-1}; // a bound socket that does not listen, holding the port until Start
@@ -194,7 +196,6 @@ DevServer::DevServer() : _impl(std::make_unique<Impl>())
     _impl->server.Put(any, handler);
     _impl->server.Patch(any, handler);
     _impl->server.Delete(any, handler);
-    _impl->server.set_keep_alive_timeout(1);
 }
 
 DevServer::~DevServer()
@@ -260,7 +261,7 @@ void DevServer::Stop()
     if (!_impl->thread.joinable())
         return;
     _impl->stopping = true;
-    _impl->server.stop();
+    _impl->server.Stop();
     _impl->thread.join();
 }
 

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -73,13 +74,15 @@ public:
     }
     bool Shown(const engine::Ref<engine::GameObject>& go) const { return go && go->activeInHierarchy(); }
     size_t FirstTimePlayPuts() const { return server.Requests("PUT", "/Users/FirstTimePlay").size(); }
-    std::vector<std::string> Events() const
+    // The custom events of the given names, each with its properties, in the order sent; the
+    // panels opened afterwards send their own, which these tests leave aside.
+    std::vector<std::string> Events(const std::set<std::string>& names) const
     {
-        std::vector<std::string> names;
+        std::vector<std::string> events;
         for (const auto& call : analytics.calls())
-            if (call["call"] == "LogCustomEvent")
-                names.push_back(call["name"].get<std::string>() + " " + call["properties"].dump());
-        return names;
+            if (call["call"] == "LogCustomEvent" && names.contains(call["name"].get<std::string>()))
+                events.push_back(call["name"].get<std::string>() + " " + call["properties"].dump());
+        return events;
     }
 
     platform::AnalyticsSdk analytics{(device.folder() / "analytics").string(), "key"};
@@ -173,7 +176,7 @@ TEST(FirstTimeExperience, EarlierConsentShowsTheSlidesAfterASecondAndEitherButto
         ASSERT_TRUE(world.RunUntil([&] { return world.FirstTimePlayPuts() == 1; }));
         EXPECT_EQ(world.server.Requests("PUT", "/Users/FirstTimePlay")[0].Param("finished"), "True");
         EXPECT_TRUE(PersistentService::Instance()->GetCoreGameModel()->GetUserProfile()->IsFirstTimePlay);
-        const auto events = world.Events();
+        const auto events = world.Events({"user_ftx_completed", "term_policy_accepted"});
         const std::regex completed(
             R"re(user_ftx_completed \{"complete_time":"\d{4}-\d\d-\d\d \d\d:\d\d [AP]M"\})re");
         const std::regex accepted(

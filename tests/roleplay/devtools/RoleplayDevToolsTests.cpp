@@ -1,5 +1,7 @@
 // The developer tools of the role-play: the lip-sync validation list, the animation dashboard,
 // PlayAnim and the face-merge operations.
+#include "devserver/MediaMaker.h"
+#include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "platform/dialogue/DialogueEntry.h"
@@ -13,6 +15,7 @@
 #include "services/ui/UiLayout.h"
 #include "tests/roleplay/SessionRoleplayWorld.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +49,10 @@ TEST(RoleplayDevTools, TheAnimationNameIsTheLowerCaseAudioName)
 TEST(RoleplayDevTools, TheValidationListHasAButtonPerRecordedCustomerLine)
 {
     SessionRoleplayWorld world(SessionProject(1), true);
+    world.game->AudioArchive = std::make_shared<ContentfulAsset>();
+    world.game->AudioArchive->filePath = world.device.folder().string();
+    for (const char* line : {"line_01.ogg", "line_02.ogg"})
+        std::ofstream(world.device.folder() / line, std::ios::binary) << devserver::MediaMaker::Ogg(3, 0);
     ASSERT_TRUE(world.Start());
     auto* panel = world.presenter->_lipsyncValidationPanel.Get();
     ASSERT_NE(panel, nullptr);
@@ -63,16 +70,31 @@ TEST(RoleplayDevTools, TheValidationListHasAButtonPerRecordedCustomerLine)
     EXPECT_EQ(go->GetComponentInChildren<engine::Text>(true)->text(), "_line_05_vendrae")
         << "exact letter case";
 
-    // The tapped line starts with its emotion (CR 2A's "Happy").
+    // Tapped while the customer speaks its first line, the line stops and the tapped one starts
+    // with its emotion (CR 1A's "Happy").
+    auto* clips = character->GetComponent<engine::Animation>();
+    auto* voice = character->audioComponent.Get();
+    ASSERT_NE(voice, nullptr);
+    world.Continue();
+    ASSERT_TRUE(world.RunToLine("E1"));
+    ASSERT_TRUE(
+        world.driver.RunUntil([&] { return clips->IsPlaying("Vendrae_line_01") && voice->isPlaying(); }, 2));
     auto* animator = character->GetComponentInChildren<engine::Animator>(true);
     ASSERT_NE(animator, nullptr);
     const size_t triggers = animator->triggerHistory().size();
-    ASSERT_NE(buttons.back()->LipsyncButton(), nullptr);
-    buttons.back()->LipsyncButton()->clicked().Emit();
+    const auto firstLine = voice->clip();
+    ASSERT_NE(buttons.front()->LipsyncButton(), nullptr);
+    buttons.front()->LipsyncButton()->clicked().Emit();
+    EXPECT_FALSE(voice->isPlaying()) << "the spoken line stops at the tap";
     world.driver.Step(2);
     ASSERT_GT(animator->triggerHistory().size(), triggers);
     EXPECT_NE(animator->triggerHistory().back().find("appy"), std::string::npos)
         << animator->triggerHistory().back();
+    EXPECT_TRUE(world.driver.RunUntil(
+        [&] {
+            return clips->IsPlaying("Vendrae_line_02") && voice->isPlaying() && voice->clip() != firstLine;
+        },
+        2));
 
     auto empty = Entry("[]");
     auto recorded = Entry("[Audio/Line_07.wav]");
