@@ -85,4 +85,17 @@ std::vector<ContentArchive::Entry> ContentArchive::FromFolder(const std::string&
     return entries;
 }
 
+std::string ContentArchive::Incompressible(size_t size, uint32_t seed)
+{
+    std::string s(size, '\0');
+    uint32_t x = seed * 2654435761u + 1;
+    for (auto& c : s) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    return s;
+}
+
 } // namespace devserver

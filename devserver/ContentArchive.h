@@ -22,6 +22,9 @@ public:
                              Encryption encryption = Encryption::Aes256, bool compress = true);
     // Every file below the folder, named by its path relative to it, in name order.
     static std::vector<Entry> FromFolder(const std::string& folder);
+    // Bytes that do not compress (the same for the same seed), so an archive holding them keeps
+    // their size.
+    static std::string Incompressible(size_t size, uint32_t seed);
 };
 
 } // namespace devserver

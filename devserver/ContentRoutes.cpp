@@ -20,6 +20,12 @@ void ContentRoutes::ServeArchive(const std::string& path, std::string bytes)
                       [this, path](const Request& request) { return AnswerArchive(path, request); });
 }
 
+void ContentRoutes::ServeOtherVersionUnderTheSameETag(const std::string& path, std::string bytes)
+{
+    std::lock_guard lock(_mutex);
+    _archives.at(path).bytes = std::make_shared<const std::string>(std::move(bytes));
+}
+
 void ContentRoutes::SetIgnoreRange(const std::string& path, bool ignore)
 {
     std::lock_guard lock(_mutex);

@@ -21,6 +21,9 @@ public:
 
     // Serves (or replaces, with a new ETag) the archive at the path.
     void ServeArchive(const std::string& path, std::string bytes);
+    // Replaces the archive's bytes but keeps its ETag: a publisher that puts out another version
+    // without a new validator, so a client resuming with If-Range gets a part of the new bytes.
+    void ServeOtherVersionUnderTheSameETag(const std::string& path, std::string bytes);
     // Ranged requests of the archive get the whole file while set (a server without ranges).
     void SetIgnoreRange(const std::string& path, bool ignore);
     // Ranged requests get a part of today's file even when If-Range names an older one (a server

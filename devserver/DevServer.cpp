@@ -159,18 +159,25 @@ struct DevServer::Impl {
         for (const auto& [n, v] : res.headers)
             out.set_header(n, v);
 
-        if (fault && fault->dropAfterBytes) {
-            // Announce the whole length, send part of it, then close: a broken download.
+        if (fault && (fault->dropAfterBytes || fault->stallAfterBytes)) {
+            // Announce the whole length, send part of it, then close (a broken download) or
+            // hold the connection (a download standing still).
             auto body = std::make_shared<std::string>(std::move(res.body));
-            size_t limit = *fault->dropAfterBytes;
-            out.set_content_provider(body->size(), res.contentType,
-                                     [body, limit](size_t offset, size_t length, httplib::DataSink& sink) {
-                                         if (offset >= limit)
-                                             return false;
-                                         size_t n = std::min(length, limit - offset);
-                                         sink.write(body->data() + offset, n);
-                                         return offset + n < limit;
-                                     });
+            const bool stall = !fault->dropAfterBytes;
+            size_t limit = stall ? *fault->stallAfterBytes : *fault->dropAfterBytes;
+            out.set_content_provider(
+                body->size(), res.contentType,
+                [this, body, limit, stall](size_t offset, size_t length, httplib::DataSink& sink) {
+                    if (offset < limit) {
+                        size_t n = std::min(length, limit - offset);
+                        sink.write(body->data() + offset, n);
+                        if (offset + n < limit)
+                            return true;
+                    }
+                    if (stall)
+                        Wait(0, true);
+                    return false;
+                });
             return;
         }
         if (ranged) {

@@ -96,10 +96,14 @@ std::unique_ptr<LocalBackend> LocalBackend::Install(DevServer& server, Options o
     auto world = ContentWorld::Load(options.contentFolder, "//127.0.0.1:" + std::to_string(server.port()));
     Chosen(world, options.trainee);
     std::vector<std::pair<std::string, std::string>> archives;
+    const std::string padding = ContentArchive::Incompressible(options.archivePadding, 1);
     for (const auto& trainee : world.Trainees())
-        for (const auto& archive : trainee.archives)
+        for (auto archive : trainee.archives) {
+            if (!padding.empty())
+                archive.entries.push_back({"padding.bin", padding});
             archives.emplace_back(archive.path,
                                   ContentArchive::Build(archive.entries, options.archivePassword));
+        }
     return std::unique_ptr<LocalBackend>(
         new LocalBackend(server, std::move(options), std::move(world), std::move(archives)));
 }

@@ -47,6 +47,9 @@ public:
         std::string contentFolder{ContentWorld::DefaultFolder()};
         // The trainee the identity service signs in; empty for the world's default.
         std::string trainee{};
+        // Bytes of an extra incompressible entry in every archive, so that downloads of the small
+        // sample archives last long enough to be cut, killed and resumed midway.
+        size_t archivePadding{0};
     };
 
     // Adds every route to a server that has its port (started or reserved: the sample media URLs

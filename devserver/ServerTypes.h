@@ -45,11 +45,12 @@ struct Fault {
     std::optional<int> status{}; // answer this status with the body below instead of the route
     std::string body{};
     std::string contentType{"application/json"};
-    double delaySeconds{0};                 // wait before answering
-    bool neverAnswer{false};                // hold the request until the server stops
-    std::optional<size_t> dropAfterBytes{}; // close the connection after this many body bytes
-    bool ignoreRange{false};                // answer a ranged request of a blob with the whole file (200)
-    int times{-1};                          // how many requests it applies to; -1 for all
+    double delaySeconds{0};                  // wait before answering
+    bool neverAnswer{false};                 // hold the request until the server stops
+    std::optional<size_t> dropAfterBytes{};  // close the connection after this many body bytes
+    std::optional<size_t> stallAfterBytes{}; // send this many, then hold the connection until the stop
+    bool ignoreRange{false};                 // answer a ranged request of a blob with the whole file (200)
+    int times{-1};                           // how many requests it applies to; -1 for all
 };
 
 } // namespace devserver

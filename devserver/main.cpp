@@ -21,11 +21,14 @@ void OnSignal(int)
 
 constexpr const char* kUsage =
     "usage: voxla-devserver [--port PORT] [--content DIR] [--trainee ID] [--request-log FILE]\n"
+    "                      [--pad-archives N]\n"
     "  --port PORT         the loopback port (default: a free one)\n"
     "  --content DIR       the sample world's sources (default: the repository's devserver/content)\n"
     "  --trainee ID        the trainee the identity service signs in (default: the pilot company's,\n"
     "                      dev-trainee; the foundation company's is dev-trainee-zh)\n"
-    "  --request-log FILE  append one JSON line per request received\n";
+    "  --request-log FILE  append one JSON line per request received\n"
+    "  --pad-archives N    add N incompressible bytes to every archive (downloads long enough to\n"
+    "                      cut, kill and resume midway)\n";
 
 } // namespace
 
@@ -53,6 +56,16 @@ int main(int argc, char** argv)
             options.trainee = argv[++i];
         } else if (arg == "--request-log" && i + 1 < argc) {
             requestLog = argv[++i];
+        } else if (arg == "--pad-archives" && i + 1 < argc) {
+            std::string text = argv[++i];
+            auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), options.archivePadding);
+            // The app takes an archive that unpacks past 1 GiB for a bomb.
+            if (error != std::errc{} || end != text.data() + text.size() ||
+                options.archivePadding > (1u << 30)) {
+                std::cerr << "voxla-devserver: --pad-archives needs a number of bytes up to 1073741824\n";
+                return 2;
+            }
         } else {
             std::cerr << kUsage;
             return 2;

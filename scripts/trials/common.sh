@@ -57,13 +57,13 @@ write_config() {
 EOF
 }
 
-# start_devserver: a fresh devserver; sets server_port and server_pid; its requests go to
-# $work/requests.log (one JSON line each).
+# start_devserver [OPTION...]: a fresh devserver with these options; sets server_port and
+# server_pid; its requests go to $work/requests.log (one JSON line each).
 start_devserver() {
   # A port taken between the probe and the bind makes the devserver exit at once: try another.
   for _attempt in 1 2 3 4 5; do
     server_port=$(free_port)
-    "$server" --port "$server_port" --request-log "$work/requests.log" >"$work/server.log" 2>&1 &
+    "$server" --port "$server_port" --request-log "$work/requests.log" "$@" >"$work/server.log" 2>&1 &
     server_pid=$!
     pids+=("$server_pid")
     sleep 0.2
@@ -101,4 +101,20 @@ run_app() {
   printf '%b' "$1" >"$work/script.txt"
   app_rc=0
   timeout 300 "$app" --config "$2" --data-dir "$3" --script "$work/script.txt" >"$work/app.log" 2>&1 || app_rc=$?
+}
+
+# module_sum DATA: one digest of the module's extracted files (caches and temporaries left out).
+module_sum() {
+  (cd "$1/combinedModules" && find . -type f ! -name '*.zarvo' ! -name '*.tmp.*' ! -name '*.part.*' -print0 |
+    sort -z | xargs -0 sha256sum | sha256sum | cut -c1-16)
+}
+
+# clean_module_sum: the module_sum of a clean first start through a passing proxy (stopped after).
+clean_module_sum() {
+  start_proxy '[]'
+  write_config "$work/config.json" "$proxy_port"
+  run_app 'wait-until all 120\nquit\n' "$work/config.json" "$work/clean"
+  stop_pid "$proxy_pid"
+  [ "$app_rc" -eq 0 ] || { echo "$(basename "$0"): the clean start failed" >&2; tail -n 20 "$work/app.log" >&2; exit 1; }
+  module_sum "$work/clean"
 }

@@ -18,8 +18,10 @@ A rule: {"method": "POST", "path": "/oauth/token"} or {"prefix": "/sp/"}, then a
   "flipByte": N          flip the bits of body byte N
   "otherVersion": true   answer a ranged request (206) with other bytes of the same length under
                          the upstream's validators: another version of the file behind one ETag
+  "rate": B              send the body at B bytes a second (a slow network)
   "times": K             apply to the first K matching requests only (default: all)
-One JSON line per request goes to LOG: method, path and the rule applied (never headers or bodies).
+One JSON line per request goes to LOG: method, path, the rule applied and the Range asked for (no
+other header, never a body).
 """
 import http.client
 import http.server
@@ -63,7 +65,8 @@ class Proxy(http.server.BaseHTTPRequestHandler):
     def handle_any(self):
         path = self.path.split("?", 1)[0]
         index, rule = take_rule(self.command, path)
-        LOG.write(json.dumps({"t": time.time(), "method": self.command, "path": path, "rule": index}) + "\n")
+        LOG.write(json.dumps({"t": time.time(), "method": self.command, "path": path, "rule": index,
+                              "range": self.headers.get("Range")}) + "\n")
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
         if rule.get("stallSeconds"):
@@ -101,12 +104,23 @@ class Proxy(http.server.BaseHTTPRequestHandler):
             self.send_header(key, value)
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
-        if "cutAfter" in rule:
-            self.wfile.write(data[: rule["cutAfter"]])
+        cut = "cutAfter" in rule
+        if cut:
+            data = data[: rule["cutAfter"]]
+        try:
+            if "rate" in rule:
+                step = 16384
+                for at in range(0, len(data), step):
+                    self.wfile.write(data[at : at + step])
+                    self.wfile.flush()
+                    time.sleep(step / rule["rate"])
+            else:
+                self.wfile.write(data)
             self.wfile.flush()
+        except (BrokenPipeError, ConnectionResetError):
+            cut = True  # the client went (killed)
+        if cut:
             self.close_connection = True
-            return
-        self.wfile.write(data)
 
     do_GET = do_POST = do_PUT = do_DELETE = handle_any
 

@@ -29,15 +29,7 @@ inline bool PumpUntil(engine::testing::TestDriver& driver, const std::function<b
 // Bytes that do not compress, so an archive keeps its size.
 inline std::string Noise(size_t size, uint32_t seed)
 {
-    std::string s(size, '\0');
-    uint32_t x = seed * 2654435761u + 1;
-    for (auto& c : s) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        c = static_cast<char>(x);
-    }
-    return s;
+    return devserver::ContentArchive::Incompressible(size, seed);
 }
 
 // Records what reached the session's download-error route.

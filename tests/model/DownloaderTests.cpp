@@ -247,6 +247,37 @@ TEST_F(DownloaderTest, APartOfAnotherArchiveFromAServerThatIgnoresIfRangeStartsT
     EXPECT_FALSE(requests[1].Header("Range")) << "the second asks for the whole file";
 }
 
+// Nothing in the answer tells the versions apart, so the resumed file is a stitch of two: its
+// check fails, nothing of it is extracted, and the retry downloads the new version whole.
+TEST_F(DownloaderTest, TwoVersionsUnderOneETagNeverMakeAMixedModule)
+{
+    Interrupt();
+    const std::string etag = routes.ETag(kPath);
+    std::string newMedia = model_test::Noise(3 * MiB + 12345, 8);
+    std::string newArchive =
+        ContentArchive::Build({{"Assets/", ""}, {"a1_clip.mp4", newMedia}, {"M1.json", R"({"Games":[]})"}},
+                              kPassword, ContentArchive::Encryption::Aes256, false);
+    ASSERT_EQ(newArchive.size(), archive.size());
+    routes.ServeOtherVersionUnderTheSameETag(kPath, newArchive);
+    ASSERT_EQ(routes.ETag(kPath), etag);
+    Start();
+    ASSERT_TRUE(WaitEnd());
+    auto requests = server.Requests("GET", kPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Header("If-Range"), etag) << "the resume itself was reached";
+    ASSERT_EQ(route->failures.size(), 2u);
+    EXPECT_EQ(route->failures[1].kind, DownloadFailureKind::Extraction);
+    EXPECT_FALSE(fs::exists(Folder() + "/Assets/a1_clip.mp4")) << "nothing of the stitched file is written";
+    EXPECT_FALSE(fs::exists(Folder() + "/M1.zip"));
+    ExpectKeysDropped();
+
+    server.ClearRequests();
+    route->lastRetry();
+    ASSERT_TRUE(WaitEnd());
+    EXPECT_FALSE(server.Requests("GET", kPath).at(0).Header("Range"));
+    EXPECT_TRUE(ExtractedMedia() == newMedia) << "the new version, whole";
+}
+
 TEST_F(DownloaderTest, AFolderWhereTheArchiveGoesGivesWay)
 {
     fs::create_directories(Folder() + "/M1.zip/junk");
