@@ -10,6 +10,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -85,6 +86,8 @@ engine::ScrollRect* VerticalList(const std::string& name, GameObject* parent, fl
 {
     auto* scroll = UiLayout::Band(name, parent, yMin, yMax);
     scroll->AddComponent<engine::Image>();
+    // Rows scrolled out of the band are hidden and take no taps.
+    scroll->AddComponent<engine::RectMask2D>();
     auto* scrollRect = scroll->AddComponent<engine::ScrollRect>();
     scrollRect->SetHorizontal(false);
     auto* inner = UiLayout::Sized("Content", scroll, {1080, 0});
