@@ -8,6 +8,7 @@
 #include "platform/files/File.h"
 #include "progress/actionlearning/ActionLearningItemPresenter.h"
 #include "services/scenes/ScenesManager.h"
+#include "services/session/RetryDownloadPopup.h"
 #include "tests/training/MissionsWorld.h"
 #include "training/missions/LoadingActionModulePresenter.h"
 
@@ -340,4 +341,59 @@ TEST(MissionsPanel, AModuleTapStoresTheModuleAndPlaysTheIntroductionFirstWhileIt
     world.Navigation()->OpenPanel("Missions");
     ASSERT_TRUE(world.WaitForMissionRows(1));
     EXPECT_EQ(world.TextsOf(world.Missions()->Row(0)->gameObject()).substr(0, 17), "First store visit");
+}
+
+TEST(MissionsPanel, AModuleTagThatIsNotOnePlainNameStopsTheRoadWithItsRetry)
+{
+    MissionsWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    ASSERT_TRUE(world.OpenActionLearning());
+    auto* popup = engine::FindObjectOfType<RetryDownloadPopup>(true);
+    ASSERT_NE(popup, nullptr);
+    int offers = 0;
+    auto connection = PersistentService::Instance()->OnDownloadErrorEvent.Connect(
+        [&](const std::function<void()>&) { ++offers; });
+    // The tag names the cache, the archive and its mission list inside the data folder. Each
+    // refused tag leaves the popup's retry, which runs the road again with the next one.
+    auto module = world.ActionLearning()->ActionModules[0];
+    module->Tag = "../AL1";
+    ASSERT_TRUE(world.ui->TapLabel("Coaching on the job"));
+    for (const char* next : {"AL1/x", "..", "", "AL1"}) {
+        ASSERT_TRUE(world.RunUntil([&] { return offers > 0 && popup->HasRetry(); }, 10)) << module->Tag;
+        world.Settle(3);
+        EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying()) << module->Tag;
+        EXPECT_EQ(world.Count("GET", kLearningData), 0u);
+        EXPECT_EQ(world.Count("GET", "-tasks.zip"), 0u);
+        module->Tag = next;
+        offers = 0;
+        ASSERT_TRUE(world.ui->Tap(popup->_retryButton->gameObject()));
+    }
+    EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Error, "E36010001"));
+    // A plain tag again: the same retry fetches and lists the missions.
+    ASSERT_TRUE(world.WaitForMissionRows(3));
+    EXPECT_EQ(offers, 0);
+}
+
+TEST(MissionsPanel, AFailedMediumOnTheRestRoadEndsTheIndicatorSavesNothingAndItsRetryLists)
+{
+    MissionsWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    PersistentService::Instance()->SetBaseAssetUrl("");
+    ASSERT_TRUE(world.OpenActionLearning());
+    world.server.InjectFault("GET", "/sp/almission2/h62/icon.png",
+                             devserver::Fault{.status = 500, .times = 1});
+    std::function<void()> retry;
+    auto connection = PersistentService::Instance()->OnDownloadErrorEvent.Connect(
+        [&](std::function<void()> r) { retry = std::move(r); });
+    ASSERT_TRUE(world.ui->TapLabel("Coaching on the job"));
+    ASSERT_TRUE(world.RunUntil([&] { return static_cast<bool>(retry); }, 10));
+    world.Settle(3);
+    EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying());
+    EXPECT_EQ(world.Missions()->RowCount(), 0);
+    const std::string cache = world.DataFolder() + "/combinedModules/AssetsAL1.zarvo";
+    EXPECT_FALSE(std::filesystem::exists(cache));
+    retry();
+    ASSERT_TRUE(world.WaitForMissionRows(3));
+    EXPECT_TRUE(std::filesystem::exists(cache));
+    EXPECT_EQ(world.Count("GET", "/sp/almission2/h62/icon.png"), 2u);
 }

@@ -1,6 +1,7 @@
 // The carousel's mission cards and detail, the five-missions grid and the Missions rows against the
 // local backend, as the pilot trainee reaches them.
 #include "engine/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
 #include "model/CoreGameModel.h"
 #include "model/records/MissionsModel.h"
@@ -203,12 +204,14 @@ TEST(MissionCards, AMissionCompletedByItsLastTaskShowsOnTheCardAndTheDetailAfter
     EXPECT_EQ(shortCard->_progressText->text(), "2/3");
     EXPECT_TRUE(shortCard->_playButton->gameObject()->activeSelf());
 
-    // The short mission's last task is a page; its result completes the task and the mission.
+    // The short mission's last task is a page: the card's play opens it and puts the mission's
+    // detail in place at once, without a slide. The page's result completes the task and the
+    // mission.
     TurnTo(world, c, shortCard);
-    ASSERT_TRUE(world.ui->Tap(shortCard->_viewDetailButton->gameObject()));
-    world.Settle(40);
-    ASSERT_EQ(RowLooks(c.detail), (std::vector<std::string>{"done", "done", "play", "hidden", "hidden"}));
-    ASSERT_TRUE(world.ui->Tap(c.detail->Tasks()[2]->_playButton->gameObject()));
+    ASSERT_TRUE(world.ui->Tap(shortCard->_playButton->gameObject()));
+    EXPECT_EQ(dynamic_cast<engine::RectTransform*>(c.detail->transform())->anchoredPosition().x, 0.0f);
+    EXPECT_EQ(c.detail->Model()->ContentfulId, "mission-m3");
+    EXPECT_EQ(RowLooks(c.detail), (std::vector<std::string>{"done", "done", "play", "hidden", "hidden"}));
     auto* page = world.WaitForPage();
     ASSERT_NE(page, nullptr);
     world.backend->progress().CompleteMissionTask(world.trainee, 19);
@@ -232,6 +235,7 @@ TEST(MissionCards, AMissionCompletedByItsLastTaskShowsOnTheCardAndTheDetailAfter
     ASSERT_TRUE(world.ui->Tap(c.detail->Tasks()[0]->_playButton->gameObject()));
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
     EXPECT_EQ(Core()->CurrentTask()->TaskName, "Call back a customer");
+    EXPECT_TRUE(ScenesManager::Instance()->JustPlayedRoleplayMission);
     world.backend->progress().CompleteMissionTask(world.trainee, 12);
     ASSERT_TRUE(world.QuitConversation());
 
