@@ -1,8 +1,5 @@
 #include "scenes/MissionPanels.h"
 
-#include "scenes/NotesPanels.h"
-#include "scenes/PanelParts.h"
-
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -13,6 +10,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -20,6 +18,8 @@
 #include "model/CoreGameModel.h"
 #include "progress/actionlearning/ActionLearningItemPresenter.h"
 #include "progress/actionlearning/ActionLearningPresenter.h"
+#include "scenes/NotesPanels.h"
+#include "scenes/PanelParts.h"
 #include "scenes/TaskPageHosts.h"
 #include "services/localization/LocalizedTextLabel.h"
 #include "services/navigation/NavigationController.h"
@@ -50,6 +50,15 @@ engine::Image* Picture(const std::string& name, GameObject* parent, engine::Vect
     auto* image = UiLayout::Sized(name, parent, size)->AddComponent<engine::Image>();
     image->SetRaycastTarget(false);
     return image;
+}
+
+// A mission list: rows scrolled out of the band are hidden and take no taps.
+engine::ScrollRect* ClippedList(const std::string& name, GameObject* parent, float yMin, float yMax,
+                                engine::RectTransform*& content)
+{
+    auto* list = PanelParts::VerticalList(name, parent, yMin, yMax, content);
+    list->gameObject()->AddComponent<engine::RectMask2D>();
+    return list;
 }
 
 // A row of dots, one per task.
@@ -98,7 +107,7 @@ MissionPresenter* BuildMissions(GameObject* panel)
     missions->_notesButton =
         UiLayout::AddLocalizedButton("NotesButton", header, "training_notes", "Notes", {180, 70});
     engine::RectTransform* content = nullptr;
-    missions->_missionScrollRect = PanelParts::VerticalList("Missions", root, 0.1f, 0.92f, content);
+    missions->_missionScrollRect = ClippedList("Missions", root, 0.1f, 0.92f, content);
     missions->_missionItemParentRoot = content;
     missions->_missionItemPrefab = MissionRow();
     root->AddComponent<MissionScrollController>()->_scrollRect = missions->_missionScrollRect;
@@ -150,7 +159,7 @@ ActionLearningPresenter* BuildActionLearning(GameObject* panel)
     UiLayout::AddLocalizedText("Title", title, "action_learning_title", "Action learning", false);
     auto* screen = root->AddComponent<ActionLearningPresenter>();
     engine::RectTransform* content = nullptr;
-    PanelParts::VerticalList("ActionModules", root, 0.1f, 0.92f, content);
+    ClippedList("ActionModules", root, 0.1f, 0.92f, content);
     screen->_itemParentRoot = content;
     screen->_itemPrefab = ActionModuleRow();
     root->SetActive(true);
@@ -232,7 +241,7 @@ void BuildCarouselMissions(GameObject* trainingPanel)
     holder->AddComponent<engine::Image>();
     auto* detail = holder->AddComponent<MissionDetailPresenter>();
     engine::RectTransform* content = nullptr;
-    auto* list = PanelParts::VerticalList("Tasks", holder, 0, 1, content);
+    auto* list = ClippedList("Tasks", holder, 0, 1, content);
     detail->_scrollRect = list;
     for (int i = 0; i < 5; ++i)
         DetailTaskRow(content->gameObject(), i);

@@ -56,10 +56,11 @@ void RetryActionPopup::UpdateAlphaValue(float value)
 
 void RetryActionPopup::OnTapToRetry()
 {
+    // Hidden first: an action that fails again at once shows the popup again with its new action.
     // The action stays kept; a copy runs, since the action may raise a new failure that replaces it.
+    ShowPopup(false);
     if (_currentRetry) {
         auto retry = _currentRetry;
         retry();
     }
-    ShowPopup(false);
 }

@@ -17,8 +17,8 @@
 #include <vector>
 
 // A retry popup of the given kind over the session's event that `eventOf` names: it fades in on a
-// failure, its retry runs only the last failure's action and fades it out, and once destroyed it
-// no longer listens.
+// failure, its retry runs only the last failure's action and fades it out (unless that action
+// fails again at once), and once destroyed it no longer listens.
 template <class Popup>
 void ExpectRetryPopupRunsTheLastAction(
     const std::function<RetryActionPopup::RetryEvent&(PersistentService&)>& eventOf)
@@ -51,6 +51,16 @@ void ExpectRetryPopupRunsTheLastAction(
     EXPECT_FALSE(group->interactable());
     driver.Advance(0.3);
     EXPECT_EQ(group->alpha(), 0);
+
+    // A retry that fails again at once leaves the popup up, holding the new failure's action.
+    event.Raise([&] { event.Raise([&] { ran.push_back("again"); }); });
+    driver.Advance(0.3);
+    ASSERT_TRUE(ui.Tap("Canvas/RetryPopup/Retry"));
+    EXPECT_TRUE(group->blocksRaycasts());
+    driver.Advance(0.3);
+    EXPECT_EQ(group->alpha(), 1);
+    ASSERT_TRUE(ui.Tap("Canvas/RetryPopup/Retry"));
+    EXPECT_EQ(ran.back(), "again");
 
     engine::Destroy(popupObject);
     driver.Step();

@@ -1,13 +1,14 @@
 // The Missions panel against the local backend: the archive road with the LoadingActionModule
 // panel, the cached road and its refresh, the REST road, and the failures that end the indicator.
-#include "devserver/ContentArchive.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Slider.h"
 #include "model/CoreGameModel.h"
 #include "model/download/ResumeableDownloader.h"
 #include "model/records/MissionsModel.h"
 #include "platform/files/File.h"
+#include "progress/actionlearning/ActionLearningItemPresenter.h"
 #include "services/scenes/ScenesManager.h"
+#include "services/session/RetryDownloadPopup.h"
 #include "tests/training/MissionsWorld.h"
 #include "training/missions/LoadingActionModulePresenter.h"
 
@@ -225,37 +226,83 @@ TEST(MissionsPanel, TheRestRoadFetchesEachMediumOnceThenSavesAndLists)
     EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying());
 }
 
-TEST(MissionsPanel, TheListComesBackWhereItWasAfterATaskPageAndAnotherEntry)
+TEST(MissionsPanel, TheListComesBackWhereItWasAfterATaskPageTheConversationAndAnotherEntry)
 {
     MissionsWorld world;
-    // A module with a dozen missions, so that the list scrolls.
+    // A module with a dozen missions, so that the list scrolls: every other one has its first two
+    // tasks done and shows a task page, the others show a conversation. Fetched from the backend,
+    // so that the conversation files are on disk.
     json data = SampleLearningData(world);
     json many = json::array();
     for (int i = 0; i < 12; ++i) {
         json mission = data[1];
         mission["ContentfulId"] = "al-mission-long-" + std::to_string(i);
         mission["Name"] = "Long mission " + std::to_string(i + 1);
+        if (i % 2 == 1)
+            for (int t : {0, 1})
+                mission["tasks"][t]["Completed"] = true;
         many.push_back(mission);
     }
     world.backend->learning().SetLearningData(world.trainee, 501, many);
-    world.backend->content().ServeArchive(
-        "/content/en-US/AL1-tasks.zip",
-        devserver::ContentArchive::Build({{"AL1.json", many.dump()}}, world.backend->ArchivePassword()));
     ASSERT_TRUE(world.RunToMain());
+    PersistentService::Instance()->SetBaseAssetUrl("");
     ASSERT_TRUE(world.OpenActionLearning());
     ASSERT_TRUE(world.ui->TapLabel("Coaching on the job"));
     ASSERT_TRUE(world.WaitForMissionRows(12));
     auto* scroll = world.Missions()->_missionScrollRect.Get();
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 0.01f) << "a new module starts at the top";
 
-    // The trainee scrolls down part of the way; a task page closes.
+    // The play button of a row on screen whose shown task is `task`.
+    auto playOnScreen = [&](const std::string& task) -> engine::GameObject* {
+        auto* missions = world.Missions();
+        for (int i = 0; i < missions->RowCount(); ++i) {
+            auto* row = missions->Row(i);
+            auto* play = row->_playButton->gameObject();
+            if (row->_missionTitle->text() == task && world.IsReachable(play))
+                return play;
+        }
+        return nullptr;
+    };
+    auto rowsOnScreen = [&] {
+        std::vector<int> rows;
+        for (int i = 0; i < world.Missions()->RowCount(); ++i)
+            if (world.IsReachable(world.Missions()->Row(i)->gameObject()))
+                rows.push_back(i);
+        return rows;
+    };
+
+    // The trainee scrolls down part of the way, opens a task page there and closes it.
     scroll->SetVerticalNormalizedPosition(0.4f);
     world.Settle(2);
     EXPECT_NEAR(ScenesManager::Instance()->RecentMissionScrollVerticalValue, 0.4f, 0.01f);
-    PersistentService::Instance()->OnWebViewClosed.Raise();
-    ASSERT_TRUE(world.RunUntil([] { return !LoadingIndicatorPresenter::Instance()->IsPlaying(); }, 10));
+    const auto shownRows = rowsOnScreen();
+    ASSERT_FALSE(shownRows.empty());
+    EXPECT_NE(shownRows.front(), 0) << "scrolled away from the top";
+    auto* play = playOnScreen("Write the recap");
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(world.ui->Tap(play));
+    auto* page = world.WaitForPage();
+    ASSERT_NE(page, nullptr);
+    const int listings = world.Missions()->Listings();
+    ASSERT_TRUE(page->RequestClose());
+    ASSERT_TRUE(world.RunUntil([&] { return world.Missions()->Listings() > listings; }, 10))
+        << "the list is refreshed once the page has closed";
+    ASSERT_TRUE(world.WaitUntilTappable());
     world.Settle(5);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.4f, 0.01f);
+    EXPECT_EQ(rowsOnScreen(), shownRows);
+
+    // A conversation from a row on screen; back on Main the list is where it was.
+    play = playOnScreen("Run the opening");
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(world.ui->Tap(play));
+    ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
+    ASSERT_TRUE(world.QuitConversation());
+    ASSERT_TRUE(world.WaitForMissionRows(12));
+    world.Settle(5);
+    scroll = world.Missions()->_missionScrollRect.Get();
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.4f, 0.01f);
+    EXPECT_EQ(rowsOnScreen(), shownRows);
 
     // Leaving the panel keeps the place for the next entry.
     world.Navigation()->OpenPanel("Training");
@@ -264,4 +311,89 @@ TEST(MissionsPanel, TheListComesBackWhereItWasAfterATaskPageAndAnotherEntry)
     ASSERT_TRUE(world.RunUntil([] { return !LoadingIndicatorPresenter::Instance()->IsPlaying(); }, 10));
     world.Settle(5);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.4f, 0.01f);
+}
+
+TEST(MissionsPanel, AModuleTapStoresTheModuleAndPlaysTheIntroductionFirstWhileItIsOpen)
+{
+    MissionsWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    ASSERT_TRUE(world.OpenActionLearning());
+    // The rows carry the modules' thumbnails.
+    auto* row = world.ui->FindByLabel("Store visits")->GetComponentInParent<ActionLearningItemPresenter>();
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->_thumbnail->sprite());
+    auto stored = world.ActionLearning()->ActionModules[1]->ThumbnailImageData()->Sprite();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(row->_thumbnail->sprite()->texture()->width(), stored->texture()->width());
+
+    auto learning = world.ActionLearning();
+    ASSERT_TRUE(learning->Task0);
+    learning->Task0->Completed = false;
+    ScenesManager::Instance()->RecentMissionScrollVerticalValue = 0.25f;
+    ASSERT_TRUE(world.ui->TapLabel("Store visits"));
+    ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
+    EXPECT_EQ(PersistentService::Instance()->GetCoreGameModel()->CurrentTask(), learning->Task0);
+    EXPECT_EQ(ScenesManager::Instance()->RecentMissionScrollVerticalValue, 1.0f) << "a new module's list";
+
+    // The module was stored: the next run's Missions panel lists its missions.
+    world.EndRun();
+    ASSERT_TRUE(world.RunToMain());
+    world.Navigation()->OpenPanel("Missions");
+    ASSERT_TRUE(world.WaitForMissionRows(1));
+    EXPECT_EQ(world.TextsOf(world.Missions()->Row(0)->gameObject()).substr(0, 17), "First store visit");
+}
+
+TEST(MissionsPanel, AModuleTagThatIsNotOnePlainNameStopsTheRoadWithItsRetry)
+{
+    MissionsWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    ASSERT_TRUE(world.OpenActionLearning());
+    auto* popup = engine::FindObjectOfType<RetryDownloadPopup>(true);
+    ASSERT_NE(popup, nullptr);
+    int offers = 0;
+    auto connection = PersistentService::Instance()->OnDownloadErrorEvent.Connect(
+        [&](const std::function<void()>&) { ++offers; });
+    // The tag names the cache, the archive and its mission list inside the data folder. Each
+    // refused tag leaves the popup's retry, which runs the road again with the next one.
+    auto module = world.ActionLearning()->ActionModules[0];
+    module->Tag = "../AL1";
+    ASSERT_TRUE(world.ui->TapLabel("Coaching on the job"));
+    for (const char* next : {"AL1/x", "..", "", "AL1"}) {
+        ASSERT_TRUE(world.RunUntil([&] { return offers > 0 && popup->HasRetry(); }, 10)) << module->Tag;
+        world.Settle(3);
+        EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying()) << module->Tag;
+        EXPECT_EQ(world.Count("GET", kLearningData), 0u);
+        EXPECT_EQ(world.Count("GET", "-tasks.zip"), 0u);
+        module->Tag = next;
+        offers = 0;
+        ASSERT_TRUE(world.ui->Tap(popup->_retryButton->gameObject()));
+    }
+    EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Error, "E36010001"));
+    // A plain tag again: the same retry fetches and lists the missions.
+    ASSERT_TRUE(world.WaitForMissionRows(3));
+    EXPECT_EQ(offers, 0);
+}
+
+TEST(MissionsPanel, AFailedMediumOnTheRestRoadEndsTheIndicatorSavesNothingAndItsRetryLists)
+{
+    MissionsWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    PersistentService::Instance()->SetBaseAssetUrl("");
+    ASSERT_TRUE(world.OpenActionLearning());
+    world.server.InjectFault("GET", "/sp/almission2/h62/icon.png",
+                             devserver::Fault{.status = 500, .times = 1});
+    std::function<void()> retry;
+    auto connection = PersistentService::Instance()->OnDownloadErrorEvent.Connect(
+        [&](std::function<void()> r) { retry = std::move(r); });
+    ASSERT_TRUE(world.ui->TapLabel("Coaching on the job"));
+    ASSERT_TRUE(world.RunUntil([&] { return static_cast<bool>(retry); }, 10));
+    world.Settle(3);
+    EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying());
+    EXPECT_EQ(world.Missions()->RowCount(), 0);
+    const std::string cache = world.DataFolder() + "/combinedModules/AssetsAL1.zarvo";
+    EXPECT_FALSE(std::filesystem::exists(cache));
+    retry();
+    ASSERT_TRUE(world.WaitForMissionRows(3));
+    EXPECT_TRUE(std::filesystem::exists(cache));
+    EXPECT_EQ(world.Count("GET", "/sp/almission2/h62/icon.png"), 2u);
 }

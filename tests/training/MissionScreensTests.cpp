@@ -1,13 +1,12 @@
 // The carousel's mission cards and detail, the five-missions grid and the Missions rows against the
 // local backend, as the pilot trainee reaches them.
 #include "engine/SceneManager.h"
-#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
 #include "model/CoreGameModel.h"
 #include "model/records/MissionsModel.h"
 #include "model/records/TrainingModuleData.h"
 #include "model/tasks/TasksModel.h"
-#include "roleplay/RoleplayPresenterV4.h"
 #include "services/scenes/ScenesManager.h"
 #include "tests/training/MissionsWorld.h"
 #include "training/TrainingHeaderPresenter.h"
@@ -22,7 +21,6 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <iostream>
 
 using missions_test::json;
 using missions_test::MissionsWorld;
@@ -98,6 +96,27 @@ std::vector<std::string> RowLooks(const MissionDetailPresenter* detail)
     return looks;
 }
 
+// The five-missions grid once it shows the tasks.
+MissionsPresenter* OpenGrid(MissionsWorld& world)
+{
+    world.Navigation()->OpenPanel("MissionFTX");
+    auto* grid = engine::FindObjectOfType<MissionsPresenter>();
+    if (!grid || !world.RunUntil([&] { return grid->_mission2Title->text() == "2.Follow ups"; }, 20) ||
+        !world.WaitUntilTappable())
+        return nullptr;
+    return grid;
+}
+
+// A mission's five button states as digits (0 locked, 1 active, 2 completed).
+std::string GridStates(const MissionsPresenter& grid, int mission)
+{
+    std::string out;
+    for (int t = 0; t < MissionsPresenter::kTasksPerMission; ++t)
+        out += std::to_string(static_cast<int>(
+            grid.TaskItemPresenters[mission * MissionsPresenter::kTasksPerMission + t]->Status()));
+    return out;
+}
+
 } // namespace
 
 TEST(MissionCards, TheCardsFollowTheProgressAnswerAfterAPageClosesAndAfterTheConversation)
@@ -153,17 +172,7 @@ TEST(MissionCards, TheCardsFollowTheProgressAnswerAfterAPageClosesAndAfterTheCon
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
     EXPECT_EQ(Core()->CurrentTask()->TaskName, "Call a customer");
     EXPECT_TRUE(ScenesManager::Instance()->JustPlayedRoleplayMission);
-    // The trainee leaves the conversation through its pause popup.
-    auto* header = engine::FindObjectOfType<RoleplayPresenterV4>();
-    ASSERT_NE(header, nullptr);
-    // The close button takes taps once the start load's overlay is gone.
-    ASSERT_TRUE(world.RunUntil(
-        [&] {
-            return world.ui->Tap(header->_closeButton->gameObject()) && header->_gamePausePopup->activeSelf();
-        },
-        10));
-    ASSERT_TRUE(world.ui->Tap(header->_gamePauseQuitButton->gameObject()));
-    ASSERT_TRUE(world.RunUntilScene("Main", 10));
+    ASSERT_TRUE(world.QuitConversation());
     c = OpenCarousel(world);
     ASSERT_EQ(c.cards.size(), 3u);
     ASSERT_TRUE(world.RunUntil([&] { return c.detail->IsShown(); }, 10));
@@ -171,6 +180,75 @@ TEST(MissionCards, TheCardsFollowTheProgressAnswerAfterAPageClosesAndAfterTheCon
     EXPECT_EQ(RowLooks(c.detail), (std::vector<std::string>{"done", "done", "done", "done", "done"}));
     EXPECT_EQ(c.cards[1]->_progressText->text(), "4/5");
     EXPECT_EQ(c.cards[1]->_taskName->text(), "Check in again");
+}
+
+TEST(MissionCards, AMissionCompletedByItsLastTaskShowsOnTheCardAndTheDetailAfterAPageAndAConversation)
+{
+    MissionsWorld world;
+    // The second mission has all but its first task (a conversation) done, the short one its
+    // first two: what is left of it is a task page.
+    json tree = world.backend->progress().Progress(world.trainee);
+    for (auto& mission : tree["MissionsProgress"]) {
+        for (int t = 0; t < static_cast<int>(mission["tasks"].size()); ++t) {
+            if (mission["ContentfulId"] == "mission-m2")
+                mission["tasks"][t]["Completed"] = t > 0;
+            if (mission["ContentfulId"] == "mission-m3")
+                mission["tasks"][t]["Completed"] = t < 2;
+        }
+    }
+    world.backend->progress().SetProgress(world.trainee, tree);
+    ASSERT_TRUE(world.RunToMain());
+    auto c = OpenCarousel(world);
+    ASSERT_EQ(c.cards.size(), 3u);
+    auto* shortCard = c.cards[2];
+    EXPECT_EQ(shortCard->_progressText->text(), "2/3");
+    EXPECT_TRUE(shortCard->_playButton->gameObject()->activeSelf());
+
+    // The short mission's last task is a page: the card's play opens it and puts the mission's
+    // detail in place at once, without a slide. The page's result completes the task and the
+    // mission.
+    TurnTo(world, c, shortCard);
+    ASSERT_TRUE(world.ui->Tap(shortCard->_playButton->gameObject()));
+    EXPECT_EQ(dynamic_cast<engine::RectTransform*>(c.detail->transform())->anchoredPosition().x, 0.0f);
+    EXPECT_EQ(c.detail->Model()->ContentfulId, "mission-m3");
+    EXPECT_EQ(RowLooks(c.detail), (std::vector<std::string>{"done", "done", "play", "hidden", "hidden"}));
+    auto* page = world.WaitForPage();
+    ASSERT_NE(page, nullptr);
+    world.backend->progress().CompleteMissionTask(world.trainee, 19);
+    ASSERT_TRUE(page->RequestClose());
+    ASSERT_TRUE(world.RunUntil([&] { return shortCard->_progressText->text() == "3/3"; }, 10));
+    ASSERT_TRUE(world.WaitUntilTappable());
+    EXPECT_TRUE(shortCard->MissionModel()->Completed);
+    EXPECT_TRUE(shortCard->_replayButton->gameObject()->activeSelf());
+    EXPECT_FALSE(shortCard->_playButton->gameObject()->activeSelf());
+    EXPECT_EQ(RowLooks(c.detail), (std::vector<std::string>{"done", "done", "done", "hidden", "hidden"}));
+
+    // The second mission: its first task is still to play, before the done ones.
+    ASSERT_TRUE(
+        world.ui->Tap(c.training->GetComponent<TrainingHeaderPresenter>()->_missionBackButton->gameObject()));
+    world.Settle(40);
+    TurnTo(world, c, c.cards[1]);
+    EXPECT_EQ(c.cards[1]->_progressText->text(), "4/5");
+    ASSERT_TRUE(world.ui->Tap(c.cards[1]->_viewDetailButton->gameObject()));
+    world.Settle(40);
+    EXPECT_EQ(RowLooks(c.detail), (std::vector<std::string>{"play", "done", "done", "done", "done"}));
+    ASSERT_TRUE(world.ui->Tap(c.detail->Tasks()[0]->_playButton->gameObject()));
+    ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
+    EXPECT_EQ(Core()->CurrentTask()->TaskName, "Call back a customer");
+    EXPECT_TRUE(ScenesManager::Instance()->JustPlayedRoleplayMission);
+    world.backend->progress().CompleteMissionTask(world.trainee, 12);
+    ASSERT_TRUE(world.QuitConversation());
+
+    // Back on Main the carousel reopens that mission's detail with the answer of then.
+    c = OpenCarousel(world);
+    ASSERT_EQ(c.cards.size(), 3u);
+    ASSERT_TRUE(world.RunUntil([&] { return c.detail->IsShown(); }, 10));
+    EXPECT_EQ(c.detail->Model()->ContentfulId, "mission-m2");
+    EXPECT_EQ(RowLooks(c.detail), (std::vector<std::string>{"done", "done", "done", "done", "done"}));
+    EXPECT_EQ(c.cards[1]->_progressText->text(), "5/5");
+    EXPECT_TRUE(c.cards[1]->_replayButton->gameObject()->activeSelf());
+    EXPECT_FALSE(c.cards[1]->_playButton->gameObject()->activeSelf());
+    EXPECT_EQ(c.cards[2]->_progressText->text(), "3/3");
 }
 
 TEST(MissionCards, WhileTheIntroductoryTaskIsOpenPlayAndDetailOpenItAndALockedCardOpensNothing)
@@ -188,11 +266,7 @@ TEST(MissionCards, WhileTheIntroductoryTaskIsOpenPlayAndDetailOpenItAndALockedCa
     EXPECT_FALSE(c.cards[2]->_playButton->gameObject()->activeSelf());
     EXPECT_FALSE(c.cards[2]->_replayButton->gameObject()->activeSelf());
     c.cards[2]->OnViewDetailButtonClick();
-    for (int i = 0; i < 40; ++i) {
-        world.Settle(1);
-        std::cerr << "X " << dynamic_cast<engine::RectTransform*>(c.detail->transform())->anchoredPosition().x
-                  << " " << engine::tween::Tween::Count(c.detail) << "\n";
-    }
+    world.Settle(40);
     EXPECT_FALSE(c.detail->IsShown());
     EXPECT_EQ(LoadsOf("RoleplayV4"), 0u);
 
@@ -207,17 +281,9 @@ TEST(MissionGrid, ButtonsShowTheirStatesAndATapOpensReplaysOrRefuses)
 {
     MissionsWorld world;
     ASSERT_TRUE(world.RunToMain());
-    world.Navigation()->OpenPanel("MissionFTX");
-    auto* grid = engine::FindObjectOfType<MissionsPresenter>();
+    auto* grid = OpenGrid(world);
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(world.RunUntil([&] { return grid->_mission2Title->text() == "2.Follow ups"; }, 20));
-    ASSERT_TRUE(world.WaitUntilTappable());
-    auto states = [&](int mission) {
-        std::string out;
-        for (int t = 0; t < 5; ++t)
-            out += std::to_string(static_cast<int>(grid->TaskItemPresenters[mission * 5 + t]->Status()));
-        return out;
-    };
+    auto states = [&](int mission) { return GridStates(*grid, mission); };
     EXPECT_EQ(states(0), "10000");
     EXPECT_EQ(states(1), "22222");
     EXPECT_EQ(states(2), "22100");
@@ -247,6 +313,54 @@ TEST(MissionGrid, ButtonsShowTheirStatesAndATapOpensReplaysOrRefuses)
     ASSERT_TRUE(world.ui->Tap(replayPopup->_replayButton->gameObject()));
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
     EXPECT_EQ(Core()->CurrentTask()->TaskName, "Follow ups 1") << "no introductory task in the list";
+}
+
+TEST(MissionGrid, TheGridFollowsTheTasksAnswerAfterAPageClosesAndAfterTheConversation)
+{
+    MissionsWorld world;
+    // The third mission has all but its third task (a page) done.
+    json tasks = world.backend->world().Find(world.trainee)->tasks;
+    for (auto& task : tasks)
+        if (task["ContentfulId"] == "task-3-4" || task["ContentfulId"] == "task-3-5")
+            task["Completed"] = true;
+    world.backend->missions().SetTasks(world.trainee, tasks);
+    ASSERT_TRUE(world.RunToMain());
+    auto* grid = OpenGrid(world);
+    ASSERT_NE(grid, nullptr);
+    auto states = [&](int mission) { return GridStates(*grid, mission); };
+    ASSERT_EQ(states(2), "22122");
+    auto* replayPopup = engine::FindObjectOfType<ReplayMissionPopupPresenter>();
+    auto* cannotPopup = engine::FindObjectOfType<CannotReplayMissionPopupPresenter>();
+    ASSERT_TRUE(replayPopup && cannotPopup);
+
+    // The page of the open task; its result completes the task, and with it the mission.
+    ASSERT_TRUE(world.ui->TapLabel("Objections 3"));
+    auto* page = world.WaitForPage();
+    ASSERT_NE(page, nullptr);
+    world.backend->missions().CompleteTask(world.trainee, "task-3-3");
+    ASSERT_TRUE(page->RequestClose());
+    ASSERT_TRUE(world.RunUntil([&] { return states(2) == "22222"; }, 10)) << states(2);
+    ASSERT_TRUE(world.WaitUntilTappable());
+    // A done task of the now finished mission asks for a replay instead of refusing.
+    ASSERT_TRUE(world.ui->TapLabel("Objections 1"));
+    world.Settle(20);
+    EXPECT_TRUE(replayPopup->IsShown());
+    EXPECT_FALSE(cannotPopup->IsShown());
+    EXPECT_EQ(replayPopup->_title->text(), "Replay Objections?");
+    ASSERT_TRUE(world.ui->Tap(replayPopup->_cancelButton->gameObject()));
+    world.Settle(20);
+
+    // The fourth mission's conversation; back on Main the grid shows the answer of then.
+    ASSERT_EQ(states(3), "10000");
+    ASSERT_TRUE(world.ui->TapLabel("Closing 1"));
+    ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
+    world.backend->missions().CompleteTask(world.trainee, "task-4-1");
+    ASSERT_TRUE(world.QuitConversation());
+    ASSERT_TRUE(world.RunUntilAllLoaded());
+    grid = OpenGrid(world);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(states(3), "21000");
+    EXPECT_EQ(states(2), "22222");
 }
 
 TEST(MissionRows, ASecondConversationFromOneRowBeforeTheSceneLoadsDoesNothing)

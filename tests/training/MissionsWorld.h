@@ -4,6 +4,8 @@
 #include "engine/testing/UiDriver.h"
 #include "model/actionlearning/ActionLearningModel.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/webview/WebView.h"
+#include "roleplay/RoleplayPresenterV4.h"
 #include "services/loading/LoadingIndicatorPresenter.h"
 #include "services/navigation/NavigationController.h"
 #include "services/session/PersistentService.h"
@@ -99,6 +101,44 @@ public:
             20);
         Settle(5);
         return shown && WaitUntilTappable();
+    }
+
+    // Whether a tap at the object's centre reaches it (it is on screen, not clipped or covered).
+    bool IsReachable(const engine::GameObject* go) const
+    {
+        auto* hit = go && go->activeInHierarchy() ? ui->HitAt(ui->CenterOf(go)) : nullptr;
+        return hit && hit->transform()->IsChildOf(go->transform());
+    }
+
+    // The task page on show once its package has opened, or none.
+    platform::WebView* WaitForPage()
+    {
+        platform::WebView* page = nullptr;
+        RunUntil(
+            [&] {
+                for (auto* view : engine::FindObjectsOfType<platform::WebView>())
+                    if (view->IsShown() && !view->Title().empty())
+                        page = view;
+                return page != nullptr;
+            },
+            10);
+        return page && WaitUntilTappable() ? page : nullptr;
+    }
+
+    // Leaves the mission conversation through its pause popup, as the trainee does, back to Main.
+    bool QuitConversation()
+    {
+        auto* header = engine::FindObjectOfType<RoleplayPresenterV4>();
+        if (!header)
+            return false;
+        // The close button takes taps once the start load's overlay is gone.
+        return RunUntil(
+                   [&] {
+                       return ui->Tap(header->_closeButton->gameObject()) &&
+                              header->_gamePausePopup->activeSelf();
+                   },
+                   10) &&
+               ui->Tap(header->_gamePauseQuitButton->gameObject()) && RunUntilScene("Main", 10);
     }
 
     std::string TextsOf(const engine::GameObject* go) const
