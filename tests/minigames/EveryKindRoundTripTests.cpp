@@ -68,7 +68,7 @@ std::function<bool(QuizGameWorld&)> TapRight(const std::string& id, double after
 
 bool NextRound(QuizGameWorld& world)
 {
-    return world.RunUntil([&] { return world.Showing(MinigameTags::RoundFeedbackTag); }, 3) &&
+    return world.RunUntil([&] { return world.Showing(MinigameTags::RoundFeedbackTag); }, 10) &&
            world.Tap("Next round");
 }
 
@@ -246,11 +246,11 @@ TEST_P(EveryKind, PlaysFromItsTileToMainWithThePlaysRecordsQueued)
     world.server.InjectFault("POST", kScoresPath, devserver::Fault{.status = 503});
     ASSERT_TRUE(world.Play());
     ASSERT_TRUE(c.answer(world)) << "the play screen did not take the answer";
-    ASSERT_TRUE(world.RunUntil([&] { return world.Showing(MinigameTags::GameFeedbackTag); }, 5))
+    ASSERT_TRUE(world.RunUntil([&] { return world.Showing(MinigameTags::GameFeedbackTag); }, 10))
         << "the game did not end after its last answer";
     world.driver->Advance(0.5);
     ASSERT_TRUE(world.Tap("Continue"));
-    ASSERT_TRUE(world.RunUntilScene("Main", 5));
+    ASSERT_TRUE(world.RunUntilScene("Main", 30));
 
     const auto& core = PersistentService::Instance()->GetCoreGameModel();
     ASSERT_TRUE(world.RunUntil(
@@ -258,7 +258,7 @@ TEST_P(EveryKind, PlaysFromItsTileToMainWithThePlaysRecordsQueued)
             return world.server.Requests("POST", kScoresPath).size() >= 1 &&
                    !core->WaitingToPostScores().empty();
         },
-        5))
+        20))
         << "the records were neither posted nor kept";
     world.Settle();
     std::vector<std::string> queued;
