@@ -735,6 +735,9 @@ void TrainingPresenterV2::ShowEpisode(int episodeIndex, SlideTransition slideTra
     engine::Debug::Log("Show episode");
     ShowEpisodeBanner(episodeIndex);
     auto* card = _episodeTitles[static_cast<size_t>(episodeIndex)].Get();
+    // One game list at a time: a card tapped while another episode is open takes its place.
+    if (auto* shown = _episodeSelected.Get(); shown && shown != card)
+        shown->OnEpisodeDeselectImmediately();
     _episodeSelected = card;
     _currentOptionalGames.clear();
     if (auto* games = episodeIndex < static_cast<int>(_episodeGames.size())

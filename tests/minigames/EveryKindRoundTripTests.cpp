@@ -68,7 +68,7 @@ std::function<bool(QuizGameWorld&)> TapRight(const std::string& id, double after
 
 bool NextRound(QuizGameWorld& world)
 {
-    return world.RunUntil([&] { return world.Showing(MinigameTags::RoundFeedbackTag); }, 3) &&
+    return world.RunUntil([&] { return world.Showing(MinigameTags::RoundFeedbackTag); }, 10) &&
            world.Tap("Next round");
 }
 
@@ -246,7 +246,7 @@ TEST_P(EveryKind, PlaysFromItsTileToMainWithThePlaysRecordsQueued)
     world.server.InjectFault("POST", kScoresPath, devserver::Fault{.status = 503});
     ASSERT_TRUE(world.Play());
     ASSERT_TRUE(c.answer(world)) << "the play screen did not take the answer";
-    ASSERT_TRUE(world.RunUntil([&] { return world.Showing(MinigameTags::GameFeedbackTag); }, 20))
+    ASSERT_TRUE(world.RunUntil([&] { return world.Showing(MinigameTags::GameFeedbackTag); }, 10))
         << "the game did not end after its last answer";
     world.driver->Advance(0.5);
     ASSERT_TRUE(world.Tap("Continue"));

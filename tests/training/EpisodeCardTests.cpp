@@ -235,3 +235,30 @@ TEST(TrainingHeader, TheEpisodeBackButtonShowsTheModuleHeaderNextTime)
     ASSERT_NE(training, nullptr);
     EXPECT_GT(ui.AlphaOf(training->_seasonHeaderName->gameObject()), 0.5f);
 }
+
+TEST(EpisodeCards, AnotherEpisodesCardTappedWhileAnEpisodeIsOpenShowsOnlyItsGames)
+{
+    TrainingWorld world;
+    PlayerPrefs::SetInt("RecentEpisode", 0);
+    auto* training = world.RunToTraining();
+    ASSERT_NE(training, nullptr);
+    engine::testing::UiDriver ui{*world.driver};
+    auto tileTakesTouches = [&](int episode) {
+        auto games = training->EpisodeGames(episode)->Games();
+        return !games.empty() && ui.IsInteractable(games[0]->_minigameButton->gameObject());
+    };
+    ASSERT_TRUE(tileTakesTouches(0));
+    ASSERT_FALSE(tileTakesTouches(1));
+
+    // The carousel turned to the next page while episode 1 is open, and its card tapped.
+    training->_episodeHorizontalScrollSnap->JumpToScreen(1);
+    world.Settle(5);
+    ASSERT_TRUE(ui.Tap(training->EpisodeCard(1)->_episodeButton->gameObject()));
+    world.Settle(40);
+    EXPECT_EQ(ui.TextOf(training->_episodeHeaderName->gameObject()), "Episode 2");
+    EXPECT_TRUE(tileTakesTouches(1));
+    EXPECT_FALSE(tileTakesTouches(0)) << "the first episode's games leave with it";
+    const auto tiles = training->CurrentOptionalGames();
+    ASSERT_FALSE(tiles.empty());
+    EXPECT_EQ(tiles[0], training->EpisodeGames(1)->Games()[0]);
+}
