@@ -1,9 +1,12 @@
 #include "model/core/CoreGameStore.h"
 
 #include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "model/CoreGameCache.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/files/File.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
+#include "platform/serialize/RecordSnapshot.h"
 
 #include <filesystem>
 
@@ -18,11 +21,13 @@ std::string CoreGameStore::FilePath() const
 
 bool CoreGameStore::HasCache() const
 {
+    _writes->WaitForPending();
     return platform::File::Exists(FilePath());
 }
 
 bool CoreGameStore::Load()
 {
+    _writes->WaitForPending();
     if (!HasCache())
         return false;
     auto path = FilePath();
@@ -49,7 +54,7 @@ bool CoreGameStore::Load()
     return true;
 }
 
-bool CoreGameStore::Save() const
+CoreGameCache CoreGameStore::Cache() const
 {
     CoreGameCache cache;
     for (const auto& [id, set] : _content.moduleGuidelines)
@@ -63,12 +68,76 @@ bool CoreGameStore::Save() const
     cache.CurrentTrainingProgramId = _content.currentTrainingProgramId;
     cache.CurrentModuleId = _content.currentModuleId;
     cache.CurrentTrainingSessionId = _content.currentTrainingSessionId;
-    auto status = platform::ObjectGraphSerializer::Write(FilePath(), cache);
-    if (!status) {
-        Debug::LogError("E90310102: Cannot write the core cache: " + status.error());
+    return cache;
+}
+
+namespace {
+
+// Encodes and writes one generation; the failure's text, empty when written or superseded.
+std::string Write(CoreCacheWrites& writes, uint64_t generation, const std::string& path,
+                  const CoreGameCache& cache, std::string snapshotError)
+{
+    if (writes.Superseded(generation))
+        return {};
+    std::string error = std::move(snapshotError);
+    platform::Bytes bytes;
+    if (error.empty())
+        bytes = platform::ObjectGraphSerializer::Encode(cache, &error);
+    if (bytes.empty())
+        return "Cannot keep " + std::string{CoreGameCache::RecordName} + ": " + error;
+    auto status = writes.Commit(generation, path, bytes);
+    return status ? std::string{} : status.error();
+}
+
+void ReportFailure(const std::string& error)
+{
+    Debug::LogError("E90310102: Cannot write the core cache: " + error);
+}
+
+} // namespace
+
+bool CoreGameStore::Save() const
+{
+    const uint64_t generation = _writes->Begin();
+    auto error = Write(*_writes, generation, FilePath(), Cache(), {});
+    _writes->Finish();
+    if (!error.empty()) {
+        ReportFailure(error);
         return false;
     }
     return true;
+}
+
+void CoreGameStore::SaveLater() const
+{
+    if (!engine::Engine::Current()) {
+        Save();
+        return;
+    }
+    // The worker gets a copy sharing nothing with the live model, which goes on changing.
+    std::string snapshotError;
+    auto snapshot = std::make_shared<CoreGameCache>(platform::RecordSnapshot::Take(Cache(), &snapshotError));
+    const uint64_t generation = _writes->Begin();
+    // Counted out however the work ends, so that nothing waits for it for ever.
+    auto finish = std::shared_ptr<CoreCacheWrites>(
+        _writes.get(), [writes = _writes](CoreCacheWrites*) { writes->Finish(); });
+    platform::BackgroundTasks::Current().Run<std::string>(
+        [finish, generation, path = FilePath(), snapshot, snapshotError]() mutable {
+            auto error = Write(*finish, generation, path, *snapshot, std::move(snapshotError));
+            // Freed here, not on the main loop.
+            snapshot.reset();
+            finish.reset();
+            return error;
+        },
+        [](std::string error) {
+            if (!error.empty())
+                ReportFailure(error);
+        });
+}
+
+CoreGameStore::~CoreGameStore()
+{
+    _writes->WaitForPending();
 }
 
 } // namespace model
