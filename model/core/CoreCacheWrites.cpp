@@ -1,11 +1,42 @@
 #include "model/core/CoreCacheWrites.h"
 
+#include "engine/Engine.h"
 #include "platform/files/Directory.h"
 #include "platform/files/Path.h"
 
 #include <algorithm>
+#include <map>
 
 namespace model {
+
+namespace {
+
+// The engine's writes by file, held as long as a store or a worker holds them.
+class CacheFiles {
+public:
+    std::shared_ptr<CoreCacheWrites> For(const std::string& path)
+    {
+        auto& slot = _files[path];
+        auto writes = slot.lock();
+        if (!writes) {
+            writes = std::make_shared<CoreCacheWrites>();
+            slot = writes;
+        }
+        return writes;
+    }
+
+private:
+    std::map<std::string, std::weak_ptr<CoreCacheWrites>> _files;
+};
+
+} // namespace
+
+std::shared_ptr<CoreCacheWrites> CoreCacheWrites::ForFile(const std::string& path)
+{
+    if (auto* engine = engine::Engine::Current())
+        return engine->Extension<CacheFiles>().For(path);
+    return std::make_shared<CoreCacheWrites>();
+}
 
 uint64_t CoreCacheWrites::Begin()
 {

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -17,6 +18,11 @@ namespace model {
 // Shared by the store and the workers encoding its snapshots.
 class CoreCacheWrites {
 public:
+    // Main loop: the writes of this file, one for every store of the running engine that writes it
+    // (so that a store loading sees what another one is still writing); without an engine, a
+    // store's own.
+    static std::shared_ptr<CoreCacheWrites> ForFile(const std::string& path);
+
     // Main loop: the generation of a new save, counted as in flight until `Finish`.
     uint64_t Begin();
     void Finish();

@@ -19,15 +19,22 @@ std::string CoreGameStore::FilePath() const
     return platform::Path::Combine(_settings.modelFolder, kFileName);
 }
 
+CoreCacheWrites& CoreGameStore::Writes() const
+{
+    if (!_writes)
+        _writes = CoreCacheWrites::ForFile(FilePath());
+    return *_writes;
+}
+
 bool CoreGameStore::HasCache() const
 {
-    _writes->WaitForPending();
+    Writes().WaitForPending();
     return platform::File::Exists(FilePath());
 }
 
 bool CoreGameStore::Load()
 {
-    _writes->WaitForPending();
+    Writes().WaitForPending();
     if (!HasCache())
         return false;
     auto path = FilePath();
@@ -98,9 +105,10 @@ void ReportFailure(const std::string& error)
 
 bool CoreGameStore::Save() const
 {
-    const uint64_t generation = _writes->Begin();
-    auto error = Write(*_writes, generation, FilePath(), Cache(), {});
-    _writes->Finish();
+    auto& writes = Writes();
+    const uint64_t generation = writes.Begin();
+    auto error = Write(writes, generation, FilePath(), Cache(), {});
+    writes.Finish();
     if (!error.empty()) {
         ReportFailure(error);
         return false;
@@ -117,7 +125,7 @@ void CoreGameStore::SaveLater() const
     // The worker gets a copy sharing nothing with the live model, which goes on changing.
     std::string snapshotError;
     auto snapshot = std::make_shared<CoreGameCache>(platform::RecordSnapshot::Take(Cache(), &snapshotError));
-    const uint64_t generation = _writes->Begin();
+    const uint64_t generation = Writes().Begin();
     // Counted out however the work ends, so that nothing waits for it for ever.
     auto finish = std::shared_ptr<CoreCacheWrites>(
         _writes.get(), [writes = _writes](CoreCacheWrites*) { writes->Finish(); });
@@ -137,7 +145,8 @@ void CoreGameStore::SaveLater() const
 
 CoreGameStore::~CoreGameStore()
 {
-    _writes->WaitForPending();
+    if (_writes)
+        _writes->WaitForPending();
 }
 
 } // namespace model

@@ -34,16 +34,17 @@ public:
     // on the main loop. Without a running engine it saves at once.
     void SaveLater() const;
     // For a reset about to clear the folder: the saves not yet written never will be.
-    void CancelPendingSaves() const { _writes->Cancel(); }
-    void WaitForPendingSaves() const { _writes->WaitForPending(); }
+    void CancelPendingSaves() const { Writes().Cancel(); }
+    void WaitForPendingSaves() const { Writes().WaitForPending(); }
 
 private:
     std::string FilePath() const;
     CoreGameCache Cache() const;
-
     const CoreSettings& _settings;
     CoreContent& _content;
-    std::shared_ptr<CoreCacheWrites> _writes{std::make_shared<CoreCacheWrites>()};
+    // The order of the file's writes, shared with the engine's other stores of the same file.
+    CoreCacheWrites& Writes() const;
+    mutable std::shared_ptr<CoreCacheWrites> _writes;
 };
 
 } // namespace model
