@@ -126,5 +126,9 @@ ApiConfiguration AppConfiguration::Api() const
     // the API's scheme: a plain-http backend on this machine serves them over http too.
     if (result.PRODUCTION_ServerEndpoint.EN_APIDomain.starts_with("http://"))
         result.AssetProtocol = "http:";
+    // A local backend on this machine serves the notes package itself, as the embedded one does.
+    if (const auto& api = result.PRODUCTION_ServerEndpoint.EN_APIDomain;
+        result.NotesPage.packageUrl.empty() && api.starts_with("http://127.0.0.1"))
+        result.NotesPage.packageUrl = api + ApiConfiguration::kLocalNotesPackagePath;
     return result;
 }

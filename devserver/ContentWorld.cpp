@@ -395,6 +395,9 @@ ContentWorld ContentWorld::Load(const std::string& folderName, const std::string
         optional("badge-unlocks.json", t.badgeUnlocks);
         optional("performance.json", t.performance);
         optional("knowledge-base.json", t.knowledgeBase);
+        optional("surveys.json", t.surveys);
+        if (!t.surveys.is_object())
+            Fail(own / "surveys.json", "must be one JSON object of versions");
         optional("action-learning.json", t.learningModules);
         byId("training", t.trainingData);
         byId("notes-by-module", t.notesByModule);

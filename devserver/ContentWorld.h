@@ -51,6 +51,7 @@ public:
         std::map<long long, nlohmann::json> learningData; // action module id -> missions
         nlohmann::json profile;                           // the mission profile; null: none yet
         std::map<long long, nlohmann::json> missionData;  // task id -> the task's mission data
+        nlohmann::json surveys = nlohmann::json::object(); // {"v3"|"v4": {"task/mission": answer}}
         std::vector<Archive> archives;
     };
 

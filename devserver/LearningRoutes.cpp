@@ -53,6 +53,13 @@ void LearningRoutes::SetKnowledgeBase(const std::string& userId, nlohmann::json 
     _knowledgeBase[userId] = std::move(answer);
 }
 
+nlohmann::json LearningRoutes::KnowledgeBase(const std::string& userId) const
+{
+    std::lock_guard lock(_mutex);
+    auto it = _knowledgeBase.find(userId);
+    return it == _knowledgeBase.end() ? nlohmann::json() : it->second;
+}
+
 void LearningRoutes::SetLearningModules(const std::string& userId, nlohmann::json answer)
 {
     std::lock_guard lock(_mutex);

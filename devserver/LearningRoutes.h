@@ -19,6 +19,8 @@ public:
     LearningRoutes& operator=(const LearningRoutes&) = delete;
 
     void SetKnowledgeBase(const std::string& userId, nlohmann::json answer);
+    // The user's knowledge-base answer as set (null when none).
+    nlohmann::json KnowledgeBase(const std::string& userId) const;
     void SetLearningModules(const std::string& userId, nlohmann::json answer);
     // The missions of one action-learning module (a JSON array); an unknown module gets none.
     void SetLearningData(const std::string& userId, long long actionModuleId, nlohmann::json missions);

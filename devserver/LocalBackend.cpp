@@ -165,6 +165,7 @@ void LocalBackend::Serve(const ContentWorld::Trainee& trainee)
     _missions.SetNotes(id, trainee.notes);
     for (const auto& [moduleId, notes] : trainee.notesByModule)
         _missions.SetNotesV4(id, moduleId, notes);
+    _missions.SetSurveyAnswers(id, trainee.surveys);
     if (trainee.profile.is_object())
         _missions.SetProfile(id, nlohmann::ordered_json::parse(trainee.profile.dump()));
     for (const auto& [taskId, data] : trainee.missionData)

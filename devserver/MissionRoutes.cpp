@@ -88,6 +88,8 @@ MissionRoutes::MissionRoutes(DevServer& server, ContentRoutes& content, std::str
                         [this](const Request& request) { return AnswerPut(request); });
     _server.RoutePrefix("POST", _base + "v3/VirtualCoach/",
                         [this](const Request& request) { return AnswerVirtualCoach(request); });
+    _server.RoutePrefix("PUT", _base + "v3/VirtualCoach/",
+                        [this](const Request& request) { return AnswerCoachNote(request); });
 }
 
 long long MissionRoutes::IdFor(std::map<long long, long long>& ids, long long taskId)
@@ -257,6 +259,23 @@ Response MissionRoutes::AnswerVirtualCoach(const Request& request)
     return Response::Json(nlohmann::ordered_json{{"mission_id", id}}.dump());
 }
 
+// "{id}?dataId=": the trainee's edit of one coach note, any JSON object.
+Response MissionRoutes::AnswerCoachNote(const Request& request)
+{
+    auto parts = Split(request.path.substr(_base.size() + std::string("v3/VirtualCoach/").size()));
+    if (parts.size() != 1)
+        return NotFound();
+    auto dataId = IdOf(request.Param("dataId"));
+    if (!dataId)
+        return BadRequest("A numeric dataId is needed");
+    auto note = nlohmann::ordered_json::parse(request.body, nullptr, false);
+    if (!note.is_object())
+        return BadRequest("The note must be one JSON object");
+    std::lock_guard lock(_mutex);
+    _users[PercentDecode(parts[0])].coachNotes[*dataId] = std::move(note);
+    return Response::Json(nlohmann::ordered_json{{"mission_id", *dataId}}.dump());
+}
+
 Response MissionRoutes::Answer(const std::string& prefix, const Request& request)
 {
     auto parts = Split(request.path.substr(prefix.size()));
@@ -279,6 +298,15 @@ Response MissionRoutes::Answer(const std::string& prefix, const Request& request
         return Response::Json(it == state.missionData.end() ? "{}" : it->second.dump());
     }
     if (!v4Notes && parts.size() == 3 && parts[1] == "Surveys") {
+        // The sample world's answer for the task and mission first, then one set for the task.
+        auto version = state.surveyAnswers.find(v3 ? "v3" : "v4");
+        const std::string key = parts[2] + "/" + request.Param("missionId");
+        if (version != state.surveyAnswers.end() && version->is_object() && version->contains(key)) {
+            // A null answer stands for a pair the backend does not find.
+            if ((*version)[key].is_null())
+                return NotFound();
+            return Response::Json((*version)[key].dump());
+        }
         auto taskId = IdOf(parts[2]);
         if (!taskId)
             return NotFound();
@@ -371,6 +399,20 @@ nlohmann::ordered_json MissionRoutes::Messages(const std::string& userId, long l
     auto& state = _users[userId];
     auto it = state.messages.find(missionDataId);
     return it == state.messages.end() ? nlohmann::ordered_json::array() : it->second;
+}
+
+void MissionRoutes::SetSurveyAnswers(const std::string& userId, nlohmann::json answers)
+{
+    std::lock_guard lock(_mutex);
+    _users[userId].surveyAnswers = std::move(answers);
+}
+
+nlohmann::ordered_json MissionRoutes::CoachNote(const std::string& userId, long long dataId)
+{
+    std::lock_guard lock(_mutex);
+    auto& state = _users[userId];
+    auto it = state.coachNotes.find(dataId);
+    return it == state.coachNotes.end() ? nlohmann::ordered_json() : it->second;
 }
 
 nlohmann::ordered_json MissionRoutes::VirtualCoachRecord(const std::string& userId, long long taskId)

@@ -22,9 +22,9 @@ public:
     // "{base}v4//User/{id}/Notes/{moduleId}", GET, POST and PUT "{base}v4/UserProfile/{id}/UserProfile",
     // GET "{base}v4/User/{id}/MissionData/{taskId}", POST "{base}v3/User/{id}/MissionData?taskId=",
     // PUT "{base}v3/User/{id}/MissionData?taskId=&missionId=", GET "{base}v3/User/{id}/Surveys/{taskId}"
-    // and "{base}v4/User/{id}/Surveys/{taskId}" (any "missionId"),
-    // "{base}v3/User/{id}/Message?userMissionDataId=" and "{base}v3/VirtualCoach/{id}?taskId="
-    // (ids percent-decoded).
+    // and "{base}v4/User/{id}/Surveys/{taskId}" (by "missionId" for the sample world's answers),
+    // "{base}v3/User/{id}/Message?userMissionDataId=", "{base}v3/VirtualCoach/{id}?taskId=" and PUT
+    // "{base}v3/VirtualCoach/{id}?dataId=" (ids percent-decoded).
     //
     // A posted mission data completes its task: the task list marks it, OnTaskCompleted hears it,
     // and it is filed as a note by its tag's task (3 a review, 4 a meeting, mission 5's task 1 an
@@ -55,6 +55,11 @@ public:
     nlohmann::ordered_json MissionData(const std::string& userId, long long taskId);
     // The messages posted for one stored mission data, in arrival order.
     nlohmann::ordered_json Messages(const std::string& userId, long long missionDataId);
+    // The survey results by version ("v3", "v4") and "{task id}/{mission id}"; an unknown pair
+    // answers 404.
+    void SetSurveyAnswers(const std::string& userId, nlohmann::json answers);
+    // The last coach note PUT for the mission data (null when none).
+    nlohmann::ordered_json CoachNote(const std::string& userId, long long dataId);
     // The last virtual-coach record posted for the task (null when none).
     nlohmann::ordered_json VirtualCoachRecord(const std::string& userId, long long taskId);
 
@@ -78,6 +83,9 @@ private:
         std::map<long long, nlohmann::ordered_json> virtualCoach;
         std::map<long long, std::string> surveys;
         std::map<long long, long long> virtualCoachIds;
+        // The sample world's survey answers: {"v3"|"v4": {"{taskId}/{missionId}": answer}}.
+        nlohmann::json surveyAnswers = nlohmann::json::object();
+        std::map<long long, nlohmann::ordered_json> coachNotes; // by mission-data id
     };
     Response Answer(const std::string& prefix, const Request& request);
     Response AnswerProfile(const Request& request);
@@ -87,6 +95,7 @@ private:
     static void FileCompletedTask(User& state, long long taskId, long long missionDataId,
                                   const nlohmann::ordered_json& data, bool survey);
     Response AnswerVirtualCoach(const Request& request);
+    Response AnswerCoachNote(const Request& request);
     // The id of the user's record for the task, made on first use.
     long long IdFor(std::map<long long, long long>& ids, long long taskId);
 

@@ -1,5 +1,8 @@
 #include "scenes/MissionPanels.h"
 
+#include "scenes/NotesPanels.h"
+#include "scenes/PanelParts.h"
+
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -42,61 +45,11 @@ using engine::Transform;
 
 namespace {
 
-GameObject* PanelObject(NavigationController* navigation, const std::string& name)
-{
-    for (const auto& panel : navigation->panels)
-        if (panel.panelName == name)
-            if (auto* object = panel.panelObject.Get()) {
-                // Closed until the navigation opens it, so the screen acts only when shown.
-                object->SetActive(false);
-                return object;
-            }
-    engine::Debug::LogError("No panel object named " + name + " to build the mission screens in");
-    return nullptr;
-}
-
-// Built inactive so that the components wake with every field set.
-GameObject* Holder(const std::string& name, GameObject* panel)
-{
-    auto* root = UiLayout::Stretched(name, panel);
-    root->SetActive(false);
-    return root;
-}
-
-// A template's root, inactive while its fields are set so that it wakes complete.
-GameObject* TemplateRoot(const std::string& name, Transform* parent, engine::Vector2 size)
-{
-    auto* go = GameObject::CreateWith<engine::RectTransform>(name, parent);
-    UiLayout::Rect(go)->SetSizeDelta(size);
-    go->SetActive(false);
-    return go;
-}
-
 engine::Image* Picture(const std::string& name, GameObject* parent, engine::Vector2 size)
 {
     auto* image = UiLayout::Sized(name, parent, size)->AddComponent<engine::Image>();
     image->SetRaycastTarget(false);
     return image;
-}
-
-// A vertical list in a band of its parent: the scroll view and its growing content.
-engine::ScrollRect* VerticalList(const std::string& name, GameObject* parent, float yMin, float yMax,
-                                 engine::RectTransform*& content)
-{
-    auto* scroll = UiLayout::Band(name, parent, yMin, yMax);
-    scroll->AddComponent<engine::Image>();
-    auto* scrollRect = scroll->AddComponent<engine::ScrollRect>();
-    scrollRect->SetHorizontal(false);
-    auto* inner = UiLayout::Sized("Content", scroll, {1080, 0});
-    content = UiLayout::Rect(inner);
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({0, 0});
-    UiLayout::Column(inner);
-    inner->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
-        engine::ContentSizeFitter::FitMode::PreferredSize);
-    scrollRect->SetContent(content);
-    return scrollRect;
 }
 
 // A row of dots, one per task.
@@ -112,7 +65,7 @@ GameObject* ProgressDots(GameObject* parent)
 engine::Prefab MissionRow()
 {
     return engine::Prefab([](Transform* parent) {
-        auto* root = TemplateRoot("MissionRow", parent, {1080, 220});
+        auto* root = PanelParts::TemplateRoot("MissionRow", parent, {1080, 220});
         UiLayout::Row(root);
         auto* row = root->AddComponent<MissionItemPresenterV2>();
         row->_patternImage = root->AddComponent<engine::Image>();
@@ -135,7 +88,7 @@ engine::Prefab MissionRow()
 
 MissionPresenter* BuildMissions(GameObject* panel)
 {
-    auto* root = Holder("MissionList", panel);
+    auto* root = PanelParts::Holder("MissionList", panel);
     auto* header = UiLayout::Band("MissionsHeader", root, 0.92f, 1);
     UiLayout::Row(header);
     auto* missions = root->AddComponent<MissionPresenter>();
@@ -145,18 +98,19 @@ MissionPresenter* BuildMissions(GameObject* panel)
     missions->_notesButton =
         UiLayout::AddLocalizedButton("NotesButton", header, "training_notes", "Notes", {180, 70});
     engine::RectTransform* content = nullptr;
-    missions->_missionScrollRect = VerticalList("Missions", root, 0.1f, 0.92f, content);
+    missions->_missionScrollRect = PanelParts::VerticalList("Missions", root, 0.1f, 0.92f, content);
     missions->_missionItemParentRoot = content;
     missions->_missionItemPrefab = MissionRow();
     root->AddComponent<MissionScrollController>()->_scrollRect = missions->_missionScrollRect;
     TaskPageHosts::Place(root);
+    NotesPanels::AddNotesPage(root);
     root->SetActive(true);
     return missions;
 }
 
 LoadingActionModulePresenter* BuildLoadingActionModule(GameObject* panel)
 {
-    auto* root = Holder("ActionModuleLoading", panel);
+    auto* root = PanelParts::Holder("ActionModuleLoading", panel);
     UiLayout::Column(root);
     auto* loading = root->AddComponent<LoadingActionModulePresenter>();
     loading->_backgroundColor = root->AddComponent<engine::Image>();
@@ -177,7 +131,7 @@ LoadingActionModulePresenter* BuildLoadingActionModule(GameObject* panel)
 engine::Prefab ActionModuleRow()
 {
     return engine::Prefab([](Transform* parent) {
-        auto* root = TemplateRoot("ActionModule", parent, {1000, 100});
+        auto* root = PanelParts::TemplateRoot("ActionModule", parent, {1000, 100});
         UiLayout::Row(root);
         root->AddComponent<engine::Image>();
         root->AddComponent<engine::Button>();
@@ -191,12 +145,12 @@ engine::Prefab ActionModuleRow()
 
 ActionLearningPresenter* BuildActionLearning(GameObject* panel)
 {
-    auto* root = Holder("ActionLearningList", panel);
+    auto* root = PanelParts::Holder("ActionLearningList", panel);
     auto* title = UiLayout::Band("ActionLearningHeader", root, 0.92f, 1);
     UiLayout::AddLocalizedText("Title", title, "action_learning_title", "Action learning", false);
     auto* screen = root->AddComponent<ActionLearningPresenter>();
     engine::RectTransform* content = nullptr;
-    VerticalList("ActionModules", root, 0.1f, 0.92f, content);
+    PanelParts::VerticalList("ActionModules", root, 0.1f, 0.92f, content);
     screen->_itemParentRoot = content;
     screen->_itemPrefab = ActionModuleRow();
     root->SetActive(true);
@@ -206,7 +160,7 @@ ActionLearningPresenter* BuildActionLearning(GameObject* panel)
 engine::Prefab MissionCard()
 {
     return engine::Prefab([](Transform* parent) {
-        auto* root = TemplateRoot("MissionCard", parent, {1080, 560});
+        auto* root = PanelParts::TemplateRoot("MissionCard", parent, {1080, 560});
         UiLayout::Column(root);
         auto* card = root->AddComponent<MissionItemPresenterV3>();
         card->_missionBackgroundImage = root->AddComponent<engine::Image>();
@@ -278,7 +232,7 @@ void BuildCarouselMissions(GameObject* trainingPanel)
     holder->AddComponent<engine::Image>();
     auto* detail = holder->AddComponent<MissionDetailPresenter>();
     engine::RectTransform* content = nullptr;
-    auto* list = VerticalList("Tasks", holder, 0, 1, content);
+    auto* list = PanelParts::VerticalList("Tasks", holder, 0, 1, content);
     detail->_scrollRect = list;
     for (int i = 0; i < 5; ++i)
         DetailTaskRow(content->gameObject(), i);
@@ -308,7 +262,7 @@ GameObject* GridButton(GameObject* parent, int mission, int task)
 
 MissionsPresenter* BuildGrid(GameObject* panel)
 {
-    auto* root = Holder("FiveMissions", panel);
+    auto* root = PanelParts::Holder("FiveMissions", panel);
     auto* grid = root->AddComponent<MissionsPresenter>();
     auto* header = UiLayout::Band("GridHeader", root, 0.92f, 1);
     grid->_panelTitle = UiLayout::AddLocalizedText("Title", header, "missions_grid_title", "Missions", false);
@@ -329,23 +283,10 @@ MissionsPresenter* BuildGrid(GameObject* panel)
     return grid;
 }
 
-// A popup of Main above the panels: hidden (transparent, taking no touch) until its event comes.
-GameObject* PopupRoot(const std::string& name, GameObject* canvas, engine::CanvasGroup*& group)
-{
-    auto* root = UiLayout::Stretched(name, canvas);
-    root->SetActive(false);
-    root->AddComponent<engine::Image>();
-    group = root->AddComponent<engine::CanvasGroup>();
-    group->SetAlpha(0);
-    group->SetInteractable(false);
-    group->SetBlocksRaycasts(false);
-    return root;
-}
-
 void BuildPopups(GameObject* canvas)
 {
     engine::CanvasGroup* group = nullptr;
-    auto* replayRoot = PopupRoot("ReplayMissionPopup", canvas, group);
+    auto* replayRoot = PanelParts::PopupRoot("ReplayMissionPopup", canvas, group);
     auto* replay = replayRoot->AddComponent<ReplayMissionPopupPresenter>();
     replay->_canvasGroup = group;
     auto* box = UiLayout::Centred("Box", replayRoot, {0.5f, 0.5f}, {1000, 400});
@@ -359,7 +300,7 @@ void BuildPopups(GameObject* canvas)
     replay->_cancelButton = UiLayout::AddButton("CancelButton", buttons, "Cancel", {240, 70});
     replayRoot->SetActive(true);
 
-    auto* cannotRoot = PopupRoot("CannotReplayMissionPopup", canvas, group);
+    auto* cannotRoot = PanelParts::PopupRoot("CannotReplayMissionPopup", canvas, group);
     auto* cannot = cannotRoot->AddComponent<CannotReplayMissionPopupPresenter>();
     cannot->_canvasGroup = group;
     auto* note = UiLayout::Centred("Box", cannotRoot, {0.5f, 0.5f}, {1000, 300});
@@ -377,15 +318,15 @@ MissionPanels::Built MissionPanels::Build(NavigationController* navigation)
     Built built;
     if (!navigation)
         return built;
-    if (auto* panel = PanelObject(navigation, "Missions"))
+    if (auto* panel = PanelParts::PanelObject(navigation, "Missions"))
         built.missions = BuildMissions(panel);
-    if (auto* panel = PanelObject(navigation, "LoadingActionModule"))
+    if (auto* panel = PanelParts::PanelObject(navigation, "LoadingActionModule"))
         built.loadingActionModule = BuildLoadingActionModule(panel);
-    if (auto* panel = PanelObject(navigation, "ActionLearning"))
+    if (auto* panel = PanelParts::PanelObject(navigation, "ActionLearning"))
         built.actionLearning = BuildActionLearning(panel);
-    if (auto* panel = PanelObject(navigation, "MissionFTX"))
+    if (auto* panel = PanelParts::PanelObject(navigation, "MissionFTX"))
         built.grid = BuildGrid(panel);
-    if (auto* panel = PanelObject(navigation, "Training"))
+    if (auto* panel = PanelParts::PanelObject(navigation, "Training"))
         BuildCarouselMissions(panel);
     // Above the panels and the bar; the loading screen and overlay come later, above them.
     if (auto* appRoot = navigation->appRoot.Get(); appRoot && appRoot->parent())

@@ -14,6 +14,7 @@
 #include "scenes/MainNavigationLayout.h"
 #include "scenes/MissionPanels.h"
 #include "scenes/FtxPanels.h"
+#include "scenes/NotesPanels.h"
 #include "scenes/PackagePanels.h"
 #include "scenes/PerformancePanels.h"
 #include "scenes/SettingPanels.h"
@@ -106,6 +107,7 @@ void BuildMain(const SceneSetup& setup)
     FtxPanels::Build(navigation);
     GuidelinePanels::Build(navigation);
     SettingPanels::Build(navigation, {setup.feedbackAddress, setup.helpCentreAddress});
+    NotesPanels::Build(navigation);
 
     // The panels' screens go under the navigation's panel objects here, before the loading
     // screen, overlay and popups, which are drawn above them.

@@ -1,5 +1,7 @@
 #include "scenes/TrainingPanels.h"
 
+#include "scenes/NotesPanels.h"
+
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -205,6 +207,7 @@ TrainingPresenterV2* BuildTraining(GameObject* panel, const TrainingPanels::Edit
     cover->SetActive(false);
     training->_trainingDumpBackground = cover;
     TaskPageHosts::Place(root);
+    NotesPanels::AddNotesPage(root);
     root->SetActive(true);
     return training;
 }

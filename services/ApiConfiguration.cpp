@@ -72,6 +72,15 @@ ApiConfiguration ApiConfiguration::FromJson(const nlohmann::json& root)
             throw std::invalid_argument("Configuration: content must be an object");
         config.ArchivePassword = Text(*content, "archivePassword", "content", false);
     }
+    if (auto notes = root.find("notes"); notes != root.end()) {
+        if (!notes->is_object())
+            throw std::invalid_argument("Configuration: notes must be an object");
+        if (auto page = Text(*notes, "pageUrl", "notes", false); !page.empty())
+            config.NotesPage.hostedPageUrl = page;
+        config.NotesPage.packageUrl = Text(*notes, "packageUrl", "notes", false);
+        config.NotesPage.alternativePackageUrl = Text(*notes, "alternativePackageUrl", "notes", false);
+        config.NotesPage.alternativeDomainWord = Text(*notes, "alternativeDomainWord", "notes", false);
+    }
     return config;
 }
 
@@ -115,5 +124,7 @@ ApiConfiguration ApiConfiguration::ForLocalServer(const std::string& baseUrl, st
     config.ClientId = std::move(clientId);
     config.ClientSecret = std::move(clientSecret);
     config.AssetProtocol = "http:";
+    // The local backend serves the notes package as one of its media.
+    config.NotesPage.packageUrl = baseUrl + kLocalNotesPackagePath;
     return config;
 }

@@ -77,6 +77,7 @@ void ApiService::Configure(const ApiConfiguration& config)
     LOCAL_ServerEndpoint = config.LOCAL_ServerEndpoint;
     _singlePageClientId = config.ClientId;
     _singlePageClientSecret = config.ClientSecret;
+    _notesPage = config.NotesPage;
 }
 
 void ApiService::Construct()

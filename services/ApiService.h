@@ -30,6 +30,7 @@ public:
     ApiEndpointAsset LOCAL_ServerEndpoint;
     // Takes the endpoint sets and the OAuth settings, as the scene sets them.
     void Configure(const ApiConfiguration& config);
+    const NotesPageSettings& NotesPage() const { return _notesPage; }
 
     // The URL escaping of user ids: UTF-8 bytes; a space becomes "+"; control bytes, bytes above
     // 126 and & ; : < > = ? / \ ! # % + $ , { } | ^ [ ] @ " ' ` become "%xx" in lower-case hex.
@@ -134,6 +135,7 @@ private:
     engine::rx::Observable<std::string> PostJson(const std::string& url, const std::string& body) const;
 
     ApiEndpointAsset _currentServerEndpoint;
+    NotesPageSettings _notesPage;
     std::string _auth0Domain;
     std::string _loginUrl;
     std::string _redirectUri;

@@ -1,7 +1,5 @@
 #include "app/console/DeviceConsole.h"
 
-#include "platform/http/HttpClient.h"
-
 #include "app/LogBuffer.h"
 #include "app/RealTimeLoop.h"
 #include "app/console/ConsoleCommand.h"
@@ -11,6 +9,7 @@
 #include "app/console/PlayGameCommand.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Vector2.h"
@@ -27,6 +26,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -226,7 +226,19 @@ void DeviceConsole::Settle()
 
 void DeviceConsole::Touch(engine::GameObject* target)
 {
+    // A trainee touches a control where it has come to rest: one still sliding in would move
+    // away between the press and the release on a slow frame.
+    engine::Ref<engine::GameObject> held{target};
     engine::Vector2 p = CenterOf(target);
+    for (int frame = 0; frame < 300; ++frame) {
+        _loop.Frame();
+        if (!held.Get())
+            return;
+        const engine::Vector2 now = CenterOf(held.Get());
+        if (now.x == p.x && now.y == p.y)
+            break;
+        p = now;
+    }
     TouchPath(p, p, 0);
 }
 
@@ -265,6 +277,17 @@ engine::GameObject* DeviceConsole::ControlNamed(const std::string& arg, bool quo
         target = _screen.FindByLabel(arg);
         if (!target) {
             error = "no control labelled \"" + arg + "\" on the screen";
+            return nullptr;
+        }
+    }
+    // A trainee waits a moment for what covers a control (a loading indicator) to go away.
+    engine::Ref<engine::GameObject> held{target};
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ScreenPrinter::IsCovered(target) && std::chrono::steady_clock::now() < giveUp) {
+        _loop.Frame();
+        target = held.Get();
+        if (!target || !target->activeInHierarchy()) {
+            error = "control \"" + arg + "\" is no longer on the screen";
             return nullptr;
         }
     }

@@ -240,4 +240,9 @@ TEST_F(MissionDataRoutesTest, EditsReplaceTheStoredDataAndSurveyResultsAnswerBot
     backend->missions().SetSurveys(user, 77, R"({"results": [1]})");
     EXPECT_EQ(Get("/v4/User/" + user + "/Surveys/77?missionId=0")->body, R"({"results": [1]})");
     EXPECT_EQ(Get("/v3/User/other/Surveys/77")->status, 403);
+
+    // The sample world's answers by task and mission; a null one is a pair the backend lacks.
+    EXPECT_NE(Get("/v3/User/" + user + "/Surveys/21?missionId=4")->body.find("How did the visit go?"),
+              std::string::npos);
+    EXPECT_EQ(Get("/v4/User/" + user + "/Surveys/21?missionId=4")->status, 404);
 }

@@ -13,7 +13,7 @@ public:
     engine::Ref<engine::CanvasGroup> _canvasGroup;
     engine::Ref<engine::Button> _cancelButton;
 
-    void ShowPopup(bool beShown);
+    virtual void ShowPopup(bool beShown);
     void UpdateAlphaValue(float value);
     void OnCancel() { ShowPopup(false); }
     bool IsShown() const { return _shown; }

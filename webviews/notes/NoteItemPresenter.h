@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <memory>
+#include <string>
+
+class NotesPresenter;
+struct NoteItemModelV2;
+
+// One row of the notes list: the note's type and completion date; a tap opens the note through
+// the list's notes page.
+class NoteItemPresenter : public engine::Component {
+public:
+    engine::Ref<engine::Button> _noteButton;
+    engine::Ref<engine::Text> _noteName;
+    engine::Ref<NotesPresenter> Owner;
+    std::shared_ptr<NoteItemModelV2> Model;
+
+    void Construct(NotesPresenter* owner, std::shared_ptr<NoteItemModelV2> model);
+    void UpdateLayout();
+    void OnNoteButtonClick();
+
+    // "{type text} - MM/dd/yyyy" of the completion date read month first; the type text alone
+    // when the date does not read.
+    static std::string Title(const NoteItemModelV2& note);
+
+protected:
+    void Awake() override;
+};
