@@ -1,12 +1,14 @@
 // Module content parsing: our parse and bind of the games against a plain nlohmann-json parse of
 // the same bytes, for a module of many small games and one of few big games (about 20 MB each);
 // then the app's whole parse road for such a module (training-data answer with the content in
-// "elx", the archive's content file beside it, parse, bind, sessions, cache) against the plain
+// "elx", the archive's content file beside it, parse, bind, sessions, the cache snapshot; its
+// encoding and write run on a worker after the module is done) against the plain
 // parse of the content file alone.
 // Usage: bench_ParseBench [pairs] [MB]   (default 7 pairs, 20 MB)
 #include "BenchSupport.h"
 #include "ModuleWorld.h"
 #include "model/ModuleContentParser.h"
+#include "platform/BackgroundTasks.h"
 
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -63,11 +65,14 @@ int main(int argc, char** argv)
                 module->DownloadContentDone = true;
                 world.model->DownloadOrLoadModuleV2(module); // only makes it current
                 world.Fresh();
-                return bench::Seconds([&] {
+                double seconds = bench::Seconds([&] {
                     world.model->ParseCombinedModuleAssets(bench::ModuleWorld::kModule);
                     if (!world.WaitDone(120))
                         std::fprintf(stderr, "the module did not load\n");
                 });
+                // The cache save that follows runs on a worker; it ends before the reference runs.
+                world.loop.RunUntil([] { return platform::BackgroundTasks::Current().running() == 0; }, 120);
+                return seconds;
             },
             [&] { return PlainParse(text); }, true);
     }

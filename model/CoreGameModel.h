@@ -84,6 +84,8 @@ public:
     }
     // The real result; a failure is logged at error level.
     bool SaveData() { return _store.Save(); }
+    // For a reset about to clear the data folder: the saves still on their way never land.
+    void CancelPendingSaves() { _store.CancelPendingSaves(); }
 
     // ---- Basic information ----
     // The start-up load: cache first, then the answer; an unchanged data version keeps the cache.

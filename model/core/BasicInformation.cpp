@@ -197,7 +197,7 @@ void BasicInformation::OnDone()
     SaveBasicData();
 }
 
-bool BasicInformation::SaveBasicData()
+void BasicInformation::SaveBasicData()
 {
     Debug::Log("Save Basic info data");
     std::error_code ignored;
@@ -222,7 +222,7 @@ bool BasicInformation::SaveBasicData()
     }
     std::erase(programs, nullptr);
     std::stable_sort(programs.begin(), programs.end(), bySortOrder);
-    return _store.Save();
+    _store.SaveLater();
 }
 
 void BasicInformation::SaveGuidelinesData(const TrainingModuleData& module)

@@ -43,7 +43,7 @@ private:
     void DownloadAssets(std::vector<std::string> urls);
     void BindAssets(const std::vector<std::shared_ptr<platform::http::WebRequest>>& downloads);
     void OnDone();
-    bool SaveBasicData();
+    void SaveBasicData();
     void SaveGuidelinesData(const TrainingModuleData& module);
 
     const CoreSettings& _settings;

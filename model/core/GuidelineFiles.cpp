@@ -179,7 +179,7 @@ void GuidelineFiles::Save(const std::shared_ptr<EpisodeGuidelineData>& gameGuide
     std::filesystem::create_directories(Folder(), ignored);
     CoreMediaRecords::WriteMedia(isPDF ? gameGuideline->PDFContentData : gameGuideline->ThumbnailData,
                                  Folder(), *_media);
-    _store.Save();
+    _store.SaveLater();
 }
 
 } // namespace model

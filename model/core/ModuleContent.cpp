@@ -235,7 +235,7 @@ void ModuleContent::BindParsedModule(int32_t moduleId, ModuleContentParser::Pars
         module->MissionsModel = std::move(parsed.missions);
     module->DownloadContentDone = true;
     Debug::Log("<b><color=green> Download module: " + module->Name + " done!</color></b>");
-    _store.Save();
+    _store.SaveLater();
 }
 
 } // namespace model

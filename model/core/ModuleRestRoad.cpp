@@ -237,7 +237,7 @@ void ModuleRestRoad::Finish(uint64_t load)
     module->DownloadContentDone = true;
     _parsed = {};
     Debug::Log("<b><color=green> Download module: " + module->Name + " done!</color></b>");
-    _store.Save();
+    _store.SaveLater();
 }
 
 void ModuleRestRoad::Fail(int32_t moduleId, uint64_t load, const DownloadFailure& failure,

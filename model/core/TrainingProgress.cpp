@@ -37,7 +37,7 @@ Observable<UserProgress> TrainingProgress::Refresh()
             return progress;
         const UserProgress& held = tracker->SyncJustCompleted(std::move(progress));
         tracker->RefreshActionLearningCompleteStatus(held);
-        tracker->_store.Save();
+        tracker->_store.SaveLater();
         return held;
     });
 }

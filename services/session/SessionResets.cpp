@@ -86,6 +86,9 @@ void SessionResets::ClearUserCachedData() const
     // contain "login" go too. Queues under the name every trainee shared move in with the others.
     const std::string tokenFileName = platform::Path::GetFileName(LoginModel::LoginDataFile);
     const std::string& folder = engine::Application::persistentDataPath();
+    // A core cache save still being written would bring the old trainee's file back.
+    if (const auto& core = _models.Core())
+        core->CancelPendingSaves();
     model::TraineeQueueFiles::KeepSharedQueues(folder);
     for (const std::string& file : platform::Directory::GetFiles(folder))
         if (platform::Path::GetFileName(file) != tokenFileName)

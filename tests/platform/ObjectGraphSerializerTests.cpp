@@ -2,6 +2,7 @@
 #include "TempDir.h"
 #include "engine/Debug.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
+#include "platform/serialize/RecordSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,39 @@ TEST(ObjectGraphSerializer, AnUnlistedSubclassIsRefusedAndTheOldFileStays)
     EXPECT_FALSE(status);
     EXPECT_NE(status.error().find("unlisted subclass"), std::string::npos);
     EXPECT_TRUE(ObjectGraphSerializer::Read<CoreModel>(path));
+}
+
+TEST(ObjectGraphSerializer, ASnapshotEncodesLikeItsOriginalAndSharesNothingWithIt)
+{
+    auto original = SampleModel();
+    std::string error;
+    auto copy = platform::RecordSnapshot::Take(original, &error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(ObjectGraphSerializer::Encode(copy), ObjectGraphSerializer::Encode(original));
+
+    // Shared in the original, shared in the copy, and never the original's objects.
+    EXPECT_EQ(copy.CurrentGroup, copy.Groups[1]);
+    EXPECT_NE(copy.Groups[1], original.Groups[1]);
+    auto& questions = copy.Games[0].QuestionsAnswers;
+    EXPECT_EQ(questions[2], questions[0]);
+    EXPECT_NE(questions[0], original.Games[0].QuestionsAnswers[0]);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MatchingQuestionData>(questions[0]));
+    EXPECT_EQ(copy.Games[0].ChatMapperSims, "") << "what the cache does not keep is not copied";
+    EXPECT_EQ(copy.Doubled(), original.Doubled());
+
+    const auto before = ObjectGraphSerializer::Encode(copy);
+    original.Groups[1]->Title = "changed";
+    original.Games[0].QuestionsAnswers[0]->Question = "changed";
+    original.Games.clear();
+    EXPECT_EQ(ObjectGraphSerializer::Encode(copy), before);
+
+    // What the encoder refuses, the snapshot reports in the same words.
+    original = SampleModel();
+    original.Games[0].QuestionsAnswers.push_back(std::make_shared<UnlistedQuestion>());
+    std::string encodeError;
+    EXPECT_TRUE(ObjectGraphSerializer::Encode(original, &encodeError).empty());
+    platform::RecordSnapshot::Take(original, &error);
+    EXPECT_EQ(error, encodeError);
 }
 
 TEST(ObjectGraphSerializer, CraftedPayloadsReadAsNoCacheAndTheNextSaveReplacesThem)
