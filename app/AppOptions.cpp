@@ -45,7 +45,7 @@ std::string AppOptions::Usage()
            "                   the pilot company's; dev-trainee-zh is the foundation company's)\n"
            "  --help           this text\n"
            "\n"
-           "Console commands: screen, tap N | tap \"label\", swipe left|right|up|down,\n"
-           "type N \"text\", back, wait SECONDS, wait-until scene NAME|essential|all [TIMEOUT],\n"
-           "wait-until text \"TEXT\" [TIMEOUT], log [N], help, quit\n";
+           "Console commands (`help` at the prompt describes each): screen, tap, swipe, drag, type,\n"
+           "choose, gallery, back, page, page send, pdf, open, wait, wait-until, play-game, log,\n"
+           "play-task, pick-date, intents, help, quit\n";
 }
