@@ -377,7 +377,11 @@ TEST_F(TaskPagesTest, AMeetingPlannerStartsWithProfileAndMissionDataEditsAndClos
     Send("mission2-task4-edit", R"({"userProfile":{"name":"A"},"missionData":{"invitee":"Cy"}})");
     Send("mission2-task4-edit", R"({"userProfile":{"name":"Ann"}})");
     Send("mission2-task4-edit", "");
-    ASSERT_TRUE(Pump([&] { return Sent("PUT", "/v4/UserProfile/" + user + "/UserProfile").size() == 1; }));
+    // The two requests travel on their own connections: wait for both before counting.
+    ASSERT_TRUE(Pump([&] {
+        return Sent("PUT", "/v4/UserProfile/" + user + "/UserProfile").size() == 1 &&
+               !Sent("PUT", "/v3/User/" + user + "/MissionData").empty();
+    }));
     const auto puts = Sent("PUT", "/v3/User/" + user + "/MissionData");
     ASSERT_EQ(puts.size(), 1u) << "\"missionData\" wins";
     EXPECT_EQ(puts[0].target, "/v3/User/" + user + "/MissionData?taskId=14&missionId=0");
