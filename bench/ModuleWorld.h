@@ -59,12 +59,14 @@ struct ModuleWorld {
     std::filesystem::path ModelFolder() const { return device.folder() / "combinedModules"; }
 
     // Serves the first module's training data with this content in "elx".
-    void ServeContent(const nlohmann::json& elx)
+    // The training-data answer of the module with `elx` as its content, as the server sends it.
+    nlohmann::json TrainingAnswer(const nlohmann::json& elx) const
     {
         auto data = devserver::SampleWorld::TrainingData(MediaHost());
         data["elx"] = elx;
-        training.SetTrainingData(kModule, data);
+        return data;
     }
+    void ServeContent(const nlohmann::json& elx) { training.SetTrainingData(kModule, TrainingAnswer(elx)); }
 
     // Marks the module not done, so that it loads again.
     std::shared_ptr<TrainingModuleData> Fresh()

@@ -1,9 +1,9 @@
 // Module content parsing: our parse and bind of the games against a plain nlohmann-json parse of
 // the same bytes, for a module of many small games and one of few big games (about 20 MB each);
-// then the app's whole parse road for such a module (training-data answer with the content in
-// "elx", the archive's content file beside it, parse, bind, sessions, the cache snapshot; its
-// encoding and write run on a worker after the module is done) against the plain
-// parse of the content file alone.
+// then the app's whole parse road for such a module, from the training-data answer in hand (the
+// content in "elx", the archive's content file beside it: parse, bind, sessions, the cache
+// snapshot; its encoding and write run on a worker after the module is done), and the same with
+// the answer's request to the local server, against the plain parse of the content file alone.
 // Usage: bench_ParseBench [pairs] [MB]   (default 7 pairs, 20 MB)
 #include "BenchSupport.h"
 #include "ModuleWorld.h"
@@ -54,26 +54,35 @@ int main(int argc, char** argv)
             [&] { return PlainParse(text); }, true);
 
         // The whole road: the answer carries the content, the archive's content file replaces it.
+        const std::string answer = world.TrainingAnswer(nlohmann::json::parse(text)).dump();
         world.ServeContent(nlohmann::json::parse(text));
         std::filesystem::create_directories(world.ModelFolder() / "Assets");
         std::ofstream(world.ModelFolder() / "Assets" /
                       (std::string(bench::ModuleWorld::kModuleContentId) + ".json"))
             << text;
-        bench::Paired(
-            "the app's whole parse road, " + shape + " vs plain parse", pairs,
-            [&] {
-                module->DownloadContentDone = true;
-                world.model->DownloadOrLoadModuleV2(module); // only makes it current
-                world.Fresh();
-                double seconds = bench::Seconds([&] {
+        // From the answer in hand to the module done, or from the request when `request`.
+        auto road = [&](bool request) {
+            module->DownloadContentDone = true;
+            world.model->DownloadOrLoadModuleV2(module); // only makes it current
+            world.Fresh();
+            double seconds = bench::Seconds([&] {
+                if (request)
                     world.model->ParseCombinedModuleAssets(bench::ModuleWorld::kModule);
-                    if (!world.WaitDone(120))
-                        std::fprintf(stderr, "the module did not load\n");
-                });
-                // The cache save that follows runs on a worker; it ends before the reference runs.
-                world.loop.RunUntil([] { return platform::BackgroundTasks::Current().running() == 0; }, 120);
-                return seconds;
-            },
+                else
+                    world.model->ParseTrainingData(bench::ModuleWorld::kModule, answer);
+                if (!world.WaitDone(120))
+                    std::fprintf(stderr, "the module did not load\n");
+            });
+            // What follows on workers (the cache save, freeing the parse) ends before the
+            // reference runs.
+            world.loop.RunUntil([] { return platform::BackgroundTasks::Current().running() == 0; }, 120);
+            return seconds;
+        };
+        bench::Paired(
+            "the app's whole parse road, " + shape + " vs plain parse", pairs, [&] { return road(false); },
+            [&] { return PlainParse(text); }, true);
+        bench::Paired(
+            "the same with its request to the local server", pairs, [&] { return road(true); },
             [&] { return PlainParse(text); }, true);
     }
     return 0;

@@ -184,6 +184,11 @@ public:
     ResumeableDownloader& Downloader() { return _moduleContent.Downloader(); }
     // Fetches the training data and parses the module whose archive is extracted.
     void ParseCombinedModuleAssets(int32_t moduleId) { _moduleContent.ParseCombinedModuleAssets(moduleId); }
+    // The same once the training-data answer is in hand.
+    void ParseTrainingData(int32_t moduleId, std::string answer)
+    {
+        _moduleContent.ParseTrainingData(moduleId, std::move(answer));
+    }
     // OnNotifyDownloadModuleProgress: declared at the end, after the part it names.
 
     // Profile and content, as the basic-information load sets them.

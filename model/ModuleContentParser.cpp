@@ -15,12 +15,18 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace model {
 
 using engine::Debug;
 
 namespace {
+
+// Large modules bind on up to this many threads, each with at least this many games.
+constexpr size_t kBindThreads = 4;
+constexpr size_t kGamesPerBindThread = 16;
 
 [[noreturn]] void ContentError(const std::string& message)
 {
@@ -72,13 +78,14 @@ std::string ContentfulIdOf(const nlohmann::json& game)
     return it->get<std::string>();
 }
 
-void Add(ModuleContentParser::Mapping& mapping, std::string key, int32_t value)
+void Add(ModuleContentParser::Mapping& mapping, std::string key, const ModuleContentParser::MappedIds& ids)
 {
-    if (!mapping.emplace(key, value).second)
+    if (!mapping.try_emplace(key, ids).second)
         ContentError("The mapping key " + key + " is repeated");
 }
 
-int32_t Mapped(const ModuleContentParser::Mapping& mapping, const std::string& key)
+const ModuleContentParser::MappedIds& Mapped(const ModuleContentParser::Mapping& mapping,
+                                             const std::string& key)
 {
     auto it = mapping.find(key);
     if (it == mapping.end())
@@ -126,35 +133,75 @@ std::string ModuleContentParser::ContentModuleId(const nlohmann::json& content)
 ModuleContentParser::Mapping ModuleContentParser::MappingInfo(const TrainingModuleData& module,
                                                               const nlohmann::json& content)
 {
+    const auto& games = Games(content);
     Mapping mapping;
-    Add(mapping, module.ExtModuleId, module.DatabaseId);
-    for (const auto& game : Games(content)) {
-        auto cid = ContentfulIdOf(game);
-        Add(mapping, cid, Int32(game, "databaseId"));
-        Add(mapping, cid + "_sessionId", Int32(game, "trainingSessionId"));
-        Add(mapping, cid + "_sortOrder", Int32(game, "sortOrder"));
-        Add(mapping, cid + "_trainingSessionSortOrder", Int32(game, "trainingSessionSortOrder"));
-    }
+    mapping.reserve(games.size() + 1);
+    Add(mapping, module.ExtModuleId, {module.DatabaseId});
+    for (const auto& game : games)
+        Add(mapping, ContentfulIdOf(game),
+            {Int32(game, "databaseId"), Int32(game, "trainingSessionId"), Int32(game, "sortOrder"),
+             Int32(game, "trainingSessionSortOrder")});
     return mapping;
 }
 
 std::vector<std::shared_ptr<GameData>> ModuleContentParser::ReadGames(const nlohmann::json& content,
                                                                       const Mapping& mapping)
 {
-    std::vector<std::shared_ptr<GameData>> games;
-    for (const auto& element : Games(content)) {
-        auto cid = ContentfulIdOf(element);
-        auto game = std::make_shared<GameData>();
-        if (auto status = platform::json::JsonRecord::Read(element, *game); !status)
-            ContentError("The game " + cid + " cannot be read: " + status.error());
-        // Ids and orders come from the backend's training data only, never from the archive.
-        game->DatabaseId = Mapped(mapping, cid);
-        game->TrainingSessionId = Mapped(mapping, cid + "_sessionId");
-        game->SortOrder = Mapped(mapping, cid + "_sortOrder");
-        game->TrainingSessionSortOrder = Mapped(mapping, cid + "_trainingSessionSortOrder");
+    const auto& elements = Games(content);
+    const size_t count = elements.size();
+    std::vector<std::shared_ptr<GameData>> games(count);
+    auto bind = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const auto& element = elements[i];
+            auto cid = ContentfulIdOf(element);
+            auto game = std::make_shared<GameData>();
+            if (auto status = platform::json::JsonRecord::Read(element, *game); !status)
+                ContentError("The game " + cid + " cannot be read: " + status.error());
+            // Ids and orders come from the backend's training data only, never from the archive.
+            const auto& ids = Mapped(mapping, cid);
+            game->DatabaseId = ids.databaseId;
+            game->TrainingSessionId = ids.sessionId;
+            game->SortOrder = ids.sortOrder;
+            game->TrainingSessionSortOrder = ids.trainingSessionSortOrder;
+            games[i] = std::move(game);
+        }
+    };
+    // Each game binds on its own, so a large module binds on a few threads, a run of games each.
+    // The first failing game in content order gives the error, as a single pass would.
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min({kBindThreads, cores, std::max<size_t>(1, count / kGamesPerBindThread)});
+    const size_t step = (count + threads - 1) / std::max<size_t>(1, threads);
+    std::vector<std::future<void>> parts;
+    for (size_t from = step; from < count && parts.size() + 1 < threads; from += step) {
+        try {
+            parts.push_back(std::async(std::launch::async, bind, from, std::min(count, from + step)));
+        } catch (const std::system_error&) {
+            break; // no thread to spare: this one binds the rest
+        }
+    }
+    std::exception_ptr failure;
+    try {
+        bind(0, parts.empty() ? count : step);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (auto& part : parts) {
+        try {
+            part.get();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (!failure && !parts.empty() && step * (parts.size() + 1) < count)
+        bind(step * (parts.size() + 1), count);
+    if (failure)
+        std::rethrow_exception(failure);
+    // Kinds and media records in content order, in one pass, so a wrong kind's warning keeps
+    // its place in the log.
+    for (const auto& game : games) {
         game->SetGameType();
         game->InitAssets();
-        games.push_back(std::move(game));
     }
     return games;
 }
@@ -298,7 +345,14 @@ ModuleContentParser::ParsedModule ModuleContentParser::ParseModule(const ModuleI
                     return ParseJson(*text, "The module content file");
                 });
         }
-        auto tree = ParseJson(input.answer, "The training data");
+        struct Trees {
+            nlohmann::json answer;
+            nlohmann::json file;
+        };
+        auto trees = std::make_shared<Trees>();
+        parsed.spentTrees = trees;
+        auto& tree = trees->answer;
+        tree = ParseJson(input.answer, "The training data");
         if (!tree.is_object() || !tree.contains("elx"))
             throw std::runtime_error("E90310206: The training data has no module content");
         const auto& elx = tree["elx"];
@@ -307,7 +361,7 @@ ModuleContentParser::ParsedModule ModuleContentParser::ParseModule(const ModuleI
         module.DatabaseId = input.databaseId;
         auto mapping = MappingInfo(module, elx);
 
-        nlohmann::json fromFile;
+        nlohmann::json& fromFile = trees->file;
         if (fileContent)
             fromFile = fileContent->get();
         const nlohmann::json& content = fileContent ? fromFile : elx;

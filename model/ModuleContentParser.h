@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace model {
@@ -23,7 +24,19 @@ namespace model {
 // code, so the caller can offer a retry instead of waiting for a parse that never ends.
 class ModuleContentParser {
 public:
-    using Mapping = std::map<std::string, int32_t, std::less<>>;
+    // The backend's ids and orders of one game (of the module itself: only its database id).
+    struct MappedIds {
+        int32_t databaseId{0};
+        int32_t sessionId{0};
+        int32_t sortOrder{0};
+        int32_t trainingSessionSortOrder{0};
+    };
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // By content id: one lookup per game, no key built per field.
+    using Mapping = std::unordered_map<std::string, MappedIds, NameHash, std::equal_to<>>;
     using AssetDict = std::map<std::string, std::vector<std::shared_ptr<ContentfulAsset>>, std::less<>>;
 
     // The backend's ids and orders of the module and its games, from the training data's content.
@@ -81,6 +94,9 @@ public:
         std::shared_ptr<MissionsModel> missions; // none when the content came from the file
         AssetDict missionAssets;
         MediaFiles missionFiles;
+        // The parsed texts, handed back so that the caller frees them where nobody waits (freeing
+        // two trees of 20 MB takes as long as a parse).
+        std::shared_ptr<void> spentTrees;
     };
     // The answer parsed once, the archive's content file (when there is one) parsed beside it,
     // the games read with the answer's ids, the missions read, and every medium's file read.

@@ -118,6 +118,10 @@ void ModuleContent::DecompressZipAsset(const std::string& filePath, std::functio
             return outcome;
         }
         zip.reset();
+        // The extracted files reach the disk here, on the worker: the downloader's next durable
+        // save on the main loop would otherwise wait for their write-back (a frame of 70 ms
+        // for 50 MiB of replaced files).
+        platform::File::WriteBackFileSystem(folder);
         platform::File::Delete(filePath);
         outcome.ok = true;
         return outcome;
@@ -202,6 +206,10 @@ void ModuleContent::ParseTrainingData(int32_t moduleId, std::string answer)
 
 void ModuleContent::BindParsedModule(int32_t moduleId, ModuleContentParser::ParsedModule parsed)
 {
+    // Freed on a worker: freeing the parse trees takes about as long as parsing them did.
+    if (parsed.spentTrees)
+        platform::BackgroundTasks::Current().Run<bool>(
+            [trees = std::move(parsed.spentTrees)] { return true; }, [](bool) {});
     auto module = _content.FindModuleById(moduleId);
     if (!module)
         return;

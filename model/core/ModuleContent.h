@@ -37,13 +37,14 @@ public:
     ResumeableDownloader& Downloader() { return *_downloader; }
     // Fetches the training data and parses the module whose archive is extracted.
     void ParseCombinedModuleAssets(int32_t moduleId);
+    // Its second half: parses the answer off the frame and binds the module on the main loop.
+    void ParseTrainingData(int32_t moduleId, std::string answer);
     // Module download progress, 0 to 1.
     std::function<void(float)> OnNotifyDownloadModuleProgress;
 
 private:
     // Extraction and parsing run off the frame; their results come back on the main loop.
     void DecompressZipAsset(const std::string& filePath, std::function<void(bool)> done);
-    void ParseTrainingData(int32_t moduleId, std::string answer);
     void BindParsedModule(int32_t moduleId, ModuleContentParser::ParsedModule parsed);
     void ReportModuleFailure(int32_t moduleId, const std::string& reason, bool reparseOnly);
 

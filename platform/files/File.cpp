@@ -175,4 +175,14 @@ Status File::Empty(std::string_view path)
     return emptied ? Status::Ok() : Status::Fail(reason);
 }
 
+bool File::WriteBackFileSystem(std::string_view path)
+{
+    int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool done = ::syncfs(fd) == 0;
+    ::close(fd);
+    return done;
+}
+
 } // namespace platform

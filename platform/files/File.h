@@ -39,6 +39,10 @@ public:
     // created): what is left of a file that could not be deleted from a folder that cannot be
     // written.
     static Status Empty(std::string_view path);
+    // Writes back what is still cached of the file system that holds `path` (a folder or file),
+    // waiting for it: after many megabytes were written, the next durable write would otherwise
+    // wait for all of them, wherever it runs. False when it could not.
+    static bool WriteBackFileSystem(std::string_view path);
 };
 
 } // namespace platform

@@ -429,6 +429,9 @@ ZipArchive::ExtractResult ZipArchive::ExtractTo(std::string_view folder, const E
             }
             return Status::Ok();
         });
+        // The disk starts on this entry while the next one extracts (it does not wait).
+        if (status)
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         if (::close(fd) != 0 && status)
             status = Status::Fail("Cannot write '" + *target + "': " + std::strerror(errno));
         if (status && ::rename(temp.c_str(), target->c_str()) != 0)

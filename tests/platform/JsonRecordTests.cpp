@@ -41,6 +41,33 @@ TEST(JsonRecord, ExactSpellingWinsOverOtherCase)
     EXPECT_EQ(record.DatabaseId, 2);
 }
 
+// Keys that share their first letters with others, and objects with more keys than most.
+TEST(JsonRecord, KeysSharingLongPrefixesFindTheirFieldsInObjectsOfAnySize)
+{
+    for (int filler : {0, 40}) {
+        SCOPED_TRACE(filler);
+        nlohmann::json in = nlohmann::json::object();
+        for (int i = 0; i < filler; ++i)
+            in["trainingSession" + std::to_string(i)] = i;
+        in["trainingSessionIdX"] = 5;
+        in["trainingsessioni"] = 6;
+        // No exact spelling: the first in the object's order.
+        in["TRAININGSESSIONID"] = "111";
+        in["trainingSessionId"] = "222";
+        in["gameTemplateType"] = "Matching";
+        // The exact spelling wins.
+        in["databaseid"] = 4;
+        in["DatabaseId"] = 3;
+        GameData game;
+        auto status = JsonRecord::Read(in, game);
+        ASSERT_TRUE(status) << status.error();
+        EXPECT_EQ(game.TrainingSessionId, 111);
+        EXPECT_EQ(game.GameTemplateType, "Matching");
+        EXPECT_EQ(game.DatabaseId, 3);
+        EXPECT_EQ(game.Name, std::nullopt);
+    }
+}
+
 TEST(JsonRecord, ValuesOfTheWrongKindFailWithThePath)
 {
     struct Case {

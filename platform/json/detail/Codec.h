@@ -8,6 +8,7 @@
 #include "platform/json/Record.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -525,54 +526,82 @@ inline char FoldAscii(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The keys of one JSON object folded to lower case and sorted, built once per object read, so that
-// each declared field costs one search instead of a scan of every key. Keys that differ only in
-// case stay in the object's order, so the lookup can prefer the exact spelling, else the first.
+// The keys of one JSON object in case-folded order, built once per object read, so that each
+// declared field costs one search instead of a scan of every key. Keys that differ only in case
+// stay in the object's order, so the lookup can prefer the exact spelling, else the first. The
+// keys are compared folded on the fly and most objects fit the inline buffer: no allocation.
 class KeyIndex {
 public:
     explicit KeyIndex(const Json& object)
     {
-        _keys.reserve(object.size());
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const auto& key = it.key();
-            std::string folded(key.size(), '\0');
-            std::transform(key.begin(), key.end(), folded.begin(), FoldAscii);
-            _keys.push_back({std::move(folded), &key, &*it});
+        _size = object.size();
+        if (_size > kInline) {
+            _spill.resize(_size);
+            _keys = _spill.data();
         }
-        std::stable_sort(_keys.begin(), _keys.end(),
-                         [](const Key& a, const Key& b) { return a.folded < b.folded; });
+        size_t i = 0;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            _keys[i++] = {Prefix(it.key()), it.key(), &*it};
+        if (_size > kInline) {
+            std::stable_sort(_keys, _keys + _size, Before);
+            return;
+        }
+        // Insertion sort: stable, and without the buffer stable_sort allocates.
+        for (size_t j = 1; j < _size; ++j)
+            for (size_t k = j; k > 0 && Before(_keys[k], _keys[k - 1]); --k)
+                std::swap(_keys[k], _keys[k - 1]);
     }
+    KeyIndex(const KeyIndex&) = delete;
+    KeyIndex& operator=(const KeyIndex&) = delete;
 
     const Json* Find(std::string_view name) const
     {
-        char buffer[64];
-        std::string longName;
-        std::string_view folded;
-        if (name.size() <= sizeof buffer) {
-            std::transform(name.begin(), name.end(), buffer, FoldAscii);
-            folded = {buffer, name.size()};
-        } else {
-            longName.resize(name.size());
-            std::transform(name.begin(), name.end(), longName.begin(), FoldAscii);
-            folded = longName;
-        }
-        auto it = std::lower_bound(_keys.begin(), _keys.end(), folded,
-                                   [](const Key& k, std::string_view n) { return k.folded < n; });
-        if (it == _keys.end() || it->folded != folded)
+        const Key wanted{Prefix(name), name, nullptr};
+        auto* end = _keys + _size;
+        auto* it = std::lower_bound(_keys, end, wanted, Before);
+        if (it == end || Compare(*it, wanted) != 0)
             return nullptr;
-        for (auto same = it; same != _keys.end() && same->folded == folded; ++same)
-            if (*same->key == name)
+        for (auto* same = it; same != end && Compare(*same, wanted) == 0; ++same)
+            if (same->key == name)
                 return same->value;
         return it->value;
     }
 
 private:
     struct Key {
-        std::string folded;
-        const std::string* key;
-        const Json* value;
+        uint64_t prefix{0}; // the first eight folded bytes, big-endian, so it orders as they do
+        std::string_view key;
+        const Json* value{nullptr};
     };
-    std::vector<Key> _keys;
+
+    static uint64_t Prefix(std::string_view key)
+    {
+        uint64_t prefix = 0;
+        for (size_t i = 0; i < 8; ++i)
+            prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(FoldAscii(key[i])) : 0u);
+        return prefix;
+    }
+    // Case-folded order: the prefixes decide most comparisons, the rest of the keys the others.
+    static int Compare(const Key& a, const Key& b)
+    {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix ? -1 : 1;
+        const size_t n = std::min(a.key.size(), b.key.size());
+        for (size_t i = 8; i < n; ++i) {
+            const auto x = static_cast<unsigned char>(FoldAscii(a.key[i]));
+            const auto y = static_cast<unsigned char>(FoldAscii(b.key[i]));
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return a.key.size() < b.key.size() ? -1 : (a.key.size() > b.key.size() ? 1 : 0);
+    }
+    static bool Before(const Key& a, const Key& b) { return Compare(a, b) < 0; }
+
+    static constexpr size_t kInline = 24;
+    std::array<Key, kInline> _inline {};
+    std::vector<Key> _spill;
+    Key* _keys{_inline.data()};
+    size_t _size{0};
 };
 
 // The key's value: exact spelling first, else the first key equal ignoring ASCII case (JSON only).
