@@ -396,6 +396,7 @@ bool ResumeableDownloader::ProcessFragments(HttpResponse& response)
         Fail({DownloadFailureKind::LocalFile, 0, "Cannot write " + _fileName}, false);
         return false;
     }
+    response.RecycleFragments(std::move(fragments));
     StoreInt(kProgressSuffix, _written);
     Checkpoint(false);
     Advance(_written, _length);

@@ -30,6 +30,8 @@ public:
 
     // Fragments received since the last call, in order.
     std::vector<Bytes> TakeFragments() { return _transfer->TakeFragments(); }
+    // Hands written fragments back, so that the next ones reuse their memory.
+    void RecycleFragments(std::vector<Bytes>&& used) { _transfer->RecycleFragments(std::move(used)); }
     bool isStreamed() const { return _transfer->streaming(); }
     bool isStreamingFinished() const { return _transfer->outcome() == TransferOutcome::Completed; }
 

@@ -43,6 +43,19 @@ std::vector<Bytes> Transfer::TakeFragments()
     return out;
 }
 
+void Transfer::RecycleFragments(std::vector<Bytes>&& used)
+{
+    // No more spares than the fragments that may wait at once: memory stays what it was.
+    const size_t most = kMaxWaitingFragmentBytes / std::max<size_t>(1, _spec.fragmentSize) + 1;
+    for (auto& fragment : used) {
+        if (_spare.size() >= most || fragment.capacity() < _spec.fragmentSize)
+            break;
+        fragment.clear();
+        _spare.push_back(std::move(fragment));
+    }
+    used.clear();
+}
+
 void Transfer::ResetAnswer()
 {
     _status = 0;
@@ -122,6 +135,10 @@ void Transfer::FlushFragment(bool final)
     _waitingBytes += _pending.size();
     _fragments.push_back(std::move(_pending));
     _pending = {};
+    if (!_spare.empty()) {
+        _pending = std::move(_spare.back());
+        _spare.pop_back();
+    }
 }
 
 } // namespace platform::http

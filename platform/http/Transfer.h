@@ -70,6 +70,9 @@ public:
 
     // With a fragment size and a 2xx answer, the body arrives here in pieces instead of in body().
     std::vector<Bytes> TakeFragments();
+    // Fragments their owner is done with: their memory is filled again instead of new memory,
+    // whose first touch of every page costs the kernel a fault.
+    void RecycleFragments(std::vector<Bytes>&& used);
     bool HasFragments() const { return !_fragments.empty(); }
     bool streaming() const;
 
@@ -116,6 +119,7 @@ private:
     size_t _waitingBytes{0};      // bytes in _fragments
     Bytes _pending;               // the fragment being filled
     std::deque<Bytes> _fragments; // full fragments waiting to be taken
+    std::vector<Bytes> _spare;    // emptied fragments to fill again
 };
 
 } // namespace platform::http

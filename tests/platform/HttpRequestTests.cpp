@@ -2,6 +2,7 @@
 #include "devserver/DevServer.h"
 #include "platform/http/AddressRule.h"
 #include "platform/http/HttpRequest.h"
+#include "platform/http/Transfer.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,12 @@ protected:
         int status{-1};
         bool hadResponse{false};
         bool streamingFinished{false};
+        bool recycle{false}; // hands each fragment back once appended, as the downloader does
     };
 
     // Sends a streaming GET and collects every state change and fragment.
-    std::shared_ptr<HttpRequest> Stream(const std::string& path, Run& run, int64_t rangeStart = -1)
+    std::shared_ptr<HttpRequest> Stream(const std::string& path, Run& run, int64_t rangeStart = -1,
+                                        size_t fragmentSize = 400)
     {
         auto request = HttpRequest::Create(server.BaseUrl() + path, HttpMethod::Get,
                                            [&run](HttpRequest& r, HttpResponse* response) {
@@ -50,11 +53,14 @@ protected:
                                                if (!response)
                                                    return;
                                                run.status = response->statusCode();
-                                               for (auto& f : response->TakeFragments())
+                                               auto fragments = response->TakeFragments();
+                                               for (auto& f : fragments)
                                                    run.streamed.append(f.begin(), f.end());
+                                               if (run.recycle)
+                                                   response->RecycleFragments(std::move(fragments));
                                                run.streamingFinished = response->isStreamingFinished();
                                            });
-        request->SetStreamFragmentSize(400);
+        request->SetStreamFragmentSize(fragmentSize);
         if (rangeStart >= 0)
             request->SetRangeStart(rangeStart);
         request->SetProgressCallback([&run](HttpRequest&, int64_t done, int64_t length) {
@@ -97,6 +103,27 @@ TEST_F(HttpRequestTest, StreamsFragmentsFromARangeStart)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].Header("Range"), "bytes=100-");
     EXPECT_EQ(request->response()->GetFirstHeaderValue("content-range"), "bytes 100-999/1000");
+}
+
+TEST_F(HttpRequestTest, RecycledFragmentsCarryOnlyTheirNewBytes)
+{
+    // Larger than what may wait for its owner, so that it arrives over several pumps and later
+    // fragments refill recycled ones.
+    const size_t size = platform::http::Transfer::kMaxWaitingFragmentBytes * 2 + 123;
+    const std::string big = Archive(size);
+    server.Blob("/big.bin", big, "application/octet-stream");
+    for (int64_t start : {int64_t{-1}, int64_t{100}, static_cast<int64_t>(size) - 1}) {
+        SCOPED_TRACE(start);
+        Run run;
+        run.recycle = true;
+        auto request = Stream("big.bin", run, start, 65536);
+        ASSERT_TRUE(Wait(request));
+        EXPECT_TRUE(run.streamed == big.substr(static_cast<size_t>(std::max<int64_t>(0, start))));
+        EXPECT_TRUE(run.streamingFinished);
+        if (start < 0) {
+            EXPECT_GT(run.states.size(), 2u);
+        }
+    }
 }
 
 TEST_F(HttpRequestTest, RangeOutcomesAsTheServerAnswers)
