@@ -118,11 +118,12 @@ void ModuleContent::DecompressZipAsset(const std::string& filePath, std::functio
             return outcome;
         }
         zip.reset();
+        // Gone first, so that its unwritten pages are dropped rather than written back below.
+        platform::File::Delete(filePath);
         // The extracted files reach the disk here, on the worker: the downloader's next durable
         // save on the main loop would otherwise wait for their write-back (a frame of 70 ms
         // for 50 MiB of replaced files).
         platform::File::WriteBackFileSystem(folder);
-        platform::File::Delete(filePath);
         outcome.ok = true;
         return outcome;
     };
