@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -171,30 +172,31 @@ std::vector<std::shared_ptr<GameData>> ModuleContentParser::ReadGames(const nloh
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t threads = std::min({kBindThreads, cores, std::max<size_t>(1, count / kGamesPerBindThread)});
     const size_t step = (count + threads - 1) / std::max<size_t>(1, threads);
+    // This thread binds the first run and whatever no other thread could be started for.
     std::vector<std::future<void>> parts;
-    for (size_t from = step; from < count && parts.size() + 1 < threads; from += step) {
+    size_t unassigned = std::min(count, step);
+    for (; unassigned < count && parts.size() + 1 < threads; unassigned += step) {
         try {
-            parts.push_back(std::async(std::launch::async, bind, from, std::min(count, from + step)));
+            parts.push_back(
+                std::async(std::launch::async, bind, unassigned, std::min(count, unassigned + step)));
         } catch (const std::system_error&) {
-            break; // no thread to spare: this one binds the rest
+            break;
         }
     }
     std::exception_ptr failure;
-    try {
-        bind(0, parts.empty() ? count : step);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    for (auto& part : parts) {
+    auto keepFirstFailure = [&](const std::function<void()>& work) {
         try {
-            part.get();
+            work();
         } catch (...) {
             if (!failure)
                 failure = std::current_exception();
         }
-    }
-    if (!failure && !parts.empty() && step * (parts.size() + 1) < count)
-        bind(step * (parts.size() + 1), count);
+    };
+    keepFirstFailure([&] { bind(0, std::min(count, step)); });
+    for (auto& part : parts)
+        keepFirstFailure([&] { part.get(); });
+    if (!failure && unassigned < count)
+        keepFirstFailure([&] { bind(unassigned, count); });
     if (failure)
         std::rethrow_exception(failure);
     // Kinds and media records in content order, in one pass, so a wrong kind's warning keeps

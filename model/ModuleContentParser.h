@@ -31,12 +31,8 @@ public:
         int32_t sortOrder{0};
         int32_t trainingSessionSortOrder{0};
     };
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
     // By content id: one lookup per game, no key built per field.
-    using Mapping = std::unordered_map<std::string, MappedIds, NameHash, std::equal_to<>>;
+    using Mapping = std::unordered_map<std::string, MappedIds>;
     using AssetDict = std::map<std::string, std::vector<std::shared_ptr<ContentfulAsset>>, std::less<>>;
 
     // The backend's ids and orders of the module and its games, from the training data's content.
