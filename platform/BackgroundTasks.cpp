@@ -66,6 +66,9 @@ void BackgroundTasks::Start(std::function<void()> work, std::function<void()> do
                 // The work reports its own failures in its result; nothing may escape a thread.
                 done = nullptr;
             }
+            // What the work holds is freed here, before the task counts as finished: the main
+            // loop joins finished tasks when it starts one, and must not wait for the freeing.
+            work = nullptr;
             if (done)
                 engine->Post(std::move(done));
             std::lock_guard finishing(_mutex);
