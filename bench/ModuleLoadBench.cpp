@@ -24,26 +24,17 @@ int main(int argc, char** argv)
     std::vector<double> longest, totals;
     for (int run = 0; run < runs; ++run) {
         auto module = world.Fresh();
-        double worst = 0;
-        int frames = 0;
-        auto last = std::chrono::steady_clock::now();
-        auto hook = world.driver.engine().AddFrameHook(engine::FramePhase::EndOfFrame, [&] {
-            auto now = std::chrono::steady_clock::now();
-            worst = std::max(worst, std::chrono::duration<double>(now - last).count());
-            last = now;
-            ++frames;
-        });
+        bench::FrameWatch watch{world.driver.engine()};
         double total = bench::Seconds([&] {
-            last = std::chrono::steady_clock::now();
+            watch.Restart();
             world.model->DownloadOrLoadModuleV2(module);
             if (!world.WaitDone(120))
                 std::fprintf(stderr, "the module did not load\n");
         });
-        hook.Disconnect();
-        longest.push_back(worst);
+        longest.push_back(watch.longest);
         totals.push_back(total);
         std::printf("run %d: %zu MiB module loaded in %.0f ms, %d frames, longest frame %.1f ms\n", run + 1,
-                    mib, total * 1000, frames, worst * 1000);
+                    mib, total * 1000, watch.frames, watch.longest * 1000);
     }
     std::printf("%-58s %.1f ms (median of %d runs; the goal is at most 50 ms)\n",
                 "longest frame while a module loads", bench::Median(longest) * 1000, runs);

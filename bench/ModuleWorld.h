@@ -14,6 +14,8 @@
 #include "platform/testing/TestDevice.h"
 #include "tests/model/ApiServiceSupport.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -35,6 +37,27 @@ public:
     void OnLoadLanguage(const std::string&) override {}
     void OnUserLoggedOut() override {}
     int failures{0};
+};
+
+// The longest frame of an engine's loop and the frames counted, from `Restart` on, while it lives.
+class FrameWatch {
+public:
+    explicit FrameWatch(engine::Engine& engine)
+        : _hook(engine.AddFrameHook(engine::FramePhase::EndOfFrame, [this] {
+              auto now = std::chrono::steady_clock::now();
+              longest = std::max(longest, std::chrono::duration<double>(now - _last).count());
+              _last = now;
+              ++frames;
+          }))
+    {}
+    void Restart() { _last = std::chrono::steady_clock::now(); }
+
+    double longest{0}; // seconds
+    int frames{0};
+
+private:
+    std::chrono::steady_clock::time_point _last{std::chrono::steady_clock::now()};
+    engine::Connection _hook;
 };
 
 struct ModuleWorld {

@@ -3,13 +3,15 @@
 // then the app's whole parse road for such a module, from the training-data answer in hand (the
 // content in "elx", the archive's content file beside it: parse, bind, sessions, the cache
 // snapshot; its encoding and write run on a worker after the module is done), and the same with
-// the answer's request to the local server, against the plain parse of the content file alone.
+// the answer's request to the local server, against the plain parse of the content file alone;
+// and the longest frame of the main loop over those runs of the road.
 // Usage: bench_ParseBench [pairs] [MB]   (default 7 pairs, 20 MB)
 #include "BenchSupport.h"
 #include "ModuleWorld.h"
 #include "model/ModuleContentParser.h"
 #include "platform/BackgroundTasks.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <fstream>
 
@@ -61,11 +63,15 @@ int main(int argc, char** argv)
                       (std::string(bench::ModuleWorld::kModuleContentId) + ".json"))
             << text;
         // From the answer in hand to the module done, or from the request when `request`.
+        // The longest frame of the main loop while the module parses, over every run of the road.
+        std::vector<double> longest;
         auto road = [&](bool request) {
             module->DownloadContentDone = true;
             world.model->DownloadOrLoadModuleV2(module); // only makes it current
             world.Fresh();
+            bench::FrameWatch watch{world.driver.engine()};
             double seconds = bench::Seconds([&] {
+                watch.Restart();
                 if (request)
                     world.model->ParseCombinedModuleAssets(bench::ModuleWorld::kModule);
                 else
@@ -76,6 +82,7 @@ int main(int argc, char** argv)
             // What follows on workers (the cache save, freeing the parse) ends before the
             // reference runs.
             world.loop.RunUntil([] { return platform::BackgroundTasks::Current().running() == 0; }, 120);
+            longest.push_back(watch.longest);
             return seconds;
         };
         bench::Paired(
@@ -84,6 +91,9 @@ int main(int argc, char** argv)
         bench::Paired(
             "the same with its request to the local server", pairs, [&] { return road(true); },
             [&] { return PlainParse(text); }, true);
+        std::printf("%-58s %.1f ms (median of %zu runs, worst %.1f ms; the goal is at most 50 ms)\n",
+                    ("longest frame while it parses, " + shape).c_str(), bench::Median(longest) * 1000,
+                    longest.size(), *std::max_element(longest.begin(), longest.end()) * 1000);
     }
     return 0;
 }

@@ -287,8 +287,24 @@ ModuleContentParser::MediaFile ModuleContentParser::ReadMediaFile(std::string_vi
     return file;
 }
 
-void ModuleContentParser::BindReadMedia(const AssetDict& assets, const MediaFiles& files,
-                                        MediaPlaceholders& media)
+void ModuleContentParser::SetReadMedia(const AssetDict& assets, const MediaFiles& files)
+{
+    for (const auto& [url, records] : assets) {
+        auto it = files.find(url);
+        if (it == files.end())
+            continue;
+        const MediaFile& file = it->second;
+        for (const auto& record : records) {
+            if (file.kind == MediaFile::Kind::Archive)
+                record->filePath = file.path;
+            else if (file.kind == MediaFile::Kind::File)
+                record->SetDataV2(*file.bytes, file.path);
+        }
+    }
+}
+
+void ModuleContentParser::EnterReadMedia(const AssetDict& assets, const MediaFiles& files,
+                                         MediaPlaceholders& media)
 {
     for (const auto& [url, records] : assets) {
         auto it = files.find(url);
@@ -299,12 +315,6 @@ void ModuleContentParser::BindReadMedia(const AssetDict& assets, const MediaFile
         case MediaFile::Kind::Unusable:
             Debug::LogWarning("W90310201: A medium has no usable file name: " + url);
             break;
-        case MediaFile::Kind::Archive:
-            for (const auto& record : records) {
-                record->filePath = file.path;
-                media.Set(url, record);
-            }
-            break;
         case MediaFile::Kind::Missing:
             Debug::Log("<color=red>Missing file : " + file.name + "</color>");
             break;
@@ -312,14 +322,20 @@ void ModuleContentParser::BindReadMedia(const AssetDict& assets, const MediaFile
             for (size_t i = 0; i < records.size(); ++i)
                 Debug::LogError("E90310202: Cannot read the medium " + file.name);
             break;
+        case MediaFile::Kind::Archive:
         case MediaFile::Kind::File:
-            for (const auto& record : records) {
-                record->SetDataV2(*file.bytes, file.path);
+            for (const auto& record : records)
                 media.Set(url, record);
-            }
             break;
         }
     }
+}
+
+void ModuleContentParser::BindReadMedia(const AssetDict& assets, const MediaFiles& files,
+                                        MediaPlaceholders& media)
+{
+    SetReadMedia(assets, files);
+    EnterReadMedia(assets, files, media);
 }
 
 void ModuleContentParser::BindMedia(const AssetDict& assets, const std::string& folder,
@@ -380,6 +396,7 @@ ModuleContentParser::ParsedModule ModuleContentParser::ParseModule(const ModuleI
                     parsed.gameAssets[asset->url].push_back(asset);
         for (const auto& [url, records] : parsed.gameAssets)
             parsed.gameFiles.emplace(url, ReadMediaFile(url, input.assetsFolder));
+        SetReadMedia(parsed.gameAssets, parsed.gameFiles);
 
         if (!fileContent && tree.contains("alx") && tree["alx"].is_array()) {
             auto missions = std::make_shared<MissionsModel>(input.dataFolder, input.tag + "-ALX.zarvo");
@@ -398,9 +415,12 @@ ModuleContentParser::ParsedModule ModuleContentParser::ParseModule(const ModuleI
             }
             for (const auto& [url, records] : parsed.missionAssets)
                 parsed.missionFiles.emplace(url, ReadMediaFile(url, missions->MissionsDirPath));
+            SetReadMedia(parsed.missionAssets, parsed.missionFiles);
             parsed.missions = std::move(missions);
+            parsed.kept.Copy(parsed.missions);
         }
         parsed.sessions = GroupIntoSessions(games);
+        parsed.kept.Copy(parsed.sessions);
     } catch (const std::exception& e) {
         parsed = ParsedModule{};
         parsed.error = e.what();

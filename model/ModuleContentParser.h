@@ -6,6 +6,7 @@
 #include "model/records/MissionsModel.h"
 #include "model/records/TrainingModuleData.h"
 #include "model/records/TrainingSessionData.h"
+#include "platform/serialize/RecordSnapshot.h"
 
 #include <cstdint>
 #include <map>
@@ -68,6 +69,10 @@ public:
     using MediaFiles = std::map<std::string, MediaFile, std::less<>>;
     static MediaFile ReadMediaFile(std::string_view url, const std::string& folder);
     static void BindReadMedia(const AssetDict& assets, const MediaFiles& files, MediaPlaceholders& media);
+    // The binding's own two halves: the records take their files (on any thread, for records
+    // only it holds), then the main loop logs what is missing and enters the bound records.
+    static void SetReadMedia(const AssetDict& assets, const MediaFiles& files);
+    static void EnterReadMedia(const AssetDict& assets, const MediaFiles& files, MediaPlaceholders& media);
 
     // A module's training-data answer and what its parse needs to know, all copies, so that the
     // parse can run on another thread.
@@ -81,7 +86,8 @@ public:
         // Media of the module itself (briefs, video) whose files are read with the games' media.
         std::vector<std::string> moduleMediaUrls;
     };
-    // The parsed module, not yet bound: new records only, and the media files already read.
+    // The parsed module: new records only, bound to the media files already read, which are
+    // still to be entered in the session's media.
     struct ParsedModule {
         std::string error; // empty when the module parsed
         std::vector<std::shared_ptr<TrainingSessionData>> sessions;
@@ -90,12 +96,16 @@ public:
         std::shared_ptr<MissionsModel> missions; // none when the content came from the file
         AssetDict missionAssets;
         MediaFiles missionFiles;
+        // The cache's copies of the sessions and missions, taken here: the snapshot of the
+        // model that takes them in makes no copy of its own on the main loop.
+        platform::RecordSnapshot::Known kept;
         // The parsed texts, handed back so that the caller frees them where nobody waits (freeing
         // two trees of 20 MB takes as long as a parse).
         std::shared_ptr<void> spentTrees;
     };
     // The answer parsed once, the archive's content file (when there is one) parsed beside it,
-    // the games read with the answer's ids, the missions read, and every medium's file read.
+    // the games read with the answer's ids, the missions read, every medium's file read and the
+    // games' and missions' records bound to theirs.
     // Touches nothing but its input and the asset folder, and throws nothing.
     static ParsedModule ParseModule(const ModuleInput& input);
 

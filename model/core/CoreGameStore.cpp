@@ -6,7 +6,6 @@
 #include "platform/BackgroundTasks.h"
 #include "platform/files/File.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
-#include "platform/serialize/RecordSnapshot.h"
 
 #include <filesystem>
 
@@ -116,7 +115,7 @@ bool CoreGameStore::Save() const
     return true;
 }
 
-void CoreGameStore::SaveLater() const
+void CoreGameStore::SaveLater(const platform::RecordSnapshot::Known* known) const
 {
     if (!engine::Engine::Current()) {
         Save();
@@ -124,7 +123,8 @@ void CoreGameStore::SaveLater() const
     }
     // The worker gets a copy sharing nothing with the live model, which goes on changing.
     std::string snapshotError;
-    auto snapshot = std::make_shared<CoreGameCache>(platform::RecordSnapshot::Take(Cache(), &snapshotError));
+    auto snapshot =
+        std::make_shared<CoreGameCache>(platform::RecordSnapshot::Take(Cache(), &snapshotError, known));
     const uint64_t generation = Writes().Begin();
     // Counted out however the work ends, so that nothing waits for it for ever.
     auto finish = std::shared_ptr<CoreCacheWrites>(

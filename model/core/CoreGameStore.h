@@ -3,6 +3,7 @@
 #include "model/core/CoreCacheWrites.h"
 #include "model/core/CoreContent.h"
 #include "model/core/CoreSettings.h"
+#include "platform/serialize/RecordSnapshot.h"
 
 #include <memory>
 
@@ -31,8 +32,9 @@ public:
     // Encodes and writes now. The real result; a failure is logged at error level.
     bool Save() const;
     // Takes a snapshot now; a worker encodes and writes it, and a failure is logged at error level
-    // on the main loop. Without a running engine it saves at once.
-    void SaveLater() const;
+    // on the main loop. Without a running engine it saves at once. `known` holds copies taken
+    // ahead of objects the model holds unchanged since, which the snapshot need not copy again.
+    void SaveLater(const platform::RecordSnapshot::Known* known = nullptr) const;
     // For a reset about to clear the folder: the saves not yet written never will be.
     void CancelPendingSaves() const { Writes().Cancel(); }
     void WaitForPendingSaves() const { Writes().WaitForPending(); }

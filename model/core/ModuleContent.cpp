@@ -10,6 +10,7 @@
 #include "platform/zip/ZipArchive.h"
 
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -207,22 +208,28 @@ void ModuleContent::ParseTrainingData(int32_t moduleId, std::string answer)
 
 void ModuleContent::BindParsedModule(int32_t moduleId, ModuleContentParser::ParsedModule parsed)
 {
-    // Freed on a worker: freeing the parse trees takes about as long as parsing them did.
-    if (parsed.spentTrees)
-        platform::BackgroundTasks::Current().Run<bool>(
-            [trees = std::move(parsed.spentTrees)] { return true; }, [](bool) {});
+    // What the parse leaves (its trees, its lists of media) and the sessions the new ones
+    // replace are freed on a worker: freeing them takes about as long as building them did, and
+    // here it would also wait on the allocator's locks the workers hold.
+    auto freeElsewhere = [](auto held) {
+        platform::BackgroundTasks::Current().Run<bool>([held = std::move(held)] { return true; },
+                                                       [](bool) {});
+    };
     auto module = _content.FindModuleById(moduleId);
-    if (!module)
+    if (!module) {
+        freeElsewhere(std::move(parsed));
         return;
+    }
     if (!parsed.error.empty()) {
         ReportModuleFailure(moduleId, parsed.error, true);
         return;
     }
-    // The module's own media first, then the games', as one set of URLs.
-    ModuleContentParser::AssetDict assets;
+    // The module's own media first, then the games', as one set of URLs; the games' records
+    // are bound already.
+    ModuleContentParser::AssetDict moduleAssets;
     auto add = [&](const std::shared_ptr<ContentfulAsset>& asset) {
         if (asset && !asset->url.empty())
-            assets[asset->url].push_back(asset);
+            moduleAssets[asset->url].push_back(asset);
     };
     if (_content.guidelinesVersion == GuidelinesVersion::Briefs)
         for (const auto& brief : module->Briefs)
@@ -231,20 +238,25 @@ void ModuleContent::BindParsedModule(int32_t moduleId, ModuleContentParser::Pars
         add(video);
         add(module->EndingImageData());
     }
+    ModuleContentParser::SetReadMedia(moduleAssets, parsed.gameFiles);
+    auto assets = std::move(moduleAssets);
     for (auto& [url, records] : parsed.gameAssets) {
         auto& list = assets[url];
         list.insert(list.end(), records.begin(), records.end());
     }
-    ModuleContentParser::BindReadMedia(assets, parsed.gameFiles, *_media);
+    ModuleContentParser::EnterReadMedia(assets, parsed.gameFiles, *_media);
     if (parsed.missions)
-        ModuleContentParser::BindReadMedia(parsed.missionAssets, parsed.missionFiles, *_media);
+        ModuleContentParser::EnterReadMedia(parsed.missionAssets, parsed.missionFiles, *_media);
 
-    module->TrainingSessions = std::move(parsed.sessions);
-    if (parsed.missions)
-        module->MissionsModel = std::move(parsed.missions);
+    auto replacedSessions = std::exchange(module->TrainingSessions, std::move(parsed.sessions));
+    auto replacedMissions =
+        parsed.missions ? std::exchange(module->MissionsModel, std::move(parsed.missions)) : nullptr;
     module->DownloadContentDone = true;
     Debug::Log("<b><color=green> Download module: " + module->Name + " done!</color></b>");
-    _store.SaveLater();
+    // Nothing has changed the new sessions and missions since their copies were taken.
+    _store.SaveLater(&parsed.kept);
+    freeElsewhere(std::make_tuple(std::move(parsed), std::move(assets), std::move(replacedSessions),
+                                  std::move(replacedMissions)));
 }
 
 } // namespace model

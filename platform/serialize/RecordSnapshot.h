@@ -15,12 +15,64 @@ namespace platform {
 // to the same bytes as the original. A copy taken on the main loop can then be encoded on
 // another thread while the original goes on changing.
 class RecordSnapshot {
+    struct Copied {
+        std::type_index type;
+        std::shared_ptr<void> object;
+    };
+
 public:
+    // Copies taken ahead of a snapshot, on any thread, of shared objects the snapshot will meet
+    // unchanged (records a worker has just built): the snapshot takes these copies instead of
+    // copying the objects again. Objects shared within one copied value stay shared among its
+    // copies; the originals must share no object with the rest of the snapshot.
+    class Known {
+    public:
+        // Copies `value` now: a shared object, or a list of them, as a field without listed
+        // subclasses would hold it.
+        template <class V> void Copy(const V& value)
+        {
+            Context ctx;
+            V copy{};
+            CopyValue<V, json::TypeList<>>(value, copy, ctx);
+            if (!ctx.error.empty())
+                _complete = false;
+            if constexpr (json::detail::IsShared<V>::value) {
+                Keep(value, std::move(copy));
+            } else {
+                static_assert(json::detail::IsVector<V>::value, "a shared object or a list of them");
+                for (size_t i = 0; i < value.size(); ++i)
+                    Keep(value[i], std::move(copy[i]));
+            }
+        }
+
+    private:
+        friend class RecordSnapshot;
+        struct Entry {
+            std::shared_ptr<const void> original; // kept alive, so that its address stays its own
+            Copied copy;
+        };
+        template <class B> void Keep(const std::shared_ptr<B>& original, std::shared_ptr<B> copy)
+        {
+            if (!original || !copy)
+                return;
+            std::type_index type{typeid(*copy)};
+            _entries.insert_or_assign(Identity(*original), Entry{original, Copied{type, std::move(copy)}});
+        }
+        std::unordered_map<const void*, Entry> _entries;
+        // False when an object could not be kept: the snapshot then copies everything itself and
+        // gives the reason.
+        bool _complete{true};
+    };
+
     // `error` receives the reason the record could not be kept (an object of an unlisted
     // subclass), the same the encoder gives; the copy is then incomplete.
-    template <json::Record T> static T Take(const T& root, std::string* error = nullptr)
+    template <json::Record T>
+    static T Take(const T& root, std::string* error = nullptr, const Known* known = nullptr)
     {
         Context ctx;
+        if (known && known->_complete)
+            for (const auto& [identity, entry] : known->_entries)
+                ctx.copies.emplace(identity, entry.copy);
         T copy{};
         CopyFields<T>(root, copy, ctx);
         if (error)
@@ -30,14 +82,18 @@ public:
 
 private:
     struct Context {
-        struct Copied {
-            std::type_index type;
-            std::shared_ptr<void> object;
-        };
         // Original object (as its own type) -> its copy.
         std::unordered_map<const void*, Copied> copies;
         std::string error;
     };
+
+    template <class B> static const void* Identity(const B& object)
+    {
+        if constexpr (std::is_polymorphic_v<B>)
+            return dynamic_cast<const void*>(&object);
+        else
+            return &object;
+    }
 
     template <class T> static void CopyFields(const T& from, T& to, Context& ctx)
     {
@@ -111,16 +167,12 @@ private:
     {
         if (!from)
             return nullptr;
-        const void* identity;
-        if constexpr (std::is_polymorphic_v<B>)
-            identity = dynamic_cast<const void*>(from.get());
-        else
-            identity = from.get();
+        const void* identity = Identity(*from);
         if (auto it = ctx.copies.find(identity); it != ctx.copies.end())
             if (auto seen = AsType<B>(it->second, Subs{}))
                 return seen;
         std::shared_ptr<B> copy;
-        Context::Copied raw{typeid(void), nullptr};
+        Copied raw{typeid(void), nullptr};
         if (!CopyAsSubtype<B>(*from, copy, raw, ctx, Subs{})) {
             if constexpr (std::is_polymorphic_v<B>) {
                 if (typeid(*from) != typeid(B) && ctx.error.empty())
@@ -141,7 +193,7 @@ private:
 
     // The copy as the object's own type when that is one of the listed subclasses.
     template <class B, class Sub, class... Rest>
-    static bool CopyAsSubtype(const B& from, std::shared_ptr<B>& copy, Context::Copied& raw, Context& ctx,
+    static bool CopyAsSubtype(const B& from, std::shared_ptr<B>& copy, Copied& raw, Context& ctx,
                               json::TypeList<Sub, Rest...>)
     {
         if (typeid(from) != typeid(Sub))
@@ -154,14 +206,14 @@ private:
         return true;
     }
     template <class B>
-    static bool CopyAsSubtype(const B&, std::shared_ptr<B>&, Context::Copied&, Context&, json::TypeList<>)
+    static bool CopyAsSubtype(const B&, std::shared_ptr<B>&, Copied&, Context&, json::TypeList<>)
     {
         return false;
     }
 
     // An earlier copy seen through this field's type, or null when the types do not meet.
     template <class B, class... Subs>
-    static std::shared_ptr<B> AsType(const Context::Copied& seen, json::TypeList<Subs...>)
+    static std::shared_ptr<B> AsType(const Copied& seen, json::TypeList<Subs...>)
     {
         std::shared_ptr<B> resolved;
         auto tryOne = [&]<class C>() {

@@ -209,6 +209,37 @@ TEST_F(ModuleContentTest, ContentFileInTheArchiveGivesTheGamesWithTheBackendsIds
     EXPECT_FALSE(Module(10)->MissionsModel); // the missions are not read with a content file
 }
 
+// The parse hands its own copies of the sessions and missions to the cache's snapshot; the file
+// it writes is the one a snapshot of the whole model writes, for a first load and a reload.
+TEST_F(ModuleContentTest, TheCacheAfterAModuleParsesIsTheOneAFullSaveWrites)
+{
+    const auto cacheFile = ModelFile(model::CoreGameModel::kCoreGameDataFile).string();
+    auto savedAfterLoad = [&] {
+        EXPECT_TRUE(Pump([] { return platform::BackgroundTasks::Current().running() == 0; }));
+        return platform::File::ReadAllBytes(cacheFile);
+    };
+    for (int load = 0; load < 2; ++load) {
+        if (load == 1)
+            Module(10)->DownloadContentDone = false;
+        ASSERT_TRUE(LoadModule(10)) << load;
+        ASSERT_TRUE(model->IsDownloadCurrentModuleDone()) << load;
+        ASSERT_TRUE(Module(10)->MissionsModel);
+        auto afterParse = savedAfterLoad();
+        ASSERT_TRUE(afterParse);
+        ASSERT_TRUE(model->SaveData());
+        auto full = platform::File::ReadAllBytes(cacheFile);
+        ASSERT_TRUE(full);
+        EXPECT_TRUE(*afterParse == *full)
+            << "load " << load << ": " << afterParse->size() << " bytes, a full save " << full->size();
+    }
+    // The media the games were bound to on the worker are kept.
+    auto restarted = FreshModel();
+    ASSERT_TRUE(restarted->LoadFromCache());
+    auto cachedAudio = restarted->FindModuleById(10)->TrainingSessions.at(1)->Games.at(0)->AudioArchive;
+    ASSERT_TRUE(cachedAudio);
+    EXPECT_EQ(fs::path(cachedAudio->filePath), ModelFile("Assets/aud1_voice"));
+}
+
 TEST_F(ModuleContentTest, ParseFinishingAfterTheTraineeMovedOnFillsItsOwnModule)
 {
     server.InjectFault("GET", "/api/v4/Modules/GetTrainingData", devserver::Fault{.delaySeconds = 0.3});

@@ -173,6 +173,33 @@ TEST(ObjectGraphSerializer, ASnapshotEncodesLikeItsOriginalAndSharesNothingWithI
     EXPECT_EQ(error, encodeError);
 }
 
+TEST(ObjectGraphSerializer, ASnapshotTakesTheCopiesMadeAheadInsteadOfCopyingTheirOriginals)
+{
+    auto original = SampleModel();
+    platform::RecordSnapshot::Known known;
+    known.Copy(original.Groups);
+    // Taken ahead, so a change made afterwards is not in the snapshot: the copies stand in for
+    // objects that have not changed since.
+    original.Groups[0]->Title = "after the copies";
+    std::string error;
+    auto copy = platform::RecordSnapshot::Take(original, &error, &known);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(copy.Groups.size(), 2u);
+    EXPECT_EQ(copy.Groups[0]->Title, "A");
+    EXPECT_NE(copy.Groups[1], original.Groups[1]);
+    EXPECT_EQ(copy.CurrentGroup, copy.Groups[1]) << "a reference to a known original gets its copy";
+    original.Groups[0]->Title = "A";
+    EXPECT_EQ(ObjectGraphSerializer::Encode(copy), ObjectGraphSerializer::Encode(original));
+
+    // Copies that could not be made whole are not used: the snapshot copies those objects itself.
+    platform::RecordSnapshot::Known partial;
+    partial.Copy(original.Games[0].QuestionsAnswers); // its subclasses are listed only by the field
+    copy = platform::RecordSnapshot::Take(original, &error, &partial);
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(std::dynamic_pointer_cast<MatchingQuestionData>(copy.Games[0].QuestionsAnswers[0]));
+    EXPECT_EQ(ObjectGraphSerializer::Encode(copy), ObjectGraphSerializer::Encode(original));
+}
+
 TEST(ObjectGraphSerializer, CraftedPayloadsReadAsNoCacheAndTheNextSaveReplacesThem)
 {
     // Valid frame, valid checksum, a payload of nested one-element arrays around a null.
