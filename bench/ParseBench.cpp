@@ -62,9 +62,9 @@ int main(int argc, char** argv)
         std::ofstream(world.ModelFolder() / "Assets" /
                       (std::string(bench::ModuleWorld::kModuleContentId) + ".json"))
             << text;
-        // From the answer in hand to the module done, or from the request when `request`.
         // The longest frame of the main loop while the module parses, over every run of the road.
         std::vector<double> longest;
+        // From the answer in hand to the module done, or from the request when `request`.
         auto road = [&](bool request) {
             module->DownloadContentDone = true;
             world.model->DownloadOrLoadModuleV2(module); // only makes it current

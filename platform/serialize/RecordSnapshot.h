@@ -65,7 +65,8 @@ public:
     };
 
     // `error` receives the reason the record could not be kept (an object of an unlisted
-    // subclass), the same the encoder gives; the copy is then incomplete.
+    // subclass), the same the encoder gives; the copy is then incomplete. The copies in `known`
+    // stand in for their originals.
     template <json::Record T>
     static T Take(const T& root, std::string* error = nullptr, const Known* known = nullptr)
     {
