@@ -25,10 +25,18 @@ void RealTimeLoop::Frame(const std::function<void(int)>& idle)
     if (left <= 0)
         return;
     // The network keeps receiving while the loop waits; what arrived is delivered next frame.
+    auto& client = platform::http::HttpClient::Current();
     if (idle)
         idle(static_cast<int>(left));
     else
-        platform::http::HttpClient::Current().Service(static_cast<int>(left));
+        client.Service(static_cast<int>(left));
+    // An ended exchange is delivered by a frame at once, so a chain of requests goes at the
+    // network's pace; a few such frames in a row at most, then the frame rate holds again.
+    if (client.deliveryDue() && _earlyFrames < kMostEarlyFrames) {
+        ++_earlyFrames;
+        return;
+    }
+    _earlyFrames = 0;
     // Input wakes the wait early; the next frame still keeps to the frame rate.
     std::this_thread::sleep_until(due);
 }

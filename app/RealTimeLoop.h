@@ -11,8 +11,9 @@ class Device;
 }
 
 // Drives the engine in real time at its target frame rate: each frame gets the measured time since
-// the last one, and between frames the network is serviced while the loop waits. The
-// device window's UI-thread queue drains in the frames' MainThread phase.
+// the last one, and between frames the network is serviced while the loop waits; an exchange that
+// ends there has its frame at once. The device window's UI-thread queue drains in the frames'
+// MainThread phase.
 class RealTimeLoop {
 public:
     using Clock = std::chrono::steady_clock;
@@ -30,6 +31,10 @@ public:
     bool quitRequested() const;
 
 private:
+    // Frames run at once for what the network delivered, in a row, before a wait is kept again.
+    static constexpr int kMostEarlyFrames = 8;
+
     engine::Engine& _engine;
     Clock::time_point _last{Clock::now()};
+    int _earlyFrames{0};
 };

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -57,8 +58,11 @@ inline double Paired(const std::string& what, int pairs, const std::function<dou
 }
 
 // Peak resident memory since the last reset, in MiB (Linux: VmHWM, reset through clear_refs).
+// Also hands the heap's free pages back first: otherwise what a measured step allocates may come
+// from pages freed earlier and still resident, and its peak would not show.
 inline void ResetPeakMemory()
 {
+    ::malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 inline double PeakMemoryMiB()

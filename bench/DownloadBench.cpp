@@ -11,6 +11,7 @@
 #include "model/download/ResumeableDownloader.h"
 #include "platform/testing/TestDevice.h"
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/prctl.h>
@@ -27,17 +28,20 @@ double OurDownload(engine::testing::TestDriver& driver, platform::testing::TestD
     model::ResumeableDownloader downloader("bench");
     downloader.SetAssetProtocol("http:");
     bool ok = false;
-    double seconds = bench::Seconds([&] {
-        downloader.Download(url, folder, {}, [&] {
-            ok = std::filesystem::file_size(downloader.FilePath()) == expected;
-            return ok;
-        });
-        loop.RunUntil([&] { return !downloader.IsDownloading(); }, 120);
+    // Done when the archive is whole on disk and handed on (to its extraction in the app), as
+    // curl is done when it exits; the loop notices only after that frame's wait.
+    const auto start = std::chrono::steady_clock::now();
+    auto done = start;
+    downloader.Download(url, folder, {}, [&] {
+        done = std::chrono::steady_clock::now();
+        ok = std::filesystem::file_size(downloader.FilePath()) == expected;
+        return ok;
     });
+    loop.RunUntil([&] { return !downloader.IsDownloading(); }, 120);
     (void)driver;
     if (!ok)
         std::fprintf(stderr, "our download failed\n");
-    return seconds;
+    return std::chrono::duration<double>(done - start).count();
 }
 
 double CurlDownload(platform::testing::TestDevice& device, const std::string& url)

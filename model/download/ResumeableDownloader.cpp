@@ -213,6 +213,9 @@ bool ResumeableDownloader::DownloadThen(std::string url, std::string downloadedD
     }
     StoreInt(kProgressSuffix, _downloadStartAt);
     _written = _downloadStartAt;
+    _counted = _written;
+    _taken.clear();
+    _writeFault = WriteFault::None;
     _length = StoredInt(kLengthSuffix).value_or(-1);
     Advance(_downloadStartAt, _length);
     _answerChecked = false;
@@ -235,6 +238,7 @@ bool ResumeableDownloader::DownloadThen(std::string url, std::string downloadedD
         engine::Debug::Log("------Continue download at " + std::to_string(_downloadStartAt) + "------");
     }
     _request->SetStreamFragmentSize(_fragmentSize);
+    _request->SetFragmentStore([this](HttpResponse& response) { return StoreArrived(response); });
     _request->SetConnectTimeout(_connectTimeoutSeconds);
     // The request belongs to this downloader, which releases it before it goes, so the
     // callbacks never run on a downloader that is gone.
@@ -342,6 +346,7 @@ bool ResumeableDownloader::AcceptAnswer(HttpResponse& response)
         _file = std::fopen(_filePath.c_str(), "wb");
         _downloadStartAt = 0;
         _written = 0;
+        _counted = 0;
         StoreInt(kProgressSuffix, 0);
         if (!_file) {
             Fail({DownloadFailureKind::LocalFile, 0, "Cannot write " + _fileName}, false);
@@ -372,31 +377,63 @@ void ResumeableDownloader::OnDownloadProcessing(HttpResponse& response)
     ProcessFragments(response);
 }
 
+bool ResumeableDownloader::StoreArrived(HttpResponse& response)
+{
+    // Only into a file whose answer the frame has checked; what fails is reported there.
+    if (!_answerChecked || !_file || _writeFault != WriteFault::None)
+        return false;
+    WriteTaken(response);
+    return true;
+}
+
+void ResumeableDownloader::WriteTaken(HttpResponse& response)
+{
+    for (auto& fragment : response.TakeFragments())
+        _taken.push_back(std::move(fragment));
+    if (_writeFault != WriteFault::None)
+        return;
+    size_t done = 0;
+    for (; done < _taken.size(); ++done) {
+        const auto size = static_cast<int64_t>(_taken[done].size());
+        if (_length >= 0 && _written + size > _length) {
+            _writeFault = WriteFault::PastTheLength;
+            break;
+        }
+        if (std::fwrite(_taken[done].data(), 1, _taken[done].size(), _file) != _taken[done].size()) {
+            _writeFault = WriteFault::File;
+            break;
+        }
+        _written += size;
+    }
+    std::vector<platform::http::Bytes> used(
+        std::make_move_iterator(_taken.begin()),
+        std::make_move_iterator(_taken.begin() + static_cast<long>(done)));
+    _taken.erase(_taken.begin(), _taken.begin() + static_cast<long>(done));
+    response.RecycleFragments(std::move(used));
+}
+
 bool ResumeableDownloader::ProcessFragments(HttpResponse& response)
 {
-    auto fragments = response.TakeFragments();
-    if (fragments.empty())
-        return true;
-    for (const auto& fragment : fragments) {
-        if (_length >= 0 && _written + static_cast<int64_t>(fragment.size()) > _length) {
-            Fail({DownloadFailureKind::BadAnswer, response.statusCode(),
-                  "The server sent more than the archive's length"},
-                 true);
-            return false;
-        }
-        if (std::fwrite(fragment.data(), 1, fragment.size(), _file) != fragment.size()) {
-            Fail({DownloadFailureKind::LocalFile, 0, "Cannot write " + _fileName}, false);
-            return false;
-        }
-        _written += static_cast<int64_t>(fragment.size());
+    WriteTaken(response);
+    if (_writeFault == WriteFault::PastTheLength) {
+        Fail({DownloadFailureKind::BadAnswer, response.statusCode(),
+              "The server sent more than the archive's length"},
+             true);
+        return false;
     }
+    if (_writeFault == WriteFault::File) {
+        Fail({DownloadFailureKind::LocalFile, 0, "Cannot write " + _fileName}, false);
+        return false;
+    }
+    if (_written == _counted)
+        return true;
     // The bytes reach the file before the count, so the count never exceeds the file, whenever
     // the preference store is saved (by a checkpoint here, or by anyone else).
     if (std::fflush(_file) != 0) {
         Fail({DownloadFailureKind::LocalFile, 0, "Cannot write " + _fileName}, false);
         return false;
     }
-    response.RecycleFragments(std::move(fragments));
+    _counted = _written;
     StoreInt(kProgressSuffix, _written);
     Checkpoint(false);
     Advance(_written, _length);
@@ -527,6 +564,7 @@ void ResumeableDownloader::Report(const DownloadFailure& failure, const RetryAct
 void ResumeableDownloader::EndRequest()
 {
     CloseFile();
+    _taken.clear();
     if (_request) {
         auto request = std::move(_request);
         request->Release();

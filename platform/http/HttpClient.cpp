@@ -137,6 +137,7 @@ HttpClient::~HttpClient()
     for (auto& t : abandoned) {
         t->onDone = nullptr;
         t->onProgress = nullptr;
+        t->onFragmentsBetweenFrames = nullptr;
         if (auto release = std::exchange(t->onAbandoned, nullptr))
             release();
     }
@@ -270,6 +271,9 @@ bool HttpClient::Service(int timeoutMs, int extraFd)
         extra.fd = extraFd;
         extra.events = CURL_WAIT_POLLIN;
         const unsigned extraCount = extraFd >= 0 ? 1 : 0;
+        StoreBetweenFrames();
+        if (_deliveryDue)
+            return false;
         // A paused download waits for its owner's next frame: nothing to receive until then.
         const bool paused =
             std::any_of(_active.begin(), _active.end(), [](const auto& a) { return a.second->_paused; });
@@ -285,10 +289,38 @@ bool HttpClient::Service(int timeoutMs, int extraFd)
         if (!_pumping) {
             int running = 0;
             curl_multi_perform(multi, &running);
+            StoreBetweenFrames();
+            // An ended transfer waits for the frame's pump: let the frame come now.
+            if (running < static_cast<int>(_active.size())) {
+                _deliveryDue = true;
+                return false;
+            }
         }
         if (extraCount && (extra.revents & CURL_WAIT_POLLIN))
             return true;
     }
+}
+
+void HttpClient::StoreBetweenFrames()
+{
+    std::vector<std::shared_ptr<Transfer>> storing;
+    for (auto& [raw, t] : _active)
+        if (t->onFragmentsBetweenFrames && t->HasFragments() && t->_outcome == TransferOutcome::Pending)
+            storing.push_back(t);
+    if (storing.empty())
+        return;
+    for (auto& t : storing) {
+        if (!_active.count(t.get()) || !t->onFragmentsBetweenFrames)
+            continue;
+        bool took = false;
+        engine::Engine::Guard(nullptr, [&] { took = t->onFragmentsBetweenFrames(); });
+        // Once per transfer, so an owner that keeps declining does not make the frames run on.
+        if (!took && !t->_storeDeclined) {
+            t->_storeDeclined = true;
+            _deliveryDue = true;
+        }
+    }
+    ResumeDrained();
 }
 
 void HttpClient::ResumeDrained()
@@ -303,6 +335,7 @@ void HttpClient::ResumeDrained()
 
 void HttpClient::Pump()
 {
+    _deliveryDue = false;
     if (_pumping || _active.empty())
         return;
     _pumping = true;

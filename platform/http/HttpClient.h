@@ -37,10 +37,16 @@ public:
     // Waits up to the time for socket activity; the next frame's pump delivers what arrived.
     void Poll(int timeoutMs);
     // Keeps the transport receiving for the whole time, so a download runs at the network's pace
-    // rather than a socket buffer per frame; a real-time loop idles here between frames. Nothing
-    // is delivered: the next frame's pump runs the callbacks. With `extraFd`, returns true as
-    // soon as that descriptor is readable (the console's input).
+    // rather than a socket buffer per frame; a real-time loop idles here between frames. Only the
+    // owners that store fragments as they come take them here; the next frame's pump runs the
+    // callbacks. With `extraFd`, returns true as soon as that descriptor is readable (the
+    // console's input).
     bool Service(int timeoutMs, int extraFd = -1);
+
+    // The wait ended early because what arrived is best delivered by a frame now rather than at
+    // the frame's time: a transfer ended, or a stored download's first answer came. The next pump
+    // clears it.
+    bool deliveryDue() const { return _deliveryDue; }
 
     size_t activeCount() const { return _active.size(); }
     double stallTimeoutSeconds() const { return _stallTimeout; }
@@ -57,11 +63,14 @@ private:
     void Finish(Transfer& t, int curlCode);
     // Transfers paused because their owner has not taken their fragments go on once it has.
     void ResumeDrained();
+    // Hands the waiting fragments to the owners that take them between frames.
+    void StoreBetweenFrames();
 
     void* _multi{nullptr};
     std::map<Transfer*, std::shared_ptr<Transfer>> _active;
     double _stallTimeout{kDefaultStallTimeoutSeconds};
     bool _pumping{false};
+    bool _deliveryDue{false};
     engine::Connection _hook;
 };
 

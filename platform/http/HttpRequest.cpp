@@ -110,6 +110,12 @@ void HttpRequest::Send()
         if (auto self = weak.lock())
             self->_self.reset();
     };
+    if (_fragmentStore && _spec.fragmentSize > 0)
+        _transfer->onFragmentsBetweenFrames = [weak] {
+            auto self = weak.lock();
+            return self && self->_fragmentStore && self->_response && !self->IsDone() &&
+                   self->_fragmentStore(*self->_response);
+        };
     _response.emplace(_transfer);
     HttpClient::Current().Start(_transfer);
     _state = HttpRequestState::Queued;
@@ -176,6 +182,7 @@ void HttpRequest::Release()
 {
     _callback = nullptr;
     _onProgress = nullptr;
+    _fragmentStore = nullptr;
     if (_transfer && !_transfer->IsDone())
         _transfer->Cancel();
     if (!IsDone() && _transfer)

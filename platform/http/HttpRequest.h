@@ -60,6 +60,11 @@ public:
     void SetFollowRedirects(bool follow) { _spec.followRedirects = follow; }
     void SetCallback(Callback callback) { _callback = std::move(callback); }
     void SetProgressCallback(ProgressCallback callback) { _onProgress = std::move(callback); }
+    // With a fragment size: an owner that stores the fragments as they come (to a file) takes
+    // them here too, between frames on the main thread, so the network is read on while it
+    // writes. It must only take and store them (TakeFragments, RecycleFragments), or return false
+    // while it cannot yet: the progress and the callback follow in the frame as always.
+    void SetFragmentStore(std::function<bool(HttpResponse&)> store) { _fragmentStore = std::move(store); }
 
     // Starts the exchange; the request keeps itself alive until it ends.
     void Send();
@@ -86,6 +91,7 @@ private:
     HttpMethod _method;
     Callback _callback;
     ProgressCallback _onProgress;
+    std::function<bool(HttpResponse&)> _fragmentStore;
     std::string _form;
     std::shared_ptr<Transfer> _transfer;
     std::shared_ptr<HttpRequest> _self; // kept while in flight

@@ -13,6 +13,7 @@ void Transfer::Cancel()
 {
     onDone = nullptr;
     onProgress = nullptr;
+    onFragmentsBetweenFrames = nullptr;
     if (_client)
         _client->Cancel(*this);
     else if (!IsDone())

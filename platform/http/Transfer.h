@@ -83,6 +83,11 @@ public:
     std::function<void()> onDone;     // once, when the outcome is set
     // The client went away (its engine ended) with the exchange unfinished; nothing else follows.
     std::function<void()> onAbandoned;
+    // A streaming owner that stores its fragments as they come (a file) may take them here too,
+    // between frames, so that the socket is read again while it writes. It runs on the main
+    // thread outside the frame: it takes and stores fragments, and calls nothing of the app. It
+    // returns false when it cannot take them yet (its frame has to look at the answer first).
+    std::function<bool()> onFragmentsBetweenFrames;
 
     // Fragments waiting to be taken beyond this make the transport wait for their owner, so a
     // download that outruns its owner's frames holds a bounded amount of memory.
@@ -91,6 +96,7 @@ public:
 private:
     friend class HttpClient;
 
+    bool _storeDeclined{false}; // the owner's store could not take the first fragments
     bool MustWait() const { return _waitingBytes >= kMaxWaitingFragmentBytes; }
     void ResetAnswer();
     void HeaderLine(std::string_view line);

@@ -1,7 +1,15 @@
+#include "../model/DownloaderSupport.h"
 #include "app/RealTimeLoop.h"
+#include "devserver/ContentRoutes.h"
+#include "devserver/DevServer.h"
 #include "engine/testing/TestDriver.h"
+#include "model/download/ResumeableDownloader.h"
+#include "platform/files/File.h"
+#include "platform/http/HttpClient.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/TestDevice.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
@@ -36,4 +44,58 @@ TEST(RealTimeLoop, WaitsLongerThanTheClockHoldsStillRunFrames)
     int frames = 0;
     EXPECT_FALSE(loop.RunUntil([&] { return ++frames > 3; }, 0));
     EXPECT_EQ(frames, 1) << "no time at all: the condition is asked once";
+}
+
+// A module download in the app's loop: what arrives while the loop waits goes to the file there,
+// so the transport reads on instead of waiting for the frame; the count saved in the frames never
+// passes the bytes on disk, and the archive ends the server's, byte for byte.
+TEST(RealTimeLoop, ADownloadWritesBetweenFramesAndItsCountNeverPassesTheFile)
+{
+    const std::string path = "/content/en/M1.zip";
+    const std::string archive = model_test::Noise(24 * 1048576, 5);
+    devserver::DevServer server;
+    devserver::ContentRoutes routes{server};
+    routes.ServeArchive(path, archive);
+    server.Start();
+    engine::testing::TestDriver driver;
+    platform::testing::TestDevice device;
+    RealTimeLoop loop(driver.engine(), device.device());
+    // Long waits, so that even a slow build's frames leave the transport time between them.
+    driver.engine().application().targetFrameRate = 10;
+
+    const std::string url = "//127.0.0.1:" + std::to_string(server.port()) + path;
+    model::ResumeableDownloader downloader("loop");
+    downloader.SetAssetProtocol("http:");
+    std::string extracted;
+    downloader.Download(url, (device.folder() / "combinedModules").string(), {}, [&] {
+        if (auto bytes = platform::File::ReadAllBytes(downloader.FilePath()))
+            extracted.assign(bytes->begin(), bytes->end());
+        return !extracted.empty();
+    });
+    auto onDisk = [&] {
+        std::error_code ec;
+        auto size = std::filesystem::file_size(downloader.FilePath(), ec);
+        return ec ? int64_t{0} : static_cast<int64_t>(size);
+    };
+    auto count = [&] {
+        auto text = platform::PlayerPrefs::GetString(
+            model::ResumeableDownloader::KeyBase("loop", "http:" + url) + "progress");
+        return text.empty() ? int64_t{0} : std::stoll(text);
+    };
+    int grewWhileWaiting = 0;
+    int frames = 0;
+    while (downloader.IsDownloading() && ++frames < 600) {
+        loop.Frame([&](int ms) {
+            EXPECT_LE(count(), onDisk());
+            const int64_t before = onDisk();
+            platform::http::HttpClient::Current().Service(ms);
+            grewWhileWaiting += onDisk() > before ? 1 : 0;
+        });
+        if (downloader.IsDownloading()) {
+            EXPECT_LE(count(), onDisk()) << "frame " << frames;
+        }
+    }
+    EXPECT_FALSE(downloader.IsDownloading());
+    EXPECT_GT(grewWhileWaiting, 0);
+    EXPECT_TRUE(extracted == archive) << "not the server's archive (" << extracted.size() << " bytes)";
 }

@@ -46,8 +46,11 @@ public:
         downloader.SetCheckpointInterval(checkpointInterval);
         bool extracted = false;
         downloader.Download(_url, _folder, {}, [&] {
+            // Copied aside and renamed, so a kill during the copy leaves no half copy behind.
             std::error_code ec;
-            fs::copy_file(downloader.FilePath(), _copy, fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(downloader.FilePath(), _copy + ".part", fs::copy_options::overwrite_existing, ec);
+            if (!ec)
+                fs::rename(_copy + ".part", _copy, ec);
             extracted = !ec;
             return extracted;
         });
@@ -100,8 +103,9 @@ TEST(DownloaderCrash, KilledAtRandomInstantsTheCountNeverExceedsTheFileAndTheArc
         // Checkpoints often, so that kills land between saved counts of every size.
         pid_t child = run.Start(std::chrono::milliseconds(3));
         ASSERT_GT(child, 0);
+        // Within the first tens of milliseconds: a whole download takes little more here.
         std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::uniform_int_distribution<int>(2, 150)(random)));
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(2, 40)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
