@@ -66,6 +66,26 @@ struct KnowledgeWorld : MissionsWorld {
                WaitUntilTappable();
     }
 
+    // Taps the row once it has come to rest: rows move while the guidelines' thumbnails arrive,
+    // and a tap at where a row was would open the row that moved there.
+    bool TapWhenStill(const std::string& label)
+    {
+        engine::Vector2 last{-1, -1};
+        int still = 0;
+        RunUntil(
+            [&] {
+                auto* row = ui->FindByLabel(label);
+                if (!row)
+                    return false;
+                const auto now = ui->CenterOf(row);
+                still = now.x == last.x && now.y == last.y ? still + 1 : 0;
+                last = now;
+                return still >= 5;
+            },
+            10);
+        return ui->Tap(ui->FindByLabel(label));
+    }
+
     void Search(const std::string& text)
     {
         Screen()->_searchField->SetText(text);
@@ -229,7 +249,7 @@ TEST(KnowledgeBase, ACoachingRowFetchesOnlyTheMissingFilesThenStartsTheConversat
     ASSERT_TRUE(world.OpenKnowledgeBase());
     const std::string conversation = "/sp/psim3dconv/h1/visit.xml";
     const size_t before = world.server.Requests("GET", conversation).size();
-    ASSERT_TRUE(world.ui->Tap(world.ui->FindByLabel("Objection coach")));
+    ASSERT_TRUE(world.TapWhenStill("Objection coach"));
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 20));
     auto task = PersistentService::Instance()->GetCoreGameModel()->CurrentTask();
     ASSERT_TRUE(task);
@@ -245,7 +265,7 @@ TEST(KnowledgeBase, ACoachingRowFetchesOnlyTheMissingFilesThenStartsTheConversat
     ASSERT_TRUE(world.RunUntilScene("Main", 20));
     world.Settle(20);
     ASSERT_TRUE(world.OpenKnowledgeBase());
-    ASSERT_TRUE(world.ui->Tap(world.ui->FindByLabel("Objection coach")));
+    ASSERT_TRUE(world.TapWhenStill("Objection coach"));
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 20));
     EXPECT_EQ(world.server.Requests("GET", conversation).size() - before, fetched);
 }
