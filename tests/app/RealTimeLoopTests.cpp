@@ -6,10 +6,13 @@
 #include "model/download/ResumeableDownloader.h"
 #include "platform/files/File.h"
 #include "platform/http/HttpClient.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/TestDevice.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
@@ -98,4 +101,45 @@ TEST(RealTimeLoop, ADownloadWritesBetweenFramesAndItsCountNeverPassesTheFile)
     EXPECT_FALSE(downloader.IsDownloading());
     EXPECT_GT(grewWhileWaiting, 0);
     EXPECT_TRUE(extracted == archive) << "not the server's archive (" << extracted.size() << " bytes)";
+}
+
+// An answer that arrives while the loop waits is delivered by a frame at once, not when the frame
+// time comes round: a chain of requests goes at the network's pace.
+TEST(RealTimeLoop, AnExchangeThatEndsInTheWaitHasItsFrameAtOnce)
+{
+    devserver::DevServer server;
+    server.Route("GET", "/ping", [](const devserver::Request&) { return devserver::Response::Text("pong"); });
+    server.Start();
+    engine::testing::TestDriver driver;
+    platform::testing::TestDevice device;
+    RealTimeLoop loop(driver.engine(), device.device());
+    driver.engine().application().targetFrameRate = 1; // a second a frame
+
+    // Each answer sends the next request from its callback, as a chain of loads does.
+    std::vector<std::string> answers;
+    std::function<void()> send = [&] {
+        platform::http::HttpRequest::Create(
+            server.BaseUrl() + "ping", platform::http::HttpMethod::Get,
+            [&](platform::http::HttpRequest& r, platform::http::HttpResponse* response) {
+                if (!r.IsDone())
+                    return;
+                answers.push_back(response ? response->bodyText() : "no answer");
+                if (answers.size() < 3)
+                    send();
+            })
+            ->Send();
+    };
+    const auto start = std::chrono::steady_clock::now();
+    auto answered = start;
+    send();
+    EXPECT_TRUE(loop.RunUntil(
+        [&] {
+            if (answers.size() == 3 && answered == start)
+                answered = std::chrono::steady_clock::now();
+            return answers.size() == 3;
+        },
+        10));
+    EXPECT_EQ(answers, (std::vector<std::string>{"pong", "pong", "pong"}));
+    // Three answers, each a frame later at the frame rate, would take three seconds.
+    EXPECT_LT(answered - start, std::chrono::milliseconds(2500));
 }
