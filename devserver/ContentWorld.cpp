@@ -1,10 +1,8 @@
 #include "devserver/ContentWorld.h"
 
-#include "devserver/InParallel.h"
 #include "devserver/MediaMaker.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -323,48 +321,18 @@ ContentWorld ContentWorld::Load(const std::string& folderName, const std::string
     const auto media = ReadJson(mediaFile);
     if (!media.is_object())
         Fail(mediaFile, "must be an object of media by path");
-    std::vector<std::pair<std::string, const nlohmann::json*>> described;
-    for (const auto& [path, value] : media.items())
-        described.emplace_back(path, &value);
-    std::vector<MadeMedium> made(described.size());
-    std::vector<std::exception_ptr> failures(described.size());
-    auto makeOne = [&](size_t i) {
-        const std::string& path = described[i].first;
+    for (const auto& [path, described] : media.items()) {
+        if (!path.starts_with("/") || path.find("..") != std::string::npos ||
+            path.find('?') != std::string::npos || Segments(path).empty())
+            Fail(mediaFile, "\"" + path + "\" is not a plain path below the server");
         try {
-            if (!path.starts_with("/") || path.find("..") != std::string::npos ||
-                path.find('?') != std::string::npos || Segments(path).empty())
-                Fail(mediaFile, "\"" + path + "\" is not a plain path below the server");
-            try {
-                made[i] = Make(path, *described[i].second, folder);
-            } catch (const std::exception& e) {
-                Fail(mediaFile, path + ": " + e.what());
-            }
-        } catch (...) {
-            failures[i] = std::current_exception();
+            auto made = Make(path, described, folder);
+            world._media[path] = {std::move(made.bytes), ContentTypeOf(path)};
+            if (!made.unpacked.empty())
+                unpacked[path] = std::move(made.unpacked);
+        } catch (const std::exception& e) {
+            Fail(mediaFile, path + ": " + e.what());
         }
-    };
-    // The images, sounds and documents are made side by side (they take much of a start); the
-    // zip media, few and small and made of other media, after them on this thread.
-    auto isArchive = [&](size_t i) {
-        const auto& value = *described[i].second;
-        return value.is_object() && value.contains("zip");
-    };
-    InParallel(described.size(), [&](size_t i) {
-        if (!isArchive(i))
-            makeOne(i);
-    });
-    for (size_t i = 0; i < described.size(); ++i)
-        if (isArchive(i))
-            makeOne(i);
-    // The first bad medium in the file's order is the one reported, as one pass would.
-    for (auto& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
-    for (size_t i = 0; i < described.size(); ++i) {
-        const std::string& path = described[i].first;
-        world._media[path] = {std::move(made[i].bytes), ContentTypeOf(path)};
-        if (!made[i].unpacked.empty())
-            unpacked[path] = std::move(made[i].unpacked);
     }
 
     const fs::path worldFile = folder / "world.json";

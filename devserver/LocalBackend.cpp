@@ -1,7 +1,5 @@
 #include "devserver/LocalBackend.h"
 
-#include "devserver/InParallel.h"
-
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -97,20 +95,15 @@ std::unique_ptr<LocalBackend> LocalBackend::Install(DevServer& server, Options o
         throw std::logic_error("LocalBackend: start or reserve the server first");
     auto world = ContentWorld::Load(options.contentFolder, "//127.0.0.1:" + std::to_string(server.port()));
     Chosen(world, options.trainee);
+    std::vector<std::pair<std::string, std::string>> archives;
     const std::string padding = ContentArchive::Incompressible(options.archivePadding, 1);
-    std::vector<const ContentWorld::Archive*> described;
     for (const auto& trainee : world.Trainees())
-        for (const auto& archive : trainee.archives)
-            described.push_back(&archive);
-    // Every entry of an encrypted archive derives its key, slowly by design, and that takes most
-    // of a start: the archives are built side by side.
-    std::vector<std::pair<std::string, std::string>> archives(described.size());
-    InParallel(described.size(), [&](size_t i) {
-        auto archive = *described[i];
-        if (!padding.empty())
-            archive.entries.push_back({"padding.bin", padding});
-        archives[i] = {archive.path, ContentArchive::Build(archive.entries, options.archivePassword)};
-    });
+        for (auto archive : trainee.archives) {
+            if (!padding.empty())
+                archive.entries.push_back({"padding.bin", padding});
+            archives.emplace_back(archive.path,
+                                  ContentArchive::Build(archive.entries, options.archivePassword));
+        }
     return std::unique_ptr<LocalBackend>(
         new LocalBackend(server, std::move(options), std::move(world), std::move(archives)));
 }
