@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace platform::http {
 
@@ -113,8 +114,11 @@ void HttpRequest::Send()
     if (_fragmentStore && _spec.fragmentSize > 0)
         _transfer->onFragmentsBetweenFrames = [weak] {
             auto self = weak.lock();
-            return self && self->_fragmentStore && self->_response && !self->IsDone() &&
-                   self->_fragmentStore(*self->_response);
+            if (!self || !self->_fragmentStore || !self->_response || self->IsDone() ||
+                !self->_fragmentStore(*self->_response))
+                return false;
+            self->_storedBetweenFrames = true;
+            return true;
         };
     _response.emplace(_transfer);
     HttpClient::Current().Start(_transfer);
@@ -127,7 +131,9 @@ void HttpRequest::Progressed()
     auto keep = shared_from_this();
     if (_onProgress)
         _onProgress(*this, _transfer->received(), _transfer->expectedLength());
-    if (_transfer->HasFragments() && !IsDone()) {
+    // What the store took between frames is processed in the frame too (its count, its progress).
+    const bool stored = std::exchange(_storedBetweenFrames, false);
+    if ((_transfer->HasFragments() || stored) && !IsDone()) {
         _state = HttpRequestState::Processing;
         Notify();
     }

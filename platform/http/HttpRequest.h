@@ -92,6 +92,7 @@ private:
     Callback _callback;
     ProgressCallback _onProgress;
     std::function<bool(HttpResponse&)> _fragmentStore;
+    bool _storedBetweenFrames{false}; // the store took fragments since the last frame's progress
     std::string _form;
     std::shared_ptr<Transfer> _transfer;
     std::shared_ptr<HttpRequest> _self; // kept while in flight

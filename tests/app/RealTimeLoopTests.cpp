@@ -50,8 +50,8 @@ TEST(RealTimeLoop, WaitsLongerThanTheClockHoldsStillRunFrames)
 }
 
 // A module download in the app's loop: what arrives while the loop waits goes to the file there,
-// so the transport reads on instead of waiting for the frame; the count saved in the frames never
-// passes the bytes on disk, and the archive ends the server's, byte for byte.
+// so the transport reads on instead of waiting for the frame; the frames still save the count as
+// it grows, never past the bytes on disk, and the archive ends the server's, byte for byte.
 TEST(RealTimeLoop, ADownloadWritesBetweenFramesAndItsCountNeverPassesTheFile)
 {
     const std::string path = "/content/en/M1.zip";
@@ -86,13 +86,19 @@ TEST(RealTimeLoop, ADownloadWritesBetweenFramesAndItsCountNeverPassesTheFile)
         return text.empty() ? int64_t{0} : std::stoll(text);
     };
     int grewWhileWaiting = 0;
+    int64_t writtenByTheLastWait = 0;
     int frames = 0;
     while (downloader.IsDownloading() && ++frames < 600) {
         loop.Frame([&](int ms) {
             EXPECT_LE(count(), onDisk());
+            // The frame just run counted what the last wait wrote.
+            if (downloader.IsDownloading()) {
+                EXPECT_GE(count(), writtenByTheLastWait) << "frame " << frames;
+            }
             const int64_t before = onDisk();
             platform::http::HttpClient::Current().Service(ms);
-            grewWhileWaiting += onDisk() > before ? 1 : 0;
+            writtenByTheLastWait = onDisk();
+            grewWhileWaiting += writtenByTheLastWait > before ? 1 : 0;
         });
         if (downloader.IsDownloading()) {
             EXPECT_LE(count(), onDisk()) << "frame " << frames;
