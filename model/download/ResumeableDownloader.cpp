@@ -214,7 +214,6 @@ bool ResumeableDownloader::DownloadThen(std::string url, std::string downloadedD
     StoreInt(kProgressSuffix, _downloadStartAt);
     _written = _downloadStartAt;
     _counted = _written;
-    _taken.clear();
     _writeFault = WriteFault::None;
     _length = StoredInt(kLengthSuffix).value_or(-1);
     Advance(_downloadStartAt, _length);
@@ -382,39 +381,31 @@ bool ResumeableDownloader::StoreArrived(HttpResponse& response)
     // Only into a file whose answer the frame has checked; what fails is reported there.
     if (!_answerChecked || !_file || _writeFault != WriteFault::None)
         return false;
-    WriteTaken(response);
+    WriteFragments(response);
     return true;
 }
 
-void ResumeableDownloader::WriteTaken(HttpResponse& response)
+void ResumeableDownloader::WriteFragments(HttpResponse& response)
 {
-    for (auto& fragment : response.TakeFragments())
-        _taken.push_back(std::move(fragment));
-    if (_writeFault != WriteFault::None)
-        return;
-    size_t done = 0;
-    for (; done < _taken.size(); ++done) {
-        const auto size = static_cast<int64_t>(_taken[done].size());
-        if (_length >= 0 && _written + size > _length) {
+    auto fragments = response.TakeFragments();
+    // After a fault the download ends in the frame: what comes after it is never written.
+    for (const auto& fragment : fragments) {
+        if (_writeFault != WriteFault::None)
+            break;
+        const auto size = static_cast<int64_t>(fragment.size());
+        if (_length >= 0 && _written + size > _length)
             _writeFault = WriteFault::PastTheLength;
-            break;
-        }
-        if (std::fwrite(_taken[done].data(), 1, _taken[done].size(), _file) != _taken[done].size()) {
+        else if (std::fwrite(fragment.data(), 1, fragment.size(), _file) != fragment.size())
             _writeFault = WriteFault::File;
-            break;
-        }
-        _written += size;
+        else
+            _written += size;
     }
-    std::vector<platform::http::Bytes> used(
-        std::make_move_iterator(_taken.begin()),
-        std::make_move_iterator(_taken.begin() + static_cast<long>(done)));
-    _taken.erase(_taken.begin(), _taken.begin() + static_cast<long>(done));
-    response.RecycleFragments(std::move(used));
+    response.RecycleFragments(std::move(fragments));
 }
 
 bool ResumeableDownloader::ProcessFragments(HttpResponse& response)
 {
-    WriteTaken(response);
+    WriteFragments(response);
     if (_writeFault == WriteFault::PastTheLength) {
         Fail({DownloadFailureKind::BadAnswer, response.statusCode(),
               "The server sent more than the archive's length"},
@@ -564,7 +555,6 @@ void ResumeableDownloader::Report(const DownloadFailure& failure, const RetryAct
 void ResumeableDownloader::EndRequest()
 {
     CloseFile();
-    _taken.clear();
     if (_request) {
         auto request = std::move(_request);
         request->Release();

@@ -2,7 +2,6 @@
 
 #include "engine/WeakFactory.h"
 #include "model/ports/DownloadErrorRoute.h"
-#include "platform/http/Transfer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -12,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform::http {
 class HttpRequest;
@@ -98,9 +96,9 @@ private:
     // Between frames: what arrived goes to the file at once, so the transport reads on while it
     // is written; the count, its checkpoint, the progress and any failure follow in the frame.
     bool StoreArrived(platform::http::HttpResponse& response);
-    // Writes the fragments taken so far in order, up to the first that would pass the archive's
-    // length or that the file refuses: that one and the rest stay, the fault noted. Reports nothing.
-    void WriteTaken(platform::http::HttpResponse& response);
+    // Writes the arrived fragments in order, up to the first that would pass the archive's length
+    // or that the file refuses, and notes that fault for the frame to report. Reports nothing.
+    void WriteFragments(platform::http::HttpResponse& response);
     void Complete();
     // The archive whose extraction ran, as it was when the extraction started.
     struct Extracting {
@@ -140,9 +138,8 @@ private:
     std::string _downloadedDirectory;
     std::string _keyBase;
     int64_t _downloadStartAt{0};
-    int64_t _written{0};                       // bytes of the file, the resumed part included
-    int64_t _counted{0};                       // the part of _written flushed and stored as the count
-    std::vector<platform::http::Bytes> _taken; // fragments taken from the transport, not yet written
+    int64_t _written{0}; // bytes of the file, the resumed part included
+    int64_t _counted{0}; // the part of _written flushed and stored as the count
     enum class WriteFault { None, PastTheLength, File } _writeFault{WriteFault::None};
     int64_t _length{-1}; // the whole archive's length, -1 while unknown
     bool _answerChecked{false};
