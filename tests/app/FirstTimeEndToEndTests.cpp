@@ -65,8 +65,27 @@ TEST_F(VoxlaBinary, TheFoundationTraineesSecondModulePlaysItsTrailerAndContinues
                                               "wait-until text \"集 1\" 10\n"
                                               "screen\n"
                                               "quit\n");
-    RunResult run = Run("--trainee dev-trainee-zh --data-dir '" + DataDir() + "' --script '" + script + "'");
+    devserver::DevServer server;
+    server.Start(0);
+    devserver::LocalBackend::Options options;
+    options.trainee = "dev-trainee-zh";
+    auto backend = devserver::LocalBackend::Install(server, options);
+    RunResult run = Run("--config '" + LocalBackendConfig(server, *backend) + "' --data-dir '" + DataDir() +
+                        "' --script '" + script + "'");
+    server.Stop();
     ASSERT_EQ(run.status, 0) << run.output;
+    // The module process records the played trailer; the backend holds the module's progress.
+    EXPECT_EQ(run.output.find("No progress for module"), std::string::npos) << run.output;
+    auto posts = server.Requests("POST", "/v2/UserModuleProcesses/AddModuleProcess");
+    auto puts = server.Requests("PUT", "/v2/UserModuleProcesses/UpdateModuleProcess");
+    posts.insert(posts.end(), puts.begin(), puts.end());
+    bool played = false;
+    for (const auto& request : posts) {
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        played = played || (body.is_object() && body.value("moduleId", 0) == 21 &&
+                            body.value("isModuleTrailerPlayed", false));
+    }
+    EXPECT_TRUE(played) << run.output;
     // The cached trailer plays, ends, and the call-to-action follows.
     EXPECT_NE(run.output.find("video \"video21_trailer.mp4\""), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(" of 3.0 s playing"), std::string::npos) << run.output;

@@ -30,13 +30,13 @@ TEST_F(VoxlaBinary, ThePilotTraineePlaysTheCallMissionWithEveryKindOfInputAndCom
                           "wait-until scene RoleplayV4 10\n"
                           "wait-until text \"Continue\" 15\n"
                           "tap \"Continue\"\n"
-                          "wait-until text \"Hi Dev Trainee! Let us plan your customer call.\" 5\n"
+                          "wait-until text \"Hi Development Trainee! Let us plan your customer call.\" 5\n"
                           "tap \"Continue\"\n"
                           "wait-until text \"Which name should the customer see?\" 5\n"
                           "screen\n"
                           "type 2 \" Jr\"\n"
                           "tap \"Next\"\n"
-                          "wait-until text \"Thanks, Dev Trainee Jr. When will you call?\" 5\n"
+                          "wait-until text \"Thanks, Development Trainee Jr. When will you call?\" 5\n"
                           "tap \"Continue\"\n"
                           "wait-until text \"Pick the day and time of the call.\" 5\n"
                           "wait 0.5\n"
@@ -77,7 +77,7 @@ TEST_F(VoxlaBinary, ThePilotTraineePlaysTheCallMissionWithEveryKindOfInputAndCom
     EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
 
     // The name field opened with the stored name for editing.
-    EXPECT_NE(run.output.find("input AnswerField: \"Dev Trainee\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("input AnswerField: \"Development Trainee\""), std::string::npos) << run.output;
     // The share sheet got the filled message: the last invitee, the date and the built link.
     const std::string shared =
         "share \"Hi Cy Moss, let us talk on Monday, 04 March 2024 at 3:30 PM. Join here: "
@@ -88,7 +88,7 @@ TEST_F(VoxlaBinary, ThePilotTraineePlaysTheCallMissionWithEveryKindOfInputAndCom
     auto puts = RequestsTo(server, "PUT", "/v4/UserProfile/" + user + "/UserProfile");
     ASSERT_EQ(puts.size(), 1u);
     auto profile = nlohmann::json::parse(puts[0].body);
-    EXPECT_EQ(profile["name"], "Dev Trainee Jr");
+    EXPECT_EQ(profile["name"], "Development Trainee Jr");
     auto posts = RequestsTo(server, "POST", "/v3/User/" + user + "/MissionData");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].Param("taskId"), "7");

@@ -125,6 +125,59 @@ TEST(ContentWorld, TheShippedWorldHasTwoCompaniesTheirTraineesAndEveryArchive)
                 taskNames.contains("survey.xml"));
 }
 
+// What the screens read as they stand: percentages where they show percentages, a progress entry
+// for every module (a module process is posted against it), texts without stray line breaks.
+TEST(ContentWorld, EveryTraineesAnswersReadAsTheScreensShowThem)
+{
+    auto world = ContentWorld::Load(ContentWorld::DefaultFolder(), kHost);
+    for (const auto& trainee : world.Trainees()) {
+        SCOPED_TRACE(trainee.id);
+        std::set<long long> withProgress;
+        for (const auto& programme : trainee.progress.value("ProgramsInProgress", nlohmann::json::array()))
+            for (const auto& module : programme["ModulesInProgress"])
+                withProgress.insert(module["ModuleId"].get<long long>());
+        for (const auto& programme : trainee.basicInfo["TrainingPrograms"])
+            for (const auto& module : programme["Modules"])
+                EXPECT_TRUE(withProgress.contains(module["DatabaseId"].get<long long>()))
+                    << "module " << module["DatabaseId"] << " has no progress";
+
+        // Completion figures are percentages; a fraction would read as 0 %.
+        for (const char* key : {"OverallCompletion", "OverallMissionCompletion", "GroupAvgCompletion",
+                                "GroupAvgMissionCompletion"}) {
+            const double value = trainee.performance.value(key, 0.0);
+            EXPECT_TRUE(value == 0 || (value >= 1 && value <= 100)) << key << " " << value;
+        }
+        // A category's and a skill's proficiency is its score's share of the maximum, in percent.
+        std::function<void(const nlohmann::json&)> proficiencies = [&](const nlohmann::json& items) {
+            for (const auto& item : items) {
+                const double max = item.value("MaxPossibleScore", 0.0);
+                if (max > 0) {
+                    EXPECT_DOUBLE_EQ(item.value("Proficiency", 0.0), 100 * item.value("Score", 0.0) / max)
+                        << item.value("Name", "");
+                }
+                proficiencies(item.value("PerformanceItems", nlohmann::json::array()));
+            }
+        };
+        if (trainee.performance.contains("Overall"))
+            proficiencies(
+                trainee.performance["Overall"].value("PerformanceCategories", nlohmann::json::array()));
+
+        auto plain = [](const nlohmann::json& text) {
+            return !text.is_string() || text.get<std::string>().find_first_of("\r\n") == std::string::npos;
+        };
+        EXPECT_TRUE(plain(trainee.basicInfo["UserProfile"]["Name"]));
+        if (trainee.profile.is_object()) {
+            for (const auto& [key, value] : trainee.profile.items())
+                EXPECT_TRUE(plain(value)) << key;
+            // The conversation greets the trainee by the name the profile page shows.
+            EXPECT_EQ(trainee.profile["name"], trainee.basicInfo["UserProfile"]["Name"]);
+        }
+        for (const auto& [task, data] : trainee.missionData)
+            for (const auto& [key, value] : data.items())
+                EXPECT_TRUE(plain(value)) << task << " " << key;
+    }
+}
+
 TEST(ContentWorld, GeneratedMediaAreValidFilesOfTheirKind)
 {
     auto world = ContentWorld::Load(ContentWorld::DefaultFolder(), kHost);

@@ -54,13 +54,13 @@ TEST_F(MissionDataRoutesTest, TheSampleProfileAndMissionDataAnswerThePilotTraine
     auto profile = Get("/v4/UserProfile/" + user + "/UserProfile");
     ASSERT_EQ(profile->status, 200);
     auto read = json::parse(profile->body);
-    EXPECT_EQ(read["name"], "Dev Trainee\n");
+    EXPECT_EQ(read["name"], "Development Trainee");
     EXPECT_TRUE(read["region"].is_null());
 
     auto data = Get("/v4/User/" + user + "/MissionData/12");
     ASSERT_EQ(data->status, 200);
     auto mission = json::parse(data->body);
-    EXPECT_EQ(mission["invitee_name"], "Sam Carter\n");
+    EXPECT_EQ(mission["invitee_name"], "Sam Carter");
     ASSERT_TRUE(mission["mission_id"].is_string());
     EXPECT_FALSE(mission["mission_id"].get<std::string>().empty());
 
@@ -136,7 +136,7 @@ TEST_F(MissionDataRoutesTest, MalformedRequestsAreRefusedAndChangeNothing)
         EXPECT_EQ(res->status, c.status) << c.method << " " << c.path << " " << c.body;
     }
     EXPECT_EQ(Get(profilePath)->body, before);
-    EXPECT_EQ(json::parse(Get("/v4/User/" + user + "/MissionData/12")->body)["invitee_name"], "Sam Carter\n");
+    EXPECT_EQ(json::parse(Get("/v4/User/" + user + "/MissionData/12")->body)["invitee_name"], "Sam Carter");
 }
 
 TEST_F(MissionDataRoutesTest, AnotherTraineesDataAndAMissingTokenAreRefused)

@@ -16,6 +16,7 @@
 #include "services/loading/LoadingIndicatorPresenter.h"
 #include "services/session/PersistentService.h"
 #include "services/ui/LoadingOverlay.h"
+#include "tests/devserver/LocalAccessToken.h"
 #include "tests/platform/HttpTestSupport.h"
 
 #include <chrono>
@@ -85,17 +86,7 @@ protected:
         info.persistentDataPath = device.folder().string();
         return info;
     }
-    std::string AccessToken()
-    {
-        const auto& o = backend->identity().options();
-        json renewal = {{"grant_type", "refresh_token"},
-                        {"client_id", o.clientId},
-                        {"client_secret", o.clientSecret},
-                        {"refresh_token", backend->identity().IssueRefreshToken()}};
-        auto tokens = httplib::Client("127.0.0.1", server.port())
-                          .Post("/oauth/token", renewal.dump(), "application/json");
-        return tokens && tokens->status == 200 ? json::parse(tokens->body).value("access_token", "") : "";
-    }
+    std::string AccessToken() { return devserver_test::LocalAccessToken(server, *backend); }
 
     static std::shared_ptr<TaskItemModel> Task(std::string tag,
                                                std::string surveyUrl = "https://s.test/f?n=%{name}")

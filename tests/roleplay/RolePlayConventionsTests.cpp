@@ -6,6 +6,7 @@
 #include "roleplay/RolePlayFields.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using devserver::ContentWorld;
 using roleplay::ResponseGrade;
@@ -67,8 +68,10 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
     auto world = ContentWorld::Load(ContentWorld::DefaultFolder(), "//127.0.0.1:1");
     int projects = 0;
     int missions = 0;
+    std::set<std::string> seen; // a project served under two paths counts once
     for (const auto& [path, medium] : world.Media()) {
-        if (!path.ends_with(".xml") || medium.bytes.find("<ChatMapperProject") == std::string::npos)
+        if (!path.ends_with(".xml") || medium.bytes.find("<ChatMapperProject") == std::string::npos ||
+            !seen.insert(medium.bytes).second)
             continue;
         ++projects;
         SCOPED_TRACE(path);
@@ -117,8 +120,9 @@ TEST(RolePlayConventions, SampleProjectsKeepTheConventions)
                         << link.destinationConversationID << ":" << link.destinationDialogueID;
             }
     }
-    EXPECT_EQ(projects, 6) << "two session role-plays, the single-customer one and three missions";
-    EXPECT_EQ(missions, 3) << "the introduction, the call mission and the coach's check-in";
+    EXPECT_EQ(projects, 8) << "two session role-plays, the single-customer one and five missions";
+    EXPECT_EQ(missions, 5)
+        << "the introduction, the call mission, the coach's check-in, a step's check-in and the survey talk";
 }
 
 TEST(RolePlayConventions, TheFoundationsProjectCarriesChineseTexts)

@@ -18,6 +18,7 @@
 #include "services/localization/LocalizationManager.h"
 #include "services/session/PersistentService.h"
 #include "services/ui/LoadingOverlay.h"
+#include "tests/devserver/LocalAccessToken.h"
 #include "tests/platform/HttpTestSupport.h"
 #include "webviews/taskpages/MeetingPlannerWebviews.h"
 #include "webviews/taskpages/Mission5Task1Webview.h"
@@ -98,17 +99,7 @@ protected:
         info.persistentDataPath = device.folder().string();
         return info;
     }
-    std::string AccessToken()
-    {
-        const auto& o = backend->identity().options();
-        json renewal = {{"grant_type", "refresh_token"},
-                        {"client_id", o.clientId},
-                        {"client_secret", o.clientSecret},
-                        {"refresh_token", backend->identity().IssueRefreshToken()}};
-        auto tokens = httplib::Client("127.0.0.1", server.port())
-                          .Post("/oauth/token", renewal.dump(), "application/json");
-        return tokens && tokens->status == 200 ? json::parse(tokens->body).value("access_token", "") : "";
-    }
+    std::string AccessToken() { return devserver_test::LocalAccessToken(server, *backend); }
     // Serves a package at "/test-pages/{name}.zip"; its URL.
     std::string Serve(const std::string& name, const std::vector<devserver::ContentArchive::Entry>& entries)
     {
