@@ -244,11 +244,16 @@ void RoleplayStaffController::LoadAllAssets(const std::shared_ptr<GameData>& rol
 {
     if (!roleplayGame)
         return;
+    // Every customer imports the same file: it is read once for all of them.
+    std::optional<roleplay::FaceAnimationFile> file;
+    if (!_staff.empty())
+        file = roleplay::RoleplayCharacterV2::ReadFaceAnimationFile(
+            roleplay::RoleplayCharacterV2::FacePath(*roleplayGame));
     for (auto& [name, ref] : _staff) {
         roleplay::RoleplayCharacterV2* character = ref.Get();
         if (!character)
             continue;
-        character->LoadAllAssets(*roleplayGame);
+        character->LoadAllAssets(*roleplayGame, file ? &*file : nullptr);
         // Switched off and on again once imported, so the clip player starts over from the new
         // clips; a customer gone meanwhile stays gone.
         engine::Ref<engine::GameObject> object{character->gameObject()};

@@ -1,11 +1,17 @@
 #include "platform/dialogue/ProjectReader.h"
 
+#include "platform/LogExcerpt.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <pugixml.hpp>
+#include <set>
+#include <utility>
 
 namespace dialogue {
 
@@ -25,14 +31,6 @@ bool Bool(const pugi::xml_node& node, const char* name)
            std::tolower(static_cast<unsigned char>(v[3])) == 'e';
 }
 
-int Int(const pugi::xml_node& node, const char* name, int fallback = -1)
-{
-    std::string_view v = node.attribute(name).value();
-    int out = 0;
-    auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), out);
-    return error == std::errc{} && end == v.data() + v.size() && !v.empty() ? out : fallback;
-}
-
 FieldList Fields(const pugi::xml_node& owner)
 {
     std::vector<Field> fields;
@@ -41,10 +39,52 @@ FieldList Fields(const pugi::xml_node& owner)
     return FieldList(std::move(fields));
 }
 
-DialogueEntry Entry(const pugi::xml_node& node, int conversationId)
+// The first fault that makes a project unusable; reading goes on to the end but reports only it.
+class Faults {
+public:
+    bool any() const { return !_first.empty(); }
+    const std::string& first() const { return _first; }
+    void Add(const std::string& fault)
+    {
+        if (_first.empty())
+            _first = "Conversation project refused: " + fault;
+    }
+
+    // An id attribute's number; `fallback` when the attribute is absent. A text that is not a
+    // number, or an absent id without a fallback, is a fault told by `owner`.
+    int Id(const pugi::xml_node& node, const char* name, std::optional<int> fallback,
+           const std::function<std::string()>& owner)
+    {
+        pugi::xml_attribute attribute = node.attribute(name);
+        if (!attribute && fallback)
+            return *fallback;
+        std::string_view v = attribute.value();
+        int out = 0;
+        auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), out);
+        if (error == std::errc{} && end == v.data() + v.size() && !v.empty())
+            return out;
+        Add(owner() + " has " +
+            (attribute ? "the " + std::string(name) + " " + platform::QuotedExcerpt(v) + ", not a number"
+                       : "no " + std::string(name)));
+        return -1;
+    }
+
+private:
+    std::string _first;
+};
+
+std::string Quoted(const FieldList& fields)
+{
+    return platform::QuotedExcerpt(fields.LookupValue("Title"));
+}
+
+DialogueEntry Entry(const pugi::xml_node& node, int conversationId, Faults& faults)
 {
     DialogueEntry e;
-    e.id = Int(node, "ID");
+    e.fields = Fields(node);
+    e.id = faults.Id(node, "ID", std::nullopt, [&] {
+        return "entry " + Quoted(e.fields) + " of conversation " + std::to_string(conversationId);
+    });
     e.conversationID = conversationId;
     e.isRoot = Bool(node, "IsRoot");
     e.isGroup = Bool(node, "IsGroup");
@@ -55,18 +95,42 @@ DialogueEntry Entry(const pugi::xml_node& node, int conversationId)
     e.conditionPriority = ParseConditionPriority(node.attribute("ConditionPriority").value());
     e.conditionsString = node.child_value("ConditionsString");
     e.userScript = node.child_value("UserScript");
-    e.fields = Fields(node);
+    auto owner = [&] {
+        return "a link of entry " + std::to_string(conversationId) + ":" + std::to_string(e.id) + " " +
+               Quoted(e.fields);
+    };
     for (pugi::xml_node l : node.child("OutgoingLinks").children("Link")) {
         Link link;
-        link.originConversationID = Int(l, "OriginConvoID", conversationId);
-        link.originDialogueID = Int(l, "OriginDialogID", e.id);
-        link.destinationConversationID = Int(l, "DestinationConvoID", conversationId);
-        link.destinationDialogueID = Int(l, "DestinationDialogID");
+        link.originConversationID = faults.Id(l, "OriginConvoID", conversationId, owner);
+        link.originDialogueID = faults.Id(l, "OriginDialogID", e.id, owner);
+        link.destinationConversationID = faults.Id(l, "DestinationConvoID", conversationId, owner);
+        link.destinationDialogueID = faults.Id(l, "DestinationDialogID", std::nullopt, owner);
         link.isConnector = Bool(l, "IsConnector");
         link.priority = ParseConditionPriority(l.attribute("Priority").value());
         e.outgoingLinks.push_back(link);
     }
     return e;
+}
+
+// Every link must lead to an entry of the project: one that does not would end a conversation
+// early, and the conversations never reached would be scored as if the trainee had passed them.
+void CheckLinks(const std::vector<Conversation>& conversations, Faults& faults)
+{
+    std::set<std::pair<int, int>> entries;
+    for (const Conversation& c : conversations)
+        for (const DialogueEntry& e : c.dialogueEntries)
+            entries.emplace(c.id, e.id);
+    for (const Conversation& c : conversations)
+        for (const DialogueEntry& e : c.dialogueEntries)
+            for (const Link& link : e.outgoingLinks)
+                if (!entries.contains({link.destinationConversationID, link.destinationDialogueID})) {
+                    faults.Add("entry " + std::to_string(c.id) + ":" + std::to_string(e.id) + " " +
+                               Quoted(e.fields) + " links to entry " +
+                               std::to_string(link.destinationConversationID) + ":" +
+                               std::to_string(link.destinationDialogueID) +
+                               ", which the project does not hold");
+                    return;
+                }
 }
 
 } // namespace
@@ -86,19 +150,29 @@ ProjectReader::Result ProjectReader::FromText(std::string_view xml)
     if (!root)
         return Failure("Conversation project has no ChatMapperProject root");
 
+    Faults faults;
     std::vector<Actor> actors;
     std::vector<Conversation> conversations;
     pugi::xml_node assets = root.child("Assets");
-    for (pugi::xml_node a : assets.child("Actors").children("Actor"))
-        actors.push_back({Int(a, "ID"), Fields(a)});
+    for (pugi::xml_node a : assets.child("Actors").children("Actor")) {
+        Actor actor{-1, Fields(a)};
+        actor.id = faults.Id(a, "ID", std::nullopt,
+                             [&] { return "actor " + platform::QuotedExcerpt(actor.Name()); });
+        actors.push_back(std::move(actor));
+    }
     for (pugi::xml_node c : assets.child("Conversations").children("Conversation")) {
         Conversation conversation;
-        conversation.id = Int(c, "ID");
         conversation.fields = Fields(c);
+        conversation.id =
+            faults.Id(c, "ID", std::nullopt, [&] { return "conversation " + Quoted(conversation.fields); });
         for (pugi::xml_node e : c.child("DialogEntries").children("DialogEntry"))
-            conversation.dialogueEntries.push_back(Entry(e, conversation.id));
+            conversation.dialogueEntries.push_back(Entry(e, conversation.id, faults));
         conversations.push_back(std::move(conversation));
     }
+    if (!faults.any())
+        CheckLinks(conversations, faults);
+    if (faults.any())
+        return Failure(faults.first());
     return {std::make_shared<const Project>(root.attribute("Title").value(), std::move(actors),
                                             std::move(conversations)),
             {}};

@@ -15,7 +15,9 @@ namespace dialogue {
 // The structure followed is the format's usual export ("ChatMapperProject" > "Assets" > "Actors"
 // and "Conversations" > "DialogEntries"); it is to be checked against a real project file from
 // the content service. Parsing does no DTD processing and expands no entities beyond the
-// predefined ones.
+// predefined ones. A project is refused, with one line naming the entry, when an id of an actor,
+// conversation, entry or link is not a number or a link leads to an entry the project does not
+// hold: no conversation of it could be played to its end.
 class ProjectReader {
 public:
     static constexpr size_t kMaxProjectBytes = 16 * 1024 * 1024;

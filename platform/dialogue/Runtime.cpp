@@ -7,16 +7,13 @@
 #include "engine/audio/AudioSource.h"
 #include "platform/dialogue/DialogueScreenBase.h"
 #include "platform/dialogue/IConversationEndListener.h"
+#include "platform/dialogue/LinkRouter.h"
 #include "platform/dialogue/Trim.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace dialogue {
-
-namespace {
-constexpr int kMaxRoutingDepth = 64;
-} // namespace
 
 Runtime::Runtime() = default;
 Runtime::~Runtime() = default;
@@ -62,15 +59,12 @@ DialogueScreenBase* Runtime::dialogueUI() const
 
 bool Runtime::ConditionHolds(const DialogueEntry& entry)
 {
-    std::string condition(Trim(entry.conditionsString));
-    if (condition.empty() || condition == "true")
-        return true;
-    if (condition == "false")
-        return false;
+    if (auto reading = LinkRouter::ReadCondition(entry.conditionsString))
+        return *reading;
     if (_loggedConditions.insert({entry.conversationID, entry.id}).second)
         engine::Debug::LogWarning("Dialogue: condition of entry " + std::to_string(entry.conversationID) +
-                                  ":" + std::to_string(entry.id) +
-                                  " is not evaluated and holds: " + condition);
+                                  ":" + std::to_string(entry.id) + " is not evaluated and holds: " +
+                                  std::string(Trim(entry.conditionsString)));
     return true;
 }
 
@@ -162,47 +156,20 @@ Response Runtime::MakeResponse(DialogueEntry& entry) const
 
 std::vector<DialogueEntry*> Runtime::ValidDestinations(const DialogueEntry& from)
 {
-    struct Candidate {
-        DialogueEntry* entry;
-        ConditionPriority priority;
-    };
-    std::vector<Candidate> found;
-    // Groups are routed through; a false Passthrough destination offers its own valid children.
-    auto collect = [&](auto& self, const DialogueEntry& entry, int depth) -> void {
-        if (depth > kMaxRoutingDepth) {
-            engine::Debug::LogWarning("Dialogue: links of entry " + std::to_string(entry.conversationID) +
-                                      ":" + std::to_string(entry.id) + " loop; stopped following them");
-            return;
-        }
-        for (const Link& link : entry.outgoingLinks) {
-            DialogueEntry* dest = _master.GetDialogueEntry(link);
-            if (!dest) {
-                engine::Debug::LogWarning("Dialogue: link to missing entry " +
-                                          std::to_string(link.destinationConversationID) + ":" +
-                                          std::to_string(link.destinationDialogueID));
-                continue;
-            }
-            if (ConditionHolds(*dest)) {
-                if (dest->isGroup)
-                    self(self, *dest, depth + 1);
-                else
-                    found.push_back({dest, dest->conditionPriority});
-            } else if (dest->falseConditionAction == FalseConditionAction::Passthrough) {
-                self(self, *dest, depth + 1);
-            }
-        }
-    };
-    collect(collect, from, 0);
-    std::vector<DialogueEntry*> out;
-    if (found.empty())
-        return out;
-    auto top = std::max_element(found.begin(), found.end(), [](auto& a, auto& b) {
-                   return a.priority < b.priority;
-               })->priority;
-    for (const Candidate& c : found)
-        if (c.priority == top)
-            out.push_back(c.entry);
-    return out;
+    auto routing = LinkRouter::Route(_master, from,
+                                     [this](const DialogueEntry& entry) { return ConditionHolds(entry); });
+    for (const Link& link : routing.missingLinks)
+        engine::Debug::LogWarning("Dialogue: link to missing entry " +
+                                  std::to_string(link.destinationConversationID) + ":" +
+                                  std::to_string(link.destinationDialogueID));
+    for (const LinkRouter::Cycle& cycle : routing.cycles)
+        if (_loggedCycles.insert({cycle.to->conversationID, cycle.to->id}).second)
+            engine::Debug::LogWarning(
+                "Dialogue: links of entry " + std::to_string(cycle.from->conversationID) + ":" +
+                std::to_string(cycle.from->id) + " lead back to entry " +
+                std::to_string(cycle.to->conversationID) + ":" + std::to_string(cycle.to->id) +
+                " through groups; that link leads nowhere");
+    return std::move(routing.destinations);
 }
 
 void Runtime::Split(const std::vector<DialogueEntry*>& destinations, ConversationState& state)

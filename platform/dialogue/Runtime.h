@@ -36,7 +36,8 @@ class IConversationEndListener;
 // Its links then lead, in project order and at the highest condition priority that has a valid
 // destination, to the first non-player entry; else to the player's entries, one of which is
 // entered at once when it is the only one and menus are not forced, otherwise offered as a menu;
-// else the conversation ends.
+// else the conversation ends. `LinkRouter` routes the links in linear time; a cycle of groups is
+// logged once per entry it returns to and leads nowhere.
 //
 // Conditions: an empty one holds; "true"/"false" are read as such; any other text is logged once
 // per entry and holds (no script interpreter). User scripts are logged once and not run.
@@ -139,6 +140,7 @@ private:
     std::vector<engine::Ref<IConversationEndListener>> _endListeners;
     std::set<std::pair<int, int>> _loggedConditions;
     std::set<std::pair<int, int>> _loggedScripts;
+    std::set<std::pair<int, int>> _loggedCycles;
     engine::Ref<engine::AudioSource> _audio;
     engine::Signal<const std::string&, float> _alertShown;
     engine::Signal<const std::string&> _sequencePlayed;

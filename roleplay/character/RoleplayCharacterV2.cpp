@@ -197,18 +197,43 @@ void RoleplayCharacterV2::Show(bool isShow)
 
 void RoleplayCharacterV2::LoadAllAssets(const GameData& roleplayGame)
 {
-    LoadAssets(roleplayGame.XmlAnimation ? roleplayGame.XmlAnimation->filePath : std::string(),
-               roleplayGame.AudioArchive ? roleplayGame.AudioArchive->filePath : std::string());
+    auto file = ReadFaceAnimationFile(FacePath(roleplayGame));
+    LoadAllAssets(roleplayGame, file ? &*file : nullptr);
+}
+
+void RoleplayCharacterV2::LoadAllAssets(const GameData& roleplayGame, const FaceAnimationFile* file)
+{
+    LoadAssets(FacePath(roleplayGame),
+               roleplayGame.AudioArchive ? roleplayGame.AudioArchive->filePath : std::string(), file);
 }
 
 void RoleplayCharacterV2::LoadAllAssets(TaskItemModel& taskData)
 {
     auto xml = taskData.XmlAnimation();
     auto audio = taskData.AudioArchive();
-    LoadAssets(xml ? xml->filePath : std::string(), audio ? audio->filePath : std::string());
+    const std::string path = xml ? xml->filePath : std::string();
+    auto file = ReadFaceAnimationFile(path);
+    LoadAssets(path, audio ? audio->filePath : std::string(), file ? &*file : nullptr);
 }
 
-void RoleplayCharacterV2::LoadAssets(const std::string& xmlPath, const std::string& audioFolder)
+std::string RoleplayCharacterV2::FacePath(const GameData& roleplayGame)
+{
+    return roleplayGame.XmlAnimation ? roleplayGame.XmlAnimation->filePath : std::string();
+}
+
+std::optional<FaceAnimationFile> RoleplayCharacterV2::ReadFaceAnimationFile(const std::string& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    std::string error;
+    auto file = FaceAnimationFile::Read(path, &error);
+    if (!file)
+        engine::Debug::LogError("Cannot import the face animation file " + path + ": " + error);
+    return file;
+}
+
+void RoleplayCharacterV2::LoadAssets(const std::string& xmlPath, const std::string& audioFolder,
+                                     const FaceAnimationFile* file)
 {
     _animationLipsyncPath = xmlPath;
     _audiosLipsyncPath = audioFolder;
@@ -217,14 +242,8 @@ void RoleplayCharacterV2::LoadAssets(const std::string& xmlPath, const std::stri
         engine::Debug::LogWarning("No face animation file for " + Name());
         return;
     }
-    // One reading serves both steps of the import.
-    std::string error;
-    auto file = FaceAnimationFile::Read(xmlPath, &error);
-    if (!file) {
-        engine::Debug::LogError("Cannot import the face animation file " + xmlPath + ": " + error);
-        return;
-    }
-    if (!ImportFaceGraph(*file))
+    // One reading serves both steps of the import; one that failed was logged by the reader.
+    if (!file || !ImportFaceGraph(*file))
         return;
     engine::Debug::Log("Animation xml : " + xmlPath);
     ImportAnimations(*file);
@@ -234,24 +253,14 @@ void RoleplayCharacterV2::LoadAssets(const std::string& xmlPath, const std::stri
 
 bool RoleplayCharacterV2::ImportXML(const std::string& path)
 {
-    std::string error;
-    auto file = FaceAnimationFile::Read(path, &error);
-    if (!file) {
-        engine::Debug::LogError("Cannot import the face animation file " + path + ": " + error);
-        return false;
-    }
-    return ImportFaceGraph(*file);
+    auto file = ReadFaceAnimationFile(path);
+    return file && ImportFaceGraph(*file);
 }
 
 void RoleplayCharacterV2::ImportXMLAnimations(const std::string& path)
 {
-    std::string error;
-    auto file = FaceAnimationFile::Read(path, &error);
-    if (!file) {
-        engine::Debug::LogError("Cannot import the face animation file " + path + ": " + error);
-        return;
-    }
-    ImportAnimations(*file);
+    if (auto file = ReadFaceAnimationFile(path))
+        ImportAnimations(*file);
 }
 
 engine::Transform* RoleplayCharacterV2::RecursiveFind(engine::Transform* parent,

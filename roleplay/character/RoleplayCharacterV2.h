@@ -8,8 +8,10 @@
 #include "platform/eyehead/LookTargetController.h"
 #include "roleplay/character/CharacterName.h"
 #include "roleplay/character/ICharacter.h"
+#include "roleplay/face/FaceAnimationFile.h"
 #include "roleplay/face/FaceFXControllerScript_Base.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,6 @@ struct DialogueEntry;
 } // namespace dialogue
 
 namespace roleplay {
-
-struct FaceAnimationFile;
 
 // The animated customer or coach of the conversational role-plays. For each line it plays the
 // emotion and looks at the trainee, loads the line's audio from the role-play's audio archive and
@@ -46,6 +46,9 @@ public:
     void Construct(const dialogue::Actor& actor, const std::string& layerName,
                    engine::RawImage* imageRenderedBy);
     void LoadAllAssets(const GameData& roleplayGame);
+    // With the game's face-animation file already read, for the characters of one staging to share
+    // one reading; none when it could not be read (the reading logged why).
+    void LoadAllAssets(const GameData& roleplayGame, const FaceAnimationFile* file);
     void LoadAllAssets(TaskItemModel& taskData);
     void Show(bool isShow);
 
@@ -67,6 +70,10 @@ public:
     static engine::Transform* RecursiveFind(engine::Transform* parent, const std::string& searchName);
     std::string GetRelativePath(const engine::Transform* bone) const;
     bool AddOrReplaceClip(std::shared_ptr<engine::AnimationClip> clip, const std::string& name);
+    // The face-animation file at the path; none for an empty path, and none with the reader's error
+    // line logged for one that cannot be read or is damaged.
+    static std::optional<FaceAnimationFile> ReadFaceAnimationFile(const std::string& path);
+    static std::string FacePath(const GameData& roleplayGame);
 
     // Names from a line's "Audio Files" (lower case, "[audio/", ".wav", ".ogg", "[" and "]"
     // removed): the animation and the audio name; both empty for "" and "[]".
@@ -113,7 +120,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void LoadAssets(const std::string& xmlPath, const std::string& audioFolder);
+    void LoadAssets(const std::string& xmlPath, const std::string& audioFolder,
+                    const FaceAnimationFile* file);
     void SkipPreviousAnimation();
     void PlayEmotion(const std::string& cue);
     void PlayLipsyncOnlineV2(const dialogue::DialogueEntry& entry);

@@ -1,9 +1,13 @@
 #include "roleplay/face/FaceAnimationFile.h"
 
+#include "platform/LogExcerpt.h"
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
-#include <limits>
+#include <functional>
+#include <memory>
 #include <pugixml.hpp>
 
 namespace roleplay {
@@ -25,45 +29,106 @@ std::optional<int64_t> ParseCount(const char* text)
     return value;
 }
 
-// Keys a file may still hold.
-struct KeyBudget {
-    uint64_t left{FaceAnimationFile::kMaxKeys};
-    bool exceeded{false};
+// A number of the file: "nan" and "inf" read as numbers but hold none, and a file that carries one
+// is damaged (an infinite key time would keep a face from ever finishing its line).
+enum class Reading { Number, NotANumber, NotFinite };
+
+Reading ReadNumber(std::string_view text, float& value)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return Reading::NotANumber;
+    return std::isfinite(value) ? Reading::Number : Reading::NotFinite;
+}
+
+// The fields of a text cut at every whitespace character, one after the other, without keeping
+// them: a channel's text is most of a file.
+class Fields {
+public:
+    explicit Fields(std::string_view text) : _text(text) {}
+
+    static uint64_t Count(std::string_view text)
+    {
+        return 1 + static_cast<uint64_t>(std::count_if(text.begin(), text.end(), IsSpace));
+    }
+    std::string_view Next()
+    {
+        size_t end = _at;
+        while (end < _text.size() && !IsSpace(_text[end]))
+            ++end;
+        std::string_view field = _text.substr(_at, end - _at);
+        _at = end + 1;
+        return field;
+    }
+
+private:
+    std::string_view _text;
+    size_t _at{0};
 };
 
-FaceAnimationFile::Channel ReadChannel(const pugi::xml_node& element, KeyBudget& budget)
+// What a reading keeps across the file: the keys it may still hold and its first damage.
+struct ReadState {
+    uint64_t keysLeft{FaceAnimationFile::kMaxKeys};
+    bool tooManyKeys{false};
+    std::string damage;
+
+    // False once the file is damaged; `where` names the number's place.
+    bool Finite(Reading reading, std::string_view text, const std::function<std::string()>& where)
+    {
+        if (reading != Reading::NotFinite)
+            return true;
+        if (damage.empty())
+            damage = where() + " is not a finite number (" + platform::QuotedExcerpt(text) + ")";
+        return false;
+    }
+};
+
+FaceAnimationFile::Channel ReadChannel(const pugi::xml_node& element, std::string_view animation,
+                                       ReadState& state)
 {
     FaceAnimationFile::Channel channel;
     channel.name = element.attribute("name").value();
-    auto fields = SplitAtEveryWhitespace(element.text().get());
+    std::string_view text = element.text().get();
     auto count = ParseCount(element.attribute("num_keys").value());
     // 4 x count <= fields, written so that no count can wrap; nothing is reserved from the count.
-    if (!count || *count < 0 || static_cast<uint64_t>(*count) > fields.size() / 4) {
+    if (!count || *count < 0 || static_cast<uint64_t>(*count) > Fields::Count(text) / 4) {
         channel.sufficient = false;
         return channel;
     }
-    if (static_cast<uint64_t>(*count) > budget.left) {
-        budget.exceeded = true;
+    if (static_cast<uint64_t>(*count) > state.keysLeft) {
+        state.tooManyKeys = true;
         return channel;
     }
+    // Each key takes four numbers and four separators, less the last: only a text that long can
+    // hold them all, so what is reserved stays within twice the text.
+    if (static_cast<uint64_t>(*count) * 8 <= text.size() + 1)
+        channel.keys.reserve(static_cast<size_t>(*count));
+    Fields fields(text);
     for (int64_t j = 0; j < *count; ++j) {
         float v[4];
-        for (int k = 0; k < 4; ++k) {
-            auto n = ParseFaceNumber(fields[static_cast<size_t>(j * 4 + k)]);
-            if (!n) {
+        for (float& number : v) {
+            std::string_view field = fields.Next();
+            Reading reading = ReadNumber(field, number);
+            if (!state.Finite(reading, field,
+                              [&] {
+                                  return "a key of channel " + platform::QuotedExcerpt(channel.name) +
+                                         " of animation " + platform::QuotedExcerpt(animation);
+                              }) ||
+                reading == Reading::NotANumber) {
                 channel.sufficient = false;
-                channel.keys.clear();
+                std::vector<engine::Keyframe>().swap(channel.keys);
                 return channel;
             }
-            v[k] = *n;
         }
         channel.keys.push_back({v[0], v[1], v[2], v[3]});
     }
-    budget.left -= static_cast<uint64_t>(*count);
+    state.keysLeft -= static_cast<uint64_t>(*count);
     return channel;
 }
 
-FaceAnimationFile::Animation ReadAnimation(const pugi::xml_node& element, KeyBudget& budget)
+FaceAnimationFile::Animation ReadAnimation(const pugi::xml_node& element, ReadState& state)
 {
     FaceAnimationFile::Animation anim;
     anim.name = element.attribute("name").value();
@@ -74,10 +139,17 @@ FaceAnimationFile::Animation ReadAnimation(const pugi::xml_node& element, KeyBud
             if (c.type() != pugi::node_element)
                 continue;
             std::string_view text = c.text().get();
-            if (auto blank = text.find(' '); blank != std::string_view::npos)
-                if (auto first = ParseFaceNumber(text.substr(0, blank)))
-                    shift = std::min(shift, *first);
-            anim.channels.push_back(ReadChannel(c, budget));
+            if (auto blank = text.find(' '); blank != std::string_view::npos) {
+                float first = 0;
+                Reading reading = ReadNumber(text.substr(0, blank), first);
+                if (!state.Finite(reading, text.substr(0, blank), [&] {
+                        return "the first key time of animation " + platform::QuotedExcerpt(anim.name);
+                    }))
+                    return anim;
+                if (reading == Reading::Number)
+                    shift = std::min(shift, first);
+            }
+            anim.channels.push_back(ReadChannel(c, anim.name, state));
         }
     }
     if (pugi::xml_node take = element.child("event_take")) {
@@ -87,9 +159,16 @@ FaceAnimationFile::Animation ReadAnimation(const pugi::xml_node& element, KeyBud
                 continue;
             FaceAnimationFile::Event event;
             if (pugi::xml_attribute start = e.attribute("start_time")) {
-                event.startTime = ParseFaceNumber(start.value());
-                if (event.startTime)
-                    shift = std::min(shift, *event.startTime);
+                float time = 0;
+                Reading reading = ReadNumber(start.value(), time);
+                if (!state.Finite(reading, start.value(), [&] {
+                        return "an event start time of animation " + platform::QuotedExcerpt(anim.name);
+                    }))
+                    return anim;
+                if (reading == Reading::Number) {
+                    event.startTime = time;
+                    shift = std::min(shift, time);
+                }
             }
             event.payload = e.attribute("payload").value();
             anim.events.push_back(std::move(event));
@@ -99,109 +178,130 @@ FaceAnimationFile::Animation ReadAnimation(const pugi::xml_node& element, KeyBud
     return anim;
 }
 
-std::vector<FaceAnimationFile::Bone> ReadBones(const pugi::xml_node& bones)
+std::vector<FaceAnimationFile::Bone> ReadBones(const pugi::xml_node& bones, ReadState& state)
 {
     std::vector<FaceAnimationFile::Bone> out;
-    for (pugi::xml_node b : bones.children("bone"))
-        out.push_back({b.attribute("name").value(), b.text().get()});
-    return out;
-}
-
-} // namespace
-
-std::optional<float> ParseFaceNumber(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-std::vector<std::string_view> SplitAtEveryWhitespace(std::string_view text)
-{
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i)
-        if (i == text.size() || IsSpace(text[i])) {
-            out.push_back(text.substr(start, i - start));
-            start = i + 1;
+    for (pugi::xml_node b : bones.children("bone")) {
+        FaceAnimationFile::Bone bone{b.attribute("name").value(), b.text().get()};
+        // The transform is parsed when it is imported; only a damaged number is looked for here.
+        Fields fields(bone.text);
+        for (uint64_t i = 0, n = Fields::Count(bone.text); i < n; ++i) {
+            float number = 0;
+            std::string_view field = fields.Next();
+            if (!state.Finite(ReadNumber(field, number), field,
+                              [&] { return "a value of bone " + platform::QuotedExcerpt(bone.name); }))
+                return out;
         }
+        out.push_back(std::move(bone));
+    }
     return out;
 }
 
-std::optional<FaceAnimationFile> FaceAnimationFile::Parse(std::string_view xml, std::string* error)
+std::optional<FaceAnimationFile> FromDocument(const pugi::xml_document& doc, std::string* error)
 {
     auto fail = [error](std::string why) -> std::optional<FaceAnimationFile> {
         if (error)
             *error = std::move(why);
         return std::nullopt;
     };
-    if (xml.size() > kMaxFileBytes)
-        return fail("the file is larger than 64 MiB");
-    pugi::xml_document doc;
-    // Default options: no document type is read, so no entity of the file is ever expanded.
-    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed)
-        return fail(std::string("not XML: ") + parsed.description() + " at offset " +
-                    std::to_string(parsed.offset));
     pugi::xml_node actor = doc.child("actor");
     if (!actor)
         return fail("no actor element");
 
     FaceAnimationFile file;
     if (pugi::xml_attribute scale = actor.attribute("scalefactor")) {
-        file.scaleFactor = ParseFaceNumber(scale.value());
-        if (!file.scaleFactor)
+        float value = 0;
+        if (ReadNumber(scale.value(), value) != Reading::Number)
             return fail("the scale factor is not a number");
+        file.scaleFactor = value;
     }
+    ReadState state;
     if (pugi::xml_node graph = actor.child("face_graph")) {
         file.hasFaceGraph = true;
         for (pugi::xml_node g : actor.children("face_graph"))
             if (g.child("links").child("link"))
                 file.hasLinks = true;
-        file.referenceBones = ReadBones(graph.child("bones"));
+        file.referenceBones = ReadBones(graph.child("bones"), state);
         for (pugi::xml_node node : graph.child("nodes").children("node"))
             if (pugi::xml_node bones = node.child("bones"))
-                file.nodes.push_back({node.attribute("name").value(), ReadBones(bones)});
+                file.nodes.push_back({node.attribute("name").value(), ReadBones(bones, state)});
     }
-    KeyBudget budget;
     for (pugi::xml_node group : actor.child("animation_groups").children("animation_group")) {
-        Group g{group.attribute("name").value(), {}};
+        if (!state.damage.empty())
+            break;
+        FaceAnimationFile::Group g{group.attribute("name").value(), {}};
         for (pugi::xml_node anim : group.children("animation"))
-            g.animations.push_back(ReadAnimation(anim, budget));
+            g.animations.push_back(ReadAnimation(anim, state));
         file.groups.push_back(std::move(g));
     }
-    if (budget.exceeded)
-        return fail("the file holds more than " + std::to_string(kMaxKeys) + " keys");
+    if (!state.damage.empty())
+        return fail("the file is damaged: " + state.damage);
+    if (state.tooManyKeys)
+        return fail("the file holds more than " + std::to_string(FaceAnimationFile::kMaxKeys) + " keys");
     return file;
 }
 
-std::optional<FaceAnimationFile> FaceAnimationFile::Read(const std::string& path, std::string* error)
+} // namespace
+
+std::optional<float> ParseFaceNumber(std::string_view text)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        if (error)
-            *error = "cannot open " + path;
-        return std::nullopt;
-    }
-    auto size = static_cast<uint64_t>(in.tellg());
-    if (size > kMaxFileBytes) {
+    float value = 0;
+    return ReadNumber(text, value) == Reading::Number ? std::optional<float>(value) : std::nullopt;
+}
+
+std::vector<std::string_view> SplitAtEveryWhitespace(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    Fields fields(text);
+    for (uint64_t i = 0, n = Fields::Count(text); i < n; ++i)
+        out.push_back(fields.Next());
+    return out;
+}
+
+std::optional<FaceAnimationFile> FaceAnimationFile::Parse(std::string_view xml, std::string* error)
+{
+    if (xml.size() > kMaxFileBytes) {
         if (error)
             *error = "the file is larger than 64 MiB";
         return std::nullopt;
     }
-    std::string bytes(size, '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    if (!in) {
+    pugi::xml_document doc;
+    // Default options: no document type is read, so no entity of the file is ever expanded.
+    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+    if (!parsed) {
         if (error)
-            *error = "cannot read " + path;
+            *error = std::string("not XML: ") + parsed.description() + " at offset " +
+                     std::to_string(parsed.offset);
         return std::nullopt;
     }
-    return Parse(bytes, error);
+    return FromDocument(doc, error);
+}
+
+std::optional<FaceAnimationFile> FaceAnimationFile::Read(const std::string& path, std::string* error)
+{
+    auto fail = [error](std::string why) -> std::optional<FaceAnimationFile> {
+        if (error)
+            *error = std::move(why);
+        return std::nullopt;
+    };
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return fail("cannot open " + path);
+    auto size = static_cast<uint64_t>(in.tellg());
+    if (size > kMaxFileBytes)
+        return fail("the file is larger than 64 MiB");
+    // The bytes are held once: the document is parsed in place, its texts pointing into them.
+    std::unique_ptr<char[]> bytes(new char[std::max<uint64_t>(size, 1)]);
+    in.seekg(0);
+    in.read(bytes.get(), static_cast<std::streamsize>(size));
+    if (!in)
+        return fail("cannot read " + path);
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes.get(), size);
+    if (!parsed)
+        return fail(std::string("not XML: ") + parsed.description() + " at offset " +
+                    std::to_string(parsed.offset));
+    return FromDocument(doc, error);
 }
 
 } // namespace roleplay

@@ -12,7 +12,9 @@ namespace roleplay {
 
 // A face-animation export read into plain records, without building anything: the face graph (the
 // reference pose and one bone pose per node) and the animation groups. Reading never trusts a
-// count of the file: a channel's keys are taken only when its text holds 4 x num_keys numbers.
+// count of the file: a channel's keys are taken only when its text holds 4 x num_keys numbers. A
+// number that reads as nan or inf (a key, an event time, a bone value, the scale factor) makes the
+// file damaged, and it is refused.
 struct FaceAnimationFile {
     static constexpr uint64_t kMaxFileBytes = 64ull << 20;
     // Ours; real exports of a role-play stay far below (a few hundred lines of ~40 channels).
@@ -58,11 +60,13 @@ struct FaceAnimationFile {
 
     // None, with one line of reason, for text that is not such a file.
     static std::optional<FaceAnimationFile> Parse(std::string_view xml, std::string* error);
-    // The file at the path, at most kMaxFileBytes.
+    // The file at the path, at most kMaxFileBytes, parsed from its bytes held once: what reading
+    // takes stays within about twice the file.
     static std::optional<FaceAnimationFile> Read(const std::string& path, std::string* error);
 };
 
-// An en-US number ("1.5", "-2e-3"); none for anything else, an empty text included.
+// A finite en-US number ("1.5", "-2e-3"); none for anything else, an empty text, nan and inf
+// included.
 std::optional<float> ParseFaceNumber(std::string_view text);
 // The text cut at every whitespace character: doubled or trailing blanks make empty fields.
 std::vector<std::string_view> SplitAtEveryWhitespace(std::string_view text);

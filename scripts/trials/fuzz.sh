@@ -15,7 +15,11 @@ for target in JsonReaderFuzz JsonTypeReaderFuzz FrameDecoderFuzz CacheReaderFuzz
   mkdir -p "$corpus"
   case $target in
     CacheReaderFuzz) cp fuzz/corpus/CacheReader/* "$corpus"/ 2>/dev/null || true ;;
-    ConversationProjectFuzz) cp devserver/content/roleplay/*.xml "$corpus"/ 2>/dev/null || true ;;
+    ConversationProjectFuzz)
+      cp fuzz/corpus/ConversationProject/* "$corpus"/ 2>/dev/null || true
+      find devserver/content/roleplay -name '*.xml' ! -name '*-faces.xml' -exec cp {} "$corpus"/ \; ;;
+    FaceAnimationFileFuzz)
+      cp fuzz/corpus/FaceAnimationFile/* devserver/content/roleplay/*-faces.xml "$corpus"/ 2>/dev/null || true ;;
   esac
   rc=0
   (cd "$work" && "$OLDPWD/build/fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 "$corpus") \

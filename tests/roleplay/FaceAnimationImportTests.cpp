@@ -1,5 +1,6 @@
 #include "FaceFixtures.h"
 #include "engine/testing/TestDriver.h"
+#include "model/content/ContentfulAsset.h"
 #include "model/records/GameData.h"
 #include "roleplay/face/BoneTransform.h"
 #include "roleplay/face/FaceAnimationFile.h"
@@ -209,6 +210,58 @@ TEST(FaceAnimationFile, CountsAreCheckedBeforeTheyAreUsed)
                                            &error);
     ASSERT_TRUE(entity) << error;
     EXPECT_FALSE(entity->groups[0].animations[0].channels[0].sufficient);
+}
+
+// nan and inf read as numbers but are none: a file that carries one is damaged and refused whole
+// (an infinite clip end would keep the face from ever returning to its ready state).
+TEST(FaceAnimationFile, ANumberThatIsNotFiniteRefusesTheFile)
+{
+    struct Case {
+        std::string xml;
+        const char* where;
+    };
+    auto anim = [](const std::string& numbers, const std::string& events = {}) {
+        return Actor(FaceGraph() + Group("Vendrae", Anim("line_01", Curve("open", 2, numbers), events)));
+    };
+    const Case cases[] = {
+        {anim("0 1 0 0 inf 1 0 0"), "a key of channel \"open\" of animation \"line_01\""},
+        {anim("0 nan 0 0 1 1 0 0"), "a key of channel \"open\""},
+        {anim("0 1 0 0 1 1 -INFINITY 0"), "a key of channel \"open\""},
+        {anim("-inf 1 0 0 1 1 0 0"), "the first key time of animation \"line_01\""},
+        {anim("0 1 0 0 1 1 0 0", "<event start_time=\"NaN\" payload=\"\"/>"),
+         "an event start time of animation \"line_01\""},
+        {Actor(FaceGraph("<node name=\"Head_Yaw_Pos\"><bones><bone name=\"Head\">0.5 0.2 0.3 0.9962 0 "
+                         "0.0872 nan 1 1 1</bone></bones></node>")),
+         "a value of bone \"Head\""},
+        {Actor(FaceGraph(), " scalefactor=\"inf\""), "the scale factor is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        std::string error;
+        EXPECT_FALSE(FaceAnimationFile::Parse(c.xml, &error));
+        EXPECT_NE(error.find(c.where), std::string::npos) << error;
+    }
+
+    // Through the character: the reader's one error line, and nothing imported.
+    TestDriver driver;
+    TempFolder folder;
+    auto* character = MakeCharacter();
+    GameData game;
+    game.XmlAnimation = std::make_shared<ContentfulAsset>();
+    game.XmlAnimation->filePath = folder.Write("faces.xml", cases[0].xml);
+    character->LoadAllAssets(game);
+    ASSERT_EQ(driver.log().Count(LogType::Error), 1u);
+    EXPECT_TRUE(driver.log().Contains(LogType::Error, "Cannot import the face animation file " +
+                                                          game.XmlAnimation->filePath +
+                                                          ": the file is damaged: a key of channel"));
+    EXPECT_EQ(character->GetComponent<engine::Animation>()->GetClipCount(), 0);
+    EXPECT_TRUE(character->ImportedAnimations().empty());
+
+    // Finite numbers of every spelling still read.
+    std::string error;
+    auto file = FaceAnimationFile::Parse(anim("+0 1e-3 -2.5E+1 0 1 .5 0 0"), &error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->groups[0].animations[0].channels[0].keys.size(), 2u);
 }
 
 TEST(FaceAnimationFile, AFailedReadFailsTheImportWithOneErrorLine)

@@ -315,6 +315,52 @@ TEST(SessionRoleplayScene, GradedPicksAndTheConversationsNeverReachedBecomeRecor
     }
 }
 
+// A project whose links cannot all be followed would end the play early, and the conversations never
+// reached would score full marks: it is refused when read, so nothing is played, scored or posted.
+TEST(SessionRoleplayScene, ADamagedProjectStartsNoConversationAndScoresNothing)
+{
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"the coach's feedback links to no entry",
+         "OriginDialogID=\"9\" DestinationConvoID=\"2\" DestinationDialogID=\"0\"",
+         "OriginDialogID=\"9\" DestinationConvoID=\"2\" DestinationDialogID=\"9\"",
+         "entry 1:9 \"FB 1A\" links to entry 2:9, which the project does not hold"},
+        {"a customer's response has an id that is no number", "<DialogEntry ID=\"6\"",
+         "<DialogEntry ID=\"6x\"", "entry \"CR 1A\" of conversation 1 has the ID \"6x\", not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string project = SessionProject(1);
+        auto at = project.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        project.replace(at, c.from.size(), c.to);
+        SessionRoleplayWorld world(project);
+        world.Load();
+        // As a trainee would: the best answer, then on to the end.
+        const bool started = world.driver.RunUntil([&] { return world.runtime->IsSubtitleActive(); }, 3);
+        if (started && world.PlayTo("UC 1A"))
+            world.PlayToEnd();
+        EXPECT_FALSE(started);
+        world.driver.Advance(2);
+        EXPECT_TRUE(world.Waiting().empty());
+        EXPECT_EQ(world.screen->ScoreSummaryModel().MaxPossibleScore(), 0);
+        auto* result = world.presenter->_resultPassSimsPanel->GetComponent<engine::CanvasGroup>();
+        ASSERT_TRUE(result);
+        EXPECT_FLOAT_EQ(result->alpha(), 0);
+        size_t refusals = 0;
+        for (const auto& entry : world.driver.log().Entries(engine::LogType::Error))
+            refusals += entry.message.find("Conversation project refused") != std::string::npos;
+        EXPECT_EQ(refusals, 1u);
+        EXPECT_TRUE(world.driver.log().Contains(engine::LogType::Error, c.error));
+        EXPECT_FALSE(world.game->ChatMapperSims);
+    }
+}
+
 TEST(SessionRoleplayScene, TheAnswerButtonsShowAnEmptyGradeAsAAndIgnoreAnInvalidOne)
 {
     ProjectXml xml;

@@ -189,6 +189,41 @@ TEST(SessionRoleplayStaging, TheCustomersAreSwitchedOffAndOnAfterTheirFaceImport
     EXPECT_TRUE(player->IsPlaying("Vendrae_line_01"));
 }
 
+// The customers of a staging import the same face file: it is read once for all of them, so a file
+// that cannot be read is reported once.
+TEST(SessionRoleplayStaging, TheCustomersShareOneReadingOfTheFaceFile)
+{
+    const char* customers[] = {"Vendrae", "Hollit", "Colmuth"};
+    {
+        SessionRoleplayWorld world(SessionProject(3));
+        world.game->XmlAnimation = std::make_shared<ContentfulAsset>();
+        world.game->XmlAnimation->filePath = (world.device.folder() / "absent-faces.xml").string();
+        world.Load();
+        size_t reports = 0;
+        for (const auto& entry : world.driver.log().Entries(engine::LogType::Error))
+            reports += entry.message.find("Cannot import the face animation file") != std::string::npos;
+        EXPECT_EQ(reports, 1u);
+        for (const char* name : customers) {
+            ASSERT_NE(world.staff->Staff(name), nullptr) << name;
+            EXPECT_TRUE(world.staff->Staff(name)->ImportedAnimations().empty()) << name;
+        }
+    }
+    SessionRoleplayWorld world(SessionProject(3), true);
+    world.Load();
+    for (const char* name : customers) {
+        auto* customer = world.staff->Staff(name);
+        ASSERT_NE(customer, nullptr) << name;
+        EXPECT_NE(customer->GetComponent<engine::Animation>()->state(
+                      roleplay::FaceFXControllerScript_Base::kReferencePoseClip),
+                  nullptr)
+            << name;
+    }
+    // Each takes its own group of the file.
+    EXPECT_FALSE(world.staff->Staff("Vendrae")->ImportedAnimations().empty());
+    EXPECT_FALSE(world.staff->Staff("Hollit")->ImportedAnimations().empty());
+    EXPECT_TRUE(world.staff->Staff("Colmuth")->ImportedAnimations().empty());
+}
+
 TEST(SessionRoleplayStaging, ACustomerGoneDuringTheReloadStaysGone)
 {
     SessionRoleplayWorld world(SessionProject(1), true);

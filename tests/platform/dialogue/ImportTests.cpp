@@ -229,6 +229,65 @@ TEST(DialogueImport, EveryFaultLogsOneErrorAndGivesAnEmptyProject)
     EXPECT_EQ(Importer::ReadFile(dir / "good.xml")->conversations().size(), 2u);
 }
 
+// A project none of whose conversations could be trusted to play to its end is refused whole, with
+// one line naming the place.
+TEST(DialogueImport, ALinkToNoEntryOrAnIdThatIsNoNumberRefusesTheProject)
+{
+    ProjectXml xml;
+    xml.Actor(1, "Player", true).Actor(2, "Vendrae");
+    xml.Conversation(1, "Interaction 1",
+                     {ProjectXml::E(0, "START", 1, {{1, 1}}).Root(), ProjectXml::E(1, "CR 1A", 2, {{2, 0}})});
+    xml.Conversation(2, "Interaction 2",
+                     {ProjectXml::E(0, "START", 1, {{2, 1}}).Root(), ProjectXml::E(1, "FB 2A", 2)});
+    const std::string good = xml.Text();
+    auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {replaced("DestinationConvoID=\"2\" DestinationDialogID=\"0\"",
+                  "DestinationConvoID=\"2\" DestinationDialogID=\"7\""),
+         "entry 1:1 \"CR 1A\" links to entry 2:7, which the project does not hold"},
+        {replaced("DestinationConvoID=\"2\" DestinationDialogID=\"0\"",
+                  "DestinationConvoID=\"9\" DestinationDialogID=\"0\""),
+         "entry 1:1 \"CR 1A\" links to entry 9:0"},
+        {replaced("DestinationConvoID=\"2\" DestinationDialogID=\"0\"", "DestinationConvoID=\"2\""),
+         "a link of entry 1:1 \"CR 1A\" has no DestinationDialogID"},
+        {replaced("DestinationDialogID=\"1\"", "DestinationDialogID=\"one\""),
+         "a link of entry 1:0 \"START\" has the DestinationDialogID \"one\", not a number"},
+        {replaced("<DialogEntry ID=\"1\"", "<DialogEntry ID=\"1a\""),
+         "entry \"CR 1A\" of conversation 1 has the ID \"1a\", not a number"},
+        {replaced("<DialogEntry ID=\"1\"", "<DialogEntry"), "entry \"CR 1A\" of conversation 1 has no ID"},
+        {replaced("<Conversation ID=\"2\"", "<Conversation ID=\"\""),
+         "conversation \"Interaction 2\" has the ID \"\", not a number"},
+        {replaced("<Actor ID=\"2\"", "<Actor ID=\"2.0\""),
+         "actor \"Vendrae\" has the ID \"2.0\", not a number"},
+        {replaced("<DialogEntry ID=\"1\"", "<DialogEntry ID=\"" + std::string(500, '9') + "\n\""),
+         "entry \"CR 1A\" of conversation 1 has the ID \"999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        engine::LogCapture log;
+        auto project = Importer::ReadText(c.text);
+        EXPECT_TRUE(project->empty());
+        ASSERT_EQ(log.Count(engine::LogType::Error), 1u);
+        const std::string line = log.Entries(engine::LogType::Error).front().message;
+        EXPECT_NE(line.find(std::string("Conversation project refused: ") + c.expected), std::string::npos)
+            << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_LT(line.size(), 200u);
+    }
+    engine::LogCapture log;
+    EXPECT_EQ(Importer::ReadText(good)->conversations().size(), 2u);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+}
+
 TEST(DialogueImport, ADocumentTypeAndItsEntitiesAreNotExpanded)
 {
     const std::string xml = "<?xml version=\"1.0\"?>\n"

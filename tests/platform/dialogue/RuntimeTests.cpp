@@ -177,6 +177,73 @@ TEST(DialogueRuntime, GroupsPassthroughsAndPrioritiesRouteTheLinks)
     EXPECT_EQ(second.screen->lastResponses, Strings{"UC high"});
 }
 
+// Routing through groups looks at each entry once: a cycle of groups leads nowhere and is logged
+// once, an entry reached by two roads is offered once, and no depth stops a long chain.
+TEST(DialogueRuntime, RoutingThroughGroupsSeesEachEntryOnce)
+{
+    using E = ProjectXml::Entry;
+    auto group = [](int id, std::vector<std::pair<int, int>> links) {
+        return ProjectXml::E(id, "Group " + std::to_string(id), kCustomer, std::move(links)).Group();
+    };
+    auto answer = [](int id, const std::string& title) { return ProjectXml::E(id, title, kPlayer); };
+    struct Case {
+        const char* name;
+        std::vector<E> entries; // START is entry 0 and links to entry 1
+        Strings offered;
+        size_t cycles;
+    };
+    std::vector<E> chain;
+    for (int i = 1; i <= 100; ++i)
+        chain.push_back(group(i, {{1, i + 1}}));
+    chain.push_back(answer(101, "UC end"));
+    const std::vector<Case> cases = {
+        {"a group that links to itself and to an answer",
+         {group(1, {{1, 1}, {1, 2}}), answer(2, "UC a")},
+         {"UC a"},
+         1},
+        {"two roads to one group",
+         {group(1, {{1, 2}, {1, 3}}), group(2, {{1, 4}}), group(3, {{1, 4}}), group(4, {{1, 5}, {1, 6}}),
+          answer(5, "UC a"), answer(6, "UC b")},
+         {"UC a", "UC b"},
+         0},
+        {"a chain deeper than any fixed limit", chain, {"UC end"}, 0},
+        {"passthroughs that lead back to each other",
+         {ProjectXml::E(1, "Gate 1", kPlayer, {{1, 2}}).Condition("false").Passthrough(),
+          ProjectXml::E(2, "Gate 2", kPlayer, {{1, 1}, {1, 3}}).Condition("false").Passthrough(),
+          answer(3, "UC a")},
+         {"UC a"},
+         1},
+        {"a group that leads back to the line is no cycle",
+         {group(1, {{1, 0}, {1, 2}}), answer(2, "UC a")},
+         {"START", "UC a"},
+         0},
+        // Last: walking every road of this one never ends.
+        {"a group that links to itself twice",
+         {group(1, {{1, 1}, {1, 1}, {1, 2}}), answer(2, "UC a")},
+         {"UC a"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<E> entries{ProjectXml::E(0, "START", kPlayer, {{1, 1}}).Root()};
+        entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+        DialogueScene scene(Cast().Conversation(1, "C", entries).Text(), {.alwaysForceResponseMenu = true});
+        // Twice: the cycle is logged once all the same.
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(scene.runtime->StartConversation("C"));
+            scene.runtime->OnContinue();
+            ASSERT_TRUE(scene.runtime->IsResponseMenuActive());
+            ASSERT_EQ(scene.screen->lastResponses, c.offered);
+            scene.runtime->StopConversation();
+        }
+        EXPECT_EQ(scene.driver.log().Count(engine::LogType::Warning), c.cycles);
+        if (c.cycles) {
+            EXPECT_TRUE(scene.driver.log().Contains(engine::LogType::Warning,
+                                                    "through groups; that link leads nowhere"));
+        }
+    }
+}
+
 TEST(DialogueRuntime, ConditionsAndScriptsAreLoggedOnceAndNotRun)
 {
     auto xml =
