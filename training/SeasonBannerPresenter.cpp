@@ -94,6 +94,12 @@ void SeasonBannerPresenter::Construct(const std::shared_ptr<TrainingModuleData>&
         ++rolePlayOrder;
     }
 
+    // The completion text is filled whichever banner comes first: the ones behind stay readable.
+    if (auto* text = _topBannerSeasonCompleteDescription.Get()) {
+        const std::string pattern = TrainingText::Localized(TrainingText::LabelKey(text), text->text());
+        text->SetText(Replaced(pattern, _moduleNamePlaceHolder, trainingModule ? trainingModule->Name : ""));
+    }
+
     engine::RectTransform* shown = nullptr;
     if (rolePlay) {
         _offer = Offer::RolePlay;
@@ -122,11 +128,6 @@ void SeasonBannerPresenter::Construct(const std::shared_ptr<TrainingModuleData>&
         shown = _topBannerKeepGoing.Get();
     } else {
         _offer = Offer::Complete;
-        if (auto* text = _topBannerSeasonCompleteDescription.Get()) {
-            const std::string pattern = TrainingText::Localized(TrainingText::LabelKey(text), text->text());
-            text->SetText(
-                Replaced(pattern, _moduleNamePlaceHolder, trainingModule ? trainingModule->Name : ""));
-        }
         Show(_topBannerButton, false);
         shown = _topBannerComplete.Get();
     }

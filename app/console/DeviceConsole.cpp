@@ -32,6 +32,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -502,10 +503,10 @@ DeviceConsole::Outcome DeviceConsole::Wait(const ConsoleCommand& c)
 bool DeviceConsole::RunWaiting(const std::function<bool()>& done, double timeoutSeconds)
 {
     LoadingProgressLine progress(_out, _progressInPlace);
-    // Checked once before each frame: the line follows the download frame by frame.
+    // Checked once before each frame: the line follows the wait frame by frame.
     return _loop.RunUntil(
         [&] {
-            progress.Update(LoadingProgressLine::ModuleDownload());
+            progress.Update(LoadingProgressLine::Current());
             return done();
         },
         timeoutSeconds);
@@ -653,7 +654,16 @@ int DeviceConsole::RunInteractive()
     prompt();
     std::string pending;
     bool inputEnded = false;
+    // While the console waits for a line, what the app waits for shows in whole lines in place
+    // of the prompt, which follows them again.
+    std::ostringstream shown;
+    LoadingProgressLine progress(shown, false);
     while (!_loop.quitRequested() && !inputEnded) {
+        if (pending.empty() && progress.Update(LoadingProgressLine::Current())) {
+            _out << (terminal ? "\r" : "") << shown.str();
+            shown.str({});
+            prompt();
+        }
         // The app runs while the console waits for a line.
         _loop.Frame([&](int ms) {
             if (!platform::http::HttpClient::Current().Service(ms, STDIN_FILENO))

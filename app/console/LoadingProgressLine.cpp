@@ -1,11 +1,14 @@
 #include "app/console/LoadingProgressLine.h"
 
 #include "app/console/ScreenPrinter.h"
+#include "engine/SceneManager.h"
 #include "model/CoreGameModel.h"
+#include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 LoadingProgressLine::LoadingProgressLine(std::ostream& out, bool inPlace) : _out(out), _inPlace(inPlace) {}
@@ -15,40 +18,51 @@ LoadingProgressLine::~LoadingProgressLine()
     End();
 }
 
-void LoadingProgressLine::Update(Sample sample)
+bool LoadingProgressLine::Update(Sample sample)
 {
-    if (sample.running) {
-        Show(sample.fraction);
-        _shown = true;
-        return;
+    bool wrote = false;
+    const bool same = std::strcmp(sample.what, _current.what) == 0;
+    if (_shown && (!sample.running || !same)) {
+        // The wait ended, or another took its place: where it stopped, then the next one starts a
+        // line of its own.
+        Sample ended = same ? sample : _current;
+        ended.running = false;
+        wrote = Show(ended);
+        End();
+        _shown = false;
+        _last.clear();
     }
-    if (!_shown)
-        return;
-    // The download ended: where it stopped, then a later one starts a line of its own.
-    Show(sample.fraction);
-    End();
-    _shown = false;
-    _last.clear();
+    if (sample.running) {
+        _current = sample;
+        wrote = Show(sample) || wrote;
+        _shown = true;
+    }
+    return wrote;
 }
 
-void LoadingProgressLine::Show(float fraction)
+bool LoadingProgressLine::Show(const Sample& sample)
 {
-    float f = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 0.0f;
-    std::string line = "module download " + ScreenPrinter::Bar(f, kWidth);
+    std::string line = sample.what;
+    std::string key;
+    if (sample.measured) {
+        float f = std::isfinite(sample.fraction) ? std::clamp(sample.fraction, 0.0f, 1.0f) : 0.0f;
+        line += " " + ScreenPrinter::Bar(f, kWidth);
+        // Off a terminal only the bar's cells count, not each percent.
+        key = _inPlace ? line : line.substr(0, line.find(']') + 1);
+    } else {
+        line += sample.running ? " ..." : " done";
+        key = line;
+    }
+    if (key == _last)
+        return false;
     if (_inPlace) {
-        if (line == _last)
-            return;
         _out << "\r" << line << std::flush;
         _open = true;
     } else {
-        // Only the bar's cells count here, not each percent.
-        std::string cells = line.substr(0, line.find(']') + 1);
-        if (cells == _last)
-            return;
         _out << line << "\n" << std::flush;
-        line = cells;
     }
-    _last = std::move(line);
+    _last = std::move(key);
+    return true;
 }
 
 void LoadingProgressLine::End()
@@ -65,4 +79,18 @@ LoadingProgressLine::Sample LoadingProgressLine::ModuleDownload()
         return {};
     auto& downloader = session->GetCoreGameModel()->Downloader();
     return {downloader.IsDownloading(), downloader.Progress()};
+}
+
+LoadingProgressLine::Sample LoadingProgressLine::Current()
+{
+    auto* session = PersistentService::Instance();
+    const bool loaded = session && session->IsEssentialDataWasLoaded();
+    const bool loading = session && !loaded && session->Step() != PersistentService::LoadStep::None;
+    if (loading)
+        return {true, 0, "essential data load", false};
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    const std::string name = scene ? scene->name() : std::string();
+    if (!loaded && (name == SceneNames::Start || name == SceneNames::Login))
+        return {true, 0, "sign-in", false};
+    return ModuleDownload();
 }

@@ -46,14 +46,22 @@ platform::WebView* PageCommands::TopmostShown()
 
 std::string PageCommands::Address(const platform::WebView& view)
 {
-    const std::string& url = view.Url();
+    return Address(view.Url(), engine::Application::persistentDataPath(), VOXLA_RESOURCES_DIR);
+}
+
+std::string PageCommands::Address(const std::string& url, const std::string& dataFolder,
+                                  const std::string& resourcesFolder)
+{
     if (url.empty())
         return "(loading)";
     if (!url.starts_with("file://"))
         return url;
     const std::string path = platform::Uri::Decode(url.substr(7));
-    const std::string data = engine::Application::persistentDataPath() + "/";
-    return path.starts_with(data) ? path.substr(data.size()) : path;
+    if (const std::string data = dataFolder + "/"; path.starts_with(data))
+        return path.substr(data.size());
+    if (const std::string resources = resourcesFolder + "/"; path.starts_with(resources))
+        return "resources/" + path.substr(resources.size());
+    return path;
 }
 
 std::string PageCommands::ScreenLine(const platform::WebView& view)

@@ -26,8 +26,11 @@ public:
     // The web views of the loaded scenes: shown ones, the last shown first, then hidden ones.
     static std::vector<platform::WebView*> Views();
     static platform::WebView* TopmostShown();
-    // The view's address as the console writes it: a local page relative to the data folder.
+    // The view's address as the console writes it: a local page relative to the data folder, or
+    // to the app's own packaged pages as "resources/...", so no machine's paths show.
     static std::string Address(const platform::WebView& view);
+    static std::string Address(const std::string& url, const std::string& dataFolder,
+                               const std::string& resourcesFolder);
     // `web view ADDRESS "TITLE"`, with "(hidden)" for a hidden view.
     static std::string ScreenLine(const platform::WebView& view);
     // The message URL the page navigates to for `page send`.

@@ -87,7 +87,7 @@ void PdfView::ShowLabels()
 {
     const bool shown = static_cast<bool>(_document);
     if (auto* line = pageLine.Get())
-        line->SetText(shown ? "pdf \"" + _name + "\" page " + std::to_string(_page + 1) + " of " +
+        line->SetText(shown ? "pdf " + _name + " page " + std::to_string(_page + 1) + " of " +
                                   std::to_string(_document->PageCount())
                             : std::string{});
     if (auto* text = pageText.Get())

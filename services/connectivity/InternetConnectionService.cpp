@@ -18,7 +18,9 @@ void InternetConnectionService::RetryCheckInternet()
 
 void InternetConnectionService::CheckLossInternetConnection()
 {
-    engine::Debug::Log("Check the Internet connection");
+    // The routine probe while online says nothing; the line marks a probe for a lost connection.
+    if (!_isInternetAvailable)
+        engine::Debug::Log("Check the Internet connection");
     ReleaseRequest();
     _pingUrl = CurrentPingUrl();
     engine::Ref<InternetConnectionService> self(this);

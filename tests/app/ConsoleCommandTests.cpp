@@ -39,3 +39,19 @@ TEST(PageCommands, TheMessageUrlCarriesTheDataAsOneArgument)
     EXPECT_EQ(PageCommands::MessageUrl("voxla", "submit?action=close-survey", &json).substr(0, 40),
               "voxla://submit?action=close-survey&data=");
 }
+
+TEST(PageCommands, ALocalPageIsListedByItsPlaceNotByThisMachinesPath)
+{
+    struct Case {
+        const char* url;
+        const char* address;
+    };
+    for (const Case& c :
+         {Case{"file:///d/data/Web/task3/index.html", "Web/task3/index.html"},
+          Case{"file:///src/resources/date-picker/index.html", "resources/date-picker/index.html"},
+          Case{"file:///d/data%20two/x.html", "/d/data two/x.html"},
+          Case{"file:///elsewhere/page.html", "/elsewhere/page.html"},
+          Case{"http://127.0.0.1:8080/pages/survey.html", "http://127.0.0.1:8080/pages/survey.html"},
+          Case{"", "(loading)"}})
+        EXPECT_EQ(PageCommands::Address(c.url, "/d/data", "/src/resources"), c.address) << c.url;
+}

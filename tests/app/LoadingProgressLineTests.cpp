@@ -51,3 +51,30 @@ TEST(LoadingProgressLine, OutOfRangeFractionsAreClamped)
     EXPECT_EQ(out.str(), "module download [--------------------] 0%\n"
                          "module download [####################] 100%\n");
 }
+
+TEST(LoadingProgressLine, EachWaitEndsOnceWhenItStopsOrTheNextTakesItsPlace)
+{
+    using W = LoadingProgressLine::Sample;
+    const W signIn{true, 0, "sign-in", false};
+    const W load{true, 0, "essential data load", false};
+    std::ostringstream script;
+    {
+        LoadingProgressLine line(script, false);
+        for (const W& w : {signIn, signIn, load, W{}, W{true, 0.5f}, W{false, 1.0f}, W{}})
+            line.Update(w);
+    }
+    EXPECT_EQ(script.str(), "sign-in ...\n"
+                            "sign-in done\n"
+                            "essential data load ...\n"
+                            "essential data load done\n"
+                            "module download [##########----------] 50%\n"
+                            "module download [####################] 100%\n");
+
+    std::ostringstream terminal;
+    LoadingProgressLine line(terminal, true);
+    EXPECT_TRUE(line.Update(signIn));
+    EXPECT_FALSE(line.Update(signIn)) << "nothing new, nothing written";
+    EXPECT_TRUE(line.Update(W{true, 0.25f}));
+    line.End();
+    EXPECT_EQ(terminal.str(), "\rsign-in ...\rsign-in done\n\rmodule download [#####---------------] 25%\n");
+}

@@ -40,6 +40,7 @@ TEST_F(VoxlaBinary, ThePilotTraineePlaysTheCallMissionWithEveryKindOfInputAndCom
                           "tap \"Continue\"\n"
                           "wait-until text \"Pick the day and time of the call.\" 5\n"
                           "wait 0.5\n"
+                          "page\n"
                           "pick-date \"3/4/2024 3:30:00 PM\"\n"
                           "wait-until text \"Your call is on Monday, 04 March 2024 at 3:30 PM.\" 5\n"
                           "tap \"Continue\"\n"
@@ -76,6 +77,8 @@ TEST_F(VoxlaBinary, ThePilotTraineePlaysTheCallMissionWithEveryKindOfInputAndCom
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
 
+    // The date picker is the app's own page, listed by its place among the app's resources.
+    EXPECT_NE(run.output.find("web view resources/date-picker/index.html"), std::string::npos) << run.output;
     // The name field opened with the stored name for editing.
     EXPECT_NE(run.output.find("input AnswerField: \"Development Trainee\""), std::string::npos) << run.output;
     // The share sheet got the filled message: the last invitee, the date and the built link.

@@ -60,16 +60,16 @@ TEST_F(VoxlaBinary, ThePilotTraineeReadsAGuidelineAndComesBackToTheMarkedList)
     EXPECT_EQ(list.find("\"viewed\""), std::string::npos) << list;
     // The viewer above the list, with its page line and its close button.
     const std::string viewer = Picture(run.output, 2);
-    EXPECT_NE(viewer.find("target \"pdf \"pdf1_opening.pdf\" page 1 of 3\""), std::string::npos) << viewer;
+    EXPECT_NE(viewer.find("target \"pdf pdf1_opening.pdf page 1 of 3\""), std::string::npos) << viewer;
     EXPECT_NE(viewer.find("button \"Close\""), std::string::npos) << viewer;
     EXPECT_NE(viewer.find("page 1 of 3\nOpening guide\nGreet the customer."), std::string::npos) << viewer;
     // The second page asked for by number is printed and becomes the page shown.
     EXPECT_NE(viewer.find("page 2 of 3\nAsk first\nAsk what brought them in."), std::string::npos) << viewer;
     const std::string second = Picture(run.output, 3);
-    EXPECT_NE(second.find("target \"pdf \"pdf1_opening.pdf\" page 2 of 3\""), std::string::npos) << second;
+    EXPECT_NE(second.find("target \"pdf pdf1_opening.pdf page 2 of 3\""), std::string::npos) << second;
     // Back on the list, the guideline read now carries its mark, and the viewer is gone.
     const std::string back = Picture(run.output, 4);
-    EXPECT_EQ(back.find("pdf \""), std::string::npos) << back;
+    EXPECT_EQ(back.find("target \"pdf "), std::string::npos) << back;
     auto row = back.find("button \"Opening guide\"");
     ASSERT_NE(row, std::string::npos) << back;
     EXPECT_NE(back.find("\"viewed\"", row), std::string::npos) << back;
@@ -102,9 +102,9 @@ TEST_F(BriefsScript, TheFoundationTraineeOpensTheModulesBriefFromTheFirstVisitsH
     EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
     const std::string viewer = Picture(run.output, 0);
     EXPECT_NE(viewer.find("Briefs"), std::string::npos) << viewer;
-    EXPECT_NE(viewer.find("target \"pdf \"brief20_brief.pdf\" page 1 of 1\""), std::string::npos) << viewer;
+    EXPECT_NE(viewer.find("target \"pdf brief20_brief.pdf page 1 of 1\""), std::string::npos) << viewer;
     EXPECT_TRUE(Shows("page 1 of 1\nModule brief\nRead before you play.")) << run.output;
     const std::string back = Picture(run.output, 1);
-    EXPECT_EQ(back.find("pdf \""), std::string::npos) << back;
+    EXPECT_EQ(back.find("target \"pdf "), std::string::npos) << back;
     EXPECT_NE(back.find("button \"Module brief\""), std::string::npos) << back;
 }

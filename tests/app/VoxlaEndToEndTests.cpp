@@ -35,6 +35,13 @@ TEST_F(VoxlaBinary, LoadsAllTheTraineesDataThenShowsTheMainScene)
     RunResult run = Run("--data-dir '" + DataDir() + "' --script '" + script + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("scene Main"), std::string::npos) << run.output;
+    // The sign-in and the first load say that they run and when they are done, in that order.
+    size_t from = 0;
+    for (const char* step :
+         {"sign-in ...\n", "sign-in done\n", "essential data load ...\n", "essential data load done\n"}) {
+        from = run.output.find(step, from);
+        ASSERT_NE(from, std::string::npos) << step << run.output;
+    }
     // The module archive comes down on the first start; its progress is a bar, not a flood.
     auto first = run.output.find("module download [");
     ASSERT_NE(first, std::string::npos) << run.output;

@@ -56,10 +56,10 @@ TEST_F(ProbeTest, ARefusedPortFlipsTheResultOnceAndStopsTheSchedule)
 
     driver.Advance(25);
     EXPECT_EQ(events, std::vector<bool>{false});
-    size_t probes = 0;
-    for (auto& e : driver.log().Entries())
-        probes += e.message == "Check the Internet connection";
-    EXPECT_EQ(probes, 1u) << "no probe after a failure until the next retry";
+    size_t failures = 0;
+    for (auto& e : driver.log().Entries(LogType::Warning))
+        failures += e.message == "Can not access the internet";
+    EXPECT_EQ(failures, 1u) << "no probe after a failure until the next retry";
 }
 
 TEST_F(ProbeTest, RetryProbesAtOnceFromTheApiBaseAndThenEveryPeriod)
@@ -80,6 +80,11 @@ TEST_F(ProbeTest, RetryProbesAtOnceFromTheApiBaseAndThenEveryPeriod)
     driver.Advance(10.1);
     ASSERT_TRUE(Pump([&] { return Pings() == 3; }));
     EXPECT_EQ(events, (std::vector<bool>{false, true})) << "no event while the result holds";
+    // Only the retry for the lost connection said it checks; the probes while online are silent.
+    size_t checks = 0;
+    for (auto& e : driver.log().Entries(LogType::Log))
+        checks += e.message == "Check the Internet connection";
+    EXPECT_EQ(checks, 1u);
 }
 
 TEST_F(ProbeTest, AnyHttpStatusCountsAsReachable)

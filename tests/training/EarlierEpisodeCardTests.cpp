@@ -195,10 +195,9 @@ TEST(SeasonBanner, OffersTheFirstRolePlayNotPassedElseTheFirstGameNotPlayedElseT
             EXPECT_EQ(banner->_topBannerRoleplayName->text(), c.game);
             EXPECT_EQ(banner->_topBannerRoleplayNumberOrder->text(), c.number);
         }
-        if (c.offer == Offer::Complete) {
-            EXPECT_EQ(banner->_topBannerSeasonCompleteDescription->text(),
-                      "You have completed Season Test. Well done!");
-        }
+        // Filled whichever banner is in front: those behind never show the raw placeholder.
+        EXPECT_EQ(banner->_topBannerSeasonCompleteDescription->text(),
+                  "You have completed Season Test. Well done!");
     }
 }
 
