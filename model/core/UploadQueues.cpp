@@ -125,9 +125,12 @@ void UploadQueues::SyncScores(const std::vector<GameScore>& userScores)
                 auto* queues = self.Get();
                 if (!queues)
                     return;
-                // Behind anything queued since the batch went out.
-                Append(queues->_pending.WaitingScores, queues->_pending.ScoresInFlight);
-                queues->_pending.ScoresInFlight.clear();
+                // The batch was played first: it goes back in front of what was queued meanwhile,
+                // so the backend receives the scores in play order.
+                auto& waiting = queues->_pending.WaitingScores;
+                auto& failed = queues->_pending.ScoresInFlight;
+                waiting.insert(waiting.begin(), failed.begin(), failed.end());
+                failed.clear();
                 queues->Save();
             });
 }

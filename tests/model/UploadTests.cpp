@@ -44,7 +44,8 @@ TEST_F(CoreGameModelTest, ScoreQueueOrderOnFailureAndRepost)
     }
     ASSERT_TRUE(Pump([&] { return session->indicatorDepth == 0; }));
     EXPECT_EQ(session->scoreSubmitted, 0);
-    EXPECT_EQ(GameIds(model->WaitingToPostScores()), (std::vector<int>{1000, 1010, 1001, 1000, 1010}));
+    // The refused batch goes back in front of what was queued meanwhile: play order.
+    EXPECT_EQ(GameIds(model->WaitingToPostScores()), (std::vector<int>{1001, 1000, 1010, 1000, 1010}));
     EXPECT_EQ(GameIds(MakeModel()->WaitingToPostScores()), GameIds(model->WaitingToPostScores()));
 
     server.ClearRequests();
@@ -55,7 +56,7 @@ TEST_F(CoreGameModelTest, ScoreQueueOrderOnFailureAndRepost)
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].Param("userId"), kUser);
     EXPECT_EQ(posts[0].Header("Content-Type"), "application/json");
-    EXPECT_EQ(GameIds(posts[0].body), (std::vector<int>{1000, 1010, 1001, 1000, 1010}));
+    EXPECT_EQ(GameIds(posts[0].body), (std::vector<int>{1001, 1000, 1010, 1000, 1010}));
     EXPECT_TRUE(model->WaitingToPostScores().empty());
     EXPECT_TRUE(MakeModel()->WaitingToPostScores().empty());
 
