@@ -12,7 +12,9 @@ public:
     // Without one: StatusCode 0, HasResponse false.
     WebError(std::string errorText, std::string errorDetail);
 
-    std::string ErrorDetail; // the facility's error text, a newline, and the response body
+    // The facility's error text, a newline, and the response body; of an answer that did not
+    // arrive whole, only its first kilobyte and the size received.
+    std::string ErrorDetail;
     bool HasResponse{false};
     std::string ErrorText; // the facility's error text alone
     int32_t StatusCode{0};

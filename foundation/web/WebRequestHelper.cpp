@@ -27,6 +27,21 @@ engine::rx::Event<>* AuthenticationErrorsOfThisRun()
     return engine ? &engine->Extension<AuthenticationErrors>().event : nullptr;
 }
 
+// The body a failure's detail carries: a complete error answer whole; of an answer that did not
+// arrive whole only its start, cut on a character boundary, with the size received.
+std::string FailureBody(const WebRequest& request)
+{
+    const auto& bytes = request.data();
+    const size_t limit = WebRequestHelper::kMaxFailureBodyBytes;
+    if (request.result() == WebRequest::Result::ProtocolError || bytes.size() <= limit)
+        return std::string(bytes.begin(), bytes.end());
+    size_t kept = limit;
+    while (kept > 0 && (bytes[kept] & 0xC0) == 0x80)
+        --kept;
+    return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept)) + "\n[the first " +
+           std::to_string(kept) + " of " + std::to_string(bytes.size()) + " bytes received]";
+}
+
 } // namespace
 
 engine::Connection WebRequestHelper::AuthenticationErrorEvent::Connect(std::function<void()> handler) const
@@ -108,7 +123,7 @@ std::exception_ptr WebRequestHelper::HttpFailure(WebRequest& request, const std:
     const auto status = static_cast<int32_t>(request.responseCode());
     if (status == 401)
         OnAuthenticationError.Raise();
-    std::string detail = request.error() + "\n" + request.text();
+    std::string detail = request.error() + "\n" + FailureBody(request);
     engine::Debug::LogWarning(RequestLine(detail, url));
     return std::make_exception_ptr(WebError(request.error(), detail, status));
 }

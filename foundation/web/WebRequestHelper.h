@@ -25,6 +25,9 @@ public:
     // The longest text answer taken (32 MiB): the backend's largest JSON answers are a few
     // megabytes; archives and media stream to files and are not bound by it.
     static constexpr size_t kMaxTextAnswerBytes = 32u << 20;
+    // The most of an answer that did not arrive whole (refused for its size, or cut off) kept in a
+    // failure's detail and its log line; the detail then names the size received.
+    static constexpr size_t kMaxFailureBodyBytes = 1024;
 
     static engine::rx::Observable<std::string> Get(const std::string& url,
                                                    const std::optional<Headers>& headers);

@@ -264,8 +264,13 @@ TEST_F(WebRequestHelperTest, ATextAnswerPastTheLimitFailsAndOneWithinItArrives)
 {
     const size_t limit = WebRequestHelper::kMaxTextAnswerBytes;
     for (size_t size : {limit, limit + 1}) {
+        // One byte, then two-byte characters: the kilobyte kept ends inside a character.
         server.Route("GET", "/big", [size](const devserver::Request&) {
-            return devserver::Response::Json(std::string(size, ' '), 200);
+            std::string body = "x";
+            while (body.size() + 2 <= size)
+                body += "\xC3\xA9";
+            body.resize(size, ' ');
+            return devserver::Response::Json(body, 200);
         });
         Outcome got = Collect(WebRequestHelper::Get(Url("big"), WebRequestHelper::Headers{}));
         if (size == limit) {
@@ -277,5 +282,28 @@ TEST_F(WebRequestHelperTest, ATextAnswerPastTheLimitFailsAndOneWithinItArrives)
         ASSERT_TRUE(got.web());
         EXPECT_NE(got.web()->ErrorText.find("larger than"), std::string::npos) << got.web()->ErrorText;
         EXPECT_EQ(authEvents, 0);
+        // The detail and the log line keep the answer's first kilobyte, cut on a character, and
+        // the size received; not the megabytes that came.
+        const std::string detail = got.web()->ErrorDetail;
+        const std::string start = got.web()->ErrorText + "\nx";
+        EXPECT_EQ(detail.rfind(start, 0), 0u);
+        EXPECT_LT(detail.size(), 1200u);
+        const size_t note = detail.find("\n[the first 1023 of ");
+        ASSERT_NE(note, std::string::npos) << detail.substr(detail.size() - 80);
+        EXPECT_EQ(note, start.size() + 1022) << "1023 bytes: the one-byte start and 511 whole characters";
+        EXPECT_NE(detail.find(" bytes received]", note), std::string::npos);
+        for (const auto& e : driver.log().Entries())
+            EXPECT_LT(e.message.size(), 1400u);
+        EXPECT_TRUE(driver.log().Contains(LogType::Warning, detail + "\nRequest URL:" + Url("big")));
     }
+}
+
+TEST_F(WebRequestHelperTest, AWholeErrorAnswerKeepsItsBodyInTheDetail)
+{
+    const std::string body = "{\"message\":\"" + std::string(3000, 'a') + "\"}";
+    server.Route("GET", "/long500",
+                 [body](const devserver::Request&) { return devserver::Response::Json(body, 500); });
+    Outcome got = Collect(WebRequestHelper::Get(Url("long500"), bearer));
+    ASSERT_TRUE(got.web());
+    EXPECT_EQ(got.web()->ErrorDetail, got.web()->ErrorText + "\n" + body);
 }
