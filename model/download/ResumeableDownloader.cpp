@@ -312,12 +312,15 @@ bool ResumeableDownloader::AcceptAnswer(HttpResponse& response)
     auto contentLength = ParseInt64(response.GetFirstHeaderValue("Content-Length").value_or(""));
     if (status == 206) {
         // A server that does not check If-Range sends a part of a newer archive: drop the old part
-        // and start again from the first byte, as for a whole answer.
+        // and start again from the first byte, as for a whole answer. A part that names no
+        // validator at all cannot show that it belongs to the file we hold, so it goes the same way.
         std::string validator = response.GetFirstHeaderValue("ETag").value_or("");
         if (validator.empty())
             validator = response.GetFirstHeaderValue("Last-Modified").value_or("");
-        if (!_sentValidator.empty() && !validator.empty() && validator != _sentValidator) {
-            engine::Debug::LogWarning("The server sent a part of another archive; the download starts again");
+        if (!_sentValidator.empty() && validator != _sentValidator) {
+            engine::Debug::LogWarning(
+                validator.empty() ? "The server sent a part that names no version; the download starts again"
+                                  : "The server sent a part of another archive; the download starts again");
             RestartFromTheFirstByte();
             return false;
         }

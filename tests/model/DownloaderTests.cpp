@@ -112,6 +112,20 @@ protected:
         EXPECT_FLOAT_EQ(fractions.back(), 1.0f);
     }
 
+    // After the resume that sent `sent` was refused a part: the whole file asked for at once, with
+    // no retry to tap, and `expected` extracted from it.
+    void ExpectStartedAgainAtOnce(const std::string& sent, const std::string& expected)
+    {
+        Start();
+        ASSERT_TRUE(WaitEnd());
+        EXPECT_EQ(route->failures.size(), 1u) << "no retry to tap: it starts again at once";
+        EXPECT_EQ(ExtractedMedia(), expected);
+        auto requests = server.Requests("GET", kPath);
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].Header("If-Range"), sent);
+        EXPECT_FALSE(requests[1].Header("Range")) << "the second asks for the whole file";
+    }
+
     void ExpectKeysDropped() const
     {
         for (auto suffix : {"progress", "length", "validator"})
@@ -237,14 +251,35 @@ TEST_F(DownloaderTest, APartOfAnotherArchiveFromAServerThatIgnoresIfRangeStartsT
     routes.ServeArchive(kPath, ContentArchive::Build({{"a1_clip.mp4", newMedia}}, kPassword,
                                                      ContentArchive::Encryption::Pkware, false));
     routes.SetIgnoreIfRange(kPath, true);
-    Start();
-    ASSERT_TRUE(WaitEnd());
-    EXPECT_EQ(route->failures.size(), 1u) << "no retry to tap: it starts again at once";
-    EXPECT_EQ(ExtractedMedia(), newMedia);
-    auto requests = server.Requests("GET", kPath);
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].Header("If-Range"), sent);
-    EXPECT_FALSE(requests[1].Header("Range")) << "the second asks for the whole file";
+    ExpectStartedAgainAtOnce(sent, newMedia);
+}
+
+// After an If-Range, a part without ETag or Last-Modified cannot show it is of the file held: the
+// download starts again from the first byte at once, and what it keeps is the archive served whole.
+TEST_F(DownloaderTest, APartThatNamesNoValidatorAfterIfRangeStartsTheDownloadAgain)
+{
+    Interrupt();
+    const std::string sent = routes.ETag(kPath);
+    ASSERT_FALSE(sent.empty());
+    std::string newMedia = model_test::Noise(3 * MiB, 55);
+    auto newArchive = std::make_shared<const std::string>(ContentArchive::Build(
+        {{"a1_clip.mp4", newMedia}}, kPassword, ContentArchive::Encryption::Pkware, false));
+    ASSERT_GT(newArchive->size(), 2 * MiB);
+    // A server that answers every range with a part, and names no version of the file.
+    server.Route("GET", kPath, [newArchive](const devserver::Request& request) {
+        const std::string& bytes = *newArchive;
+        auto range = request.Header("Range");
+        if (!range)
+            return devserver::Response::Bytes(bytes, "application/zip");
+        const size_t first = 2 * MiB;
+        auto part = devserver::Response::Bytes(bytes.substr(first), "application/zip", 206);
+        part.headers = {{"Content-Range", "bytes " + std::to_string(first) + "-" +
+                                              std::to_string(bytes.size() - 1) + "/" +
+                                              std::to_string(bytes.size())}};
+        return part;
+    });
+    ExpectStartedAgainAtOnce(sent, newMedia);
+    EXPECT_TRUE(driver.log().Contains(engine::LogType::Warning, "names no version"));
 }
 
 // Nothing in the answer tells the versions apart, so the resumed file is a stitch of two: its
