@@ -23,6 +23,7 @@
 #include "services/scenes/SceneNames.h"
 
 #include <charconv>
+#include <fstream>
 #include <memory>
 #include <ostream>
 
@@ -65,6 +66,13 @@ void StartOnRememberedPort(devserver::DevServer& server, const std::string& port
 
 int VoxlaApp::Run(std::ostream& out, std::ostream& err)
 {
+    // A script that cannot be read is refused before the data folder, its lock or the local
+    // backend are touched, as an unreadable configuration is.
+    if (std::ifstream script;
+        !_options.scriptFile.empty() && !DeviceConsole::OpenScript(_options.scriptFile, script)) {
+        err << "voxla: cannot read the script " << _options.scriptFile << "\n";
+        return 2;
+    }
     AppPaths paths = AppPaths::Resolve(_options.dataDir);
     // Before anything touches the folder: a second app on it would race this one's files.
     DataFolderLock lock;

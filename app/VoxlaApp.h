@@ -10,7 +10,8 @@
 class VoxlaApp {
 public:
     VoxlaApp(AppOptions options, AppConfiguration configuration);
-    // The exit status: 0, or 1 when the console's script failed or the app could not start.
+    // The exit status: 0, 1 when the console's script failed or the app could not start, or 2
+    // when the script cannot be read (refused before anything is touched).
     int Run(std::ostream& out, std::ostream& err);
 
 private:

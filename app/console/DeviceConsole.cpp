@@ -611,13 +611,18 @@ DeviceConsole::Outcome DeviceConsole::Log(const ConsoleCommand& c)
     return Outcome::Done;
 }
 
-int DeviceConsole::RunScript(const std::string& path)
+bool DeviceConsole::OpenScript(const std::string& path, std::ifstream& in)
 {
     std::error_code error;
-    std::ifstream in;
     if (std::filesystem::is_regular_file(path, error))
         in.open(path);
-    if (!in.is_open() || !in) {
+    return in.is_open() && in;
+}
+
+int DeviceConsole::RunScript(const std::string& path)
+{
+    std::ifstream in;
+    if (!OpenScript(path, in)) {
         _out << "error: cannot read the script " << path << "\n";
         return 2;
     }

@@ -29,6 +29,8 @@ public:
     // The script's lines in order without a prompt; 0 when all ran (or `quit`), 1 at the first
     // failing line (named with its number), 2 when the file cannot be read.
     int RunScript(const std::string& path);
+    // Opens a script for reading; false when the path is no readable file.
+    static bool OpenScript(const std::string& path, std::ifstream& in);
     // A prompt on a terminal, the screen after each command; the app keeps running while the
     // console waits for input. Returns on `quit`, end of input or when the app quits.
     int RunInteractive();

@@ -30,6 +30,41 @@ TEST(ConsoleCommand, DoubleQuotesEscapeAndSingleQuotesTakeTheirTextAsItIs)
     EXPECT_THROW(ConsoleCommand::Parse("x \"open"), std::invalid_argument);
 }
 
+TEST(ConsoleCommand, ALineWithAControlCharacterIsRefusedWhole)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> refused[] = {
+        {"wa\0it 1"s, R"("wa\x00it 1")"},
+        {"tap \x1B[2J"s, R"("tap \x1B[2J")"},
+        {"tap \"a\x07\""s, R"("tap "a\x07"")"},
+        {"x\x7F"s, R"("x\x7F")"},
+        {"tap \xC2\x9B"
+         "1"s,
+         R"("tap \xC2\x9B1")"},
+        {"wait 1\rtap x"s, R"("wait 1\x0Dtap x")"},
+        {"# a comment\0"s, R"("# a comment\x00")"},
+    };
+    for (const auto& [line, shown] : refused) {
+        try {
+            ConsoleCommand::Parse(line);
+            ADD_FAILURE() << shown << " was taken";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("the line " + shown + " holds a control character"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    // A tab is a blank, a line's own ending is no part of it, and letters beyond ASCII are text.
+    const std::pair<std::string, std::vector<std::string>> taken[] = {
+        {"wait\t1", {"1"}},
+        {"wait 1\r", {"1"}},
+        {"wait 1\r\n", {"1"}},
+        {"tap \"Caf\xC3\xA9 \xC2\xA0\"", {"Caf\xC3\xA9 \xC2\xA0"}},
+    };
+    for (const auto& [line, args] : taken)
+        EXPECT_EQ(ConsoleCommand::Parse(line).args, args) << line;
+}
+
 TEST(PageCommands, TheMessageUrlCarriesTheDataAsOneArgument)
 {
     const std::string json = R"({"a":"x&data=y #z"})";

@@ -337,6 +337,7 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
     std::string hugeTimeout = Write("hugetimeout.txt", "wait-until scene Main 1e300\n");
     std::string withMark = Write("bom.txt", "\xEF\xBB\xBF"
                                             "fly away\n");
+    std::string withNul = Write("nul.txt", std::string("wait 0\nwa\0it 1\nquit\n", 20));
     std::string neverShown =
         Write("nevershown.txt", "wait-until scene Main 30\nwait-until text \"No such words\" 0.5\n");
     std::string endpoint = Write(
@@ -370,6 +371,9 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
         // The mark is skipped, so the first command is read as it stands.
         {"byte-order mark", "--data-dir '" + DataDir() + "' --script '" + withMark + "'", 1,
          "unknown command \"fly\""},
+        {"a NUL in a line", "--data-dir '" + DataDir() + "' --script '" + withNul + "'", 1,
+         "error: the line \"wa\\x00it 1\" holds a control character; nothing of it ran\n" + withNul +
+             ":2: the script stops here"},
         {"text wait without a text", "--data-dir '" + DataDir() + "' --script '" + noText + "'", 1,
          "wait-until text \"TEXT\" [TIMEOUT]"},
         {"text never shown", "--data-dir '" + DataDir() + "' --script '" + neverShown + "'", 1,
@@ -380,6 +384,27 @@ TEST_F(VoxlaBinary, BadInputGetsAClearErrorAndNoCrash)
         EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << "\n" << run.output;
     }
+}
+
+// As an unreadable configuration is: no data folder, no lock, no local backend.
+TEST_F(VoxlaBinary, AnUnreadableScriptIsRefusedBeforeAnythingIsTouched)
+{
+    const std::string scripts[] = {(folder / "none.txt").string(), folder.string()};
+    for (const std::string& script : scripts) {
+        RunResult run = Run("--data-dir '" + DataDir() + "' --script '" + script + "'");
+        EXPECT_EQ(run.status, 2) << script << "\n" << run.output;
+        EXPECT_NE(run.output.find("cannot read the script " + script), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Local backend at"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(DataDir())) << script;
+        EXPECT_FALSE(fs::exists(DataDir() + ".prefs.json")) << script;
+        EXPECT_FALSE(fs::exists(DataFolderLock::LockFileFor(DataDir()))) << script;
+    }
+    // Even beside another app on the folder, the script is what is refused.
+    fs::create_directories(DataDir());
+    DataFolderLock running = DataFolderLock::Acquire(DataDir());
+    RunResult run = Run("--data-dir '" + DataDir() + "' --script '" + scripts[0] + "'");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.output.find("another voxla"), std::string::npos) << run.output;
 }
 
 TEST_F(VoxlaBinary, HelpListsEveryOption)
