@@ -12,13 +12,27 @@
 #include "platform/files/Path.h"
 #include "platform/json/JsonText.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <span>
 
 namespace platform {
 
 namespace {
 
 AnalyticsSdk* currentSdk = nullptr;
+
+// Whether the file's last line has no line end.
+bool EndsUnfinished(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0)
+        return false;
+    in.seekg(-1, std::ios::end);
+    char last = '\n';
+    return in.get(last) && last != '\n';
+}
 
 std::map<std::string, std::string> ExtrasOf(const nlohmann::json& object)
 {
@@ -159,13 +173,44 @@ void AnalyticsSdk::Record(nlohmann::json call)
     // The reset may have removed the data folder; the log comes back with it.
     std::error_code ec;
     std::filesystem::create_directories(_dataFolder, ec);
-    std::string text = line.dump() + "\n";
-    Status status =
-        File::AppendAllBytes(_eventFile, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    Status status = Write(line.dump() + "\n");
     if (!status && !_warnedWrite) {
         _warnedWrite = true;
         engine::Debug::LogWarning("Analytics events not written to " + _eventFile);
     }
+}
+
+Status AnalyticsSdk::Write(const std::string& line)
+{
+    auto bytes = [](const std::string& text) {
+        return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    };
+    if (line.size() > kMaxEventFileBytes)
+        return Status::Fail("An analytics event of " + std::to_string(line.size()) +
+                            " bytes passes the file's bound");
+    // A line a killed run left unfinished stays a line of its own.
+    const bool unfinished = !_tailChecked && EndsUnfinished(_eventFile);
+    _tailChecked = true;
+    std::error_code ec;
+    const auto held = std::filesystem::file_size(_eventFile, ec);
+    if (ec || held + line.size() <= kMaxEventFileBytes)
+        return File::AppendAllBytes(_eventFile, bytes(unfinished ? "\n" + line : line));
+    // The newest whole lines that fit in half the bound beside the new one; the rest are the oldest.
+    std::string kept;
+    if (auto old = File::ReadAllBytes(_eventFile)) {
+        const size_t budget = kMaxEventFileBytes / 2 > line.size() ? kMaxEventFileBytes / 2 - line.size() : 0;
+        size_t from = 0;
+        if (old->size() > budget) {
+            auto cut = std::find(old->begin() + static_cast<std::ptrdiff_t>(old->size() - budget) - 1,
+                                 old->end(), static_cast<uint8_t>('\n'));
+            from = cut == old->end() ? old->size() : static_cast<size_t>(cut - old->begin()) + 1;
+        }
+        kept.assign(old->begin() + static_cast<std::ptrdiff_t>(from), old->end());
+    }
+    if (!kept.empty() && kept.back() != '\n')
+        kept += '\n';
+    kept += line;
+    return File::WriteAtomic(_eventFile, bytes(kept));
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Status.h"
 #include "platform/analytics/AnalyticsProperties.h"
 #include "platform/analytics/InAppMessageBase.h"
 
@@ -13,12 +14,15 @@ namespace platform {
 
 // Stand-in for the analytics and in-app messaging SDK. Nothing leaves the machine: every call is
 // recorded in order and appended as one JSON line to "analytics-events.jsonl" in the data folder,
-// so a person can read what would have been sent. The SDK key is kept for the real service's
-// sake and never written or logged. In-app messages are delivered by tests or the console.
+// so a person can read what would have been sent. The file keeps the newest events within
+// kMaxEventFileBytes: when the next line would pass it, the oldest lines go, down to half of it,
+// so the file is rewritten once in many events. The SDK key is kept for the real service's sake
+// and never written or logged. In-app messages are delivered by tests or the console.
 // Current while it lives.
 class AnalyticsSdk {
 public:
     static constexpr const char* kEventFileName = "analytics-events.jsonl";
+    static constexpr size_t kMaxEventFileBytes = 256 * 1024;
     // Subscription states of the push and e-mail channels.
     static constexpr int kSubscribed = 1;
     static constexpr int kUnsubscribed = 2;
@@ -62,6 +66,8 @@ public:
 
 private:
     void Record(nlohmann::json call);
+    // Writes the line after the newest events that leave the file within its bound.
+    Status Write(const std::string& line);
 
     std::string _dataFolder;
     std::string _eventFile;
@@ -69,6 +75,7 @@ private:
     std::string _listenerName;
     std::vector<nlohmann::json> _calls;
     bool _warnedWrite{false};
+    bool _tailChecked{false};
     AnalyticsSdk* _previous{nullptr};
 };
 

@@ -69,6 +69,66 @@ TEST(AnalyticsSdk, TheEventFileComesBackAfterTheDataFolderIsDeleted)
     EXPECT_EQ(ReadLines(sdk.eventFile()).size(), 1u);
 }
 
+// Start after start appends to one file: it keeps the newest events within its bound, in whole
+// lines.
+TEST(AnalyticsSdk, TheEventFileKeepsTheNewestEventsWithinItsBound)
+{
+    engine::testing::TestDriver driver;
+    TempDir root;
+    const size_t bound = AnalyticsSdk::kMaxEventFileBytes;
+    const std::string file = root / "data" + "/" + AnalyticsSdk::kEventFileName;
+    size_t largest = 0;
+    int runs = 0;
+    for (size_t written = 0; written < 3 * bound; ++runs) {
+        AnalyticsSdk sdk(root / "data", "");
+        for (int i = 0; i < 40; ++i) {
+            sdk.LogCustomEvent("start", {{"run", runs}, {"n", i}});
+            largest = std::max<size_t>(largest, std::filesystem::file_size(file));
+        }
+        written += 40 * sdk.calls().back().dump().size();
+    }
+    EXPECT_LE(largest, bound);
+    EXPECT_GT(largest, bound * 9 / 10) << "the bound is used, not a small part of it";
+    auto lines = ReadLines(file);
+    EXPECT_GT(lines.size(), 1000u) << "a trim keeps many events, not just the last";
+    EXPECT_EQ(lines.back()["properties"]["run"], runs - 1) << "the newest last";
+    EXPECT_EQ(lines.back()["properties"]["n"], 39);
+    EXPECT_GT(lines.front()["properties"]["run"], 0) << "the oldest went first";
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const auto& a = lines[i - 1]["properties"];
+        const auto& b = lines[i]["properties"];
+        ASSERT_TRUE(b["run"] > a["run"] || (b["run"] == a["run"] && b["n"] == a["n"].get<int>() + 1))
+            << "events in order, none lost between the kept ones, at line " << i;
+    }
+}
+
+TEST(AnalyticsSdk, ALineAKilledRunLeftUnfinishedKeepsToItself)
+{
+    engine::testing::TestDriver driver;
+    TempDir root;
+    {
+        AnalyticsSdk first(root / "data", "");
+        first.LogCustomEvent("whole");
+    }
+    const std::string file = root / "data" + "/" + AnalyticsSdk::kEventFileName;
+    const std::string torn = R"({"seq":2,"ca)";
+    ASSERT_TRUE(platform::File::AppendAllBytes(
+        file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(torn.data()), torn.size())));
+    {
+        AnalyticsSdk next(root / "data", "");
+        next.LogCustomEvent("after");
+        next.LogCustomEvent("again");
+    }
+    std::istringstream in(platform::File::ReadAllText(file).value_or(""));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], torn);
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["name"], "after");
+    EXPECT_EQ(nlohmann::json::parse(lines[3])["name"], "again");
+}
+
 TEST(AnalyticsSdk, BuildsMessagesOfEachKindFromJson)
 {
     auto modal = AnalyticsSdk::CreateInAppMessage(
