@@ -28,6 +28,7 @@ InfomationResponse* AnswerTiles::Look(int index) const
 void AnswerTiles::Bind(std::function<void(int)> answer)
 {
     _bindings.clear();
+    Fill(0, nullptr);
     for (int i = 0; i < Count(); ++i) {
         auto* button = Button(i);
         if (!button)
@@ -41,12 +42,14 @@ void AnswerTiles::Bind(std::function<void(int)> answer)
 
 void AnswerTiles::Fill(int shown, const std::function<void(int, InfomationResponse&)>& fill)
 {
-    for (int i = 0; i < Count(); ++i) {
-        auto* button = Button(i);
+    for (size_t k = 0; k < _buttons.size(); ++k) {
+        const int i = static_cast<int>(k);
+        auto* button = _buttons[k].Get();
         if (!button)
             continue;
-        button->gameObject()->SetActive(i < shown);
-        if (i >= shown)
+        const bool show = i < shown && i < Count();
+        button->gameObject()->SetActive(show);
+        if (!show)
             continue;
         if (auto* look = Look(i); look && fill)
             fill(i, *look);

@@ -31,10 +31,11 @@ public:
     InfomationResponse* Look(int index) const;
 
     // A click on tile i answers i; a press shows the select look at once and a slide off the
-    // normal look. Binding again ends the earlier bindings; they end with these tiles too.
+    // normal look. Binding again ends the earlier bindings; they end with these tiles too. Every
+    // tile is hidden until a question fills it: a game with no question shows no scene caption.
     void Bind(std::function<void(int)> answer);
-    // Shows the first `shown` tiles, each filled by `fill`, and hides the rest, so a stale caption
-    // can never be tapped.
+    // Shows the first `shown` tiles, each filled by `fill`, and hides the rest (those past
+    // _maxTiles too), so a stale caption can never be tapped.
     void Fill(int shown, const std::function<void(int, InfomationResponse&)>& fill);
     void Fill(const std::vector<std::string>& captions);
 

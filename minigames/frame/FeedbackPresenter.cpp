@@ -19,6 +19,7 @@ void FeedbackPresenter::OnEnable()
     _gameObjects.clear();
     _goodAnswerReactive = std::make_shared<engine::rx::ReactiveProperty<int>>(0);
     _badAnswerReactive = std::make_shared<engine::rx::ReactiveProperty<int>>(0);
+    _totalsByScore = false;
     if (!_gameFeedbackPanel)
         _gameFeedbackPanel = engine::GameObject::FindWithTag(MinigameTags::GameFeedbackTag);
     if (!_roundFeedbackPanel)
@@ -105,8 +106,17 @@ void FeedbackPresenter::ShowGameFeedback()
                 _gameObjects.emplace_back(row);
             }
     }
-    ShowCounts(good, bad, _totalGoodAnswer, _totalBadAnswer);
+    ShowTotals(good, bad);
     SizeLater(2);
+}
+
+void FeedbackPresenter::ShowTotals(int good, int bad)
+{
+    if (_totalsByScore) {
+        good = _currentGameScore;
+        bad = std::max(0, _maxGameScore - _currentGameScore);
+    }
+    ShowCounts(good, bad, _totalGoodAnswer, _totalBadAnswer);
 }
 
 void FeedbackPresenter::ShowCounts(int good, int bad, const engine::Ref<engine::Text>& goodText,

@@ -59,6 +59,7 @@ public:
     void PushFeedbackRecord(int key, const std::string& question, bool selected,
                             std::shared_ptr<FeedbackModel> model) override;
     void GameScore(int score, int maxScore) override;
+    void CountTotalsByScore() override { _totalsByScore = true; }
     int GetCurrentGameScore() const override { return _currentGameScore; }
     int GetScorePercent() const override;
 
@@ -92,4 +93,7 @@ protected:
     void SizeLater(int frames);
     void ShowCounts(int good, int bad, const engine::Ref<engine::Text>& goodText,
                     const engine::Ref<engine::Text>& badText);
+    // The game's totals: the rows counted, or the score's counts when the game asked for them.
+    void ShowTotals(int good, int bad);
+    bool _totalsByScore{false};
 };

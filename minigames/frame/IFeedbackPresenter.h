@@ -22,6 +22,9 @@ public:
     virtual void PushFeedbackRecord(int key, const std::string& question, bool selected,
                                     std::shared_ptr<FeedbackModel> model) = 0;
     virtual void GameScore(int score, int maxScore) = 0;
+    // For a game whose rows count in other units than its score: the totals then show the score
+    // and what it falls short of the maximum, the counts the percentage is made of.
+    virtual void CountTotalsByScore() = 0;
     virtual int GetCurrentGameScore() const = 0;
     virtual int GetScorePercent() const = 0;
 };

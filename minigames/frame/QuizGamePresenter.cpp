@@ -239,8 +239,16 @@ void QuizGamePresenter::OnGameEnded()
         if (auto* session = PersistentService::Instance())
             session->AddTrainingScores(_gameScores);
     _gameScores.clear();
-    if (auto* feedback = FeedbackPresenter())
+    if (PlayScoresOtherUnits()) {
+        _score.SetValue(score);
+        if (auto* text = _scoreText.Get())
+            text->SetText(std::to_string(score));
+    }
+    if (auto* feedback = FeedbackPresenter()) {
+        if (PlayScoresOtherUnits())
+            feedback->CountTotalsByScore();
         feedback->GameScore(score, _maxRawScore);
+    }
     if (auto* navigator = _navigator.Get())
         navigator->ShowEndGameFeedbackScreen();
 }

@@ -100,6 +100,10 @@ protected:
     virtual int GameMaxRawScore() const { return QuestionCount(); }
     // The score of the result screen and the records' percentage, in the maximum's units.
     virtual int ResultScore() const { return _score.Value(); }
+    // Whether the play screen scores in other units than the records (a point per item or blank
+    // where a record counts only a question all right). At the end the score on screen and the
+    // result's totals then take the records' units: one unit on the screen beside the percentage.
+    virtual bool PlayScoresOtherUnits() const { return false; }
 
     // Binds the game's name, round and score texts (the score 0.5 s late).
     void BindCommonTexts(const std::shared_ptr<engine::rx::ReactiveProperty<std::string>>& gameName);

@@ -124,7 +124,7 @@ void SelectAllFeedbackPresenter::ShowGameFeedback()
             }
         }
     }
-    ShowCounts(good, bad, _totalGoodAnswer, _totalBadAnswer);
+    ShowTotals(good, bad);
     SizeLater(2);
 }
 

@@ -127,7 +127,7 @@ void SortBubbleFeedbackPresenter::ShowGameFeedback()
                 }
         }
     }
-    ShowCounts(good, bad, _totalGoodAnswer, _totalBadAnswer);
+    ShowTotals(good, bad);
     SizeLater(2);
 }
 

@@ -2,6 +2,7 @@
 // cannot play and, with nothing left, ends at once with 0 %; its result screen leads back to Main
 // with nothing posted and no exception on the way.
 #include "engine/Debug.h"
+#include "minigames/frame/ResponseButton.h"
 #include "tests/minigames/QuizGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,9 @@ TEST_P(FaultyContent, EndsAtOnceWithZeroAndLeadsBackToMain)
     const FaultyCase& c = GetParam();
     QuizGameWorld world{c.kind, c.scene, c.questions, c.rounds};
     ASSERT_TRUE(world.Play());
+    // Until the result comes, no tile shows the scene's template caption or takes a tap.
+    for (auto* tile : engine::FindObjectsOfType<ResponseButton>(true))
+        EXPECT_FALSE(tile->gameObject()->activeInHierarchy()) << tile->gameObject()->name();
     ASSERT_TRUE(world.RunUntil([&] { return world.Showing(MinigameTags::GameFeedbackTag); }, 3))
         << "the game did not end by itself";
     EXPECT_EQ(world.TextAt("Canvas/GameFeedback/Percent"), "0%");

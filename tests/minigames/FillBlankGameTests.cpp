@@ -339,6 +339,10 @@ TEST(FillBlankGame, SubmitWaitsTwoFramesForTheLastBlankAndJudgesEachBlank)
     auto* result = engine::FindObjectOfType<FeedbackPresenter>();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->_scorePercentage->text(), "50%") << "one question of two with every blank right";
+    // One unit on the screen: the score beside the percentage counts questions, not blanks (4).
+    EXPECT_EQ(world.TextAt("Canvas/GamePlay/Score/ScoreNumber"), "1");
+    EXPECT_EQ(world.TextAt("Canvas/GameFeedback/Totals/RightCount"), "1");
+    EXPECT_EQ(world.TextAt("Canvas/GameFeedback/Totals/WrongCount"), "1");
     FeedbackItem* wrong = nullptr;
     for (auto* item : engine::FindObjectsOfType<FeedbackItem>())
         if (item->_correctAnswer)

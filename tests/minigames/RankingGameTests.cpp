@@ -287,6 +287,13 @@ TEST(RankingB, FillingTheLastBoxJudgesTwoFramesLaterAndOnlyAllInPlaceIsRecorded)
     world.driver->Advance(1.7);
     ASSERT_TRUE(world.Showing(MinigameTags::GameFeedbackTag));
     EXPECT_EQ(world.TextAt("Canvas/GameFeedback/Percent"), "50%") << "the result counts the records' units";
+    // One unit on the screen: the totals and the score beside the percentage count what it is
+    // made of (4 of 8), not the items in place (6).
+    EXPECT_EQ(world.TextAt("Canvas/GameFeedback/Totals/RightCount"), "4");
+    EXPECT_EQ(world.TextAt("Canvas/GameFeedback/Totals/WrongCount"), "4");
+    EXPECT_EQ(world.TextAt("Canvas/GamePlay/Score/ScoreNumber"), "4");
+    world.driver->Advance(0.6);
+    EXPECT_EQ(world.TextAt("Canvas/GamePlay/Score/ScoreNumber"), "4") << "the delayed score text agrees";
     ASSERT_TRUE(world.Posted(2));
     for (auto& score : world.Scores())
         EXPECT_EQ(score["CompletedAsPercent"], 50);

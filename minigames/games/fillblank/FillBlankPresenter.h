@@ -31,7 +31,8 @@ class QnAFillBlankModel;
 // Content: a question whose blanks differ in number from its right words, one without blanks,
 // and one with more right words than slots are skipped when the game loads; the chips hold every
 // right word and as many wrong ones as slots remain. The result screen and the records'
-// percentage count questions with every blank right out of the questions played.
+// percentage count questions with every blank right out of the game's questions; at the end the
+// score on screen and the result's totals take those units too.
 class FillBlankPresenter : public QuizGamePresenter {
 public:
     static constexpr const char* kLogTag = "FillBlankPresenter";
@@ -87,6 +88,7 @@ protected:
     std::string CurrentQuestionContentfulId() const override;
     double EndDelaySeconds() const override { return kDelayForEndGame; }
     int ResultScore() const override { return _questionsRight; }
+    bool PlayScoresOtherUnits() const override { return true; }
 
 private:
     void RegisterEventHandlers();

@@ -11,7 +11,8 @@
 // Ranking game B: the items start in holding slots and are dragged into numbered boxes (a drop on
 // a filled box swaps); two frames after every box holds an item the question is judged. Each item
 // in place adds a point on screen, but the question's record counts only when all are in place,
-// and the result screen and the percentage count what the records hold. After judging the slots
+// and the result screen and the percentage count what the records hold: at the end the score on
+// screen and the result's totals take the records' units too. After judging the slots
 // and boxes take no drops until the next question is dealt, so a question is judged once.
 class RankingBPresenter : public RankingGamePresenter {
 public:
@@ -42,6 +43,7 @@ protected:
     void CollectItems() override;
     void BeforeDeal() override;
     int ResultScore() const override { return _recordedScore; }
+    bool PlayScoresOtherUnits() const override { return true; }
 
 private:
     void SetListsOpen(bool open);
