@@ -34,6 +34,16 @@ check "a NUL in a line" 1 'the line "wa\x00it 1" holds a control character' --da
 grep -qF "nul.txt:2: the script stops here" "$work/out.log" ||
   { failed=$(( failed + 1 )); printf '  FAIL  the NUL line is not named by its number\n'; }
 check "an escape in a line" 1 'holds a control character' --data-dir "$work/d8" --script "$work/escape.txt"
+# Typed at the console: the line is refused and the next one runs.
+rc=0
+printf 'wa\0it 1\nquit\n' | timeout 60 "$app" --data-dir "$work/d9" >"$work/out.log" 2>&1 || rc=$?
+if [ "$rc" -eq 0 ] && grep -qF 'the line "wa\x00it 1" holds a control character' "$work/out.log"; then
+  printf '  ok    a NUL typed at the console\n'
+else
+  failed=$(( failed + 1 ))
+  printf '  FAIL  a NUL typed at the console: exit %d; got:\n' "$rc"
+  tail -n 3 "$work/out.log" | sed 's/^/        /'
+fi
 check "wait past a year" 1 "a number from 0 to 31536000" --data-dir "$work/d2" --script "$work/huge-wait.txt"
 check "wait-until past a year" 1 "the time-out must be a number of seconds" --data-dir "$work/d3" --script "$work/huge-until.txt"
 check "a byte-order mark" 0 "" --data-dir "$work/d4" --script "$work/bom.txt"
