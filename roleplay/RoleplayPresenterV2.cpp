@@ -154,6 +154,16 @@ void RoleplayPresenterV2::Start()
             if (_checkingSecretSwitch)
                 ++_secretButtonCount;
         }));
+    if (auto* popup = _assetErrorPopup.Get())
+        popup->SetActive(false);
+    if (auto* close = _assetErrorCloseButton.Get())
+        _buttons.push_back(close->clicked().Connect([this] { OnQuitGame(); }));
+    if (auto* controller = _roleplayConversationController.Get()) {
+        if (controller->ProjectUnreadable())
+            ShowAssetError();
+        else
+            _projectUnreadable = controller->projectUnreadable().Connect([this] { ShowAssetError(); });
+    }
     if (auto* runtime = dialogue::Runtime::Instance())
         runtime->AddEndListener(this);
     OnAnalyticsTrackingGameScreenViewed();
@@ -264,6 +274,7 @@ void RoleplayPresenterV2::DeActivateLipsyncValidation()
 void RoleplayPresenterV2::OnDestroy()
 {
     _buttons.clear();
+    _projectUnreadable.Disconnect();
     _debugToggle.Disconnect();
     if (auto* runtime = dialogue::Runtime::Instance())
         runtime->RemoveEndListener(this);
@@ -274,6 +285,13 @@ void RoleplayPresenterV2::ShowPausePopup(bool show)
     // The popup only covers the screen: the conversation and its timers go on behind it.
     if (auto* popup = _gamePausePopup.Get())
         popup->SetActive(show);
+}
+
+void RoleplayPresenterV2::ShowAssetError()
+{
+    // The reader has logged why; the trainee can only leave, and nothing is scored.
+    if (auto* popup = _assetErrorPopup.Get())
+        popup->SetActive(true);
 }
 
 void RoleplayPresenterV2::ShowResultPanel(bool show)

@@ -64,6 +64,9 @@ public:
     engine::Ref<engine::Image> _foreGround;
     engine::Ref<engine::Image> _background;
     engine::Ref<engine::GameObject> _voxaPracticeMakesPerfectPopup;
+    // Shown when the conversation project cannot be played; its button leaves for "Main".
+    engine::Ref<engine::GameObject> _assetErrorPopup;
+    engine::Ref<engine::Button> _assetErrorCloseButton;
     // The role-play's music; its clip is loaded from the game's file.
     std::shared_ptr<AudioObject> _roleplayBGM;
     std::shared_ptr<const ScenarioBadgesAsset> _badgeDataReference;
@@ -110,6 +113,7 @@ protected:
 
 private:
     void ShowPausePopup(bool show);
+    void ShowAssetError();
     void LeaveForMain();
     void ShowResultPanel(bool show);
 
@@ -127,4 +131,5 @@ private:
     std::vector<GameScore> _gameScores;
     bool _leaving{false};
     std::vector<engine::Connection> _buttons;
+    engine::Connection _projectUnreadable;
 };

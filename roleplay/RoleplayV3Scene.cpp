@@ -23,6 +23,7 @@
 #include "roleplay/ResponseButtonPresenter.h"
 #include "roleplay/ResponseButtonPresenterV2.h"
 #include "roleplay/RolePlayFeedbackPresenter.h"
+#include "roleplay/RoleplayAssetErrorPopup.h"
 #include "roleplay/RoleplayBackgroundScroll.h"
 #include "roleplay/RoleplayBriefingLayout.h"
 #include "roleplay/RoleplayConversationControllerV2.h"
@@ -362,6 +363,9 @@ void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScore
     presenter->_gamePauseQuitButton = pause.quit;
     presenter->_gamePauseResumeButton = pause.resume;
     presenter->_voxaPracticeMakesPerfectPopup = BuildPracticeFirstPopup(canvas);
+    auto assetError = RoleplayAssetErrorPopup::Build(canvas);
+    presenter->_assetErrorPopup = assetError.popup;
+    presenter->_assetErrorCloseButton = assetError.close;
 
     LoadingOverlay::Build();
 }

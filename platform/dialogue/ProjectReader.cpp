@@ -2,12 +2,14 @@
 
 #include "platform/LogExcerpt.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <pugixml.hpp>
 #include <set>
@@ -16,6 +18,10 @@
 namespace dialogue {
 
 namespace {
+
+// No DTD processing, only the predefined entities; an element's text is kept on the element rather
+// than in a node of its own, which halves the document of a project's many small fields.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
 
 ProjectReader::Result Failure(std::string error)
 {
@@ -112,10 +118,19 @@ DialogueEntry Entry(const pugi::xml_node& node, int conversationId, Faults& faul
     return e;
 }
 
-// Every link must lead to an entry of the project: one that does not would end a conversation
-// early, and the conversations never reached would be scored as if the trainee had passed them.
+// Every link must lead to an entry of the project (and conversation ids be unique, since the
+// runtime keeps the first of equal ids): one that does not would end a conversation early, and the
+// conversations never reached would be scored as if the trainee had passed them.
 void CheckLinks(const std::vector<Conversation>& conversations, Faults& faults)
 {
+    // A conversation whose id an earlier one holds never reaches the runtime's database.
+    std::set<int> ids;
+    for (const Conversation& c : conversations)
+        if (!ids.insert(c.id).second) {
+            faults.Add("conversation " + Quoted(c.fields) + " has the ID " + std::to_string(c.id) +
+                       " of an earlier conversation");
+            return;
+        }
     std::set<std::pair<int, int>> entries;
     for (const Conversation& c : conversations)
         for (const DialogueEntry& e : c.dialogueEntries)
@@ -133,16 +148,8 @@ void CheckLinks(const std::vector<Conversation>& conversations, Faults& faults)
                 }
 }
 
-} // namespace
-
-ProjectReader::Result ProjectReader::FromText(std::string_view xml)
+ProjectReader::Result FromDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed)
 {
-    if (xml.size() > kMaxProjectBytes)
-        return Failure("Conversation project too large: " + std::to_string(xml.size()) + " bytes (at most " +
-                       std::to_string(kMaxProjectBytes) + ")");
-    pugi::xml_document doc;
-    // Default options: no DTD processing, only the predefined entities.
-    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default);
     if (!parsed)
         return Failure(std::string("Conversation project is not well-formed XML: ") + parsed.description() +
                        " at offset " + std::to_string(parsed.offset));
@@ -178,6 +185,17 @@ ProjectReader::Result ProjectReader::FromText(std::string_view xml)
             {}};
 }
 
+} // namespace
+
+ProjectReader::Result ProjectReader::FromText(std::string_view xml)
+{
+    if (xml.size() > kMaxProjectBytes)
+        return Failure("Conversation project too large: " + std::to_string(xml.size()) + " bytes (at most " +
+                       std::to_string(kMaxProjectBytes) + ")");
+    pugi::xml_document doc;
+    return FromDocument(doc, doc.load_buffer(xml.data(), xml.size(), kParseOptions));
+}
+
 ProjectReader::Result ProjectReader::FromFile(const std::string& path)
 {
     std::error_code ec;
@@ -190,11 +208,13 @@ ProjectReader::Result ProjectReader::FromFile(const std::string& path)
     if (static_cast<uint64_t>(size) > kMaxProjectBytes)
         return Failure("Conversation project too large: " + path + " (at most " +
                        std::to_string(kMaxProjectBytes) + " bytes)");
-    std::string text(static_cast<size_t>(size), '\0');
+    // The bytes are held once: the document is parsed in place, its texts pointing into them.
+    std::unique_ptr<char[]> bytes(new char[std::max<size_t>(static_cast<size_t>(size), 1)]);
     in.seekg(0);
-    if (!in.read(text.data(), size))
+    if (!in.read(bytes.get(), size))
         return Failure("Conversation project cannot be read: " + path);
-    return FromText(text);
+    pugi::xml_document doc;
+    return FromDocument(doc, doc.load_buffer_inplace(bytes.get(), static_cast<size_t>(size), kParseOptions));
 }
 
 } // namespace dialogue

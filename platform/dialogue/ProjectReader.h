@@ -16,8 +16,8 @@ namespace dialogue {
 // and "Conversations" > "DialogEntries"); it is to be checked against a real project file from
 // the content service. Parsing does no DTD processing and expands no entities beyond the
 // predefined ones. A project is refused, with one line naming the entry, when an id of an actor,
-// conversation, entry or link is not a number or a link leads to an entry the project does not
-// hold: no conversation of it could be played to its end.
+// conversation, entry or link is not a number, two conversations share an id, or a link leads to an
+// entry the project does not hold: no conversation of it could be trusted to play to its end.
 class ProjectReader {
 public:
     static constexpr size_t kMaxProjectBytes = 16 * 1024 * 1024;
@@ -28,6 +28,7 @@ public:
     };
 
     static Result FromText(std::string_view xml);
+    // Parsed from the file's bytes held once.
     static Result FromFile(const std::string& path);
 };
 

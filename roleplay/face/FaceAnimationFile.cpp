@@ -14,6 +14,10 @@ namespace roleplay {
 
 namespace {
 
+// No document type is read, so no entity of the file is ever expanded; an element's text is kept
+// on the element rather than in a node of its own.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
+
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -266,8 +270,7 @@ std::optional<FaceAnimationFile> FaceAnimationFile::Parse(std::string_view xml, 
         return std::nullopt;
     }
     pugi::xml_document doc;
-    // Default options: no document type is read, so no entity of the file is ever expanded.
-    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), kParseOptions);
     if (!parsed) {
         if (error)
             *error = std::string("not XML: ") + parsed.description() + " at offset " +
@@ -297,7 +300,7 @@ std::optional<FaceAnimationFile> FaceAnimationFile::Read(const std::string& path
     if (!in)
         return fail("cannot read " + path);
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes.get(), size);
+    pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes.get(), size, kParseOptions);
     if (!parsed)
         return fail(std::string("not XML: ") + parsed.description() + " at offset " +
                     std::to_string(parsed.offset));

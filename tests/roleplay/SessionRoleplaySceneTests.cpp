@@ -1,15 +1,18 @@
 #include "engine/Random.h"
+#include "engine/SceneManager.h"
 #include "engine/animation/Animation.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "model/records/FeedbackModel.h"
 #include "platform/dialogue/AlertPanel.h"
+#include "platform/dialogue/ProjectReader.h"
 #include "platform/dialogue/ResponseButton.h"
 #include "roleplay/ResponseButtonPresenter.h"
 #include "roleplay/ResponseButtonPresenterV2.h"
 #include "roleplay/character/RoleplayCharacterV2.h"
 #include "roleplay/face/FaceFXControllerScript_Base.h"
 #include "services/audio/AudioManager.h"
+#include "services/scenes/SceneNames.h"
 #include "services/ui/widgets/MultipliedGraphicFade.h"
 #include "tests/roleplay/SessionRoleplayWorld.h"
 
@@ -315,32 +318,46 @@ TEST(SessionRoleplayScene, GradedPicksAndTheConversationsNeverReachedBecomeRecor
     }
 }
 
-// A project whose links cannot all be followed would end the play early, and the conversations never
-// reached would score full marks: it is refused when read, so nothing is played, scored or posted.
-TEST(SessionRoleplayScene, ADamagedProjectStartsNoConversationAndScoresNothing)
+// A project that cannot be read, or whose links cannot all be followed (which would end the play
+// early and score the conversations never reached as passed), is refused when read: nothing is
+// played, scored or posted, and the trainee is told and can only leave.
+TEST(SessionRoleplayScene, ADamagedProjectShowsTheAssetErrorAndScoresNothing)
 {
+    const std::string good = SessionProject(1);
+    auto damaged = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
     struct Case {
         const char* name;
-        std::string from;
-        std::string to;
+        std::string project;
         const char* error;
     };
     const Case cases[] = {
         {"the coach's feedback links to no entry",
-         "OriginDialogID=\"9\" DestinationConvoID=\"2\" DestinationDialogID=\"0\"",
-         "OriginDialogID=\"9\" DestinationConvoID=\"2\" DestinationDialogID=\"9\"",
-         "entry 1:9 \"FB 1A\" links to entry 2:9, which the project does not hold"},
-        {"a customer's response has an id that is no number", "<DialogEntry ID=\"6\"",
-         "<DialogEntry ID=\"6x\"", "entry \"CR 1A\" of conversation 1 has the ID \"6x\", not a number"},
+         damaged("OriginDialogID=\"9\" DestinationConvoID=\"2\" DestinationDialogID=\"0\"",
+                 "OriginDialogID=\"9\" DestinationConvoID=\"2\" DestinationDialogID=\"9\""),
+         "Conversation project refused: entry 1:9 \"FB 1A\" links to entry 2:9, which the project does not "
+         "hold"},
+        {"a customer's response has an id that is no number",
+         damaged("<DialogEntry ID=\"6\"", "<DialogEntry ID=\"6x\""),
+         "Conversation project refused: entry \"CR 1A\" of conversation 1 has the ID \"6x\", not a number"},
+        {"truncated", good.substr(0, good.size() / 2), "not well-formed"},
+        {"empty", "", "not well-formed"},
+        {"not XML", "{\"conversations\": []}", "not well-formed"},
+        {"of another root", "<conversation title=\"Customer visit\"/>", "no ChatMapperProject root"},
+        {"over its cap", good + std::string(dialogue::ProjectReader::kMaxProjectBytes, ' '), "too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string project = SessionProject(1);
-        auto at = project.find(c.from);
-        ASSERT_NE(at, std::string::npos);
-        project.replace(at, c.from.size(), c.to);
-        SessionRoleplayWorld world(project);
+        SessionRoleplayWorld world(c.project);
+        engine::SceneManager::RegisterScene(SceneNames::Main, [](engine::Scene&) {});
         world.Load();
+        std::vector<std::string> loaded;
+        auto loads = engine::SceneManager::sceneLoaded().Connect(
+            [&loaded](engine::Scene* scene, engine::LoadSceneMode) { loaded.push_back(scene->name()); });
         // As a trainee would: the best answer, then on to the end.
         const bool started = world.driver.RunUntil([&] { return world.runtime->IsSubtitleActive(); }, 3);
         if (started && world.PlayTo("UC 1A"))
@@ -352,13 +369,26 @@ TEST(SessionRoleplayScene, ADamagedProjectStartsNoConversationAndScoresNothing)
         auto* result = world.presenter->_resultPassSimsPanel->GetComponent<engine::CanvasGroup>();
         ASSERT_TRUE(result);
         EXPECT_FLOAT_EQ(result->alpha(), 0);
-        size_t refusals = 0;
+        size_t reasons = 0;
         for (const auto& entry : world.driver.log().Entries(engine::LogType::Error))
-            refusals += entry.message.find("Conversation project refused") != std::string::npos;
-        EXPECT_EQ(refusals, 1u);
+            reasons += entry.message.rfind("Conversation project", 0) == 0;
+        EXPECT_EQ(reasons, 1u);
         EXPECT_TRUE(world.driver.log().Contains(engine::LogType::Error, c.error));
         EXPECT_FALSE(world.game->ChatMapperSims);
+
+        // The asset error, whose one button leaves for "Main".
+        ASSERT_TRUE(world.presenter->_assetErrorPopup &&
+                    world.presenter->_assetErrorPopup->activeInHierarchy());
+        ASSERT_TRUE(world.TapWhenFree(world.driver, world.presenter->_assetErrorCloseButton.Get()));
+        EXPECT_TRUE(world.driver.RunUntil([&] { return !loaded.empty(); }, 2));
+        EXPECT_EQ(loaded, std::vector<std::string>{SceneNames::Main});
+        EXPECT_TRUE(world.Waiting().empty());
     }
+
+    // A project that reads shows no such popup.
+    SessionRoleplayWorld world(good);
+    ASSERT_TRUE(world.Start());
+    EXPECT_FALSE(world.presenter->_assetErrorPopup->activeInHierarchy());
 }
 
 TEST(SessionRoleplayScene, TheAnswerButtonsShowAnEmptyGradeAsAAndIgnoreAnInvalidOne)

@@ -268,6 +268,8 @@ TEST(DialogueImport, ALinkToNoEntryOrAnIdThatIsNoNumberRefusesTheProject)
          "conversation \"Interaction 2\" has the ID \"\", not a number"},
         {replaced("<Actor ID=\"2\"", "<Actor ID=\"2.0\""),
          "actor \"Vendrae\" has the ID \"2.0\", not a number"},
+        {replaced("<Conversation ID=\"2\"", "<Conversation ID=\"1\""),
+         "conversation \"Interaction 2\" has the ID 1 of an earlier conversation"},
         {replaced("<DialogEntry ID=\"1\"", "<DialogEntry ID=\"" + std::string(500, '9') + "\n\""),
          "entry \"CR 1A\" of conversation 1 has the ID \"999"},
     };
