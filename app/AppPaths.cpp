@@ -31,13 +31,16 @@ AppPaths AppPaths::Resolve(const std::string& dataDirOverride)
             data = data.parent_path();
         paths.dataFolder = data.string();
         paths.preferenceFile = data.string() + ".prefs.json";
-        paths.localBackendFile = data.string() + ".local-backend.json";
+        paths.localBackendFile = data.string() + ".local-backend.sqlite";
+        paths.formerLocalBackendFile = data.string() + ".local-backend.json";
         paths.localBackendPortFile = data.string() + ".local-backend.port";
         return paths;
     }
     paths.dataFolder = (BaseDirectory("XDG_DATA_HOME", ".local/share") / "voxla" / "data").string();
     paths.preferenceFile = (BaseDirectory("XDG_CONFIG_HOME", ".config") / "voxla" / "prefs.json").string();
     paths.localBackendFile =
+        (BaseDirectory("XDG_STATE_HOME", ".local/state") / "voxla" / "local-backend.sqlite").string();
+    paths.formerLocalBackendFile =
         (BaseDirectory("XDG_STATE_HOME", ".local/state") / "voxla" / "local-backend.json").string();
     paths.localBackendPortFile =
         (BaseDirectory("XDG_STATE_HOME", ".local/state") / "voxla" / "local-backend.port").string();

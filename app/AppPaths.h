@@ -8,9 +8,12 @@
 struct AppPaths {
     std::string dataFolder; // no trailing separator
     std::string preferenceFile;
-    // What the embedded local backend remembers between runs (digests of its refresh tokens), by
-    // $XDG_STATE_HOME: it belongs to the backend, not to the app's data.
+    // The embedded local backend's database (what the trainee did, digests of its refresh
+    // tokens), by $XDG_STATE_HOME: it belongs to the backend, not to the app's data, so clearing
+    // the data or signing out never touches it.
     std::string localBackendFile;
+    // Where earlier versions kept the refresh-token digests; taken over into the database.
+    std::string formerLocalBackendFile;
     // The loopback port the embedded backend last listened on, beside it: cached content names its
     // media by that host, so the next run listens there again when it can.
     std::string localBackendPortFile;

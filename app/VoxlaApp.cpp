@@ -85,7 +85,8 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
     paths.Create();
     // What a killed run left half-written; the lock says no other run is writing now.
     platform::StaleTemporaries::RemoveUnder(paths.dataFolder);
-    for (const std::string& file : {paths.preferenceFile, paths.localBackendFile, paths.localBackendPortFile})
+    for (const std::string& file :
+         {paths.preferenceFile, paths.formerLocalBackendFile, paths.localBackendPortFile})
         platform::StaleTemporaries::RemoveBeside(file);
 
     // The log goes to the console's buffer (`log`), not over the prompt.
@@ -118,7 +119,8 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
         if (!_configuration.archivePassword.empty())
             o.archivePassword = _configuration.archivePassword;
         o.identity.userMetadataClaim = _configuration.userMetadataClaim;
-        o.identity.refreshTokenFile = paths.localBackendFile;
+        o.stateFile = paths.localBackendFile;
+        o.formerRefreshTokenFile = paths.formerLocalBackendFile;
         o.trainee = _options.trainee;
         server = std::make_unique<devserver::DevServer>();
         try {
@@ -136,6 +138,8 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
             feedbackAddress = devserver::LocalBackend::kFeedbackAddress;
         if (helpCentreAddress.empty())
             helpCentreAddress = server->BaseUrl() + devserver::LocalBackend::kHelpCentrePath;
+        if (!backend->StateNotice().empty())
+            err << "voxla: " << backend->StateNotice() << "\n";
         out << "Local backend at " << server->BaseUrl() << "\n";
     }
 

@@ -22,8 +22,8 @@ bool ParseNumber(const std::string& text, long long& out)
 
 } // namespace
 
-BadgeRoutes::BadgeRoutes(DevServer& server, std::string basePath)
-    : _server(server), _base(std::move(basePath))
+BadgeRoutes::BadgeRoutes(DevServer& server, std::string basePath, std::shared_ptr<BackendState> state)
+    : _server(server), _base(std::move(basePath)), _state(std::move(state))
 {
     _server.Route("GET", _base + "v3/Badges/User", [this](const Request& request) {
         const auto user = request.Param("userExtId");
@@ -45,21 +45,24 @@ BadgeRoutes::BadgeRoutes(DevServer& server, std::string basePath)
         auto user = request.Param("extUserId");
         if (user.empty() || !ParseNumber(request.Param("badgeId"), badgeId))
             return BadRequest("extUserId and badgeId are required");
-        std::lock_guard lock(_mutex);
-        auto& list = _unlocks[user];
-        if (!list.is_array())
-            list = nlohmann::json::array();
-        for (const auto& record : list)
-            if (record.value("BadgeId", 0LL) == badgeId)
-                return BadRequest("The badge is already activated");
-        RecordOf(user, badgeId)["BadgeStatus"] = 0;
+        bool activated = false;
+        _state->Batch([&] {
+            auto list = Unlocks(user);
+            for (const auto& record : list)
+                if (record.value("BadgeId", 0LL) == badgeId)
+                    return;
+            RecordOf(list, user, badgeId)["BadgeStatus"] = 0;
+            SetUnlocks(user, std::move(list));
+            activated = true;
+        });
+        if (!activated)
+            return BadRequest("The badge is already activated");
         return Response::Text("Success");
     });
 }
 
-nlohmann::json& BadgeRoutes::RecordOf(const std::string& userId, long long badgeId)
+nlohmann::json& BadgeRoutes::RecordOf(nlohmann::json& list, const std::string& userId, long long badgeId)
 {
-    auto& list = _unlocks[userId];
     if (!list.is_array())
         list = nlohmann::json::array();
     for (auto& record : list)
@@ -85,8 +88,11 @@ Response BadgeRoutes::Change(const Request& request, const char* member)
     if (user.empty() || !ParseNumber(request.Param("badgeId"), badgeId) ||
         !ParseNumber(request.Param("newStatus"), value))
         return BadRequest("extUserId, badgeId and newStatus are required");
-    std::lock_guard lock(_mutex);
-    RecordOf(user, badgeId)[member] = value;
+    _state->Batch([&] {
+        auto list = Unlocks(user);
+        RecordOf(list, user, badgeId)[member] = value;
+        SetUnlocks(user, std::move(list));
+    });
     return Response::Text("Success");
 }
 
@@ -104,15 +110,13 @@ void BadgeRoutes::SetCatalogue(const std::string& userId, nlohmann::json catalog
 
 void BadgeRoutes::SetUnlocks(const std::string& userId, nlohmann::json unlocks)
 {
-    std::lock_guard lock(_mutex);
-    _unlocks[userId] = std::move(unlocks);
+    _state->Put(BackendState::Document::BadgeUnlocks, userId, 0, unlocks.dump());
 }
 
 nlohmann::json BadgeRoutes::Unlocks(const std::string& userId) const
 {
-    std::lock_guard lock(_mutex);
-    auto it = _unlocks.find(userId);
-    return it == _unlocks.end() ? nlohmann::json::array() : it->second;
+    auto text = _state->Get(BackendState::Document::BadgeUnlocks, userId);
+    return text ? nlohmann::json::parse(*text) : nlohmann::json::array();
 }
 
 } // namespace devserver

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "devserver/DevServer.h"
+#include "devserver/state/BackendState.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,10 +13,11 @@ namespace devserver {
 
 // The backend's badge catalogue and per-user unlock records. A view or status change updates the
 // user's record of the badge (creating it when the badge had none); an activation creates an
-// ACTIVATED record once (400 afterwards).
+// ACTIVATED record once (400 afterwards). The unlock records live in the backend state.
 class BadgeRoutes {
 public:
-    BadgeRoutes(DevServer& server, std::string basePath);
+    BadgeRoutes(DevServer& server, std::string basePath,
+                std::shared_ptr<BackendState> state = BackendState::InMemory());
     BadgeRoutes(const BadgeRoutes&) = delete;
     BadgeRoutes& operator=(const BadgeRoutes&) = delete;
 
@@ -28,14 +31,15 @@ public:
 
 private:
     Response Change(const Request& request, const char* member);
-    nlohmann::json& RecordOf(const std::string& userId, long long badgeId);
+    // The user's record of the badge, made when missing.
+    static nlohmann::json& RecordOf(nlohmann::json& unlocks, const std::string& userId, long long badgeId);
 
     DevServer& _server;
     std::string _base;
-    mutable std::mutex _mutex;
+    std::shared_ptr<BackendState> _state;
+    mutable std::mutex _mutex; // the catalogues
     nlohmann::json _catalogue = nlohmann::json::array();
     std::map<std::string, nlohmann::json> _catalogues;
-    std::map<std::string, nlohmann::json> _unlocks;
 };
 
 } // namespace devserver

@@ -61,6 +61,7 @@ struct DevServer::Impl {
     std::map<std::string, StoredBlob> blobs;
     std::map<std::string, ActiveFault> faults;
     std::vector<Request> log;
+    uint64_t generation{0}; // moves on when the log is cleared
     DevServer::Gate gate;
 
     // Sleeps in small steps so that Stop never waits for a long delay.
@@ -74,6 +75,8 @@ struct DevServer::Impl {
     void Handle(const httplib::Request& in, httplib::Response& out)
     {
         Request req = ToRequest(in);
+        size_t logged = 0;
+        uint64_t logGeneration = 0;
         std::optional<Fault> fault;
         Handler handler;
         DevServer::Gate gateCopy;
@@ -81,6 +84,8 @@ struct DevServer::Impl {
         StoredBlob blobCopy;
         {
             std::lock_guard lock(mutex);
+            logged = log.size();
+            logGeneration = generation;
             log.push_back(req);
             auto key = Key(req.method, req.path);
             if (auto it = faults.find(key); it != faults.end()) {
@@ -147,6 +152,13 @@ struct DevServer::Impl {
             }
         } else {
             res = Response::Json(R"({"message":"Not found"})", 404);
+        }
+        {
+            std::lock_guard lock(mutex);
+            if (generation == logGeneration && logged < log.size()) {
+                log[logged].answered = true;
+                log[logged].logNote = res.logNote;
+            }
         }
 
         if (!ranged) {
@@ -333,6 +345,7 @@ void DevServer::ClearRequests()
 {
     std::lock_guard lock(_impl->mutex);
     _impl->log.clear();
+    ++_impl->generation;
 }
 
 int ClosedLoopbackPort()

@@ -5,8 +5,6 @@
 #include "platform/webview/Uri.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace devserver {
@@ -67,40 +65,9 @@ std::string HtmlEscaped(const std::string& text)
 
 IdentityService::IdentityService() : IdentityService(Options{}) {}
 
-IdentityService::IdentityService(Options options) : _options(std::move(options))
-{
-    LoadRememberedTokens();
-}
-
-void IdentityService::LoadRememberedTokens()
-{
-    if (_options.refreshTokenFile.empty())
-        return;
-    std::ifstream in(_options.refreshTokenFile);
-    auto list = nlohmann::json::parse(in, nullptr, false);
-    if (!list.is_array())
-        return;
-    for (const auto& digest : list)
-        if (digest.is_string())
-            _remembered.insert(digest.get<std::string>());
-}
-
-void IdentityService::SaveRememberedTokens() const
-{
-    if (_options.refreshTokenFile.empty())
-        return;
-    namespace fs = std::filesystem;
-    const std::string temporary = _options.refreshTokenFile + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out)
-            return;
-        out << nlohmann::json(_remembered).dump();
-    }
-    std::error_code error;
-    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, error);
-    fs::rename(temporary, _options.refreshTokenFile, error);
-}
+IdentityService::IdentityService(Options options, std::shared_ptr<BackendState> state)
+    : _options(std::move(options)), _state(std::move(state))
+{}
 
 void IdentityService::Install(DevServer& server)
 {
@@ -127,10 +94,8 @@ void IdentityService::RevokeRefreshTokens()
     std::lock_guard lock(_mutex);
     for (auto& [token, valid] : _refreshTokens)
         valid = false;
-    if (!_remembered.empty()) {
-        _remembered.clear();
-        SaveRememberedTokens();
-    }
+    if (_state)
+        _state->ForgetRefreshTokens();
 }
 
 void IdentityService::ExpireAccessTokens()
@@ -228,8 +193,8 @@ Response IdentityService::IssueTokens(bool withRefresh, std::optional<std::strin
     if (withRefresh) {
         std::string token = refresh.value_or(platform::Crypto::RandomToken());
         _refreshTokens[token] = true;
-        if (!_options.refreshTokenFile.empty() && _remembered.insert(DigestOf(token)).second)
-            SaveRememberedTokens();
+        if (_state)
+            _state->RememberRefreshToken(DigestOf(token));
         body["refresh_token"] = token;
     }
     body["token_type"] = "Bearer";
@@ -267,16 +232,23 @@ Response IdentityService::Token(const Request& request)
         const std::string presented = TextMember(body, "refresh_token");
         auto it = _refreshTokens.find(presented);
         // A token from an earlier run of the service counts when its digest was remembered.
-        if (it == _refreshTokens.end() && !presented.empty() && _remembered.contains(DigestOf(presented)))
+        if (it == _refreshTokens.end() && !presented.empty() && _state &&
+            _state->RemembersRefreshToken(DigestOf(presented)))
             it = _refreshTokens.emplace(presented, true).first;
         if (it == _refreshTokens.end() || !it->second)
             return OAuthError(403, "invalid_grant", "Unknown or invalid refresh token.");
         if (!_options.rotateRefreshTokens)
             return IssueTokens(false, std::nullopt);
         it->second = false; // the old one is spent
-        if (_remembered.erase(DigestOf(presented)) > 0)
-            SaveRememberedTokens();
-        return IssueTokens(true, std::nullopt);
+        if (!_state)
+            return IssueTokens(true, std::nullopt);
+        // The old one goes and the new one comes in one transaction.
+        Response answer;
+        _state->Batch([&] {
+            _state->ForgetRefreshToken(DigestOf(presented));
+            answer = IssueTokens(true, std::nullopt);
+        });
+        return answer;
     }
     return OAuthError(400, "unsupported_grant_type", "Unsupported grant type");
 }

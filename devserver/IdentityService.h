@@ -1,9 +1,11 @@
 #pragma once
 
 #include "devserver/DevServer.h"
+#include "devserver/state/BackendState.h"
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -29,13 +31,12 @@ public:
         double accessTokenSeconds{3600};
         double codeSeconds{60};
         bool rotateRefreshTokens{false};
-        // When set, the refresh tokens still valid are remembered in this file across runs (as
-        // SHA-256 digests, never the tokens), so a restarted local backend renews silently.
-        std::string refreshTokenFile{};
     };
 
     IdentityService();
-    explicit IdentityService(Options options);
+    // With a backend state, the refresh tokens still valid are remembered there (as SHA-256
+    // digests, never the tokens), so a restarted local backend renews silently.
+    explicit IdentityService(Options options, std::shared_ptr<BackendState> state = nullptr);
 
     // Adds the routes "/authorize", "/oauth/token", "/userinfo" and "/v2/logout".
     void Install(DevServer& server);
@@ -73,15 +74,13 @@ private:
     Response IssueTokens(bool withRefresh, std::optional<std::string> refresh);
     Clock::time_point Now() const;
     std::string BearerToken(const Request& request) const;
-    void LoadRememberedTokens();
-    void SaveRememberedTokens() const;
 
     Options _options;
     mutable std::mutex _mutex;
     std::map<std::string, Grant> _codes;
     std::map<std::string, Clock::time_point> _accessTokens;
     std::map<std::string, bool> _refreshTokens; // token -> still valid
-    std::set<std::string> _remembered;          // digests of valid refresh tokens, when a file is set
+    std::shared_ptr<BackendState> _state;       // remembers digests of valid refresh tokens
     std::string _authorizeError;
     std::string _authorizeErrorDescription;
     Clock::duration _skew{};

@@ -104,8 +104,11 @@ std::unique_ptr<LocalBackend> LocalBackend::Install(DevServer& server, Options o
             archives.emplace_back(archive.path,
                                   ContentArchive::Build(archive.entries, options.archivePassword));
         }
-    return std::unique_ptr<LocalBackend>(
-        new LocalBackend(server, std::move(options), std::move(world), std::move(archives)));
+    auto state = options.stateFile.empty() ? BackendState::InMemory() : BackendState::Open(options.stateFile);
+    if (!options.formerRefreshTokenFile.empty())
+        state->TakeOverRefreshTokenFile(options.formerRefreshTokenFile);
+    return std::unique_ptr<LocalBackend>(new LocalBackend(server, std::move(options), std::move(world),
+                                                          std::move(archives), std::move(state)));
 }
 
 std::unique_ptr<LocalBackend> LocalBackend::Serve(DevServer& server, int port, Options options)
@@ -117,13 +120,15 @@ std::unique_ptr<LocalBackend> LocalBackend::Serve(DevServer& server, int port, O
 }
 
 LocalBackend::LocalBackend(DevServer& server, Options options, ContentWorld world,
-                           std::vector<std::pair<std::string, std::string>> archives)
+                           std::vector<std::pair<std::string, std::string>> archives,
+                           std::shared_ptr<BackendState> state)
     : _world(std::move(world)), _traineeId(Chosen(_world, options.trainee).id),
-      _archivePassword(std::move(options.archivePassword)),
-      _identity(ForTrainee(std::move(options.identity), Chosen(_world, _traineeId))), _content(server),
-      _training(server, kApiBase), _progress(server, kApiBase), _subscriptions(server, kApiBase),
-      _badges(server, kApiBase), _performance(server, kApiBase), _learning(server, kApiBase),
-      _missions(server, _content, kApiBase)
+      _archivePassword(std::move(options.archivePassword)), _state(std::move(state)),
+      _identity(ForTrainee(std::move(options.identity), Chosen(_world, _traineeId)), _state),
+      _content(server), _training(server, kApiBase), _progress(server, kApiBase, _state),
+      _subscriptions(server, kApiBase, _state), _badges(server, kApiBase, _state),
+      _performance(server, kApiBase, _state), _learning(server, kApiBase),
+      _missions(server, _content, kApiBase, _state)
 {
     _identity.Install(server);
     _missions.OnTaskCompleted = [this](const std::string& user, long long taskId) {
@@ -157,28 +162,16 @@ LocalBackend::LocalBackend(DevServer& server, Options options, ContentWorld worl
                  [this](const Request& request) { return UserInfo(request); });
 }
 
-// Every answer of one trainee.
+// Every answer of one trainee. What the trainee can change comes from the sample world only the
+// first time the backend state meets the trainee; after that the state holds it.
 void LocalBackend::Serve(const ContentWorld::Trainee& trainee)
 {
     const std::string& id = trainee.id;
     _training.SetBasicInfo(id, trainee.basicInfo);
     for (const auto& [moduleId, data] : trainee.trainingData)
         _training.SetTrainingData(moduleId, data);
-    _progress.SetProgress(id, trainee.progress);
-    _missions.SetTasks(id, trainee.tasks);
-    _missions.SetNotes(id, trainee.notes);
-    for (const auto& [moduleId, notes] : trainee.notesByModule)
-        _missions.SetNotesV4(id, moduleId, notes);
     _missions.SetSurveyAnswers(id, trainee.surveys);
-    if (trainee.profile.is_object())
-        _missions.SetProfile(id, nlohmann::ordered_json::parse(trainee.profile.dump()));
-    for (const auto& [taskId, data] : trainee.missionData)
-        _missions.SetMissionData(id, taskId, nlohmann::ordered_json::parse(data.dump()));
     _badges.SetCatalogue(id, trainee.badges);
-    auto unlocks = trainee.badgeUnlocks;
-    for (auto& record : unlocks)
-        record["UserId"] = id;
-    _badges.SetUnlocks(id, unlocks);
     _performance.SetPerformance(id, trainee.performance);
     if (!trainee.knowledgeBase.is_null())
         _learning.SetKnowledgeBase(id, trainee.knowledgeBase);
@@ -186,6 +179,21 @@ void LocalBackend::Serve(const ContentWorld::Trainee& trainee)
         _learning.SetLearningModules(id, trainee.learningModules);
     for (const auto& [moduleId, missions] : trainee.learningData)
         _learning.SetLearningData(id, moduleId, missions);
+    _state->SeedOnce(id, [&] {
+        _progress.SetProgress(id, trainee.progress);
+        _missions.SetTasks(id, trainee.tasks);
+        _missions.SetNotes(id, trainee.notes);
+        for (const auto& [moduleId, notes] : trainee.notesByModule)
+            _missions.SetNotesV4(id, moduleId, notes);
+        if (trainee.profile.is_object())
+            _missions.SetProfile(id, nlohmann::ordered_json::parse(trainee.profile.dump()));
+        for (const auto& [taskId, data] : trainee.missionData)
+            _missions.SetMissionData(id, taskId, nlohmann::ordered_json::parse(data.dump()));
+        auto unlocks = trainee.badgeUnlocks;
+        for (auto& record : unlocks)
+            record["UserId"] = id;
+        _badges.SetUnlocks(id, unlocks);
+    });
 }
 
 std::optional<Response> LocalBackend::CheckBearer(const Request& request) const
@@ -211,7 +219,7 @@ Response LocalBackend::UserInfo(const Request&) const
     nlohmann::json info = _training.BasicInfo(_traineeId);
     if (info.is_null())
         return Response::Json(R"({"message":"Can not find user with external id"})", 404);
-    // The flags the app has sent since the backend started override the sample's.
+    // The flags the app has sent override the sample's.
     auto flag = [this](const char* name) -> std::optional<bool> {
         std::string value = _progress.ProfileFlag(_traineeId, name);
         std::transform(value.begin(), value.end(), value.begin(),
@@ -221,10 +229,17 @@ Response LocalBackend::UserInfo(const Request&) const
         return std::nullopt;
     };
     if (info.contains("UserProfile") && info["UserProfile"].is_object()) {
+        auto& profile = info["UserProfile"];
         if (auto finished = flag("FirstTimePlay"))
-            info["UserProfile"]["IsFirstTimePlay"] = *finished;
+            profile["IsFirstTimePlay"] = *finished;
         if (auto accepted = flag("TermsAndPolicy"))
-            info["UserProfile"]["IsAcceptTermsAndPolicy"] = *accepted;
+            profile["IsAcceptTermsAndPolicy"] = *accepted;
+        if (auto shown = flag("FTXMinigameCoachMark"))
+            profile["IsShowedMinigameCoachMark"] = *shown;
+        if (auto shown = flag("FTXRoleplayAwardCoachMark"))
+            profile["IsShowedRoleplayAwardCoachMark"] = *shown;
+        if (auto picture = _progress.ProfileFlag(_traineeId, "ProfilePicture"); !picture.empty())
+            profile["ProfilePictureContentfulId"] = picture;
     }
     return Response::Json(info.dump());
 }

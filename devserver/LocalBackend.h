@@ -11,6 +11,7 @@
 #include "devserver/ProgressRoutes.h"
 #include "devserver/SubscriptionRoutes.h"
 #include "devserver/TrainingRoutes.h"
+#include "devserver/state/BackendState.h"
 
 #include <memory>
 #include <optional>
@@ -28,7 +29,8 @@ namespace devserver {
 // Every backend route answers 401 unless the request carries "Bearer {token}" with a still-valid
 // access token of the identity service, and 403 when it names another trainee's id; the identity
 // routes, the connectivity probe, media files and content archives stay open (the app fetches
-// those without headers).
+// those without headers). What trainees do is kept in the backend state: in memory, or in a
+// database file that the sample world seeds once per trainee and never overwrites.
 class LocalBackend {
 public:
     // The development archive password: the sample archives are built with it and the app opens
@@ -50,12 +52,16 @@ public:
         // Bytes of an extra incompressible entry in every archive, so that downloads of the small
         // sample archives last long enough to be cut, killed and resumed midway.
         size_t archivePadding{0};
+        // The database of what trainees did, kept across runs; empty: in memory only.
+        std::string stateFile{};
+        // The refresh-token file of earlier versions: its digests move into the database.
+        std::string formerRefreshTokenFile{};
     };
 
     // Adds every route to a server that has its port (started or reserved: the sample media URLs
     // carry the port). The server must outlive the backend and stop before it is destroyed. Throws
-    // ContentError for missing or malformed sources and std::invalid_argument for a trainee the
-    // world does not have.
+    // ContentError for missing or malformed sources, std::invalid_argument for a trainee the world
+    // does not have and std::runtime_error for a state file that cannot be made.
     static std::unique_ptr<LocalBackend> Install(DevServer& server, Options options);
     // Reserves the port (0: a free one), installs every route, then starts serving, so the port
     // refuses connections until the whole backend answers; an early client never gets an empty
@@ -70,6 +76,8 @@ public:
     void ExpireAccessTokens() { _identity.ExpireAccessTokens(); }
 
     const std::string& TraineeId() const { return _traineeId; }
+    // The one error line of a state file set aside as unusable; empty when none was.
+    const std::string& StateNotice() const { return _state->SetAsideNotice(); }
     const ContentWorld& world() const { return _world; }
     const std::string& ArchivePassword() const { return _archivePassword; }
     IdentityService& identity() { return _identity; }
@@ -87,7 +95,8 @@ public:
 private:
     // The archives come built (path, bytes), so that nothing here throws once routes are added.
     LocalBackend(DevServer& server, Options options, ContentWorld world,
-                 std::vector<std::pair<std::string, std::string>> archives);
+                 std::vector<std::pair<std::string, std::string>> archives,
+                 std::shared_ptr<BackendState> state);
     void Serve(const ContentWorld::Trainee& trainee);
     Response UserInfo(const Request& request) const;
     // A refusal for a backend request without a valid bearer token; none for what stays open.
@@ -96,6 +105,7 @@ private:
     ContentWorld _world;
     std::string _traineeId;
     std::string _archivePassword;
+    std::shared_ptr<BackendState> _state;
     IdentityService _identity;
     ContentRoutes _content;
     TrainingRoutes _training;

@@ -73,8 +73,9 @@ std::optional<nlohmann::ordered_json> FlatObject(const std::string& body)
 
 } // namespace
 
-MissionRoutes::MissionRoutes(DevServer& server, ContentRoutes& content, std::string basePath)
-    : _server(server), _content(content), _base(std::move(basePath))
+MissionRoutes::MissionRoutes(DevServer& server, ContentRoutes& content, std::string basePath,
+                             std::shared_ptr<BackendState> state)
+    : _server(server), _content(content), _base(std::move(basePath)), _state(std::move(state))
 {
     for (std::string prefix : {_base + "v4/User/", _base + "v3/User/", _base + "v4//User/"})
         _server.RoutePrefix("GET", prefix,
@@ -92,12 +93,21 @@ MissionRoutes::MissionRoutes(DevServer& server, ContentRoutes& content, std::str
                         [this](const Request& request) { return AnswerCoachNote(request); });
 }
 
-long long MissionRoutes::IdFor(std::map<long long, long long>& ids, long long taskId)
+long long MissionRoutes::Store(BackendState::Record kind, const std::string& userId, long long taskId,
+                               const nlohmann::ordered_json& record)
 {
-    auto [it, added] = ids.try_emplace(taskId, _nextId);
-    if (added)
-        ++_nextId;
-    return it->second;
+    long long id = 0;
+    _state->Batch([&] {
+        auto held = _state->Get(kind, userId, taskId);
+        id = held ? held->id : _state->NextRecordId();
+        _state->Put(kind, userId, taskId, {id, record.dump()});
+    });
+    return id;
+}
+
+nlohmann::json MissionRoutes::Tasks(const std::string& userId)
+{
+    return Parsed(_state->Get(BackendState::Document::Tasks, userId), nlohmann::json::array());
 }
 
 // "{id}/UserProfile": the profile as stored, replaced whole by a POST or PUT.
@@ -106,15 +116,14 @@ Response MissionRoutes::AnswerProfile(const Request& request)
     auto parts = Split(request.path.substr(_base.size() + std::string("v4/UserProfile/").size()));
     if (parts.size() != 2 || parts[1] != "UserProfile")
         return NotFound();
-    std::lock_guard lock(_mutex);
-    auto& state = _users[PercentDecode(parts[0])];
+    const std::string user = PercentDecode(parts[0]);
     if (request.method == "GET")
-        return Response::Json(state.profile.dump());
+        return Response::Json(Profile(user).dump());
     auto profile = FlatObject(request.body);
     if (!profile)
         return BadRequest("The profile must be one flat JSON object");
-    state.profile = std::move(*profile);
-    return Response::Json(state.profile.dump());
+    SetProfile(user, *profile);
+    return Response::Json(profile->dump());
 }
 
 // "{id}/MissionData?taskId=" stores the task's mission data; "{id}/Message?userMissionDataId="
@@ -125,8 +134,6 @@ Response MissionRoutes::AnswerPost(const Request& request)
     if (parts.size() != 2)
         return NotFound();
     const std::string user = PercentDecode(parts[0]);
-    std::unique_lock lock(_mutex);
-    auto& state = _users[user];
     if (parts[1] == "MissionData") {
         auto taskId = IdOf(request.Param("taskId"));
         if (!taskId)
@@ -134,13 +141,16 @@ Response MissionRoutes::AnswerPost(const Request& request)
         auto data = FlatObject(request.body);
         if (!data)
             return BadRequest("The mission data must be one flat JSON object");
-        long long id = IdFor(state.missionIds, *taskId);
-        (*data)["mission_id"] = std::to_string(id);
-        state.missionData[*taskId] = *data;
-        FileCompletedTask(state, *taskId, id, *data, request.Header("surveyUrl").has_value());
-        lock.unlock();
-        if (OnTaskCompleted)
-            OnTaskCompleted(user, *taskId);
+        long long id = 0;
+        _state->Batch([&] {
+            auto held = _state->Get(BackendState::Record::MissionData, user, *taskId);
+            id = held ? held->id : _state->NextRecordId();
+            (*data)["mission_id"] = std::to_string(id);
+            _state->Put(BackendState::Record::MissionData, user, *taskId, {id, data->dump()});
+            FileCompletedTask(user, *taskId, id, *data, request.Header("surveyUrl").has_value());
+            if (OnTaskCompleted)
+                OnTaskCompleted(user, *taskId);
+        });
         return Response::Json(
             nlohmann::ordered_json{{"mission_id", id}, {"userMissionDataId", std::to_string(id)}}.dump());
     }
@@ -148,10 +158,7 @@ Response MissionRoutes::AnswerPost(const Request& request)
         auto missionDataId = IdOf(request.Param("userMissionDataId"));
         if (!missionDataId)
             return BadRequest("A numeric userMissionDataId is needed");
-        bool known = false;
-        for (const auto& [task, id] : state.missionIds)
-            known = known || id == *missionDataId;
-        if (!known)
+        if (!_state->HasMissionDataId(user, *missionDataId))
             return NotFound();
         auto messages = nlohmann::ordered_json::parse(request.body, nullptr, false);
         if (!messages.is_array())
@@ -160,27 +167,28 @@ Response MissionRoutes::AnswerPost(const Request& request)
             if (!message.is_object() || !message.contains("Name") || !message.contains("Message") ||
                 !message["Name"].is_string() || !message["Message"].is_string())
                 return BadRequest("Every message needs a \"Name\" and a \"Message\" text");
-        auto& kept = state.messages[*missionDataId];
-        if (!kept.is_array())
-            kept = nlohmann::ordered_json::array();
-        for (auto& message : messages)
-            kept.push_back(std::move(message));
+        _state->Batch([&] {
+            for (const auto& message : messages)
+                _state->Append(BackendState::List::Messages, user, *missionDataId, message.dump());
+        });
         return Response::Json(nlohmann::ordered_json{{"sent", messages.size()}}.dump());
     }
     return NotFound();
 }
 
-void MissionRoutes::FileCompletedTask(User& state, long long taskId, long long missionDataId,
+void MissionRoutes::FileCompletedTask(const std::string& userId, long long taskId, long long missionDataId,
                                       const nlohmann::ordered_json& data, bool survey)
 {
+    auto tasks = Tasks(userId);
     const nlohmann::json* task = nullptr;
-    for (auto& entry : state.tasks)
+    for (auto& entry : tasks)
         if (entry.value("TaskId", 0LL) == taskId) {
             entry["Completed"] = true;
             task = &entry;
         }
     if (!task)
         return;
+    _state->Put(BackendState::Document::Tasks, userId, 0, tasks.dump());
     const std::string tag = task->value("Tag", "");
     std::vector<std::string> fields;
     for (size_t start = 0;;) {
@@ -201,9 +209,10 @@ void MissionRoutes::FileCompletedTask(User& state, long long taskId, long long m
         list = "Actions";
     if (!list)
         return;
-    if (!state.notes.is_object())
-        state.notes = nlohmann::json::object();
-    auto& notes = state.notes[list];
+    auto state = Notes(userId);
+    if (!state.is_object())
+        state = nlohmann::json::object();
+    auto& notes = state[list];
     if (!notes.is_array())
         notes = nlohmann::json::array();
     nlohmann::json note{{"TaskId", std::to_string(taskId)},
@@ -217,7 +226,8 @@ void MissionRoutes::FileCompletedTask(User& state, long long taskId, long long m
             kept.push_back(std::move(n));
     kept.push_back(std::move(note));
     notes = std::move(kept);
-    state.notes["userMissionData"][std::to_string(missionDataId)] = nlohmann::json::parse(data.dump());
+    state["userMissionData"][std::to_string(missionDataId)] = nlohmann::json::parse(data.dump());
+    SetNotes(userId, std::move(state));
 }
 
 // "{id}/MissionData?taskId=&missionId=": an edit of the task's stored mission data.
@@ -232,12 +242,8 @@ Response MissionRoutes::AnswerPut(const Request& request)
     auto data = FlatObject(request.body);
     if (!data)
         return BadRequest("The mission data must be one flat JSON object");
-    std::lock_guard lock(_mutex);
-    auto& state = _users[PercentDecode(parts[0])];
-    long long id = IdFor(state.missionIds, *taskId);
-    (*data)["mission_id"] = std::to_string(id);
-    state.missionData[*taskId] = *data;
-    return Response::Json(data->dump());
+    SetMissionData(PercentDecode(parts[0]), *taskId, *data);
+    return Response::Json(MissionData(PercentDecode(parts[0]), *taskId).dump());
 }
 
 // "{id}?taskId=": the record of one virtual-coach conversation.
@@ -252,10 +258,7 @@ Response MissionRoutes::AnswerVirtualCoach(const Request& request)
     auto data = FlatObject(request.body);
     if (!data)
         return BadRequest("The record must be one flat JSON object");
-    std::lock_guard lock(_mutex);
-    auto& state = _users[PercentDecode(parts[0])];
-    long long id = IdFor(state.virtualCoachIds, *taskId);
-    state.virtualCoach[*taskId] = std::move(*data);
+    long long id = Store(BackendState::Record::VirtualCoach, PercentDecode(parts[0]), *taskId, *data);
     return Response::Json(nlohmann::ordered_json{{"mission_id", id}}.dump());
 }
 
@@ -271,8 +274,7 @@ Response MissionRoutes::AnswerCoachNote(const Request& request)
     auto note = nlohmann::ordered_json::parse(request.body, nullptr, false);
     if (!note.is_object())
         return BadRequest("The note must be one JSON object");
-    std::lock_guard lock(_mutex);
-    _users[PercentDecode(parts[0])].coachNotes[*dataId] = std::move(note);
+    _state->Put(BackendState::Document::CoachNote, PercentDecode(parts[0]), *dataId, note.dump());
     return Response::Json(nlohmann::ordered_json{{"mission_id", *dataId}}.dump());
 }
 
@@ -282,145 +284,142 @@ Response MissionRoutes::Answer(const std::string& prefix, const Request& request
     if (parts.size() < 2)
         return NotFound();
     std::string user = PercentDecode(parts[0]);
-    std::lock_guard lock(_mutex);
-    auto& state = _users[user];
     bool v3 = prefix == _base + "v3/User/";
     bool v4Notes = prefix == _base + "v4//User/";
     if (!v3 && !v4Notes && parts.size() == 2 && parts[1] == "Tasks")
-        return Response::Json(state.tasks.dump());
+        return Response::Json(Tasks(user).dump());
     if (v3 && parts.size() == 2 && parts[1] == "Notes")
-        return Response::Json(state.notes.dump());
+        return Response::Json(Notes(user).dump());
     if (!v3 && !v4Notes && parts.size() == 3 && parts[1] == "MissionData") {
         auto taskId = IdOf(parts[2]);
         if (!taskId)
             return NotFound();
-        auto it = state.missionData.find(*taskId);
-        return Response::Json(it == state.missionData.end() ? "{}" : it->second.dump());
+        auto held = _state->Get(BackendState::Record::MissionData, user, *taskId);
+        return Response::Json(held ? held->body : "{}");
     }
-    if (!v4Notes && parts.size() == 3 && parts[1] == "Surveys") {
-        // The sample world's answer for the task and mission first, then one set for the task.
-        auto version = state.surveyAnswers.find(v3 ? "v3" : "v4");
-        const std::string key = parts[2] + "/" + request.Param("missionId");
-        if (version != state.surveyAnswers.end() && version->is_object() && version->contains(key)) {
-            // A null answer stands for a pair the backend does not find.
-            if ((*version)[key].is_null())
-                return NotFound();
-            return Response::Json((*version)[key].dump());
-        }
-        auto taskId = IdOf(parts[2]);
-        if (!taskId)
-            return NotFound();
-        auto it = state.surveys.find(*taskId);
-        if (it != state.surveys.end())
-            return Response::Json(it->second);
-        return Response::Json(nlohmann::ordered_json{
-            {"taskId", *taskId}, {"version", v3 ? 3 : 4}, {"results", nlohmann::json::array()}}
-                                  .dump());
-    }
+    if (!v4Notes && parts.size() == 3 && parts[1] == "Surveys")
+        return AnswerSurvey(user, v3, parts[2], request);
     if (v4Notes && parts.size() == 3 && parts[1] == "Notes") {
         long long moduleId = std::atoll(parts[2].c_str());
-        auto it = state.notesV4.find(moduleId);
-        return Response::Json(it == state.notesV4.end() ? "{}" : it->second.dump());
+        return Response::Json(
+            _state->Get(BackendState::Document::ModuleNotes, user, moduleId).value_or("{}"));
     }
     return NotFound();
 }
 
-void MissionRoutes::SetTasks(const std::string& userId, nlohmann::json tasks)
+Response MissionRoutes::AnswerSurvey(const std::string& user, bool v3, const std::string& task,
+                                     const Request& request)
 {
     std::lock_guard lock(_mutex);
-    _users[userId].tasks = std::move(tasks);
+    const auto& state = _surveys[user];
+    // The sample world's answer for the task and mission first, then one set for the task.
+    auto version = state.answers.find(v3 ? "v3" : "v4");
+    const std::string key = task + "/" + request.Param("missionId");
+    if (version != state.answers.end() && version->is_object() && version->contains(key)) {
+        // A null answer stands for a pair the backend does not find.
+        if ((*version)[key].is_null())
+            return NotFound();
+        return Response::Json((*version)[key].dump());
+    }
+    auto taskId = IdOf(task);
+    if (!taskId)
+        return NotFound();
+    auto it = state.byTask.find(*taskId);
+    if (it != state.byTask.end())
+        return Response::Json(it->second);
+    return Response::Json(nlohmann::ordered_json{
+        {"taskId", *taskId}, {"version", v3 ? 3 : 4}, {"results", nlohmann::json::array()}}
+                              .dump());
+}
+
+void MissionRoutes::SetTasks(const std::string& userId, nlohmann::json tasks)
+{
+    _state->Put(BackendState::Document::Tasks, userId, 0, tasks.dump());
 }
 
 void MissionRoutes::CompleteTask(const std::string& userId, const std::string& contentfulId)
 {
-    std::lock_guard lock(_mutex);
-    for (auto& task : _users[userId].tasks)
-        if (task.value("ContentfulId", "") == contentfulId)
-            task["Completed"] = true;
+    _state->Batch([&] {
+        auto tasks = Tasks(userId);
+        for (auto& task : tasks)
+            if (task.value("ContentfulId", "") == contentfulId)
+                task["Completed"] = true;
+        SetTasks(userId, std::move(tasks));
+    });
 }
 
 void MissionRoutes::SetNotes(const std::string& userId, nlohmann::json notes)
 {
-    std::lock_guard lock(_mutex);
-    _users[userId].notes = std::move(notes);
+    _state->Put(BackendState::Document::Notes, userId, 0, notes.dump());
 }
 
 void MissionRoutes::SetNotesV4(const std::string& userId, long long moduleId, nlohmann::json notes)
 {
-    std::lock_guard lock(_mutex);
-    _users[userId].notesV4[moduleId] = std::move(notes);
+    _state->Put(BackendState::Document::ModuleNotes, userId, moduleId, notes.dump());
 }
 
 nlohmann::json MissionRoutes::Notes(const std::string& userId)
 {
-    std::lock_guard lock(_mutex);
-    return _users[userId].notes;
+    return Parsed(_state->Get(BackendState::Document::Notes, userId), nlohmann::json::object());
 }
 
 void MissionRoutes::SetSurveys(const std::string& userId, long long taskId, std::string answer)
 {
     std::lock_guard lock(_mutex);
-    _users[userId].surveys[taskId] = std::move(answer);
+    _surveys[userId].byTask[taskId] = std::move(answer);
 }
 
 void MissionRoutes::SetProfile(const std::string& userId, nlohmann::ordered_json profile)
 {
-    std::lock_guard lock(_mutex);
-    _users[userId].profile = std::move(profile);
+    _state->Put(BackendState::Document::MissionProfile, userId, 0, profile.dump());
 }
 
 nlohmann::ordered_json MissionRoutes::Profile(const std::string& userId)
 {
-    std::lock_guard lock(_mutex);
-    return _users[userId].profile;
+    return Parsed(_state->Get(BackendState::Document::MissionProfile, userId),
+                  nlohmann::ordered_json::object());
 }
 
 void MissionRoutes::SetMissionData(const std::string& userId, long long taskId, nlohmann::ordered_json data)
 {
-    std::lock_guard lock(_mutex);
-    auto& state = _users[userId];
-    long long id = IdFor(state.missionIds, taskId);
-    if (data.is_object())
-        data["mission_id"] = std::to_string(id);
-    state.missionData[taskId] = std::move(data);
+    _state->Batch([&] {
+        auto held = _state->Get(BackendState::Record::MissionData, userId, taskId);
+        const long long id = held ? held->id : _state->NextRecordId();
+        if (data.is_object())
+            data["mission_id"] = std::to_string(id);
+        _state->Put(BackendState::Record::MissionData, userId, taskId, {id, data.dump()});
+    });
 }
 
 nlohmann::ordered_json MissionRoutes::MissionData(const std::string& userId, long long taskId)
 {
-    std::lock_guard lock(_mutex);
-    auto& state = _users[userId];
-    auto it = state.missionData.find(taskId);
-    return it == state.missionData.end() ? nlohmann::ordered_json() : it->second;
+    auto held = _state->Get(BackendState::Record::MissionData, userId, taskId);
+    return held ? nlohmann::ordered_json::parse(held->body) : nlohmann::ordered_json();
 }
 
 nlohmann::ordered_json MissionRoutes::Messages(const std::string& userId, long long missionDataId)
 {
-    std::lock_guard lock(_mutex);
-    auto& state = _users[userId];
-    auto it = state.messages.find(missionDataId);
-    return it == state.messages.end() ? nlohmann::ordered_json::array() : it->second;
+    auto messages = nlohmann::ordered_json::array();
+    for (const auto& text : _state->Items(BackendState::List::Messages, userId, missionDataId))
+        messages.push_back(nlohmann::ordered_json::parse(text));
+    return messages;
 }
 
 void MissionRoutes::SetSurveyAnswers(const std::string& userId, nlohmann::json answers)
 {
     std::lock_guard lock(_mutex);
-    _users[userId].surveyAnswers = std::move(answers);
+    _surveys[userId].answers = std::move(answers);
 }
 
 nlohmann::ordered_json MissionRoutes::CoachNote(const std::string& userId, long long dataId)
 {
-    std::lock_guard lock(_mutex);
-    auto& state = _users[userId];
-    auto it = state.coachNotes.find(dataId);
-    return it == state.coachNotes.end() ? nlohmann::ordered_json() : it->second;
+    return Parsed(_state->Get(BackendState::Document::CoachNote, userId, dataId), nlohmann::ordered_json());
 }
 
 nlohmann::ordered_json MissionRoutes::VirtualCoachRecord(const std::string& userId, long long taskId)
 {
-    std::lock_guard lock(_mutex);
-    auto& state = _users[userId];
-    auto it = state.virtualCoach.find(taskId);
-    return it == state.virtualCoach.end() ? nlohmann::ordered_json() : it->second;
+    auto held = _state->Get(BackendState::Record::VirtualCoach, userId, taskId);
+    return held ? nlohmann::ordered_json::parse(held->body) : nlohmann::ordered_json();
 }
 
 std::string MissionRoutes::PublishTasksArchive(const std::string& archiveBase, const std::string& language,

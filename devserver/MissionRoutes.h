@@ -2,11 +2,14 @@
 
 #include "devserver/ContentRoutes.h"
 #include "devserver/DevServer.h"
+#include "devserver/state/BackendState.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +19,7 @@ namespace devserver {
 // The backend's per-user task, notes and mission-data routes, and the tasks archive of the content
 // service. State is per user: completing a task changes the next task list that user is sent, and
 // a posted profile or mission data is what that user's next GET reads back, in its member order.
+// What users did lives in the backend state; the survey answers are the sample world's.
 class MissionRoutes {
 public:
     // Registers "{base}v4/User/{id}/Tasks", "{base}v3/User/{id}/Notes",
@@ -30,7 +34,8 @@ public:
     // and it is filed as a note by its tag's task (3 a review, 4 a meeting, mission 5's task 1 an
     // action plan, a task posted with a "surveyUrl" header a survey), with the data under its id
     // in the notes' "userMissionData".
-    MissionRoutes(DevServer& server, ContentRoutes& content, std::string basePath);
+    MissionRoutes(DevServer& server, ContentRoutes& content, std::string basePath,
+                  std::shared_ptr<BackendState> state = BackendState::InMemory());
     MissionRoutes(const MissionRoutes&) = delete;
     MissionRoutes& operator=(const MissionRoutes&) = delete;
 
@@ -44,7 +49,7 @@ public:
     // The survey results a task's survey pages are sent (both versions); a default answer
     // ({"taskId": n, "version": 3 or 4, "results": []}) until one is set.
     void SetSurveys(const std::string& userId, long long taskId, std::string answer);
-    // Heard (outside the routes' lock) for each task a posted mission data completes.
+    // Heard, in the same transaction, for each task a posted mission data completes.
     std::function<void(const std::string& userId, long long taskId)> OnTaskCompleted;
 
     // The mission profile (a flat object; GET answers "{}" until one is set or posted).
@@ -71,40 +76,38 @@ public:
                                     const std::string& password);
 
 private:
-    struct User {
-        nlohmann::json tasks = nlohmann::json::array();
-        nlohmann::json notes = nlohmann::json::object();
-        std::map<long long, nlohmann::json> notesV4;
-        nlohmann::ordered_json profile = nlohmann::ordered_json::object();
-        // By task id: the stored mission data and its id.
-        std::map<long long, nlohmann::ordered_json> missionData;
-        std::map<long long, long long> missionIds;
-        std::map<long long, nlohmann::ordered_json> messages; // by mission-data id: an array
-        std::map<long long, nlohmann::ordered_json> virtualCoach;
-        std::map<long long, std::string> surveys;
-        std::map<long long, long long> virtualCoachIds;
-        // The sample world's survey answers: {"v3"|"v4": {"{taskId}/{missionId}": answer}}.
-        nlohmann::json surveyAnswers = nlohmann::json::object();
-        std::map<long long, nlohmann::ordered_json> coachNotes; // by mission-data id
+    // What the sample world and the tests give a user's surveys.
+    struct Surveys {
+        std::map<long long, std::string> byTask;
+        // {"v3"|"v4": {"{taskId}/{missionId}": answer}}.
+        nlohmann::json answers = nlohmann::json::object();
     };
     Response Answer(const std::string& prefix, const Request& request);
+    Response AnswerSurvey(const std::string& user, bool v3, const std::string& task, const Request& request);
     Response AnswerProfile(const Request& request);
     Response AnswerPost(const Request& request);
     Response AnswerPut(const Request& request);
-    // Marks the task completed and files its note; the caller holds the lock.
-    static void FileCompletedTask(User& state, long long taskId, long long missionDataId,
-                                  const nlohmann::ordered_json& data, bool survey);
+    // Marks the task completed and files its note, in the caller's transaction.
+    void FileCompletedTask(const std::string& userId, long long taskId, long long missionDataId,
+                           const nlohmann::ordered_json& data, bool survey);
     Response AnswerVirtualCoach(const Request& request);
     Response AnswerCoachNote(const Request& request);
-    // The id of the user's record for the task, made on first use.
-    long long IdFor(std::map<long long, long long>& ids, long long taskId);
+    // Stores the record under the id the user's record of the task has, or a new one; returns it.
+    long long Store(BackendState::Record kind, const std::string& userId, long long taskId,
+                    const nlohmann::ordered_json& record);
+    nlohmann::json Tasks(const std::string& userId);
+    // A stored JSON text, or the fallback.
+    template <typename Json> static Json Parsed(const std::optional<std::string>& text, Json fallback)
+    {
+        return text ? Json::parse(*text) : std::move(fallback);
+    }
 
     DevServer& _server;
     ContentRoutes& _content;
     std::string _base;
-    std::mutex _mutex;
-    std::map<std::string, User> _users;
-    long long _nextId{1000};
+    std::shared_ptr<BackendState> _state;
+    std::mutex _mutex; // the surveys
+    std::map<std::string, Surveys> _surveys;
 };
 
 } // namespace devserver

@@ -13,20 +13,23 @@ Response BadRequest(const std::string& message)
 
 } // namespace
 
-PerformanceRoutes::PerformanceRoutes(DevServer& server, std::string basePath)
-    : _server(server), _base(std::move(basePath))
+PerformanceRoutes::PerformanceRoutes(DevServer& server, std::string basePath,
+                                     std::shared_ptr<BackendState> state)
+    : _server(server), _base(std::move(basePath)), _state(std::move(state))
 {
     _server.Route("POST", _base + "v3/Performances/Activity",
                   [this](const Request& request) { return PostActivity(request); });
     _server.Route("GET", _base + "v4/Performances/UserPerformances", [this](const Request& request) {
         std::lock_guard lock(_mutex);
-        return Response::Json(_users[request.Param("userId")].performance.dump());
+        auto it = _performance.find(request.Param("userId"));
+        return Response::Json(it == _performance.end() ? "{}" : it->second.dump());
     });
     _server.Route("GET", _base + "v3/Performances/OverallScore", [this](const Request& request) {
         std::lock_guard lock(_mutex);
-        const auto& performance = _users[request.Param("userId")].performance;
-        auto overall = performance.find("Overall");
-        return Response::Json(overall == performance.end() ? "{}" : overall->dump());
+        auto it = _performance.find(request.Param("userId"));
+        if (it == _performance.end() || !it->second.is_object() || !it->second.contains("Overall"))
+            return Response::Json("{}");
+        return Response::Json(it->second["Overall"].dump());
     });
 }
 
@@ -44,13 +47,16 @@ Response PerformanceRoutes::PostActivity(const Request& request)
     for (const auto& record : records)
         if (!record.is_object() || !record.contains("DatePlayed") || !record.contains("TimePlayed"))
             return BadRequest("An activity record needs DatePlayed and TimePlayed");
-    std::lock_guard lock(_mutex);
-    auto& kept = _users[user].records;
-    kept.insert(kept.end(), records.begin(), records.end());
+    size_t kept = 0;
+    _state->Batch([&] {
+        for (const auto& record : records)
+            _state->Append(BackendState::List::Activity, user, 0, record.dump());
+        kept = _state->Items(BackendState::List::Activity, user).size();
+    });
     nlohmann::json week = nlohmann::json::array();
     for (int day = 0; day < 7; ++day)
-        week.push_back({{"Day", day}, {"Status", kept.empty() ? 0 : 1}});
-    int played = static_cast<int>(kept.size());
+        week.push_back({{"Day", day}, {"Status", kept == 0 ? 0 : 1}});
+    int played = static_cast<int>(kept);
     return Response::Json(nlohmann::json{
         {"WeekActivities", week},
         {"CurrentStreak", played > 0 ? 1 : 0},
@@ -63,14 +69,15 @@ Response PerformanceRoutes::PostActivity(const Request& request)
 void PerformanceRoutes::SetPerformance(const std::string& userId, nlohmann::json performance)
 {
     std::lock_guard lock(_mutex);
-    _users[userId].performance = std::move(performance);
+    _performance[userId] = std::move(performance);
 }
 
 std::vector<nlohmann::json> PerformanceRoutes::ActivityRecords(const std::string& userId) const
 {
-    std::lock_guard lock(_mutex);
-    auto it = _users.find(userId);
-    return it == _users.end() ? std::vector<nlohmann::json>{} : it->second.records;
+    std::vector<nlohmann::json> out;
+    for (const auto& text : _state->Items(BackendState::List::Activity, userId))
+        out.push_back(nlohmann::json::parse(text));
+    return out;
 }
 
 } // namespace devserver

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "devserver/DevServer.h"
+#include "devserver/state/BackendState.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,10 +13,12 @@
 namespace devserver {
 
 // The backend's per-user statistics and play activity. Posted activity records are kept per user;
-// the answer's played count is the number of records received so far.
+// the answer's played count is the number of records received so far. The records live in the
+// backend state.
 class PerformanceRoutes {
 public:
-    PerformanceRoutes(DevServer& server, std::string basePath);
+    PerformanceRoutes(DevServer& server, std::string basePath,
+                      std::shared_ptr<BackendState> state = BackendState::InMemory());
     PerformanceRoutes(const PerformanceRoutes&) = delete;
     PerformanceRoutes& operator=(const PerformanceRoutes&) = delete;
 
@@ -24,16 +28,13 @@ public:
     std::vector<nlohmann::json> ActivityRecords(const std::string& userId) const;
 
 private:
-    struct User {
-        nlohmann::json performance = nlohmann::json::object();
-        std::vector<nlohmann::json> records;
-    };
     Response PostActivity(const Request& request);
 
     DevServer& _server;
     std::string _base;
-    mutable std::mutex _mutex;
-    std::map<std::string, User> _users;
+    std::shared_ptr<BackendState> _state;
+    mutable std::mutex _mutex; // the statistics answers
+    std::map<std::string, nlohmann::json> _performance;
 };
 
 } // namespace devserver

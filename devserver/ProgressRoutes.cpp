@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace devserver {
 
@@ -27,8 +28,8 @@ const nlohmann::json* Find(const nlohmann::json& object, const std::string& key)
 
 } // namespace
 
-ProgressRoutes::ProgressRoutes(DevServer& server, std::string basePath)
-    : _server(server), _base(std::move(basePath))
+ProgressRoutes::ProgressRoutes(DevServer& server, std::string basePath, std::shared_ptr<BackendState> state)
+    : _server(server), _base(std::move(basePath)), _state(std::move(state))
 {
     _server.Route("GET", _base + "v3/UserProgress/Progress", [this](const Request& request) {
         return Response::Json(Progress(request.Param("userGuid")).dump());
@@ -39,15 +40,24 @@ ProgressRoutes::ProgressRoutes(DevServer& server, std::string basePath)
         auto record = nlohmann::json::parse(request.body, nullptr, false);
         if (!record.is_object())
             return BadRequest("The feedback is not a JSON object");
-        std::lock_guard lock(_mutex);
-        _feedbacks.push_back(record);
         // The answer to "was it helpful" is kept with the game's progress, so it is asked once.
         auto* user = Find(record, "UserId");
         auto* game = Find(record, "ExternalGameId");
         auto* useful = Find(record, "Useful");
-        if (user && user->is_string() && game && game->is_string() && useful && useful->is_number_integer())
+        const std::string userId = user && user->is_string() ? user->get<std::string>() : std::string();
+        std::optional<long long> gameId;
+        if (game && game->is_string()) {
+            std::lock_guard lock(_mutex);
             if (auto id = _gameIds.find(game->get<std::string>()); id != _gameIds.end())
-                SetFeedback(_users[user->get<std::string>()].progress, id->second, useful->get<int>());
+                gameId = id->second;
+        }
+        _state->Batch([&] {
+            _state->Append(BackendState::List::Feedbacks, userId, 0, request.body);
+            if (!userId.empty() && gameId && useful && useful->is_number_integer())
+                ChangeProgress(userId, [&](nlohmann::json& progress) {
+                    SetFeedback(progress, *gameId, useful->get<int>());
+                });
+        });
         return Response::Text("Success");
     });
     _server.Route("POST", _base + "v2/UserModuleProcesses/AddModuleProcess",
@@ -61,8 +71,8 @@ ProgressRoutes::ProgressRoutes(DevServer& server, std::string basePath)
                                {"ProfilePicture", "pictureContentfulId"}}) {
         _server.Route("PUT", _base + "Users/" + flag,
                       [this, flag = std::string(flag), param = std::string(param)](const Request& request) {
-                          std::lock_guard lock(_mutex);
-                          _users[request.Param("extUserId")].flags[flag] = request.Param(param);
+                          _state->Put(BackendState::Entry::ProfileFlag, request.Param("extUserId"), flag,
+                                      request.Param(param));
                           return Response::Text("Success");
                       });
     }
@@ -124,47 +134,72 @@ void CompleteIn(nlohmann::json& node, long long taskId)
 
 void ProgressRoutes::CompleteMissionTask(const std::string& userId, long long taskId)
 {
-    std::lock_guard lock(_mutex);
-    CompleteIn(_users[userId].progress, taskId);
+    ChangeProgress(userId, [&](nlohmann::json& progress) { CompleteIn(progress, taskId); });
 }
 
 void ProgressRoutes::SetProgress(const std::string& userId, nlohmann::json progress)
 {
-    std::lock_guard lock(_mutex);
-    _users[userId].progress = std::move(progress);
+    _state->Put(BackendState::Document::Progress, userId, 0, progress.dump());
 }
 
 nlohmann::json ProgressRoutes::Progress(const std::string& userId) const
 {
-    std::lock_guard lock(_mutex);
-    auto it = _users.find(userId);
-    return it == _users.end() ? nlohmann::json::object() : it->second.progress;
+    auto text = _state->Get(BackendState::Document::Progress, userId);
+    return text ? nlohmann::json::parse(*text) : nlohmann::json::object();
 }
+
+void ProgressRoutes::ChangeProgress(const std::string& userId,
+                                    const std::function<void(nlohmann::json&)>& change)
+{
+    _state->Batch([&] {
+        nlohmann::json progress = Progress(userId);
+        change(progress);
+        SetProgress(userId, std::move(progress));
+    });
+}
+
+namespace {
+
+std::vector<nlohmann::json> Parsed(const std::vector<std::string>& texts)
+{
+    std::vector<nlohmann::json> out;
+    for (const auto& text : texts)
+        out.push_back(nlohmann::json::parse(text));
+    return out;
+}
+
+} // namespace
 
 std::vector<nlohmann::json> ProgressRoutes::Scores(const std::string& userId) const
 {
-    std::lock_guard lock(_mutex);
-    auto it = _users.find(userId);
-    return it == _users.end() ? std::vector<nlohmann::json>{} : it->second.scores;
+    return Parsed(_state->Scores(userId));
 }
 
 std::vector<nlohmann::json> ProgressRoutes::Feedbacks() const
 {
-    std::lock_guard lock(_mutex);
-    return _feedbacks;
+    return Parsed(_state->AllItems(BackendState::List::Feedbacks));
 }
 
 std::string ProgressRoutes::ProfileFlag(const std::string& userId, const std::string& flag) const
 {
-    std::lock_guard lock(_mutex);
-    auto user = _users.find(userId);
-    if (user == _users.end())
-        return {};
-    auto it = user->second.flags.find(flag);
-    return it == user->second.flags.end() ? std::string() : it->second;
+    return _state->Get(BackendState::Entry::ProfileFlag, userId, flag).value_or("");
 }
 
 namespace {
+
+// What names one scored item of a play: its game, its question (the record's content id) and the
+// play's completion time. A record without all three is never taken for another.
+std::optional<BackendState::ScoreKey> KeyOf(const nlohmann::json& score)
+{
+    auto* game = Find(score, "GameID");
+    auto* question = Find(score, "GameContentfulId");
+    auto* time = Find(score, "GameCompletedTime");
+    if (!game || !game->is_number_integer() || !question || !question->is_string() || !time ||
+        !time->is_number_integer())
+        return std::nullopt;
+    return BackendState::ScoreKey{game->get<long long>(), question->get<std::string>(),
+                                  time->get<long long>()};
+}
 
 // Whole percent of part out of whole, halves to the even neighbour; 0 out of nothing.
 int HalfEvenPercent(long long part, long long whole)
@@ -184,8 +219,7 @@ Response ProgressRoutes::PostScores(const Request& request)
     for (const auto& score : scores)
         if (!score.is_object())
             return BadRequest("A score is not a JSON object");
-    std::lock_guard lock(_mutex);
-    User& user = _users[request.Param("userId")];
+    const std::string userId = request.Param("userId");
     // The records of one play share the game and the completion time; a play scores its percentage.
     struct Play {
         long long gameId{0};
@@ -193,32 +227,53 @@ Response ProgressRoutes::PostScores(const Request& request)
         long long max{0};
         bool passed{false};
     };
-    std::vector<std::pair<std::pair<long long, long long>, Play>> plays;
-    for (const auto& score : scores) {
-        user.scores.push_back(score);
-        auto* game = Find(score, "GameID");
-        if (!game || !game->is_number_integer())
-            continue;
-        auto number = [&](const char* key) {
-            auto* value = Find(score, key);
-            return value && value->is_number_integer() ? value->get<long long>() : 0LL;
-        };
-        auto* passed = Find(score, "IsGamePassed");
-        const std::pair<long long, long long> key{game->get<long long>(), number("GameCompletedTime")};
-        auto it =
-            std::find_if(plays.begin(), plays.end(), [&](const auto& entry) { return entry.first == key; });
-        if (it == plays.end()) {
-            plays.push_back({key, Play{key.first}});
-            it = std::prev(plays.end());
+    size_t dropped = 0;
+    _state->Batch([&] {
+        // Held means posted by an earlier request: records of this one that look alike all count.
+        std::vector<bool> held;
+        for (const auto& score : scores) {
+            auto key = KeyOf(score);
+            held.push_back(key && _state->HoldsScore(userId, *key));
         }
-        it->second.raw += number("RawScore");
-        it->second.max += number("MaxPossibleRawScore");
-        it->second.passed = it->second.passed || (passed && passed->is_boolean() && passed->get<bool>());
-    }
-    for (const auto& [key, play] : plays)
-        // A score that did not pass still means the game was played.
-        PlayGame(user.progress, play.gameId, HalfEvenPercent(play.raw, play.max), play.passed);
-    return Response::Text("Success");
+        std::vector<std::pair<std::pair<long long, long long>, Play>> plays;
+        for (size_t i = 0; i < scores.size(); ++i) {
+            const auto& score = scores[i];
+            if (held[i]) {
+                ++dropped;
+                continue;
+            }
+            _state->AddScore(userId, KeyOf(score), score.dump());
+            auto* game = Find(score, "GameID");
+            if (!game || !game->is_number_integer())
+                continue;
+            auto number = [&](const char* key) {
+                auto* value = Find(score, key);
+                return value && value->is_number_integer() ? value->get<long long>() : 0LL;
+            };
+            auto* passed = Find(score, "IsGamePassed");
+            const std::pair<long long, long long> key{game->get<long long>(), number("GameCompletedTime")};
+            auto it = std::find_if(plays.begin(), plays.end(),
+                                   [&](const auto& entry) { return entry.first == key; });
+            if (it == plays.end()) {
+                plays.push_back({key, Play{key.first}});
+                it = std::prev(plays.end());
+            }
+            it->second.raw += number("RawScore");
+            it->second.max += number("MaxPossibleRawScore");
+            it->second.passed = it->second.passed || (passed && passed->is_boolean() && passed->get<bool>());
+        }
+        if (!plays.empty())
+            ChangeProgress(userId, [&](nlohmann::json& progress) {
+                for (const auto& [key, play] : plays)
+                    // A score that did not pass still means the game was played.
+                    PlayGame(progress, play.gameId, HalfEvenPercent(play.raw, play.max), play.passed);
+            });
+    });
+    Response answer = Response::Text("Success");
+    if (dropped > 0)
+        answer.logNote = "dropped " + std::to_string(dropped) + " of " + std::to_string(scores.size()) +
+                         " score records: held already (same trainee, game, question and completion time)";
+    return answer;
 }
 
 // A played game keeps its best status and percentage. A session completes once every game is at least
@@ -261,25 +316,37 @@ Response ProgressRoutes::ModuleProcess(const Request& request, bool create)
     if (!body.is_object() || !body.contains("moduleId") || !body["moduleId"].is_number_integer() ||
         !body.contains("userId") || !body["userId"].is_string())
         return BadRequest("The module process needs moduleId and userId");
-    std::lock_guard lock(_mutex);
-    User& user = _users[body["userId"].get<std::string>()];
-    long long moduleId = body["moduleId"].get<long long>();
-    bool exists = user.moduleProcesses.contains(moduleId);
-    if (create && exists)
-        return BadRequest("The module process exists already");
-    if (!create && !exists)
-        return Response::Json(R"({"message":"No module process"})", 404);
-    user.moduleProcesses.insert(moduleId);
-    if (user.progress.contains("ProgramsInProgress"))
-        for (auto& program : user.progress["ProgramsInProgress"])
-            for (auto& module : program["ModulesInProgress"])
-                if (module.value("ModuleId", -1LL) == moduleId)
-                    for (auto [from, to] : {std::pair{"isModuleBriefShowed", "IsModuleBriefShowed"},
-                                            {"isModuleTrailerPlayed", "IsModuleTrailerPlayed"},
-                                            {"isModulePreSurveyShowed", "IsModulePreSurveyShowed"},
-                                            {"isModulePostSurveyShowed", "IsModulePostSurveyShowed"}})
-                        if (body.contains(from) && body[from].is_boolean())
-                            module[to] = body[from];
+    const std::string userId = body["userId"].get<std::string>();
+    const long long moduleId = body["moduleId"].get<long long>();
+    std::optional<Response> refusal;
+    _state->Batch([&] {
+        bool exists =
+            _state->Get(BackendState::Entry::ModuleProcess, userId, std::to_string(moduleId)).has_value();
+        if (create && exists) {
+            refusal = BadRequest("The module process exists already");
+            return;
+        }
+        if (!create && !exists) {
+            refusal = Response::Json(R"({"message":"No module process"})", 404);
+            return;
+        }
+        _state->Put(BackendState::Entry::ModuleProcess, userId, std::to_string(moduleId), "");
+        ChangeProgress(userId, [&](nlohmann::json& progress) {
+            if (!progress.contains("ProgramsInProgress"))
+                return;
+            for (auto& program : progress["ProgramsInProgress"])
+                for (auto& module : program["ModulesInProgress"])
+                    if (module.value("ModuleId", -1LL) == moduleId)
+                        for (auto [from, to] : {std::pair{"isModuleBriefShowed", "IsModuleBriefShowed"},
+                                                {"isModuleTrailerPlayed", "IsModuleTrailerPlayed"},
+                                                {"isModulePreSurveyShowed", "IsModulePreSurveyShowed"},
+                                                {"isModulePostSurveyShowed", "IsModulePostSurveyShowed"}})
+                            if (body.contains(from) && body[from].is_boolean())
+                                module[to] = body[from];
+        });
+    });
+    if (refusal)
+        return *refusal;
     return Response::Text("Success");
 }
 

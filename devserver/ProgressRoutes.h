@@ -1,11 +1,13 @@
 #pragma once
 
 #include "devserver/DevServer.h"
+#include "devserver/state/BackendState.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,14 @@ namespace devserver {
 // The backend's per-user progress and upload routes. State changes as the real backend's would:
 // a posted score marks its game played, a passing one passes it, which can complete the session and the
 // module that the next progress answer reports; a module process can be created once (400 afterwards) and
-// updated.
+// updated. A score record the backend holds already (the same trainee, game, question and completion
+// time, posted again after a lost answer) is dropped, and the request log says so. What users did
+// lives in the backend state.
 class ProgressRoutes {
 public:
     // Registers the routes under the API base path (such as "/api/").
-    ProgressRoutes(DevServer& server, std::string basePath);
+    ProgressRoutes(DevServer& server, std::string basePath,
+                   std::shared_ptr<BackendState> state = BackendState::InMemory());
     ProgressRoutes(const ProgressRoutes&) = delete;
     ProgressRoutes& operator=(const ProgressRoutes&) = delete;
 
@@ -38,22 +43,17 @@ public:
     std::string ProfileFlag(const std::string& userId, const std::string& flag) const;
 
 private:
-    struct User {
-        nlohmann::json progress = nlohmann::json::object();
-        std::vector<nlohmann::json> scores;
-        std::set<long long> moduleProcesses;
-        std::map<std::string, std::string> flags;
-    };
     Response PostScores(const Request& request);
     Response ModuleProcess(const Request& request, bool create);
     static void SetFeedback(nlohmann::json& progress, long long gameId, int useful);
     static void PlayGame(nlohmann::json& progress, long long gameId, int percent, bool passed);
 
+    void ChangeProgress(const std::string& userId, const std::function<void(nlohmann::json&)>& change);
+
     DevServer& _server;
     std::string _base;
-    mutable std::mutex _mutex;
-    std::map<std::string, User> _users;
-    std::vector<nlohmann::json> _feedbacks;
+    std::shared_ptr<BackendState> _state;
+    mutable std::mutex _mutex; // the game ids
     std::map<std::string, long long> _gameIds;
 };
 

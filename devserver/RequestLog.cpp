@@ -136,6 +136,8 @@ std::string RequestLog::Line(const Request& r)
     line["query"] = r.query;
     line["headers"] = headers;
     line["body"] = RedactedBody(r.body);
+    if (!r.logNote.empty())
+        line["note"] = r.logNote;
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -13,7 +13,8 @@ class RequestLog {
 public:
     static constexpr std::string_view kLeftOut = "(left out)";
 
-    // {"method", "path", "query", "headers", "body"}; the Authorization value is left out.
+    // {"method", "path", "query", "headers", "body"} and, when the handler left one, "note"; the
+    // Authorization value is left out.
     static std::string Line(const Request& request);
     // A JSON body with the values of its credential members ("client_secret", "code",
     // "code_verifier", "refresh_token", "access_token", "password", at any depth) replaced by

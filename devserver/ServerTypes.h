@@ -20,6 +20,10 @@ struct Request {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body{};
     std::multimap<std::string, std::string> params; // the decoded query
+    // In the server's log: whether an answer was made, and what the handler said about the
+    // request (see Response::logNote).
+    bool answered{false};
+    std::string logNote{};
 
     // Case-insensitive.
     std::optional<std::string> Header(std::string_view name) const;
@@ -32,6 +36,8 @@ struct Response {
     std::string body{};
     std::string contentType{"text/plain"};
     std::vector<std::pair<std::string, std::string>> headers;
+    // Not sent: a line for the request log, about what the handler did beyond its answer.
+    std::string logNote{};
 
     static Response Text(std::string body, int status = 200);
     static Response Json(std::string body, int status = 200);

@@ -11,7 +11,9 @@ Response BadRequest(const std::string& message)
 
 } // namespace
 
-SubscriptionRoutes::SubscriptionRoutes(DevServer& server, std::string basePath) : _base(std::move(basePath))
+SubscriptionRoutes::SubscriptionRoutes(DevServer& server, std::string basePath,
+                                       std::shared_ptr<BackendState> state)
+    : _base(std::move(basePath)), _state(std::move(state))
 {
     server.Route("GET", _base + "PackageSubscriptions/GetByUser", [this](const Request& request) {
         auto answer = nlohmann::json::array();
@@ -24,12 +26,10 @@ SubscriptionRoutes::SubscriptionRoutes(DevServer& server, std::string basePath) 
     server.Route("PUT", _base + "PackageSubscriptions/Update",
                  [this](const Request& request) { return Subscribe(request, false); });
     server.Route("GET", _base + "v1/GuidelineStatuses", [this](const Request& request) {
-        std::lock_guard lock(_mutex);
         auto answer = nlohmann::json::array();
-        const std::string prefix = request.Param("userExternalId") + "/";
-        for (const auto& [key, state] : _statuses)
-            if (key.starts_with(prefix))
-                answer.push_back(state);
+        for (const auto& [guideline, status] :
+             _state->Entries(BackendState::Entry::GuidelineStatus, request.Param("userExternalId")))
+            answer.push_back(nlohmann::json::parse(status));
         return Response::Json(answer.dump());
     });
     server.Route("POST", _base + "v1/GuidelineStatuses",
@@ -45,9 +45,10 @@ nlohmann::json SubscriptionRoutes::Record(const std::string& packageId, bool int
 
 std::map<std::string, bool> SubscriptionRoutes::Packages(const std::string& userId) const
 {
-    std::lock_guard lock(_mutex);
-    auto it = _packages.find(userId);
-    return it == _packages.end() ? std::map<std::string, bool>{} : it->second;
+    std::map<std::string, bool> packages;
+    for (const auto& [package, interested] : _state->Entries(BackendState::Entry::PackageInterest, userId))
+        packages[package] = interested == "true";
+    return packages;
 }
 
 std::vector<std::pair<std::string, nlohmann::json>> SubscriptionRoutes::ViewStates() const
@@ -59,11 +60,11 @@ std::vector<std::pair<std::string, nlohmann::json>> SubscriptionRoutes::ViewStat
 void SubscriptionRoutes::SetGuidelineStatus(const std::string& userId, long long moduleId,
                                             const std::string& guidelineId, bool isView)
 {
-    std::lock_guard lock(_mutex);
-    _statuses[userId + "/" + guidelineId] = {{"extUserId", userId},
-                                             {"moduleId", moduleId},
-                                             {"guideLineExternalId", guidelineId},
-                                             {"isView", isView}};
+    const nlohmann::json state = {{"extUserId", userId},
+                                  {"moduleId", moduleId},
+                                  {"guideLineExternalId", guidelineId},
+                                  {"isView", isView}};
+    _state->Put(BackendState::Entry::GuidelineStatus, userId, guidelineId, state.dump());
 }
 
 Response SubscriptionRoutes::Subscribe(const Request& request, bool create)
@@ -73,12 +74,17 @@ Response SubscriptionRoutes::Subscribe(const Request& request, bool create)
     const auto flag = request.Param("isInterested");
     if (user.empty() || package.empty() || (flag != "True" && flag != "False"))
         return BadRequest("userExternalId, packageExternalId and isInterested are required");
-    std::lock_guard lock(_mutex);
-    auto& packages = _packages[user];
-    if (create == packages.contains(package))
+    bool refused = false;
+    _state->Batch([&] {
+        const bool exists = _state->Get(BackendState::Entry::PackageInterest, user, package).has_value();
+        refused = create == exists;
+        if (!refused)
+            _state->Put(BackendState::Entry::PackageInterest, user, package,
+                        flag == "True" ? "true" : "false");
+    });
+    if (refused)
         return BadRequest(create ? "The subscription exists" : "No such subscription");
-    packages[package] = flag == "True";
-    return Response::Json(Record(package, packages[package]).dump());
+    return Response::Json(Record(package, flag == "True").dump());
 }
 
 Response SubscriptionRoutes::ViewState(const Request& request, bool create)
@@ -87,12 +93,18 @@ Response SubscriptionRoutes::ViewState(const Request& request, bool create)
     if (!state.is_object() || !state.contains("extUserId") || !state["extUserId"].is_string() ||
         !state.contains("guideLineExternalId") || !state["guideLineExternalId"].is_string())
         return BadRequest("The view state is not a guideline status");
-    const std::string key =
-        state["extUserId"].get<std::string>() + "/" + state["guideLineExternalId"].get<std::string>();
-    std::lock_guard lock(_mutex);
-    if (create == _statuses.contains(key))
+    const std::string user = state["extUserId"].get<std::string>();
+    const std::string guideline = state["guideLineExternalId"].get<std::string>();
+    bool refused = false;
+    _state->Batch([&] {
+        const bool exists = _state->Get(BackendState::Entry::GuidelineStatus, user, guideline).has_value();
+        refused = create == exists;
+        if (!refused)
+            _state->Put(BackendState::Entry::GuidelineStatus, user, guideline, state.dump());
+    });
+    if (refused)
         return BadRequest(create ? "The status exists" : "No such status");
-    _statuses[key] = state;
+    std::lock_guard lock(_mutex);
     _viewStates.emplace_back(create ? "created" : "updated", state);
     return Response::Text("Success");
 }

@@ -2,8 +2,10 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/ServerTypes.h"
+#include "devserver/state/BackendState.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,10 +14,12 @@
 namespace devserver {
 
 // The backend's package-interest and guideline view-state routes, per user. A package interest
-// is created once and updated afterwards; a guideline's view state likewise.
+// is created once and updated afterwards; a guideline's view state likewise. Both live in the
+// backend state.
 class SubscriptionRoutes {
 public:
-    SubscriptionRoutes(DevServer& server, std::string basePath);
+    SubscriptionRoutes(DevServer& server, std::string basePath,
+                       std::shared_ptr<BackendState> state = BackendState::InMemory());
     SubscriptionRoutes(const SubscriptionRoutes&) = delete;
     SubscriptionRoutes& operator=(const SubscriptionRoutes&) = delete;
 
@@ -33,9 +37,8 @@ private:
     static nlohmann::json Record(const std::string& packageId, bool interested);
 
     std::string _base;
-    mutable std::mutex _mutex;
-    std::map<std::string, std::map<std::string, bool>> _packages;
-    std::map<std::string, nlohmann::json> _statuses; // "{user}/{guideline}" -> state
+    std::shared_ptr<BackendState> _state;
+    mutable std::mutex _mutex; // the view states received
     std::vector<std::pair<std::string, nlohmann::json>> _viewStates;
 };
 

@@ -21,14 +21,16 @@ void OnSignal(int)
 
 constexpr const char* kUsage =
     "usage: voxla-devserver [--port PORT] [--content DIR] [--trainee ID] [--request-log FILE]\n"
-    "                      [--pad-archives N]\n"
+    "                      [--pad-archives N] [--state FILE]\n"
     "  --port PORT         the loopback port (default: a free one)\n"
     "  --content DIR       the sample world's sources (default: the repository's devserver/content)\n"
     "  --trainee ID        the trainee the identity service signs in (default: the pilot company's,\n"
     "                      dev-trainee; the foundation company's is dev-trainee-zh)\n"
     "  --request-log FILE  append one JSON line per request received\n"
     "  --pad-archives N    add N incompressible bytes to every archive (downloads long enough to\n"
-    "                      cut, kill and resume midway)\n";
+    "                      cut, kill and resume midway)\n"
+    "  --state FILE        keep what trainees do in this database across runs (default: in memory;\n"
+    "                      the sample world seeds a new one)\n";
 
 } // namespace
 
@@ -54,6 +56,8 @@ int main(int argc, char** argv)
             options.contentFolder = argv[++i];
         } else if (arg == "--trainee" && i + 1 < argc) {
             options.trainee = argv[++i];
+        } else if (arg == "--state" && i + 1 < argc) {
+            options.stateFile = argv[++i];
         } else if (arg == "--request-log" && i + 1 < argc) {
             requestLog = argv[++i];
         } else if (arg == "--pad-archives" && i + 1 < argc) {
@@ -88,25 +92,28 @@ int main(int argc, char** argv)
         std::cerr << "voxla-devserver: " << e.what() << "\n";
         return 1;
     }
+    if (!backend->StateNotice().empty())
+        std::cerr << "voxla-devserver: " << backend->StateNotice() << "\n";
     std::cout << "voxla-devserver listening on " << server.BaseUrl() << " (trainee " << backend->TraineeId()
               << ")" << std::endl;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    // The server records every request; new ones go to the log file as they arrive.
+    // The server records every request; they go to the log file in arrival order once answered,
+    // with what their handler noted.
     size_t written = 0;
-    auto flush = [&] {
+    auto flush = [&](bool all) {
         if (!log.is_open())
             return;
         auto requests = server.Requests();
-        for (; written < requests.size(); ++written)
+        for (; written < requests.size() && (all || requests[written].answered); ++written)
             log << devserver::RequestLog::Line(requests[written]) << "\n";
         log.flush();
     };
     while (!stopRequested) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        flush();
+        flush(false);
     }
     server.Stop();
-    flush();
+    flush(true);
     return 0;
 }

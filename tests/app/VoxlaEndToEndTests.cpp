@@ -1,4 +1,5 @@
 // The built `voxla` binary run as a person would, with a script and a fresh data folder.
+#include "TextGameScript.h"
 #include "VoxlaBinaryTest.h"
 #include "app/DataFolderLock.h"
 
@@ -135,41 +136,13 @@ TEST_F(VoxlaBinary, TheTextGamePlaysFromItsTileToItsResultAndTheTileShowsThePlay
     server.Start(0);
     auto backend = devserver::LocalBackend::Install(server, {});
     std::string configFile = LocalBackendConfig(server, *backend);
-    // One wrong answer of three; the second and third questions open their context first.
-    std::string script = Write("game.txt", "wait-until all 60\n"
-                                           "wait 2\n"
-                                           "tap \"Training\"\n"
-                                           "wait 1\n"
-                                           "tap \"Episode 1\"\n"
-                                           "wait 1\n"
-                                           "tap \"Game g-choice\"\n"
-                                           "wait-until scene MultipleChoiceText 10\n"
-                                           "wait-until text \"How to play\" 5\n"
-                                           "wait 1\n"
-                                           "tap \"How to play\"\n"
-                                           "swipe left\n"
-                                           "swipe left\n"
-                                           "tap \"Done\"\n"
-                                           "tap \"Go\"\n"
-                                           "wait-until text \"A price\" 5\n"
-                                           "wait 0.3\n"
-                                           "tap \"A price\"\n"
-                                           "wait-until text \"The customer has just said hello.\" 5\n"
-                                           "tap \"Go\"\n"
-                                           "wait 0.3\n"
-                                           "tap \"About their needs\"\n"
-                                           "wait-until text \"Look at the shop before you answer.\" 5\n"
-                                           "tap \"Go\"\n"
-                                           "wait 0.3\n"
-                                           "tap \"A next step\"\n"
-                                           "wait-until text \"Continue\" 10\n"
-                                           "screen\n"
-                                           "tap \"Continue\"\n"
-                                           "wait-until scene Main 10\n"
-                                           "wait-until text \"67\" 10\n"
-                                           "screen\n"
-                                           "log 1000\n"
-                                           "quit\n");
+    std::string script = Write("game.txt", std::string(kTextGameToResult) + "screen\n"
+                                                                            "tap \"Continue\"\n"
+                                                                            "wait-until scene Main 10\n"
+                                                                            "wait-until text \"67\" 10\n"
+                                                                            "screen\n"
+                                                                            "log 1000\n"
+                                                                            "quit\n");
     RunResult run =
         Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
     server.Stop();
