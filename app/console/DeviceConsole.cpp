@@ -7,6 +7,7 @@
 #include "app/console/MissionConsoleCommands.h"
 #include "app/console/PageCommands.h"
 #include "app/console/PlayGameCommand.h"
+#include "app/console/ScreenshotCommand.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -139,6 +140,7 @@ std::string DeviceConsole::Help()
            "                              reads the text\n"
            "play-game GAME_ID [SCENE]     make the game current as its tile does and open its scene,\n"
            "                              or the scene named (such as RoleplaySimulator)\n"
+           "screenshot FILE.png           draw the screen as it is now and save it as a PNG picture\n"
            "log [N]                       the last N log lines (default 20)\n" +
            MissionConsoleCommands::Help() + "quit                          end the app\n";
 }
@@ -210,6 +212,14 @@ DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
         return WaitUntil(c);
     if (name == "log")
         return Log(c);
+    if (name == "screenshot") {
+        std::string written;
+        const std::string error = ScreenshotCommand::Run(c.args, written);
+        if (!error.empty())
+            return Fail(error);
+        _out << "screenshot " << written << "\n";
+        return Outcome::Done;
+    }
     if (name == "play-game") {
         const std::string error = PlayGameCommand::Run(c.args);
         return error.empty() ? (Settle(), Outcome::Done) : Fail(error);

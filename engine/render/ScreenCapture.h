@@ -6,8 +6,7 @@
 
 namespace engine {
 
-// The software framebuffer: nothing is drawn headless, so it holds what tests paint into it
-// (blank otherwise), at the screen's size.
+// The screen as drawn: each read brings the renderer's frame up to date first (see Renderer).
 class ScreenCapture {
 public:
     static Texture2D& Framebuffer();

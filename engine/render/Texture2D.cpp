@@ -13,8 +13,7 @@ namespace engine {
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
     : _width(std::max(width, 0)), _height(std::max(height, 0)), _format(format), _mipChain(mipChain),
       _pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0)
-{
-}
+{}
 
 size_t Texture2D::Index(int x, int y) const
 {
@@ -35,6 +34,7 @@ void Texture2D::SetPixel(int x, int y, const Color& c)
         return;
     auto b = Color32::From(c);
     size_t i = Index(x, y);
+    ++_revision;
     _pixels[i] = b.r;
     _pixels[i + 1] = b.g;
     _pixels[i + 2] = b.b;
@@ -69,8 +69,10 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes)
     size_t row = static_cast<size_t>(w) * 4;
     _pixels.resize(row * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y)
-        std::copy_n(data + row * static_cast<size_t>(h - 1 - y), row, _pixels.data() + row * static_cast<size_t>(y));
+        std::copy_n(data + row * static_cast<size_t>(h - 1 - y), row,
+                    _pixels.data() + row * static_cast<size_t>(y));
     stbi_image_free(data);
+    ++_revision;
     _lastError.clear();
     return true;
 }
@@ -97,14 +99,32 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const
 void Texture2D::ReadPixels(const Rect& source, int destX, int destY)
 {
     const auto& fb = ScreenCapture::Framebuffer();
+    const auto& from = fb.rgba();
     int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
-    for (int y = 0; y < static_cast<int>(source.height); ++y)
+    for (int y = 0; y < static_cast<int>(source.height); ++y) {
+        int ty = destY + y;
+        if (ty < 0 || ty >= _height)
+            continue;
         for (int x = 0; x < static_cast<int>(source.width); ++x) {
-            int tx = destX + x, ty = destY + y;
-            if (tx < 0 || ty < 0 || tx >= _width || ty >= _height)
+            int tx = destX + x;
+            if (tx < 0 || tx >= _width)
                 continue;
-            SetPixel(tx, ty, fb.GetPixel(sx + x, sy + y));
+            int fx = sx + x, fy = sy + y;
+            if (fx < 0 || fy < 0 || fx >= fb.width() || fy >= fb.height()) {
+                SetPixel(tx, ty, fb.GetPixel(fx, fy));
+                continue;
+            }
+            // A run of pixels inside both pictures copies at once.
+            int run = std::min({static_cast<int>(source.width) - x, _width - tx, fb.width() - fx});
+            std::copy_n(from.data() + fb.Index(fx, fy), static_cast<size_t>(run) * 4,
+                        _pixels.data() + Index(tx, ty));
+            if (_format == TextureFormat::RGB24)
+                for (int i = 0; i < run; ++i)
+                    _pixels[Index(tx + i, ty) + 3] = 255;
+            x += run - 1;
         }
+    }
+    ++_revision;
 }
 
 } // namespace engine

@@ -32,8 +32,14 @@ public:
     // Out-of-range coordinates are clamped (wrap mode clamp) or wrapped.
     void SetPixel(int x, int y, const Color&);
     Color GetPixel(int x, int y) const;
-    void Apply() { ++_applyCount; }
+    void Apply()
+    {
+        ++_applyCount;
+        ++_revision;
+    }
     int applyCount() const { return _applyCount; }
+    // Changes with every change of the pixels, so whoever copied them can tell.
+    uint64_t revision() const { return _revision; }
 
     // Decodes PNG or JPEG bytes and takes the picture's size. False on bytes that are no picture:
     // the texture is then unchanged and lastError() says why.
@@ -45,6 +51,12 @@ public:
     void ReadPixels(const Rect& source, int destX, int destY);
 
     const std::vector<uint8_t>& rgba() const { return _pixels; }
+    // The same pixels for a writer that fills many at once; counts as a change.
+    std::span<uint8_t> EditPixels()
+    {
+        ++_revision;
+        return _pixels;
+    }
 
 private:
     size_t Index(int x, int y) const;
@@ -58,6 +70,7 @@ private:
     std::vector<uint8_t> _pixels;
     std::string _lastError;
     int _applyCount{0};
+    uint64_t _revision{0};
 };
 
 } // namespace engine

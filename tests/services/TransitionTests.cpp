@@ -1,8 +1,12 @@
 #include "engine/Lifetime.h"
 #include "engine/SceneManager.h"
+#include "engine/render/Renderer.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/testing/TestDevice.h"
 #include "services/transitions/DisableEventSystemWhenLoadingScene.h"
 #include "services/transitions/FadeInTransition.h"
@@ -101,6 +105,41 @@ TEST_F(TransitionFixture, FadeHoldsUntilDataLoadsAndEndsExactlyAtOneThenZero)
     EXPECT_EQ(manager->overlayFilter()->mesh(), nullptr);
     driver.Advance(1.6);
     EXPECT_FALSE(manager->IsLoadingScene());
+}
+
+TEST(TransitionOverlay, ShowsTheFrameItFrozeAndFadesItToTheColour)
+{
+    TestDriver driver{{}, 0.1};
+    Shader::Register("Transitions/Fade");
+    SceneManager::RegisterScene("Next", [](Scene&) {});
+    TransitionManager* manager = nullptr;
+    driver.LoadScene("First", [&](Scene&) {
+        manager = GameObject::Create("Transitions")->AddComponent<TransitionManager>();
+        auto* canvas = GameObject::CreateWith<RectTransform>("Canvas");
+        canvas->AddComponent<Canvas>();
+        auto* red = GameObject::CreateWith<RectTransform>("Red", canvas->transform());
+        static_cast<RectTransform*>(red->transform())->SetAnchors({0, 0}, {0.5f, 1});
+        static_cast<RectTransform*>(red->transform())->SetSizeDelta({0, 0});
+        red->AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    });
+    manager->FadeTransitionScene("Next", false, {});
+    ASSERT_TRUE(driver.RunUntil([&] { return manager->overlayRenderer()->enabled(); }));
+
+    // The frozen frame is the one drawn as the transition began: red on the left, black on the right.
+    auto frozen = manager->Material()->mainTexture();
+    ASSERT_NE(frozen, nullptr);
+    ASSERT_EQ(frozen->width(), 1080);
+    EXPECT_EQ(frozen->format(), TextureFormat::RGB24);
+    EXPECT_EQ(frozen->GetPixel(100, 100), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(frozen->GetPixel(1000, 100), (Color{0, 0, 0, 1}));
+
+    // Over whatever lies below, the overlay shows that frame faded towards black by the progress.
+    const float progress = manager->Material()->GetFloat("_Progress");
+    ASSERT_GT(progress, 0.0f);
+    ASSERT_LT(progress, 1.0f);
+    const Color shown = Renderer::Current().Frame().GetPixel(100, 100);
+    EXPECT_NEAR(shown.r, 1 - progress, 2.0f / 255);
+    EXPECT_NEAR(shown.g, 0, 1.0f / 255);
 }
 
 TEST_F(TransitionFixture, ProgressTicksEndExactlyForAnyDuration)
