@@ -58,9 +58,9 @@ void SmallChange(const std::string& what, const std::function<void()>& change, d
     Report("small change: " + what, Time(change, [&] { renderer.Frame(); }), goalMs);
 }
 
-json Questions()
+nlohmann::json Questions()
 {
-    json out = json::array();
+    nlohmann::json out = nlohmann::json::array();
     for (int i = 0; i < 3; ++i)
         out.push_back(
             {{"ContentfulId", "q" + std::to_string(i)},
