@@ -11,6 +11,7 @@ void ContentRoutes::ServeArchive(const std::string& path, std::string bytes)
         std::lock_guard lock(_mutex);
         auto& archive = _archives[path];
         known = archive.bytes != nullptr;
+        _folders.insert(TopFolder(path));
         archive.bytes = std::make_shared<const std::string>(std::move(bytes));
         archive.etag =
             "\"v" + std::to_string(++_version) + "-" + std::to_string(archive.bytes->size()) + "\"";
@@ -88,6 +89,7 @@ void ContentRoutes::ServeMedia(const std::string& path, std::string bytes, std::
     {
         std::lock_guard lock(_mutex);
         _media.insert(path);
+        _folders.insert(TopFolder(path));
     }
     auto shared = std::make_shared<const std::string>(std::move(bytes));
     _server.Route("GET", path,
@@ -98,6 +100,20 @@ bool ContentRoutes::Serves(const std::string& path) const
 {
     std::lock_guard lock(_mutex);
     return _media.contains(path) || _archives.contains(path);
+}
+
+bool ContentRoutes::InMediaFolder(const std::string& path) const
+{
+    const std::string folder = TopFolder(path);
+    std::lock_guard lock(_mutex);
+    return !folder.empty() && _folders.contains(folder);
+}
+
+// "/fd/a/b.png" lies in "/fd/"; a path without a folder lies in none.
+std::string ContentRoutes::TopFolder(const std::string& path)
+{
+    const size_t end = path.find('/', 1);
+    return path.starts_with('/') && end != std::string::npos ? path.substr(0, end + 1) : std::string();
 }
 
 } // namespace devserver

@@ -35,6 +35,9 @@ public:
     void ServeMedia(const std::string& path, std::string bytes, std::string contentType);
     // Whether the path is one of the archives or media served here.
     bool Serves(const std::string& path) const;
+    // Whether the path lies in a top folder that archives or media are served from: a medium
+    // there that is not served is not found, whoever asks.
+    bool InMediaFolder(const std::string& path) const;
 
 private:
     struct Archive {
@@ -44,11 +47,13 @@ private:
         bool ignoreIfRange{false};
     };
     Response AnswerArchive(const std::string& path, const Request& request) const;
+    static std::string TopFolder(const std::string& path);
 
     DevServer& _server;
     mutable std::mutex _mutex;
     std::map<std::string, Archive> _archives;
     std::set<std::string> _media;
+    std::set<std::string> _folders;
     int _version{0};
 };
 

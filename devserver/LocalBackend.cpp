@@ -201,7 +201,7 @@ std::optional<Response> LocalBackend::CheckBearer(const Request& request) const
     static const std::set<std::string> open = {"/authorize",          "/oauth/token",
                                                "/userinfo",           "/v2/logout",
                                                "/NetworkHelper/ping", std::string("/") + kHelpCentrePath};
-    if (open.contains(request.path) || _content.Serves(request.path))
+    if (open.contains(request.path) || _content.Serves(request.path) || _content.InMediaFolder(request.path))
         return std::nullopt;
     auto header = request.Header("Authorization").value_or("");
     if (!header.starts_with("Bearer ") || !_identity.IsAccessTokenValid(header.substr(7)))

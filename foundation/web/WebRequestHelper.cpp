@@ -64,7 +64,7 @@ void WebRequestHelper::AuthenticationErrorEvent::Raise() const
 
 template <class T>
 Observable<T> WebRequestHelper::Send(Kind kind, const std::string& url, std::optional<Bytes> body,
-                                     const std::optional<Headers>& headers)
+                                     const std::optional<Headers>& headers, const RequestOptions& options)
 {
     return engine::rx::Start<T>([&](const Observer<T>& observer) {
         std::shared_ptr<WebRequest> request;
@@ -92,9 +92,13 @@ Observable<T> WebRequestHelper::Send(Kind kind, const std::string& url, std::opt
             // Text answers are read whole into memory: a runaway one fails instead of filling it.
             if constexpr (std::is_same_v<T, std::string>)
                 request->SetMaxAnswerBytes(kMaxTextAnswerBytes);
+            if (options.timeoutSeconds > 0)
+                request->SetTimeout(options.timeoutSeconds);
             request->SendWebRequest([observer, url](WebRequest& done) {
                 if (done.result() != WebRequest::Result::Success) {
-                    auto failure = HttpFailure(done, url);
+                    // A medium's or an archive's address carries no token: its 401 is that
+                    // download's failure, not the session's.
+                    auto failure = HttpFailure(done, url, !std::is_same_v<T, Request>);
                     done.Dispose();
                     observer.OnError(failure);
                     return;
@@ -118,10 +122,11 @@ Observable<T> WebRequestHelper::Send(Kind kind, const std::string& url, std::opt
     });
 }
 
-std::exception_ptr WebRequestHelper::HttpFailure(WebRequest& request, const std::string& url)
+std::exception_ptr WebRequestHelper::HttpFailure(WebRequest& request, const std::string& url,
+                                                 bool raisesAuthenticationError)
 {
     const auto status = static_cast<int32_t>(request.responseCode());
-    if (status == 401)
+    if (status == 401 && raisesAuthenticationError)
         OnAuthenticationError.Raise();
     std::string detail = request.error() + "\n" + FailureBody(request);
     engine::Debug::LogWarning(RequestLine(detail, url));
@@ -139,9 +144,10 @@ Observable<std::string> WebRequestHelper::Get(const std::string& url, const std:
 }
 
 Observable<std::string> WebRequestHelper::Post(const std::string& url, std::optional<Bytes> body,
-                                               const std::optional<Headers>& headers)
+                                               const std::optional<Headers>& headers,
+                                               const RequestOptions& options)
 {
-    return Send<std::string>(Kind::Post, url, std::move(body), headers);
+    return Send<std::string>(Kind::Post, url, std::move(body), headers, options);
 }
 
 Observable<std::string> WebRequestHelper::Put(const std::string& url, std::optional<Bytes> body,

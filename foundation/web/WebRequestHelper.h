@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/rx/Rx.h"
+#include "foundation/web/RequestOptions.h"
 #include "platform/http/WebRequest.h"
 
 #include <functional>
@@ -13,7 +14,8 @@
 
 // Every backend request goes through here: it starts the exchange at once and hands back a stream
 // that delivers the answer on the main loop. Failures are logged once here, turned into WebError
-// values, and a 401 raises OnAuthenticationError first. No time-out, retry or cancellation;
+// values, and a 401 of the backend's own answers (Get, Post, Put) raises OnAuthenticationError
+// first. No retry or cancellation, and no time-out unless the caller's options set one;
 // unsubscribing does not stop the exchange.
 class WebRequestHelper {
 public:
@@ -32,15 +34,18 @@ public:
     static engine::rx::Observable<std::string> Get(const std::string& url,
                                                    const std::optional<Headers>& headers);
     static engine::rx::Observable<std::string> Post(const std::string& url, std::optional<Bytes> body,
-                                                    const std::optional<Headers>& headers);
+                                                    const std::optional<Headers>& headers,
+                                                    const RequestOptions& options = {});
     static engine::rx::Observable<std::string> Put(const std::string& url, std::optional<Bytes> body,
                                                    const std::optional<Headers>& headers);
     // A GET without headers that yields the finished request; the caller reads its bytes and
-    // headers and releases it.
+    // headers and releases it. It serves media and archives, which carry no token: a 401 fails the
+    // download like any other status and raises no authentication error.
     static engine::rx::Observable<Request> GetRequest(const std::string& url);
 
     // The application-wide 401 event, held by the current engine (one run's listeners never hear
-    // another run's requests): raised on every HTTP 401, before the failure is logged or delivered.
+    // another run's requests): raised on an HTTP 401 of Get, Post or Put, before the failure is
+    // logged or delivered.
     class AuthenticationErrorEvent {
     public:
         // Nothing to connect to without an engine: the connection is empty.
@@ -56,7 +61,9 @@ private:
     enum class Kind { Get, Post, Put };
     template <class T>
     static engine::rx::Observable<T> Send(Kind kind, const std::string& url, std::optional<Bytes> body,
-                                          const std::optional<Headers>& headers);
+                                          const std::optional<Headers>& headers,
+                                          const RequestOptions& options = {});
     static void HandleException(std::exception_ptr failure, const std::string& url);
-    static std::exception_ptr HttpFailure(platform::http::WebRequest& request, const std::string& url);
+    static std::exception_ptr HttpFailure(platform::http::WebRequest& request, const std::string& url,
+                                          bool raisesAuthenticationError);
 };

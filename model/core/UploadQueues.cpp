@@ -80,7 +80,7 @@ Observable<std::string> UploadQueues::PostScores(const std::vector<GameScore>& s
 {
     Debug::Log("Post scores request");
     return _backend->Post(_backend->PostScoresUrl(_content.UserId()), JsonBody(scores),
-                          _backend->JsonHeaders());
+                          _backend->JsonHeaders(), {.timeoutSeconds = kScorePostTimeoutSeconds});
 }
 
 void UploadQueues::SyncScores(const std::vector<GameScore>& userScores)

@@ -33,6 +33,10 @@ public:
     UploadQueues(const UploadQueues&) = delete;
     UploadQueues& operator=(const UploadQueues&) = delete;
 
+    // A score post that gets no answer by then fails as one without connection: the batch goes
+    // back on the queue and the full-screen indicator leaves the end of the game.
+    static constexpr double kScorePostTimeoutSeconds = 8;
+
     void SyncScores(const std::vector<GameScore>& userScores = {});
     engine::rx::Observable<std::string> PostScores(const std::vector<GameScore>& scores) const;
     const std::vector<GameScore>& WaitingScores() const { return _pending.WaitingScores; }

@@ -20,11 +20,12 @@ Observable<std::string> Backend::Get(const std::string& url) const
     return WebRequestHelper::Get(url, AuthorizationHeader());
 }
 
-Observable<std::string> Backend::Post(const std::string& url, Bytes body, const Headers& headers) const
+Observable<std::string> Backend::Post(const std::string& url, Bytes body, const Headers& headers,
+                                      const RequestOptions& options) const
 {
     if (!IsAvailable())
         return Observable<std::string>::Throw(BackendUnavailable());
-    return WebRequestHelper::Post(url, std::move(body), headers);
+    return WebRequestHelper::Post(url, std::move(body), headers, options);
 }
 
 Observable<std::string> Backend::Put(const std::string& url, std::optional<Bytes> body,

@@ -77,8 +77,8 @@ public:
     Headers JsonHeaders() const;
     // The requests, all with the current token; the answer text is delivered on the main loop.
     engine::rx::Observable<std::string> Get(const std::string& url) const;
-    engine::rx::Observable<std::string> Post(const std::string& url, Bytes body,
-                                             const Headers& headers) const;
+    engine::rx::Observable<std::string> Post(const std::string& url, Bytes body, const Headers& headers,
+                                             const RequestOptions& options = {}) const;
     engine::rx::Observable<std::string> Put(const std::string& url, std::optional<Bytes> body,
                                             const Headers& headers) const;
 };

@@ -57,6 +57,13 @@ void WebRequest::SetMaxAnswerBytes(size_t bytes)
     _spec.maxBodyBytes = bytes;
 }
 
+void WebRequest::SetTimeout(double seconds)
+{
+    if (_transfer)
+        throw std::logic_error("The time-out cannot change once the request is sent");
+    _spec.totalTimeoutMs = static_cast<long>(seconds * 1000);
+}
+
 void WebRequest::SetUploadData(Bytes body)
 {
     if (_transfer)

@@ -10,8 +10,8 @@
 namespace platform::http {
 
 // The engine's web request: one HTTP exchange with a buffered answer. Completion arrives on the
-// main loop. It sets no time-out of its own and does not retry; the client's stall time-out still
-// ends an exchange that receives nothing.
+// main loop. It sets no time-out unless asked and does not retry; the client's stall time-out
+// still ends an exchange that receives nothing.
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
 public:
     enum class Result { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
@@ -37,6 +37,8 @@ public:
     void SetUploadData(Bytes body);
     // An answer longer than this fails as a connection error; 0 (the default) sets no limit.
     void SetMaxAnswerBytes(size_t bytes);
+    // An exchange that lasts longer than this, connecting included, fails as a connection error.
+    void SetTimeout(double seconds);
 
     // Starts the exchange; the callback runs once on the main loop when it ends. The request keeps
     // itself alive until then.

@@ -118,3 +118,37 @@ clean_module_sum() {
   [ "$app_rc" -eq 0 ] || { echo "$(basename "$0"): the clean start failed" >&2; tail -n 20 "$work/app.log" >&2; exit 1; }
   module_sum "$work/clean"
 }
+
+# peak_rate LOG [FROM_SECONDS]: the most requests of a proxy log within any one second, counting
+# only those made FROM_SECONDS or more after its first GET of the profile (default 0).
+peak_rate() {
+  python3 - "$1" "${2:-0}" <<'PY'
+import json, sys
+rows = [json.loads(line) for line in open(sys.argv[1]) if line.strip()]
+first = next((r["t"] for r in rows if r["path"] == "/v3/Users/UserInfo"), None)
+times = sorted(r["t"] for r in rows if first is not None and r["t"] >= first + float(sys.argv[2]))
+peak, lo = 0, 0
+for hi, t in enumerate(times):
+    while t - times[lo] >= 1.0:
+        lo += 1
+    peak = max(peak, hi - lo + 1)
+print(peak)
+PY
+}
+
+# last_screen LOG: what the last "screen" of a run showed: "retry" when a retry button can be
+# touched, "loading" when "Loading..." shows without one (a start standing still), "other" else.
+last_screen() {
+  python3 - "$1" <<'PY'
+import re, sys
+lines = open(sys.argv[1], errors="replace").read().splitlines()
+starts = [i for i, line in enumerate(lines) if line.startswith("scene ")]
+shown = lines[starts[-1]:] if starts else []
+if any(re.search(r'\[\d+\] button "Retry"', line) for line in shown):
+    print("retry")
+elif any('"Loading..."' in line for line in shown):
+    print("loading")
+else:
+    print("other")
+PY
+}

@@ -19,6 +19,7 @@ A rule: {"method": "POST", "path": "/oauth/token"} or {"prefix": "/sp/"}, then a
   "otherVersion": true   answer a ranged request (206) with other bytes of the same length under
                          the upstream's validators: another version of the file behind one ETag
   "rate": B              send the body at B bytes a second (a slow network)
+  "upstreamPath": "/P"   ask the upstream for this path instead (an address it does not know)
   "times": K             apply to the first K matching requests only (default: all)
 One JSON line per request goes to LOG: method, path, the rule applied and the Range asked for (no
 other header, never a body).
@@ -83,7 +84,8 @@ class Proxy(http.server.BaseHTTPRequestHandler):
             if rule.get("ignoreRange"):
                 headers_out = {k: v for k, v in headers_out.items() if k.lower() not in ("range", "if-range")}
             upstream = http.client.HTTPConnection("127.0.0.1", UPSTREAM, timeout=120)
-            upstream.request(self.command, self.path, body=body or None, headers=headers_out)
+            target = rule.get("upstreamPath", self.path)
+            upstream.request(self.command, target, body=body or None, headers=headers_out)
             answer = upstream.getresponse()
             status, data = answer.status, answer.read()
             headers = [(k, v) for k, v in answer.getheaders() if k.lower() not in HOP]

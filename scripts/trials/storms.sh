@@ -7,7 +7,12 @@
 #  - malformed badges, tasks and performance answers for 10 s after Main: how many sign-outs
 #    (sign-in pages shown after the first);
 #  - a refused refresh token in a data folder that cannot be written (root: the immutable flag):
-#    how many renewals in 5 s (a storm: 14 a second).
+#    how many renewals in 5 s (a storm: 14 a second);
+#  - for 15 s of a first start, a medium of the profile answer refused 401 (the programme image,
+#    the splash image, an address the devserver does not know), the profile itself refused 401, and
+#    a profile answer that cannot be read: the token posts, sign-in pages and profile requests, the
+#    most requests in one second from 3 s after the first profile request (a storm: 7-19), and
+#    what the screen shows at the end (a medium or an unreadable profile: the retry popup).
 # Usage: scripts/trials/storms.sh [BUILD_DIR]
 source "$(dirname "$0")/common.sh"
 storms=0
@@ -80,6 +85,36 @@ fi
 chattr -i "$work/data" 2>/dev/null || true
 chmod 700 "$work/data"
 stop_pid "$proxy_pid"
+
+profile_case() { # NAME RULES MOST_RENEWALS SCREEN
+  start_proxy "$2"
+  write_config "$work/config.json" "$proxy_port"
+  rm -rf "$work/data" "$work/data.prefs.json"
+  run_app 'wait 15\nscreen\nquit\n' "$work/config.json" "$work/data"
+  local tokens pages profiles peak shown
+  tokens=$(count "$work/proxy.log" POST /oauth/token)
+  pages=$(count "$work/proxy.log" GET /authorize)
+  profiles=$(count "$work/proxy.log" GET /v3/Users/UserInfo)
+  peak=$(peak_rate "$work/proxy.log" 3)
+  shown=$(last_screen "$work/app.log")
+  printf '  %-26s %2d token posts, %d sign-in pages, profile asked %2d times, at most %2d requests a second; screen: %s\n' \
+    "$1" "$tokens" "$pages" "$profiles" "$peak" "$shown"
+  if [ "$tokens" -gt "$3" ] || [ "$pages" -ne 1 ] || [ "$peak" -gt 3 ] || { [ -n "$4" ] && [ "$shown" != "$4" ]; }; then
+    storms=$(( storms + 1 ))
+  fi
+  [ "$app_rc" -eq 0 ] || { echo "  the app ended with $app_rc"; storms=$(( storms + 1 )); }
+  stop_pid "$proxy_pid"
+}
+
+echo "refused media and profiles, 15 s of a first start:"
+# The code exchange is the one token post of a start; a refused profile renews at most every few
+# seconds, backing off (2, 4, 8 s: 4 renewals in 15 s).
+profile_case "programme image 401" '[{"method":"GET","path":"/sp/prog1/h1/programme.png","status":401,"body":"Unauthorized"}]' 1 retry
+profile_case "splash image 401" '[{"method":"GET","path":"/sp/splash/h4/welcome.jpg","status":401,"body":"Unauthorized"}]' 1 retry
+profile_case "medium the server lacks" '[{"method":"GET","path":"/sp/prog1/h1/programme.png","upstreamPath":"/sp/gone/h0/missing.png"}]' 1 retry
+profile_case "profile 401" '[{"method":"GET","path":"/v3/Users/UserInfo","status":401,"body":"{\"message\":\"Authorization has been denied for this request.\"}"}]' 5 ""
+profile_case "unreadable profile" '[{"method":"GET","path":"/v3/Users/UserInfo","status":200,"body":"{\"UserProfile\": {\"Company\": "}]' 1 retry
+profile_case "empty profile" '[{"method":"GET","path":"/v3/Users/UserInfo","status":200,"body":""}]' 1 retry
 
 echo "storms: $storms"
 [ "$storms" -eq 0 ]

@@ -18,6 +18,8 @@ void RetryActionPopup::Start()
             if (auto* s = self.Get())
                 s->OnInternetErrorHandler(std::move(retry));
         });
+    if (auto retry = TakeUnheardRetry())
+        OnInternetErrorHandler(std::move(retry));
 }
 
 void RetryActionPopup::OnDestroy()

@@ -32,6 +32,8 @@ protected:
     virtual void FindErrorSource() = 0;
     // The event of the session found; none once it is gone.
     virtual RetryEvent* ErrorEvent() const = 0;
+    // A failure raised before this popup listened, shown when it starts; none by default.
+    virtual std::function<void()> TakeUnheardRetry() { return nullptr; }
 
     void Start() override;
     void OnDestroy() override;

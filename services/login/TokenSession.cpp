@@ -1,11 +1,15 @@
 #include "services/login/TokenSession.h"
 
 #include "engine/Debug.h"
+#include "engine/Time.h"
 #include "engine/rx/Errors.h"
+#include "engine/rx/FrameStreams.h"
 #include "foundation/web/WebError.h"
 #include "platform/files/File.h"
 #include "services/login/TokenAnswer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using platform::Status;
@@ -20,6 +24,7 @@ void TokenSession::NewGeneration()
     ++_generation;
     _renewing = false;
     _waiters.clear();
+    _spacingWait.Dispose();
 }
 
 void TokenSession::Load()
@@ -73,6 +78,40 @@ void TokenSession::Renew(RenewalDone done)
         return;
     }
     _renewing = true;
+    // The spacing survives sign-outs and sign-ins: a storm of them must not undo it.
+    const double now = engine::Time::realtimeSinceStartup();
+    double wait = 0;
+    if (_lastSentAt) {
+        const double since = now - *_lastSentAt;
+        if (since >= kQuietSeconds) {
+            _spacing = kFirstSpacingSeconds;
+        } else {
+            wait = std::max(0.0, _spacing - since);
+            _spacing = std::min(2 * _spacing, kLongestSpacingSeconds);
+        }
+    }
+    if (wait <= 0) {
+        SendRenewal();
+        return;
+    }
+    engine::Debug::LogWarning("A token renewal was asked " +
+                              std::to_string(static_cast<int>(now - *_lastSentAt)) +
+                              " s after the last one; it is sent in " +
+                              std::to_string(static_cast<int>(std::ceil(wait))) + " s");
+    const double due = now + wait;
+    auto self = _weak.GetWeakPtr();
+    _spacingWait.Dispose();
+    _spacingWait = engine::rx::EveryUpdateUntil([due] {
+                       return engine::Time::realtimeSinceStartup() >= due;
+                   }).Subscribe([self](const engine::rx::Unit&) {
+        if (auto* tokens = self.Get(); tokens && tokens->_renewing)
+            tokens->SendRenewal();
+    });
+}
+
+void TokenSession::SendRenewal()
+{
+    _lastSentAt = engine::Time::realtimeSinceStartup();
     const uint64_t generation = _generation;
     const std::string sent = _record.RefreshToken;
     auto self = _weak.GetWeakPtr();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,10 @@
 // the sign-out reset forgets them; nothing else writes them. It hands out the bearer value of
 // every authorised request.
 //
-// A renewal runs once at a time: whoever asks while one is under way waits for its answer. Every
+// A renewal runs once at a time: whoever asks while one is under way waits for its answer.
+// Renewals are spaced: one asked soon after the last waits until the spacing has passed, and the
+// spacing doubles with each such renewal (2, 4, 8 ... 60 s) and starts again after a quiet
+// spell, so that no answer (a 401 for every request) can make a storm of them. Every
 // write that is not the renewal's own (sign-in, reset) starts a new generation, and an answer
 // asked for in an older generation is dropped, so a renewal that outlives a sign-out never brings
 // the tokens back. No token is ever logged.
@@ -30,6 +34,11 @@ public:
     using RenewalDone = std::function<void(std::exception_ptr error)>;
 
     RefreshRequest RequestRefresh;
+
+    static constexpr double kFirstSpacingSeconds = 2;
+    static constexpr double kLongestSpacingSeconds = 60;
+    // A renewal asked this long after the last one starts the spacing again at the first.
+    static constexpr double kQuietSeconds = 2 * kLongestSpacingSeconds;
 
     // "Bearer {0}": the one place the header value is formatted.
     static std::string Bearer(std::string_view accessToken);
@@ -57,7 +66,8 @@ public:
     // Holds an access token in memory only, for callers that bring a token of their own.
     void SetAccessToken(std::string token) { _record.AccessToken = std::move(token); }
 
-    // Renews the access token from the stored refresh token, or joins the renewal under way. On
+    // Renews the access token from the stored refresh token, or joins the renewal under way (or
+    // waiting for its spacing). On
     // the answer the new access token (and a rotated refresh token) is stored with the region
     // held, once, and every waiter is told; a failure is told to every waiter as it came, an
     // answer without access token as a runtime error.
@@ -73,6 +83,7 @@ public:
 
 private:
     void NewGeneration();
+    void SendRenewal();
     void Finish(uint64_t generation, const std::string& sentRefreshToken, const std::string* answer,
                 std::exception_ptr error);
 
@@ -81,5 +92,9 @@ private:
     uint64_t _generation{0};
     bool _renewing{false};
     std::vector<RenewalDone> _waiters;
+    // When the last renewal was sent, in real seconds since start; none before the first.
+    std::optional<double> _lastSentAt;
+    double _spacing{kFirstSpacingSeconds};
+    engine::rx::Subscription _spacingWait;
     engine::WeakFactory<TokenSession> _weak{this};
 };

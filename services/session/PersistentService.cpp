@@ -99,6 +99,7 @@ void PersistentService::OnApplicationQuit()
 
 void PersistentService::OnUserLoggedIn()
 {
+    _routes.DropUnheardDownloadRetry();
     _chain.Begin();
 }
 
@@ -274,6 +275,7 @@ void PersistentService::OnUserLoggedOut()
 
 void PersistentService::ResetPersistentData(bool shouldRedirectToLoginScene, bool shouldShowLoadingIndicator)
 {
+    _routes.DropUnheardDownloadRetry();
     _resets.SignOutReset(shouldRedirectToLoginScene, shouldShowLoadingIndicator);
 }
 

@@ -163,6 +163,8 @@ public:
     // The trainee's own sign-out (settings screen): the identity service's logout is best effort;
     // local state is cleared whatever it answers.
     void LogoutByUser();
+    // The retry of a download failure that no popup heard, for the download popup when it starts.
+    RetryAction TakeUnheardDownloadRetry() { return _routes.TakeUnheardDownloadRetry(); }
     // Whether a token renewal is under way; further 401s wait for it.
     bool IsRenewingAccessToken() const { return _routes.IsRenewingAccessToken(); }
     // Whether the sign-out is posting the queued work before the reset.

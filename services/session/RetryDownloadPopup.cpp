@@ -12,3 +12,9 @@ RetryActionPopup::RetryEvent* RetryDownloadPopup::ErrorEvent() const
     auto* session = _session.Get();
     return session ? &session->OnDownloadErrorEvent : nullptr;
 }
+
+std::function<void()> RetryDownloadPopup::TakeUnheardRetry()
+{
+    auto* session = _session.Get();
+    return session ? session->TakeUnheardDownloadRetry() : nullptr;
+}

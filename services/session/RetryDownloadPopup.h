@@ -10,6 +10,7 @@ class RetryDownloadPopup : public RetryActionPopup {
 protected:
     void FindErrorSource() override;
     RetryEvent* ErrorEvent() const override;
+    std::function<void()> TakeUnheardRetry() override;
 
 private:
     engine::Ref<PersistentService> _session;

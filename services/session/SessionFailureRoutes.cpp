@@ -18,6 +18,7 @@
 #include "services/session/StartupChain.h"
 
 #include <stdexcept>
+#include <utility>
 
 using engine::Debug;
 using session_support::Breadcrumb;
@@ -155,11 +156,9 @@ void SessionFailureRoutes::DownloadDataExceptionHandler(std::exception_ptr excep
 {
     Debug::LogError("Download data fail with exception: " + model::FailureText(exception), &_session);
     if (auto web = engine::rx::ErrorAs<WebError>(exception); web && web->StatusCode != 401) {
-        if (!_session.OnDownloadErrorEvent.HasListeners()) {
+        if (!_session.OnDownloadErrorEvent.HasListeners())
             Debug::LogError("DownloadDataExceptionHandler::Invalid case", &_session);
-            return;
-        }
-        _session.OnDownloadErrorEvent.Raise(std::move(retryMethod));
+        OfferDownloadRetry(std::move(retryMethod));
         return;
     }
     Breadcrumb("DownloadDataExceptionHandler: " + BreadcrumbReason(exception));
@@ -170,7 +169,24 @@ void SessionFailureRoutes::DownloadDataExceptionHandlerV2(std::exception_ptr exc
                                                           RetryAction retryMethod)
 {
     Debug::LogError("Download data fail with exception: " + model::FailureText(exception), &_session);
-    _session.OnDownloadErrorEvent.Raise(std::move(retryMethod));
+    OfferDownloadRetry(std::move(retryMethod));
+}
+
+void SessionFailureRoutes::OfferDownloadRetry(RetryAction retry)
+{
+    if (_session.OnDownloadErrorEvent.HasListeners()) {
+        _unheardDownloadRetry = nullptr;
+        _session.OnDownloadErrorEvent.Raise(std::move(retry));
+        return;
+    }
+    // A step that failed would otherwise wait for good behind "Loading...".
+    Debug::LogWarning("No download popup is up yet; the retry waits for the next one", &_session);
+    _unheardDownloadRetry = std::move(retry);
+}
+
+SessionFailureRoutes::RetryAction SessionFailureRoutes::TakeUnheardDownloadRetry()
+{
+    return std::exchange(_unheardDownloadRetry, nullptr);
 }
 
 void SessionFailureRoutes::OnInternetConnectionHandle(bool hasInternet)

@@ -35,8 +35,14 @@ public:
     void DownloadDataExceptionHandler(std::exception_ptr exception, RetryAction retryMethod);
     void DownloadDataExceptionHandlerV2(std::exception_ptr exception, RetryAction retryMethod);
     bool IsRenewingAccessToken() const;
+    // The retry of a failure raised while no download popup listened (the first "Main" still
+    // loading, a game scene): the next popup that starts shows it. Taken once; dropped when the
+    // load starts again or the trainee signs out.
+    RetryAction TakeUnheardDownloadRetry();
+    void DropUnheardDownloadRetry() { _unheardDownloadRetry = nullptr; }
 
 private:
+    void OfferDownloadRetry(RetryAction retry);
     void RenewAccessToken();
     void OnRenewalFailed(std::exception_ptr error);
 
@@ -45,5 +51,6 @@ private:
     StartupChain& _chain;
     engine::Connection _authenticationErrors;
     engine::rx::EventToken _reachabilityToken;
+    RetryAction _unheardDownloadRetry;
     engine::WeakFactory<SessionFailureRoutes> _weak{this};
 };

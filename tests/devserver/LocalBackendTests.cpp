@@ -241,6 +241,19 @@ TEST_F(LocalBackendTest, MediaArchivesTheProbeAndTheIdentityRoutesStayOpen)
     EXPECT_EQ(Client().Post("/oauth/token", "not json", "application/json")->status, 400);
 }
 
+TEST_F(LocalBackendTest, AMediumItDoesNotHoldIsNotFoundAndAnUnknownRouteStaysBehindTheBearerCheck)
+{
+    // Media carry no token: a refusal would read as the trainee's credentials being refused.
+    for (const char* path :
+         {"/sp/gone/h0/missing.png", "/sp/prog1/h1/other.png?fm=jpg&q=50", "/fd/unknown.pdf"}) {
+        auto res = Client().Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 404) << path;
+    }
+    EXPECT_EQ(Client().Get("/v9/Nothing/Here")->status, 401);
+    EXPECT_EQ(Client().Get("/spare.png")->status, 401) << "outside every media folder";
+}
+
 TEST(LocalBackend, NeedsAStartedServerForItsMediaAddresses)
 {
     devserver::DevServer server;

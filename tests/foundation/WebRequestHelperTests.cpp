@@ -110,12 +110,6 @@ TEST_F(WebRequestHelperTest, Status401RaisesTheEventOnceBeforeTheWarningAndTheHa
         {"Get", [&] { return WebRequestHelper::Get(Url("s401"), bearer); }},
         {"Post", [&] { return WebRequestHelper::Post(Url("s401"), WebRequestHelper::Utf8("x"), bearer); }},
         {"Put", [&] { return WebRequestHelper::Put(Url("s401"), std::nullopt, bearer); }},
-        {"GetRequest",
-         [&] {
-             return WebRequestHelper::GetRequest(Url("s401")).Select([](const auto&) {
-                 return std::string();
-             });
-         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +134,25 @@ TEST_F(WebRequestHelperTest, OtherFailuresDoNotRaiseTheEvent)
         Outcome out = Collect(WebRequestHelper::Get(Url("s" + std::to_string(status)), bearer));
         ASSERT_TRUE(out.web());
         EXPECT_EQ(out.web()->StatusCode, status);
+    }
+    EXPECT_EQ(authEvents, 0);
+}
+
+TEST_F(WebRequestHelperTest, AMediumsStatusFailsItsDownloadAnd401RaisesNoAuthenticationError)
+{
+    // A medium's address carries no token: a 401 there says nothing of the session's.
+    for (int status : {401, 403, 404, 500}) {
+        SCOPED_TRACE(status);
+        driver.log().Clear();
+        Outcome out =
+            Collect(WebRequestHelper::GetRequest(Url("s" + std::to_string(status))).Select([](const auto&) {
+                return std::string();
+            }));
+        ASSERT_TRUE(out.web());
+        EXPECT_EQ(out.web()->StatusCode, status);
+        EXPECT_TRUE(out.values.empty());
+        EXPECT_TRUE(
+            driver.log().Contains(LogType::Warning, "\nRequest URL:" + Url("s" + std::to_string(status))));
     }
     EXPECT_EQ(authEvents, 0);
 }

@@ -1,6 +1,9 @@
 #include "CoreGameModelSupport.h"
 #include "engine/rx/Errors.h"
 #include "foundation/web/WebError.h"
+#include "model/core/UploadQueues.h"
+
+#include <chrono>
 
 using model_test::CoreGameModelTest;
 
@@ -64,6 +67,29 @@ TEST_F(CoreGameModelTest, ScoreQueueOrderOnFailureAndRepost)
     auto [fetched, error] = Await(model->RefreshTrainingProgress());
     ASSERT_TRUE(fetched);
     ASSERT_EQ(fetched->ProgramsInProgress.at(0).ModulesInProgress.at(0).ProgressStatus, 2);
+}
+
+TEST_F(CoreGameModelTest, AScorePostWithoutAnAnswerTimesOutAsAConnectionFailureAndKeepsTheScores)
+{
+    server.InjectFault("POST", kScoresPath, devserver::Fault{.neverAnswer = true, .times = 1});
+    model->SyncScores({Score(1001, true), Score(1000, false)});
+    EXPECT_EQ(session->indicatorDepth, 1);
+    const auto asked = std::chrono::steady_clock::now();
+    // The stall time-out alone would hold the indicator over the end of the game for a minute.
+    ASSERT_TRUE(model_test::PumpUntil(
+        driver, [&] { return session->indicatorDepth == 0; },
+        model::UploadQueues::kScorePostTimeoutSeconds + 4));
+    EXPECT_GE(std::chrono::steady_clock::now() - asked,
+              std::chrono::duration<double>(model::UploadQueues::kScorePostTimeoutSeconds - 0.5));
+    EXPECT_EQ(session->scoreSubmitted, 0);
+    EXPECT_TRUE(driver.log().Contains(engine::LogType::Error, "Can not sync scores:0 "));
+    EXPECT_EQ(GameIds(model->WaitingToPostScores()), (std::vector<int>{1001, 1000}));
+    EXPECT_EQ(GameIds(MakeModel()->WaitingToPostScores()), (std::vector<int>{1001, 1000}));
+
+    model->SyncScores();
+    ASSERT_TRUE(Pump([&] { return session->scoreSubmitted == 1; }));
+    EXPECT_EQ(GameIds(server.Requests("POST", kScoresPath).back().body), (std::vector<int>{1001, 1000}));
+    EXPECT_TRUE(model->WaitingToPostScores().empty());
 }
 
 TEST_F(CoreGameModelTest, NothingToSendShowsNothing)

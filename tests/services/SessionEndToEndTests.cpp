@@ -567,3 +567,47 @@ TEST_F(SessionEndToEnd, AMalformedBadgesTasksOrPerformanceAnswerOffersTheRetryAn
         EXPECT_EQ(one.Count("GET", c.path), 2u);
     }
 }
+
+TEST_F(SessionEndToEnd, AnUnreadableProfileAnswerAtTheFirstStartEndsOnTheRetryPopupWhoseRetryLoadsIt)
+{
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* contentType;
+    };
+    const Case cases[] = {
+        {"not JSON", R"({"UserProfile": {"Company": )", "application/json"},
+        {"empty", "", "application/json"},
+        {"HTML", "<html><body><h1>502 Bad Gateway</h1></body></html>", "text/html"},
+        {"a root string", R"("the profile")", "application/json"},
+        {"deep arrays", deep, "application/json"},
+        {"containers swapped", R"({"UserProfile": [1, 2], "TrainingPrograms": {}, "Task0": []})",
+         "application/json"},
+        {"huge numbers",
+         R"({"UserProfile": {"Id": 1e400, "Company": {"DataVersion": 99999999999999999999999999}}})",
+         "application/json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionWorld one;
+        one.server.InjectFault(
+            "GET", "/v3/Users/UserInfo",
+            devserver::Fault{.status = 200, .body = c.body, .contentType = c.contentType, .times = 1});
+        one.StartRun();
+        ASSERT_TRUE(one.Drive([&] { return one.ActiveScene() == "Main"; }, 60));
+        engine::Ref<RetryDownloadPopup> popup(engine::FindObjectOfType<RetryDownloadPopup>());
+        ASSERT_TRUE(popup);
+        ASSERT_TRUE(one.Drive(
+            [&] { return popup && popup->HasRetry() && popup->_retryPopupCanvasGroup->alpha() == 1; }, 30))
+            << "the failed profile load ends on its retry popup";
+        EXPECT_FALSE(SessionWorld::Session().IsEssentialDataWasLoaded());
+        EXPECT_EQ(one.Count("GET", "/v3/Users/UserInfo"), 1u);
+
+        engine::testing::UiDriver ui(*one.driver);
+        ASSERT_TRUE(ui.Tap("RetryDownloadPopup/Popup/Retry"));
+        ASSERT_TRUE(one.Drive([] { return SessionWorld::Session().IsEssentialDataWasLoaded(); }, 60));
+        EXPECT_EQ(one.Count("GET", "/v3/Users/UserInfo"), 2u);
+        EXPECT_EQ(one.Count("GET", "/authorize"), 1u) << "never signed out";
+    }
+}

@@ -15,6 +15,9 @@
 #include "tests/services/RetryPopupTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using engine::GameObject;
 
@@ -40,7 +43,7 @@ TEST(PersistentServiceRoutes, DataFailuresOfferARetryOrSignOutAndTellAnalyticsOn
         return std::make_exception_ptr(WebError("HTTP " + std::to_string(status), "HTTP\n" + body, status));
     };
 
-    // Without a popup a retryable failure is only logged.
+    // Without a popup a retryable failure is logged; its retry waits for the next popup.
     session->DownloadDataExceptionHandler(failure(500), [] {});
     EXPECT_TRUE(driver.log().Contains(engine::LogType::Error, "DownloadDataExceptionHandler::Invalid case"));
     int offered = 0;
@@ -64,4 +67,47 @@ TEST(PersistentServiceRoutes, DataFailuresOfferARetryOrSignOutAndTellAnalyticsOn
     for (const auto& entry : driver.log().Entries())
         EXPECT_EQ(entry.message.find("personal answer body"), std::string::npos) << entry.message;
     session->OnDownloadErrorEvent.Remove(token);
+}
+
+TEST(RetryDownloadPopup, AFailureRaisedBeforeAnyPopupListensIsShownByTheNextPopupOnce)
+{
+    platform::testing::TestDevice device;
+    engine::ApplicationInfo info;
+    info.persistentDataPath = device.folder().string() + "/data";
+    engine::testing::TestDriver driver(info);
+    engine::testing::UiDriver ui{driver};
+    auto* session = GameObject::Create("PersistentService")->AddComponent<PersistentService>();
+    driver.Step();
+    // The first "Main" is still loading when the profile's failure comes: nothing listens yet.
+    std::vector<std::string> ran;
+    session->DownloadDataExceptionHandlerV2(std::make_exception_ptr(std::runtime_error("basic information")),
+                                            [&] { ran.push_back("stale"); });
+    session->DownloadDataExceptionHandler(std::make_exception_ptr(WebError("HTTP 503", "HTTP\n", 503)),
+                                          [&] { ran.push_back("profile"); });
+    auto makePopup = [&](const char* name) {
+        auto* object = uitest::MakeRect(name, uitest::MakeCanvas(), 0, 0, 1080, 1920);
+        auto* group = object->AddComponent<engine::CanvasGroup>();
+        group->SetAlpha(0);
+        auto* retry = uitest::MakeImage("Retry", object, 340, 800, 400, 150);
+        auto* popup = object->AddComponent<RetryDownloadPopup>();
+        popup->_retryButton = retry->gameObject()->AddComponent<engine::Button>();
+        popup->_retryPopupCanvasGroup = group;
+        driver.Step();
+        return popup;
+    };
+    auto* popup = makePopup("Popup");
+    driver.Advance(0.3);
+    EXPECT_TRUE(popup->HasRetry());
+    EXPECT_EQ(popup->_retryPopupCanvasGroup->alpha(), 1);
+    ASSERT_TRUE(ui.Tap("Canvas/Popup/Retry"));
+    EXPECT_EQ(ran, std::vector<std::string>{"profile"}) << "the last failure's retry, once shown";
+    EXPECT_FALSE(makePopup("Later")->HasRetry()) << "taken by the first popup";
+
+    // A sign-out drops a retry nobody saw: it belonged to the models the reset replaced.
+    engine::Destroy(popup->gameObject());
+    engine::Destroy(engine::GameObject::Find("Later"));
+    driver.Step();
+    session->DownloadDataExceptionHandlerV2(std::make_exception_ptr(std::runtime_error("archive")), [] {});
+    session->ResetPersistentData(false, false);
+    EXPECT_FALSE(makePopup("AfterSignOut")->HasRetry());
 }

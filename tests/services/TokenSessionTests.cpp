@@ -1,5 +1,6 @@
 // The token owner on its own: one renewal at a time, answers of an older generation dropped, the
 // verdict on a failed renewal, and the token file it alone writes.
+#include "engine/Time.h"
 #include "engine/rx/AsyncSubject.h"
 #include "engine/testing/TestDriver.h"
 #include "foundation/web/WebError.h"
@@ -46,6 +47,17 @@ protected:
         answers.at(i).OnCompleted();
     }
     void Fail(size_t i, std::exception_ptr error) const { answers.at(i).OnError(error); }
+    // Long enough after the last renewal that the next one is sent at once.
+    void AfterAQuietSpell() { driver.Advance(TokenSession::kQuietSeconds + 1, 1.0); }
+    // Runs frames until one more renewal is sent (at most 100 s): how long that took.
+    double SecondsUntilSent()
+    {
+        const size_t before = sent.size();
+        const double start = engine::Time::realtimeSinceStartup();
+        while (sent.size() == before && engine::Time::realtimeSinceStartup() - start < 100)
+            driver.Step(0.05);
+        return engine::Time::realtimeSinceStartup() - start;
+    }
     // A waiter that notes what it was told: "ok" or the error's text.
     TokenSession::RenewalDone Note()
     {
@@ -115,9 +127,11 @@ TEST_F(TokenSessionTest, ARenewalRunsOnceForEveryoneWhoAsksAndStoresItsAnswerOnc
         << "the refresh token and the region stay when the answer brings none";
 
     // A rotating service's new refresh token is taken; the next renewal sends it.
+    AfterAQuietSpell();
     tokens.Renew(Note());
     Answer(1, R"({"access_token":"acc-3","refresh_token":"ref-3"})");
     EXPECT_EQ(FileJson()["RefreshToken"], "ref-3");
+    AfterAQuietSpell();
     tokens.Renew({});
     EXPECT_EQ(sent.back(), "ref-3");
 }
@@ -132,6 +146,7 @@ TEST_F(TokenSessionTest, AFailureOrAnAnswerWithoutTokenGoesToEveryWaiterAndKeeps
     EXPECT_NE(told[0], "ok");
     EXPECT_FALSE(tokens.IsRenewing());
 
+    AfterAQuietSpell();
     tokens.Renew(Note());
     ASSERT_EQ(sent.size(), 2u) << "after a failure the next ask sends again";
     Answer(1, R"({"token_type":"Bearer"})");
@@ -157,15 +172,58 @@ TEST_F(TokenSessionTest, AnAnswerArrivingAfterTheSignOutOrANewSignInIsDropped)
     // A failure that comes late is dropped as well, and so is the answer to a renewal that a new
     // sign-in overtook.
     ASSERT_TRUE(tokens.SignIn("acc-2", "ref-2", "en"));
+    AfterAQuietSpell();
     tokens.Renew(Note());
     ASSERT_TRUE(tokens.SignIn("acc-3", "ref-3", "en"));
     Fail(1, Status(401));
+    AfterAQuietSpell();
     tokens.Renew(Note());
     ASSERT_EQ(sent.size(), 3u) << "the overtaken renewal does not hold up the next one";
     Answer(2, R"({"access_token":"acc-4"})");
     EXPECT_EQ(told, (std::vector<std::string>{"ok"}));
     EXPECT_EQ(FileJson()["AccessToken"], "acc-4");
     EXPECT_EQ(FileJson()["RefreshToken"], "ref-3");
+}
+
+TEST_F(TokenSessionTest, RenewalsAskedOneAfterAnotherAreSpacedFurtherEachTimeUntilAQuietSpell)
+{
+    ASSERT_TRUE(tokens.SignIn("acc-1", "ref-1", "en"));
+    tokens.Renew(Note());
+    ASSERT_EQ(sent.size(), 1u) << "the first renewal goes at once";
+    Fail(0, Status(503));
+    // Each renewal asked at once after the last waits for the spacing, which doubles up to a minute.
+    for (double spacing : {2.0, 4.0, 8.0, 16.0, 32.0, 60.0, 60.0}) {
+        SCOPED_TRACE(spacing);
+        const size_t before = sent.size();
+        tokens.Renew(Note());
+        tokens.Renew(Note());
+        EXPECT_TRUE(tokens.IsRenewing()) << "a 401 meanwhile waits for this renewal";
+        EXPECT_NEAR(SecondsUntilSent(), spacing, 0.1);
+        ASSERT_EQ(sent.size(), before + 1) << "one renewal for both askers";
+        Fail(before, Status(503));
+    }
+    EXPECT_TRUE(driver.log().Contains(engine::LogType::Warning, "it is sent in 60 s"));
+
+    // A sign-out drops the waiting renewal, and a sign-in at once does not undo the spacing.
+    const size_t afterSignOut = sent.size();
+    tokens.Renew(Note());
+    tokens.Clear();
+    EXPECT_FALSE(tokens.IsRenewing());
+    ASSERT_TRUE(tokens.SignIn("acc-2", "ref-2", "en"));
+    tokens.Renew(Note());
+    EXPECT_NEAR(SecondsUntilSent(), 60, 0.1);
+    ASSERT_EQ(sent.size(), afterSignOut + 1);
+    EXPECT_EQ(sent.back(), "ref-2") << "the dropped renewal is never sent";
+    Answer(afterSignOut, R"({"access_token":"acc-3"})");
+
+    // After a quiet spell the next renewal goes at once, and the one after it waits 2 s again.
+    AfterAQuietSpell();
+    tokens.Renew(Note());
+    ASSERT_EQ(sent.size(), afterSignOut + 2);
+    Answer(afterSignOut + 1, R"({"access_token":"acc-4"})");
+    tokens.Renew(Note());
+    EXPECT_NEAR(SecondsUntilSent(), 2, 0.1);
+    EXPECT_EQ(sent.size(), afterSignOut + 3);
 }
 
 TEST_F(TokenSessionTest, AWaiterThatSignsOutStopsTheOthersFromHearingTheAnswer)
