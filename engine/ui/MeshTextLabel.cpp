@@ -22,13 +22,8 @@ Rect LabelRect(const MeshTextLabel& label)
 
 MeshTextLabel::BuildKey MeshTextLabel::CurrentKey() const
 {
-    BuildKey key{text(),
-                 GetGenerationSettings(),
-                 color(),
-                 LabelRect(*this).size(),
-                 font() ? font()->name : "",
-                 _autoSize,
-                 _sizeMin,
+    BuildKey key{text(),      GetGenerationSettings(),    color(),   LabelRect(*this).size(),
+                 alignment(), font() ? font()->name : "", _autoSize, _sizeMin,
                  _sizeMax};
     if (_autoSize)
         key.settings.fontSize = 0; // chosen by the layout itself
@@ -75,6 +70,23 @@ const std::vector<Color32>& MeshTextLabel::drawnColors(int meshIndex) const
     return _drawn[static_cast<size_t>(meshIndex)];
 }
 
+std::vector<Color32> MeshTextLabel::DrawnCharacterColors() const
+{
+    EnsureBuilt();
+    std::vector<Color32> out;
+    out.reserve(_info.characterInfo.size());
+    for (const auto& ci : _info.characterInfo) {
+        if (ci.character == '\n')
+            continue;
+        const auto mesh = static_cast<size_t>(ci.materialReferenceIndex);
+        const auto vertex = static_cast<size_t>(ci.vertexIndex);
+        out.push_back(ci.isVisible && mesh < _drawn.size() && vertex < _drawn[mesh].size()
+                          ? _drawn[mesh][vertex]
+                          : ci.color);
+    }
+    return out;
+}
+
 float MeshTextLabel::FittingFontSize(Vector2 size) const
 {
     TextGenerationSettings s = GetGenerationSettings();
@@ -100,8 +112,9 @@ void MeshTextLabel::Build()
 
     const std::string& source = text();
     TextGenerationSettings s = GetGenerationSettings();
-    float lineHeight = s.fontSize * s.lineSpacing;
     auto laid = TextGenerator::Layout(source, s, r.width);
+    auto lines = TextGenerator::Lines(source, s, r.width);
+    auto origins = TextGenerator::LineOrigins(source, s, alignment(), r.width, r.height);
     auto tags = s.richText ? TextGenerator::FindTags(source) : std::vector<RichTextTag>{};
 
     _info = {};
@@ -174,9 +187,13 @@ void MeshTextLabel::Build()
             lineEnd = x + w;
         }
         ci.lineNumber = line;
-        float top = r.yMax() - static_cast<float>(line) * lineHeight;
-        ci.bottomLeft = {r.xMin() + x, top - lineHeight};
-        ci.topRight = {r.xMin() + x + w, top};
+        // A line break's cell closes the line it ends, and a text of tags alone has no line.
+        const auto l = std::min(static_cast<size_t>(line), lines.size() - 1);
+        float top = lines.empty() ? r.yMax() : r.yMax() - origins[l].y;
+        float left = lines.empty() ? r.xMin() : r.xMin() + origins[l].x;
+        float height = lines.empty() ? 0 : lines[l].height;
+        ci.bottomLeft = {left + x, top - height};
+        ci.topRight = {left + x + w, top};
         ci.isVisible = ci.character > ' ' && w > 0;
         if (ci.isVisible) {
             auto& mesh = _info.meshInfo[static_cast<size_t>(ci.materialReferenceIndex)];
@@ -194,7 +211,7 @@ void MeshTextLabel::Build()
         }
     }
     closeLink();
-    _info.lineCount = TextGenerator::LineCount(source, s, r.width);
+    _info.lineCount = static_cast<int>(lines.size());
     _drawn.clear();
     for (auto& m : _info.meshInfo)
         _drawn.push_back(m.colors32);

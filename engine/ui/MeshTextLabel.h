@@ -13,9 +13,10 @@ class Camera;
 // whose 8-bit vertex colours callers can rewrite (link highlights), with link markup
 // (<link="id">...</link>), colour and font tags, and auto-sizing between a minimum and a maximum.
 //
-// Layout follows TextGenerator's grid from the rectangle's upper-left corner. It is rebuilt when
-// read after the text, settings, colour, font or rectangle size changed; rebuilding resets the
-// vertex colours. Colours written into textInfo() reach the drawn mesh at UpdateVertexData().
+// Layout is TextGenerator's, placed in the rectangle by the alignment, so the characters' cells are
+// where TextPainter draws them. It is rebuilt when read after the text, settings, alignment,
+// colour, font or rectangle size changed; rebuilding resets the vertex colours. Colours written into
+// textInfo() reach the drawn mesh at UpdateVertexData().
 class MeshTextLabel : public Text {
 public:
     // The font's material (the graphic's material).
@@ -40,6 +41,9 @@ public:
     int vertexDataPushCount() const { return _pushCount; }
     // The drawn vertex colours of one mesh (as last pushed or built).
     const std::vector<Color32>& drawnColors(int meshIndex) const;
+    // One drawn colour per laid-out character (blanks included, line breaks not), in text order:
+    // what TextPainter paints the label's characters with.
+    std::vector<Color32> DrawnCharacterColors() const;
 
     // The index in textInfo().linkInfo of the link whose characters lie under the screen point,
     // or -1. The camera is the canvas's (none for an overlay canvas).
@@ -54,6 +58,7 @@ private:
         TextGenerationSettings settings;
         Color color;
         Vector2 size;
+        TextAnchor alignment{TextAnchor::UpperLeft};
         std::string fontName;
         bool autoSize{false};
         float sizeMin{0};

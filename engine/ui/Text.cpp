@@ -48,12 +48,14 @@ void Text::BuildQuads(VertexHelper& vh) const
     auto* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{};
     Color32 c = Color32::From(color());
-    float lineHeight = _settings.fontSize * _settings.lineSpacing;
+    auto lines = TextGenerator::Lines(_text, _settings, r.width);
+    auto origins = TextGenerator::LineOrigins(_text, _settings, _alignment, r.width, r.height);
     std::vector<UIVertex> quads;
     for (auto& ch : TextGenerator::Layout(_text, _settings, r.width)) {
-        float top = r.yMax() - static_cast<float>(ch.line) * lineHeight;
-        float left = r.xMin() + ch.x;
-        float bottom = top - lineHeight;
+        const auto line = static_cast<size_t>(ch.line);
+        float top = r.yMax() - origins[line].y;
+        float left = r.xMin() + origins[line].x + ch.x;
+        float bottom = top - lines[line].height;
         quads.push_back({{left, bottom, 0}, c, {0, 0}});
         quads.push_back({{left, top, 0}, c, {0, 1}});
         quads.push_back({{left + ch.width, top, 0}, c, {1, 1}});

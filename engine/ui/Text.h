@@ -11,15 +11,10 @@
 
 namespace engine {
 
-// A font is only a name headless: measurement follows TextGenerator's model.
+// A font asset, by name: every font is drawn and measured with the installed faces (TextGenerator);
+// a mesh-text label keeps one mesh per font name.
 struct Font {
     std::string name;
-};
-
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
 };
 
 // A text label. The string is kept verbatim, rich-text tags included; measurement and the mesh

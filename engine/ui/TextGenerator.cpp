@@ -1,8 +1,8 @@
 #include "engine/ui/TextGenerator.h"
 
-#include "engine/GameObject.h"
+#include "engine/render/text/FontLibrary.h"
+#include "engine/render/text/TextShaper.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace engine {
@@ -42,26 +42,6 @@ char32_t Decode(std::string_view s, size_t& i)
     return cp;
 }
 
-struct Glyph {
-    char32_t c;
-    int source;
-};
-
-std::vector<Glyph> Glyphs(std::string_view text, bool rich)
-{
-    std::vector<Glyph> out;
-    for (size_t i = 0; i < text.size();) {
-        if (rich) {
-            if (size_t n = TagLength(text, i)) {
-                i += n;
-                continue;
-            }
-        }
-        int source = static_cast<int>(i);
-        out.push_back({Decode(text, i), source});
-    }
-    return out;
-}
 } // namespace
 
 std::string TextGenerator::StripTags(std::string_view text)
@@ -121,96 +101,82 @@ char32_t TextGenerator::DecodeUtf8(std::string_view text, size_t& offset)
 
 float TextGenerator::Advance(char32_t c, float fontSize)
 {
-    return (c >= 0x2E80 ? 1.0f : 0.5f) * fontSize;
+    const FontFace* face = FontLibrary::Shared().FaceFor(c, false);
+    if (!face)
+        return (c >= 0x2E80 ? 1.0f : 0.5f) * fontSize;
+    float units = 0;
+    for (const ShapedGlyph& g : face->Shape(std::u32string(1, c)))
+        units += static_cast<float>(g.advance);
+    return units * fontSize / static_cast<float>(face->unitsPerEm());
 }
 
 std::vector<LaidOutChar> TextGenerator::Layout(std::string_view text, const TextGenerationSettings& s,
                                                float width)
 {
-    auto glyphs = Glyphs(text, s.richText);
-    bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
+    auto laid = TextShaper::Layout(text, s, width);
     std::vector<LaidOutChar> out;
-    int line = 0;
-    float x = 0;
-    size_t i = 0;
-    while (i < glyphs.size()) {
-        char32_t c = glyphs[i].c;
-        if (c == '\n') {
-            ++line;
-            x = 0;
-            ++i;
-            continue;
-        }
-        if (c == ' ') {
-            float w = Advance(c, s.fontSize);
-            out.push_back({c, glyphs[i].source, line, x, w});
-            x += w;
-            ++i;
-            continue;
-        }
-        // A word: up to the next space or newline.
-        size_t end = i;
-        float wordWidth = 0;
-        while (end < glyphs.size() && glyphs[end].c != ' ' && glyphs[end].c != '\n')
-            wordWidth += Advance(glyphs[end++].c, s.fontSize);
-        if (wrap && x > 0 && x + wordWidth > width + 1e-4f) {
-            // Break before the word; trailing spaces of the line take no room.
-            ++line;
-            x = 0;
-        }
-        for (; i < end; ++i) {
-            float w = Advance(glyphs[i].c, s.fontSize);
-            if (wrap && x > 0 && x + w > width + 1e-4f) {
-                ++line;
-                x = 0;
-            }
-            out.push_back({glyphs[i].c, glyphs[i].source, line, x, w});
-            x += w;
-        }
-    }
+    out.reserve(laid->characters.size());
+    for (const ShapedCharacter& c : laid->characters)
+        out.push_back({c.character, c.sourceIndex, c.line, c.x, c.width});
+    return out;
+}
+
+std::vector<LaidOutLine> TextGenerator::Lines(std::string_view text, const TextGenerationSettings& s,
+                                              float width)
+{
+    auto laid = TextShaper::Layout(text, s, width);
+    std::vector<LaidOutLine> out;
+    out.reserve(laid->lines.size());
+    for (const ShapedLine& l : laid->lines)
+        out.push_back({l.top, l.height, l.baseline, l.width});
     return out;
 }
 
 int TextGenerator::LineCount(std::string_view text, const TextGenerationSettings& s, float width)
 {
-    if (text.empty())
-        return 0;
-    auto glyphs = Glyphs(text, s.richText);
-    if (glyphs.empty())
-        return 0;
-    auto laid = Layout(text, s, width);
-    int newlines =
-        static_cast<int>(std::count_if(glyphs.begin(), glyphs.end(), [](auto& g) { return g.c == '\n'; }));
-    int lastLine = laid.empty() ? 0 : laid.back().line;
-    // Newlines at the end still open lines.
-    return std::max(lastLine, newlines) + 1;
+    return static_cast<int>(TextShaper::Layout(text, s, width)->lines.size());
 }
 
 float TextGenerator::PreferredWidth(std::string_view text, const TextGenerationSettings& s)
 {
-    TextGenerationSettings noWrap = s;
-    noWrap.horizontalOverflow = HorizontalWrapMode::Overflow;
-    float widest = 0;
-    for (auto& c : Layout(text, noWrap, 0))
-        widest = std::max(widest, c.x + c.width);
-    return widest;
+    return TextShaper::Layout(text, s, 0)->widestLine;
 }
 
 float TextGenerator::PreferredHeight(std::string_view text, const TextGenerationSettings& s, float width)
 {
-    return static_cast<float>(LineCount(text, s, width)) * s.fontSize * s.lineSpacing;
+    auto laid = TextShaper::Layout(text, s, width);
+    return laid->lines.empty() ? 0 : laid->lines.back().bottom();
 }
 
 int TextGenerator::VisibleLineCount(std::string_view text, const TextGenerationSettings& s, float width,
                                     float height)
 {
-    int lines = LineCount(text, s, width);
+    auto laid = TextShaper::Layout(text, s, width);
+    int lines = static_cast<int>(laid->lines.size());
     if (s.verticalOverflow == VerticalWrapMode::Overflow)
         return lines;
-    float lineHeight = s.fontSize * s.lineSpacing;
-    if (lineHeight <= 0)
-        return lines;
-    return std::min(lines, static_cast<int>((height + 1e-4f) / lineHeight));
+    int fit = 0;
+    while (fit < lines && laid->lines[static_cast<size_t>(fit)].bottom() <= height + 1e-4f)
+        ++fit;
+    return fit;
+}
+
+std::vector<Vector2> TextGenerator::LineOrigins(std::string_view text, const TextGenerationSettings& s,
+                                                TextAnchor anchor, float width, float height)
+{
+    auto laid = TextShaper::Layout(text, s, width);
+    const int anchorIndex = static_cast<int>(anchor);
+    const int column = anchorIndex % 3, row = anchorIndex / 3; // left, centre, right; upper, middle, lower
+    int visible = VisibleLineCount(text, s, width, height);
+    float block = visible > 0 ? laid->lines[static_cast<size_t>(visible - 1)].bottom() : 0;
+    float top = row == 0 ? 0 : row == 1 ? (height - block) / 2 : height - block;
+    std::vector<Vector2> out;
+    out.reserve(laid->lines.size());
+    for (const ShapedLine& l : laid->lines) {
+        float start = column == 0 ? 0 : column == 1 ? (width - l.width) / 2 : width - l.width;
+        out.push_back({start, top + l.top});
+    }
+    return out;
 }
 
 } // namespace engine

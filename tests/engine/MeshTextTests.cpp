@@ -4,6 +4,7 @@
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/InlineObjectText.h"
 #include "engine/ui/MeshTextLabel.h"
+#include "engine/ui/TextGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,15 @@ using engine::testing::TestDriver;
 using namespace uitest;
 
 namespace {
-// A label at the canvas's lower-left corner, 10 units a character and 20 a line.
+// Where a text's next character starts, at the labels' size.
+float WidthOf(const std::string& text)
+{
+    TextGenerationSettings s;
+    s.fontSize = 20;
+    return TextGenerator::PreferredWidth(text, s);
+}
+
+// A label at the canvas's lower-left corner, 20 units a line.
 MeshTextLabel* MakeLabel(GameObject* parent, const std::string& text, float w = 400, float h = 100)
 {
     auto* label = MakeRect("Label", parent, 0, 0, w, h)->AddComponent<MeshTextLabel>();
@@ -54,11 +63,11 @@ TEST(MeshText, LinksCharactersAndHitTesting)
         int link;
     };
     const Case cases[] = {
-        {{55, 90}, 0},  // "t" of "the"
-        {{85, 90}, 0},  // the blank inside the link still counts
-        {{195, 90}, 1}, // "F"
-        {{15, 90}, -1}, // "Read"
-        {{55, 50}, -1}, // below the only line
+        {{WidthOf("Read ") + 2, 90}, 0},               // "t" of "the"
+        {{WidthOf("Read the") + 2, 90}, 0},            // the blank inside the link still counts
+        {{WidthOf("Read the terms and ") + 2, 90}, 1}, // "F"
+        {{5, 90}, -1},                                 // "Read"
+        {{WidthOf("Read ") + 2, 50}, -1},              // below the only line
         {{500, 90}, -1},
     };
     for (auto& c : cases) {
@@ -138,7 +147,7 @@ TEST(MeshText, AutoSizePicksTheLargestFittingSizeDownToTheMinimum)
         float min, max;
         float expected;
     };
-    // 100 x 40: ten characters fit one line at size 20 (10 units each); at 21 they need two lines of 21.
+    // 100 x 40 holds two lines of size 20 but not of 21; "abcdefghij" wraps onto two at 20.
     const Case cases[] = {
         {"abcdefghij", 10, 72, 20},
         {"abcdefghij", 45, 72, 45}, // nothing fits: the minimum
@@ -170,10 +179,10 @@ TEST(MeshText, LinksOnAWorldSpaceCanvasAreFoundThroughItsCamera)
     RT(canvas)->SetLocalScale({1, 1, 1});
     RT(canvas)->SetSizeDelta({100, 100});
     RT(canvas)->SetAnchoredPosition({0, 0});
-    // The canvas spans -50..50; the label's "link" starts 50 units right of its left edge.
+    // The canvas spans -50..50; the label's "link" starts after "Read " from its left edge.
     auto* label = MakeLabel(canvas, "Read <link=x>link</link>");
 
-    Vector2 onLink{540 + 5, 960 + 40}; // world (5, 40)
+    Vector2 onLink{540 - 50 + WidthOf("Read ") + 5, 960 + 40};
     EXPECT_EQ(label->FindIntersectingLink(onLink, camera), 0);
     EXPECT_EQ(label->FindIntersectingLink(onLink, nullptr), -1);
 }
@@ -196,9 +205,9 @@ TEST(MeshText, InlineObjectsArePlacedAtEveryMarkerInOrder)
     EXPECT_EQ(blanks[1]->name(), "Blank1");
     EXPECT_EQ(blanks[0]->parent(), label->gameObject());
     EXPECT_EQ(label->text(), "I :f: you and :f:{1}");
-    // At the marker's first character: 2 and 14 characters in, on the first line.
-    EXPECT_FLOAT_EQ(blanks[0]->transform()->localPosition().x, 20);
-    EXPECT_FLOAT_EQ(blanks[1]->transform()->localPosition().x, 140);
+    // At the marker's first character, on the first line.
+    EXPECT_FLOAT_EQ(blanks[0]->transform()->localPosition().x, WidthOf("I "));
+    EXPECT_FLOAT_EQ(blanks[1]->transform()->localPosition().x, WidthOf("I :f: you and "));
     EXPECT_FLOAT_EQ(blanks[0]->transform()->localPosition().y, 100);
 
     // The caller owns the objects: destroying one leaves a handle that reads as none.

@@ -1,5 +1,4 @@
 #include "UiScene.h"
-
 #include "engine/ColorUtility.h"
 #include "engine/testing/UiDriver.h"
 #include "engine/ui/InputField.h"
@@ -8,7 +7,9 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace engine;
 using engine::testing::TestDriver;
@@ -18,32 +19,34 @@ using namespace uitest;
 TEST(UiText, MeasurementModel)
 {
     TextGenerationSettings s;
-    s.fontSize = 20; // 10 units a character, 20 a line
+    s.fontSize = 20; // 20 a line
+    auto W = [&](const std::string& t) { return TextGenerator::PreferredWidth(t, s); };
     struct Case {
-        const char* text;
+        std::string text;
         float width;
         int lines;
         float preferredWidth;
     };
     const Case cases[] = {
         {"", 100, 0, 0},
-        {"abcd", 100, 1, 40},
-        {"<b>ab</b><color=#FF0000FF>cd</color>", 100, 1, 40}, // tags take no room
-        {"aaa bbb ccc", 65, 3, 110},                           // greedy word wrap
-        {"aaa bbb ccc", 70, 2, 110},                           // "aaa bbb" just fits
-        {"abcdefghij", 45, 3, 100},                            // a long word breaks between characters
-        {"a\nb\n", 100, 3, 10},
-        {"\xE4\xBD\xA0\xE5\xA5\xBD", 100, 1, 40}, // wide characters: 1 em each
-        {"1 < 2", 100, 1, 50},                    // not a tag
+        {"abcd", 100, 1, W("abcd")},
+        {"<u>ab</u><color=#FF0000FF>cd</color>", 100, 1, W("abcd")}, // tags take no room
+        {"aaa aaa aaa", W("aaa aaa") - 0.5f, 3, W("aaa aaa aaa")},   // greedy word wrap
+        {"aaa aaa aaa", W("aaa aaa"), 2, W("aaa aaa aaa")},          // "aaa aaa" just fits
+        {"abcdefghij", W("abcde") + 0.1f, 2, W("abcdefghij")},       // a long word breaks between characters
+        {"a\nb\n", 100, 3, std::max(W("a"), W("b"))},
+        {"\xE4\xBD\xA0\xE5\xA5\xBD", 100, 1, 40},      // wide characters: 1 em each
+        {"1 < 2", 100, 1, W("1 ") + W("<") + W(" 2")}, // not a tag
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(TextGenerator::LineCount(c.text, s, c.width), c.lines);
-        EXPECT_FLOAT_EQ(TextGenerator::PreferredWidth(c.text, s), c.preferredWidth);
+        EXPECT_NEAR(TextGenerator::PreferredWidth(c.text, s), c.preferredWidth, 0.01f);
         EXPECT_FLOAT_EQ(TextGenerator::PreferredHeight(c.text, s, c.width), static_cast<float>(c.lines) * 20);
     }
-    s.richText = false;
-    EXPECT_FLOAT_EQ(TextGenerator::PreferredWidth("<b>ab</b>", s), 90);
+    const float tagsOnly = W("abcd");
+    s.richText = false; // the tags' characters take room
+    EXPECT_GT(TextGenerator::PreferredWidth("<u>ab</u>cd", s), tagsOnly + W("<u></u>") - 1);
     s.verticalOverflow = VerticalWrapMode::Truncate;
     EXPECT_EQ(TextGenerator::VisibleLineCount("a\nb\nc", s, 100, 45), 2);
 }

@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
 #include "services/ui/widgets/MultipliedGraphicFade.h"
 #include "services/ui/widgets/ResizeByReferencedRectTransform.h"
 #include "services/ui/widgets/ScalableInputField.h"
@@ -163,26 +164,29 @@ TEST(ScalableInput, BoxFollowsTheTallerOfTextAndPlaceholder)
     UiDriver ui{driver};
     Text* parent = nullptr;
     InputField* field = nullptr;
+    // As many 14 px characters a line of 140 px as their advance allows.
+    auto perLine = [](char c) { return static_cast<size_t>(140 / TextGenerator::Advance(c, 14)); };
+    const std::string placeholderText(2 * perLine('p'), 'p'); // two lines
     driver.LoadScene("Form", [&](Scene&) {
         auto* canvas = uitest::MakeCanvas();
-        // 14 px characters advance 7 px: 20 per line at 140 px.
         parent = uitest::MakeRect("Parent", canvas, 0, 0, 140, 400)->AddComponent<Text>();
         auto* fieldGo = uitest::MakeRect("Field", canvas, 0, 500, 140, 100);
         auto* placeholder = uitest::MakeRect("Placeholder", fieldGo, 0, 0, 140, 100)->AddComponent<Text>();
-        placeholder->SetText(std::string(30, 'p')); // two lines
+        placeholder->SetText(placeholderText);
         auto* textGo = uitest::MakeRect("Text", fieldGo, 0, 0, 140, 100)->AddComponent<Text>();
         field = fieldGo->AddComponent<InputField>();
         field->SetTextComponent(textGo);
         field->SetPlaceholder(placeholder);
         fieldGo->AddComponent<ScalableInputField>()->_parentText = parent;
     });
-    EXPECT_EQ(parent->text(), std::string(30, 'p'));
+    EXPECT_EQ(parent->text(), placeholderText);
     EXPECT_EQ(parent->fontStyle(), FontStyle::Italic);
 
-    field->SetText(std::string(35, 'a')); // still two lines
-    EXPECT_EQ(parent->text(), std::string(30, 'p'));
-    field->SetText(std::string(45, 'a')); // a third line
-    EXPECT_EQ(parent->text(), std::string(45, 'a'));
+    field->SetText(std::string(2 * perLine('a'), 'a')); // still two lines
+    EXPECT_EQ(parent->text(), placeholderText);
+    const std::string longer(2 * perLine('a') + 1, 'a'); // a third line
+    field->SetText(longer);
+    EXPECT_EQ(parent->text(), longer);
     EXPECT_EQ(parent->fontStyle(), FontStyle::Normal);
     EXPECT_EQ(parent->lineCount(), 3);
 }

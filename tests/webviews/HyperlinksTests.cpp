@@ -3,6 +3,7 @@
 #include "engine/testing/UiDriver.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/MeshTextLabel.h"
+#include "engine/ui/TextGenerator.h"
 #include "platform/intents/UrlHandler.h"
 #include "tests/engine/UiScene.h"
 #include "webviews/links/MeshTextOpenHyperlinks.h"
@@ -14,15 +15,23 @@ namespace {
 using engine::Color32;
 using engine::Vector2;
 
-// Characters are 10 units wide on one 20-unit line at the top of the label:
-// "See the terms mail js" with "the terms" (4..12), "mail" (14..17) and "js" (19..20) linked.
+// One 20-unit line at the top of the label: "See the terms mail js" with "the terms" (characters
+// 4..12), "mail" (14..17) and "js" (19..20) linked.
 constexpr const char* kText =
     "See <link=\"https://a.example/terms\">the terms</link> "
     "<link=\"mailto:help@a.example\">mail</link> <link=\"javascript:alert(1)\">js</link>";
-constexpr Vector2 kOnTerms{45, 90};
-constexpr Vector2 kOnMail{145, 90};
-constexpr Vector2 kOnScript{195, 90};
-constexpr Vector2 kBeside{15, 90};
+
+// A point on the line a little into the character that follows the given text.
+Vector2 After(const char* text)
+{
+    engine::TextGenerationSettings s;
+    s.fontSize = 20;
+    return {engine::TextGenerator::PreferredWidth(text, s) + 3, 90};
+}
+const Vector2 kOnTerms = After("See ");
+const Vector2 kOnMail = After("See the terms ");
+const Vector2 kOnScript = After("See the terms mail ");
+constexpr Vector2 kBeside{5, 90};
 const Color32 kHover{60, 120, 255, 255};
 
 struct Hyperlinks : ::testing::Test {

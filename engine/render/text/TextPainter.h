@@ -5,6 +5,7 @@
 #include "engine/ui/TextGenerator.h"
 
 #include <string_view>
+#include <vector>
 
 // Cairo's context, declared here so that users of the painter need not see cairo's headers.
 typedef struct _cairo cairo_t;
@@ -19,6 +20,10 @@ struct TextPaintStyle {
     TextAnchor alignment{TextAnchor::UpperLeft};
     // Multiplies every colour's alpha (canvas groups, fades).
     float opacity{1};
+    // When set, the colour of each laid-out character in order (blanks included, line breaks not),
+    // in place of what the tags and the style give: a mesh-text label's drawn vertex colours
+    // (MeshTextLabel::DrawnCharacterColors), which carry a hovered link's highlight.
+    const std::vector<Color32>* characterColors{nullptr};
 };
 
 // Paints a text exactly as TextGenerator lays it out (the same lines, wraps and truncation), so
