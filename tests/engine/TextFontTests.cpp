@@ -117,6 +117,11 @@ TEST(TextFont, AdvancesAreTheFacesOwn)
     EXPECT_EQ(laid->characters[0].face, fonts.Face(FontLibrary::Family::Latin, false));
     EXPECT_EQ(laid->characters[1].face, fonts.Face(FontLibrary::Family::Cjk, false));
     EXPECT_NE(fonts.Face(FontLibrary::Family::Latin, false), fonts.Face(FontLibrary::Family::Cjk, false));
+    // Control characters take no room: a carriage return before a line break, a tab.
+    EXPECT_EQ(TextGenerator::LineCount("ab\r\ncd", Size(20), 0), 2);
+    EXPECT_FLOAT_EQ(TextGenerator::PreferredWidth("ab\r\na", Size(20)),
+                    TextGenerator::PreferredWidth("ab", Size(20)));
+    EXPECT_FLOAT_EQ(TextGenerator::PreferredWidth("\t", Size(20)), 0);
     // Ligatures stay off: "fi" keeps two cells.
     EXPECT_EQ(TextGenerator::Layout("fi", Size(20), 0).size(), 2u);
     EXPECT_GT(TextGenerator::Layout("fi", Size(20), 0)[1].width, 0);
@@ -253,6 +258,12 @@ TEST(TextPainter, DrawsTheLinesAsMeasuredAndOnlyThoseThatFit)
         EXPECT_TRUE(picture.InkIn(0, 20, picture.width(), 40));
         EXPECT_FALSE(picture.InkIn(0, 40, picture.width(), 60));
     }
+    // Control characters draw nothing (no missing-glyph boxes).
+    {
+        Picture picture(100, 30);
+        picture.Paint("\t\r\x7F", s, {});
+        EXPECT_FALSE(picture.InkBounds());
+    }
     // Three lines in a box two lines high: two are drawn, or all three when overflow is on.
     for (auto overflow : {VerticalWrapMode::Truncate, VerticalWrapMode::Overflow}) {
         s.verticalOverflow = overflow;
@@ -326,6 +337,9 @@ TEST(TextCaches, StayWithinTheirBudgets)
     EXPECT_FALSE(cache.Find(2));
     EXPECT_FALSE(cache.Find(3));
     EXPECT_EQ(cache.cost(), 3u);
+    EXPECT_EQ(cache.size(), 2u);
+    cache.Insert(5, std::make_shared<int>(5), 4); // more than the whole budget: not kept, nothing dropped
+    EXPECT_FALSE(cache.Find(5));
     EXPECT_EQ(cache.size(), 2u);
 
     // A text whose size animates through a hundred sizes keeps a bounded set of scaled fonts.

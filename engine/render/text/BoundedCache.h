@@ -25,10 +25,13 @@ public:
         return it->second.value;
     }
 
+    // An entry that costs more than the whole budget is not kept.
     void Insert(const Key& key, Value value, size_t cost)
     {
         if (auto it = _entries.find(key); it != _entries.end())
             Erase(it);
+        if (cost > _budget)
+            return;
         while (!_order.empty() && _cost + cost > _budget)
             Erase(_entries.find(*_order.back()));
         auto [it, inserted] = _entries.emplace(key, Entry{std::move(value), cost, {}});

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,11 @@ constexpr float kEpsilon = 1e-4f;
 // Budgets: shaped words by glyph count, layouts by character count (a few MiB each at most).
 constexpr size_t kShapedGlyphBudget = 1 << 17;
 constexpr size_t kLaidOutCharacterBudget = 1 << 17;
+
+bool IsControl(char32_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
 
 bool IsCjk(char32_t c)
 {
@@ -58,7 +64,7 @@ std::optional<float> ParseSize(std::string_view value, float base)
         value.remove_suffix(2);
     float number = 0;
     auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc{} || end != value.data() + value.size() || number < 0)
+    if (error != std::errc{} || end != value.data() + value.size() || !std::isfinite(number) || number < 0)
         return std::nullopt;
     return percent ? base * number / 100 : number;
 }
@@ -196,18 +202,21 @@ void ShapeItems(std::vector<Item>& items, std::vector<PlacedGlyph>& glyphs)
 {
     FontLibrary& fonts = FontLibrary::Shared();
     for (Item& item : items)
-        if (item.ch.character != '\n')
+        if (!IsControl(item.ch.character))
             item.ch.face = fonts.FaceFor(item.ch.character, item.bold);
     size_t k = 0;
     while (k < items.size()) {
-        if (items[k].ch.character == '\n') {
+        // Line breaks, and the other control characters (a carriage return, a tab), take no room
+        // and draw nothing: the faces have no glyph for them but the missing-glyph box.
+        if (IsControl(items[k].ch.character)) {
             ++k;
             continue;
         }
         size_t end = k + 1;
         if (items[k].ch.character != ' ')
-            while (end < items.size() && items[end].ch.character != ' ' && items[end].ch.character != '\n' &&
-                   items[end].ch.face == items[k].ch.face && items[end].ch.fontSize == items[k].ch.fontSize &&
+            while (end < items.size() && items[end].ch.character != ' ' &&
+                   !IsControl(items[end].ch.character) && items[end].ch.face == items[k].ch.face &&
+                   items[end].ch.fontSize == items[k].ch.fontSize &&
                    !BreakAllowedBetween(items[end - 1].ch.character, items[end].ch.character))
                 ++end;
         ShapeRun(items, k, end, glyphs);
