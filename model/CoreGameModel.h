@@ -334,14 +334,25 @@ public:
     {
         _guidelines.OnPutViewState(episodeGuideline);
     }
-    // Downloads the PDF, marks it viewed, writes it and saves; the stream delivers the download
-    // after that. A failure goes to the download-error route with a retry.
+    // Downloads the PDF, writes it and saves; the stream delivers the download after that. A
+    // failure goes to the download-error route with a retry.
     engine::rx::Observable<WebRequestHelperRequest>
     OnDownloadPDFGuidelineData(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline)
     {
         return _guidelines.DownloadPdf(gameGuideline);
     }
-    // The thumbnails of the current module's guideline set, all at once.
+    // The viewer showed the guideline's PDF: viewed, once.
+    void MarkGuidelineViewed(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline)
+    {
+        _guidelines.MarkViewed(gameGuideline);
+    }
+    // The viewer refused the guideline's PDF: the file goes, the next tap downloads it again.
+    void ForgetGuidelinePdf(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline)
+    {
+        _guidelines.ForgetPdf(gameGuideline);
+    }
+    // The thumbnails of the current module's guideline set not held yet, all at once; the set is
+    // then marked downloaded and saved.
     engine::rx::Observable<std::vector<WebRequestHelperRequest>>
     OnDownloadCurrentModuleThumbnailGuidelineData()
     {

@@ -228,6 +228,9 @@ void TrainingPresenterV2::OnDestroy()
 {
     _isCreatedContent = false;
     _progressRefresh.Dispose();
+    // A refresh after a task page ends with the carousel: nothing else would stop its indicator.
+    _webPageRefresh.Dispose();
+    StopWebPageIndicator();
 }
 
 // ---- Building ----
@@ -553,12 +556,15 @@ void TrainingPresenterV2::RefreshAfterWebPage()
     if (!core || !session)
         return;
     session->PlayFullScreenLoadingIndicator();
+    _webPageIndicator = true;
     engine::Ref<TrainingPresenterV2> self{this};
-    core->RefreshTrainingProgress().TakeUntilDestroy(this).Subscribe(
+    _webPageRefresh.Dispose();
+    _webPageRefresh = core->RefreshTrainingProgress().Subscribe(
         [self](const UserProgress&) {
             auto* training = self.Get();
             if (!training)
                 return;
+            training->StopWebPageIndicator();
             training->RefreshMissionsStatus();
             for (auto& page : training->_missionGameObjects)
                 if (auto* object = page.Get())
@@ -566,19 +572,26 @@ void TrainingPresenterV2::RefreshAfterWebPage()
                         card->RefreshTasksProgress();
             if (auto* detail = training->_missionDetailPresenter.Get())
                 detail->ForceUpdateLayout();
-            if (auto* s = PersistentService::Instance())
-                s->StopLoadingIndicator();
         },
         [self](std::exception_ptr error) {
-            // The indicator stays until the refresh comes back; the retry popup above it holds the
-            // retry, as for the carousel's own refresh.
             engine::Debug::LogWarning("Progress refresh after a task page failed: " + ErrorText(error));
+            // The indicator stays until the refresh comes back (or the carousel goes); the retry
+            // popup above it holds the retry, as for the carousel's own refresh.
             if (auto* s = PersistentService::Instance())
                 s->OnDownloadErrorEvent.Raise([self] {
-                    if (auto* training = self.Get())
-                        training->RefreshAfterWebPage();
+                    if (auto* t = self.Get())
+                        t->RefreshAfterWebPage();
                 });
         });
+}
+
+void TrainingPresenterV2::StopWebPageIndicator()
+{
+    if (!_webPageIndicator)
+        return;
+    _webPageIndicator = false;
+    if (auto* session = PersistentService::Instance())
+        session->StopLoadingIndicator();
 }
 
 // ---- Surveys ----

@@ -129,6 +129,7 @@ private:
     void ShowFirstVisitCoachMark();
     void ActivateCoachMark(bool isTryAgain);
     void RefreshAfterWebPage();
+    void StopWebPageIndicator();
     // Looked up afresh: a progress refresh replaces every progress record.
     ModuleProgress* ModuleSelectedProgress() const;
 
@@ -156,6 +157,9 @@ private:
     bool _waitingForContent{false};
     engine::rx::Subscription _refreshBadgeDataObservable;
     engine::rx::Subscription _progressRefresh;
+    // The progress refresh after a task page, and whether its full-screen indicator is up.
+    engine::rx::Subscription _webPageRefresh;
+    bool _webPageIndicator{false};
     engine::rx::EventToken _webViewClosedToken{};
     bool _webViewClosedSubscribed{false};
     engine::Connection _pageChanged;

@@ -11,6 +11,7 @@
 #include "services/session/PersistentService.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -101,6 +102,8 @@ void CustomPDFViewer::OnDocumentLoaded(platform::pdf::PdfView&, const platform::
 {
     StopIndicator();
     FadeIn();
+    if (_guideLine)
+        _guidelineShown.Emit(_guideLine);
 }
 
 void CustomPDFViewer::OnDocumentFailed(const std::string& reason)
@@ -108,9 +111,11 @@ void CustomPDFViewer::OnDocumentFailed(const std::string& reason)
     // Nothing to show: end the wait and go back to where the trainee was.
     StopIndicator();
     engine::Debug::LogError("The PDF " + _fileName + " cannot be opened: " + reason);
-    _guideLine.reset();
+    auto refused = std::exchange(_guideLine, nullptr);
     engine::tween::Tween::Stop(this);
     OnCompleteFade();
+    if (refused)
+        _guidelineRefused.Emit(refused);
 }
 
 void CustomPDFViewer::FadeIn()

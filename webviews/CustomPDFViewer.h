@@ -33,6 +33,10 @@ public:
     engine::Button* ExitButton() const { return _button.Get(); }
     platform::pdf::PdfView* View() const { return _pdfViewer.Get(); }
     const std::shared_ptr<EpisodeGuidelineData>& GuideLine() const { return _guideLine; }
+    // The guideline of a document shown by ShowPdf, once it shows, and of one that cannot be
+    // opened (none for briefs and buffers).
+    engine::Signal<std::shared_ptr<EpisodeGuidelineData>>& guidelineShown() { return _guidelineShown; }
+    engine::Signal<std::shared_ptr<EpisodeGuidelineData>>& guidelineRefused() { return _guidelineRefused; }
 
     void ShowPdf(const std::string& path, std::shared_ptr<EpisodeGuidelineData> guideline);
     void ShowPdf(std::vector<char> buffer);
@@ -53,4 +57,6 @@ private:
     bool _multiTouch{false};
     std::shared_ptr<EpisodeGuidelineData> _guideLine;
     std::string _fileName;
+    engine::Signal<std::shared_ptr<EpisodeGuidelineData>> _guidelineShown;
+    engine::Signal<std::shared_ptr<EpisodeGuidelineData>> _guidelineRefused;
 };

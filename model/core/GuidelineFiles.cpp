@@ -95,12 +95,10 @@ GuidelineFiles::DownloadPdf(const std::shared_ptr<EpisodeGuidelineData>& gameGui
     WebRequestHelper::GetRequest(_settings.MediaRequestUrl(gameGuideline->PDFContentData->url))
         .Subscribe(
             [self, gameGuideline, result](const Request& download) {
+                // Viewed only once the viewer shows it (MarkViewed): a file that does not open
+                // is no view.
                 if (auto* files = self.Get()) {
                     gameGuideline->PDFContentData->SetData(*download);
-                    if (!gameGuideline->IsView) {
-                        gameGuideline->IsView = true;
-                        files->OnPutViewState(*gameGuideline);
-                    }
                     files->Save(gameGuideline, true);
                 }
                 result.OnNext(download);
@@ -126,6 +124,52 @@ GuidelineFiles::DownloadPdf(const std::shared_ptr<EpisodeGuidelineData>& gameGui
     return result.AsObservable();
 }
 
+void GuidelineFiles::MarkViewed(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline)
+{
+    if (!gameGuideline || gameGuideline->IsView)
+        return;
+    gameGuideline->IsView = true;
+    OnPutViewState(*gameGuideline);
+    _store.SaveLater();
+}
+
+void GuidelineFiles::ForgetPdf(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline)
+{
+    auto pdf = gameGuideline ? gameGuideline->PDFContentData : nullptr;
+    if (!pdf)
+        return;
+    if (Holds(*pdf)) {
+        std::error_code error;
+        std::filesystem::remove(pdf->filePath, error);
+        if (error)
+            Debug::LogError("E90310510: The refused guideline PDF cannot be deleted: " + error.message());
+    }
+    Debug::LogWarning("The guideline PDF " + gameGuideline->RichPdfContentfulId +
+                      " did not open; it downloads again at the next tap");
+    // A fresh record of the same address: no bytes, no type, no file.
+    auto fresh = std::make_shared<ContentfulAsset>();
+    fresh->ContentfulId = pdf->ContentfulId;
+    fresh->title = pdf->title;
+    fresh->url = pdf->url;
+    fresh->fileName = pdf->fileName;
+    gameGuideline->PDFContentData = std::move(fresh);
+    _store.SaveLater();
+}
+
+bool GuidelineFiles::Holds(const ContentfulAsset& medium) const
+{
+    if (medium.filePath.empty() || medium.contentType.empty())
+        return false;
+    std::error_code error;
+    const auto folder = std::filesystem::weakly_canonical(Folder(), error);
+    const auto file =
+        error ? std::filesystem::path{} : std::filesystem::weakly_canonical(medium.filePath, error);
+    if (error || !std::filesystem::is_regular_file(file, error))
+        return false;
+    const auto [end, _] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    return end == folder.end();
+}
+
 Observable<std::vector<GuidelineFiles::Request>> GuidelineFiles::DownloadCurrentModuleThumbnails()
 {
     auto module = _content.CurrentTrainingModule();
@@ -136,17 +180,19 @@ Observable<std::vector<GuidelineFiles::Request>> GuidelineFiles::DownloadCurrent
     std::vector<std::shared_ptr<EpisodeGuidelineData>> guidelines;
     std::vector<Observable<Request>> downloads;
     for (const auto& guideline : set->EpisodeGuidelines)
-        if (guideline && guideline->ThumbnailData && !guideline->ThumbnailData->url.empty()) {
+        if (guideline && guideline->ThumbnailData && !guideline->ThumbnailData->url.empty() &&
+            !Holds(*guideline->ThumbnailData)) {
             guidelines.push_back(guideline);
             downloads.push_back(
                 WebRequestHelper::GetRequest(_settings.MediaRequestUrl(guideline->ThumbnailData->url)));
         }
     engine::rx::AsyncSubject<std::vector<Request>> result;
     auto self = _weakFactory.GetWeakPtr();
+    std::weak_ptr<ModuleGuidelineData> weakSet = set;
     engine::rx::WhenAll(std::move(downloads))
         .Subscribe(
-            [self, guidelines, result](const std::vector<Request>& finished) {
-                if (auto* files = self.Get())
+            [self, guidelines, weakSet, result](const std::vector<Request>& finished) {
+                if (auto* files = self.Get()) {
                     for (size_t i = 0; i < finished.size() && i < guidelines.size(); ++i) {
                         Debug::Log("OnFinishedLoadThumbnailGuideline guidelineAsset: " +
                                    guidelines[i]->RichPdfContentfulId +
@@ -154,6 +200,13 @@ Observable<std::vector<GuidelineFiles::Request>> GuidelineFiles::DownloadCurrent
                         guidelines[i]->ThumbnailData->SetData(*finished[i]);
                         files->Save(guidelines[i], false);
                     }
+                    // Set here, not by the screen that asked: a screen gone meanwhile would
+                    // leave the set to be fetched again at every start.
+                    if (auto downloaded = weakSet.lock()) {
+                        downloaded->HasDownloadedThumbnail = true;
+                        files->_store.SaveLater();
+                    }
+                }
                 result.OnNext(finished);
                 result.OnCompleted();
             },

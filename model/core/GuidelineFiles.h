@@ -36,14 +36,22 @@ public:
     void PutViewStateIsChange(const GuidelineStatusesData& data);
     // Creation until the backend holds the record, then updates.
     void OnPutViewState(EpisodeGuidelineData& episodeGuideline);
-    // Downloads the PDF, marks it viewed, writes it and saves; the stream delivers the download
-    // after that. A failure goes to the download-error route with a retry.
+    // Downloads the PDF, writes it and saves; the stream delivers the download after that. A
+    // failure goes to the download-error route with a retry.
     engine::rx::Observable<Request> DownloadPdf(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline);
-    // The thumbnails of the current module's guideline set, all at once.
+    // The viewer showed the guideline: marks it viewed and sends the view state, once.
+    void MarkViewed(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline);
+    // The viewer refused the guideline's file: it is deleted and the record forgets it, so the
+    // next tap downloads it again.
+    void ForgetPdf(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline);
+    // The thumbnails of the current module's guideline set that the folder does not hold yet,
+    // all at once; once they are in, the set is marked downloaded and saved.
     engine::rx::Observable<std::vector<Request>> DownloadCurrentModuleThumbnails();
 
 private:
     void Save(const std::shared_ptr<EpisodeGuidelineData>& gameGuideline, bool isPDF);
+    // The medium's file was written into the guideline folder and is still there.
+    bool Holds(const ContentfulAsset& medium) const;
 
     const CoreSettings& _settings;
     CoreContent& _content;

@@ -99,3 +99,51 @@ TEST_F(VoxlaBinary, ThePilotTraineeDoesATaskThreePageAndOpensTheMeetingPlannerFr
     const auto last = run.output.rfind("no web page");
     EXPECT_NE(last, std::string::npos) << run.output;
 }
+
+TEST_F(VoxlaBinary, ATaskPageThatCannotBeDownloadedSaysSoAndTheBackKeyLeadsBackToTheMissionDetail)
+{
+    devserver::DevServer server;
+    server.Start(0);
+    auto backend = devserver::LocalBackend::Install(server, {});
+    std::string configFile = LocalBackendConfig(server, *backend);
+    server.InjectFault("GET", "/pages/task3.zip", devserver::Fault{.status = 503, .times = 1});
+    std::string script = Write("failed.txt", "wait-until all 60\n"
+                                             "wait 1\n"
+                                             "tap \"Training\"\n"
+                                             "wait-until text \"Season One\" 10\n"
+                                             "wait 2\n"
+                                             "tap \"4\"\n"
+                                             "wait-until text \"Follow ups\" 5\n"
+                                             "wait 1\n"
+                                             "tap \"Details\"\n"
+                                             "wait-until text \"What to do in: Send a summary\" 5\n"
+                                             "wait 1\n"
+                                             "tap \"Play\"\n"
+                                             "wait-until text \"Close\" 10\n"
+                                             "screen\n"
+                                             "back\n"
+                                             "wait 1\n"
+                                             "screen\n"
+                                             "tap \"Play\"\n"
+                                             "wait-until text \"Task 3: your answer\" 10\n"
+                                             "quit\n");
+    RunResult run =
+        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    server.Stop();
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    // The popup says what failed and offers both ways.
+    const auto shown = run.output.find("TaskPageFailurePopup");
+    ASSERT_NE(shown, std::string::npos) << run.output;
+    const std::string popup = run.output.substr(shown, run.output.find("scene Main", shown) - shown);
+    EXPECT_NE(popup.find("\"The task page could not be downloaded. Check your connection and retry.\""),
+              std::string::npos)
+        << popup;
+    EXPECT_NE(popup.find("button \"Retry\""), std::string::npos) << popup;
+    EXPECT_NE(popup.find("button \"Close\""), std::string::npos) << popup;
+    // Back: the popup is gone and the mission detail is there again, its task still to play.
+    const std::string after = run.output.substr(run.output.rfind("scene Main"));
+    EXPECT_EQ(after.find("TaskPageFailurePopup"), std::string::npos) << after;
+    EXPECT_NE(after.find("\"What to do in: Send a summary\""), std::string::npos) << after;
+    EXPECT_EQ(server.Requests("GET", "/pages/task3.zip").size(), 2u);
+}

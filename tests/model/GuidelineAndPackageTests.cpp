@@ -64,18 +64,22 @@ TEST_F(GuidelineAndPackageTest, SyncSendsOnePutPerChangeAndOnePostPerNewPackage)
     }));
 }
 
-TEST_F(GuidelineAndPackageTest, FirstPdfDownloadMarksViewedCreatesTheStateThenUpdates)
+TEST_F(GuidelineAndPackageTest, ThePdfShownMarksViewedCreatesTheStateThenUpdates)
 {
     EXPECT_EQ(model->currentGuidelinesVersion, model::CoreGameModel::GuidelinesVersion::Guidelines);
     auto guideline = Guideline(0);
     auto [download, error] = Await(model->OnDownloadPDFGuidelineData(guideline));
     ASSERT_TRUE(download);
-    EXPECT_TRUE(guideline->IsView);
+    EXPECT_FALSE(guideline->IsView) << "downloaded is not yet viewed";
     EXPECT_EQ(guideline->PDFContentData->contentType, "application/pdf");
     EXPECT_EQ(platform::File::ReadAllText((device.folder() / "guidelines" / "pdf1_opening.pdf").string()),
               SampleWorld::MediumBytes("/sp/pdf1/h12/opening.pdf"));
-    ASSERT_TRUE(Pump([&] { return guideline->HasCreatedOnDashboard; }));
+    EXPECT_TRUE(subscriptions.ViewStates().empty());
 
+    model->MarkGuidelineViewed(guideline);
+    EXPECT_TRUE(guideline->IsView);
+    ASSERT_TRUE(Pump([&] { return guideline->HasCreatedOnDashboard; }));
+    model->MarkGuidelineViewed(guideline);
     model->OnPutGuidelineViewState(*guideline);
     ASSERT_TRUE(Pump([&] { return subscriptions.ViewStates().size() == 2; }));
     auto states = subscriptions.ViewStates();
@@ -94,6 +98,24 @@ TEST_F(GuidelineAndPackageTest, FirstPdfDownloadMarksViewedCreatesTheStateThenUp
     EXPECT_TRUE(kept->HasCreatedOnDashboard);
 }
 
+TEST_F(GuidelineAndPackageTest, APdfTheViewerRefusedIsDeletedAndForgotten)
+{
+    auto guideline = Guideline(0);
+    auto [download, error] = Await(model->OnDownloadPDFGuidelineData(guideline));
+    ASSERT_TRUE(download);
+    const auto file = device.folder() / "guidelines" / "pdf1_opening.pdf";
+    ASSERT_TRUE(fs::exists(file));
+    const auto url = guideline->PDFContentData->url;
+
+    model->ForgetGuidelinePdf(guideline);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(guideline->PDFContentData->contentType.empty());
+    EXPECT_TRUE(guideline->PDFContentData->filePath.empty());
+    EXPECT_EQ(guideline->PDFContentData->url, url) << "the address stays, to download it again";
+    EXPECT_FALSE(guideline->IsView);
+    EXPECT_TRUE(subscriptions.ViewStates().empty());
+}
+
 TEST_F(GuidelineAndPackageTest, ThumbnailsSkipGuidelinesWithoutOneAndFailuresOfferARetry)
 {
     auto [downloads, error] = Await(model->OnDownloadCurrentModuleThumbnailGuidelineData());
@@ -101,6 +123,13 @@ TEST_F(GuidelineAndPackageTest, ThumbnailsSkipGuidelinesWithoutOneAndFailuresOff
     EXPECT_EQ(downloads->size(), 1u);
     EXPECT_EQ(platform::File::ReadAllText((device.folder() / "guidelines" / "thumb1_opening.png").string()),
               SampleWorld::MediumBytes("/sp/thumb1/h13/opening.png"));
+    EXPECT_TRUE(model->GetModuleGuidelines(10)->HasDownloadedThumbnail);
+    // Held in the folder: not fetched again.
+    server.ClearRequests();
+    auto [again, none2] = Await(model->OnDownloadCurrentModuleThumbnailGuidelineData());
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->empty());
+    EXPECT_TRUE(server.Requests("GET", "/sp/thumb1/h13/opening.png").empty());
 
     server.InjectFault("GET", "/sp/pdf2/h14/closing.pdf", devserver::Fault{.status = 500});
     auto [none, failure] = Await(model->OnDownloadPDFGuidelineData(Guideline(1)));

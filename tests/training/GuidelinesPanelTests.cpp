@@ -14,6 +14,7 @@
 #include "training/guidelines/ModuleGuidelineItemPresenter.h"
 #include "webviews/CustomPDFViewer.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -72,11 +73,14 @@ struct GuidelinesVisit {
 
 } // namespace
 
-TEST(GuidelinesPanel, TheFirstVisitFetchesThumbnailsThenStatusesAndTheSecondOnlyStatuses)
+TEST(GuidelinesPanel, TheThumbnailsAreFetchedOnceAndEveryVisitReadsTheStatuses)
 {
     GuidelinesVisit visit;
     ASSERT_NE(visit.training, nullptr);
     auto& world = visit.world;
+    // Main, made again with the module's set in place, had the panel fetch them once.
+    EXPECT_EQ(world.server.Requests("GET", kOpeningThumbnail).size(), 1u);
+    EXPECT_TRUE(world.Core()->GetGuidelines().at(10)->HasDownloadedThumbnail);
     // Seen on another device: one of this module's, one of another module's.
     world.backend->subscriptions().SetGuidelineStatus(world.backend->TraineeId(), 10, "pdf2", true);
     world.backend->subscriptions().SetGuidelineStatus(world.backend->TraineeId(), 11, "pdf3", true);
@@ -84,8 +88,9 @@ TEST(GuidelinesPanel, TheFirstVisitFetchesThumbnailsThenStatusesAndTheSecondOnly
 
     auto* panel = visit.Open();
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(visit.Filed("GET", kOpeningThumbnail, 1));
     EXPECT_TRUE(visit.Filed("GET", kStatuses, 1));
+    EXPECT_TRUE(world.server.Requests("GET", kOpeningThumbnail).empty());
+    EXPECT_NE(visit.Row(panel, "pdf1")->_guideLineImage->sprite(), nullptr);
     ASSERT_EQ(visit.Rows(panel).size(), 2u);
     ASSERT_NE(visit.Row(panel, "pdf1"), nullptr);
     ASSERT_NE(visit.Row(panel, "pdf2"), nullptr);
@@ -106,6 +111,69 @@ TEST(GuidelinesPanel, TheFirstVisitFetchesThumbnailsThenStatusesAndTheSecondOnly
     EXPECT_TRUE(visit.Filed("GET", kStatuses, 1));
     EXPECT_TRUE(world.server.Requests("GET", kOpeningThumbnail).empty()) << "fetched once per module";
     EXPECT_EQ(visit.Rows(panel).size(), 2u);
+}
+
+TEST(GuidelinesPanel, ThumbnailsFetchedForAPanelThatWentAtOnceAreKeptAndNeverFetchedAgain)
+{
+    GuidelinesVisit visit;
+    ASSERT_NE(visit.training, nullptr);
+    auto& world = visit.world;
+    // As for a module not visited yet: neither the mark nor the picture.
+    auto set = world.Core()->GetGuidelines().at(10);
+    auto& thumbnail = *set->EpisodeGuidelines.front()->ThumbnailData;
+    ASSERT_TRUE(std::filesystem::remove(thumbnail.filePath)) << thumbnail.filePath;
+    set->HasDownloadedThumbnail = false;
+    world.server.ClearRequests();
+
+    // Shown and hidden in the same frame, as Main's panels are when the scene is made.
+    world.Navigation()->OpenPanel("Guidelines");
+    world.Navigation()->OpenPanel("Training");
+    EXPECT_TRUE(visit.Filed("GET", kOpeningThumbnail, 1));
+    ASSERT_TRUE(world.RunUntil([&] { return set->HasDownloadedThumbnail; }, 10))
+        << "the set is marked itself";
+    EXPECT_TRUE(std::filesystem::is_regular_file(thumbnail.filePath)) << thumbnail.filePath;
+
+    // A set whose mark was lost: the pictures the folder holds are not fetched again.
+    set->HasDownloadedThumbnail = false;
+    auto* panel = visit.Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(visit.Filed("GET", kStatuses, 1));
+    EXPECT_EQ(world.server.Requests("GET", kOpeningThumbnail).size(), 1u);
+    EXPECT_TRUE(set->HasDownloadedThumbnail);
+    EXPECT_NE(visit.Row(panel, "pdf1")->_guideLineImage->sprite(), nullptr) << "shown from the folder";
+}
+
+TEST(GuidelinesPanel, APdfTheViewerRefusesIsNotViewedNotKeptAndDownloadsAgainAtTheNextTap)
+{
+    GuidelinesVisit visit;
+    ASSERT_NE(visit.training, nullptr);
+    auto& world = visit.world;
+    auto* panel = visit.Open();
+    auto* row = visit.Row(panel, "pdf1");
+    ASSERT_NE(row, nullptr);
+    // It starts as a PDF does, but no page can be read from it.
+    world.backend->content().ServeMedia(kOpeningPdf, "%PDF-1.4\nnot a document", "application/pdf");
+    world.server.ClearRequests();
+
+    for (size_t tap = 1; tap <= 2; ++tap) {
+        world.driver->log().Clear();
+        row->OnGuidelineButtonClicked();
+        ASSERT_TRUE(visit.Filed("GET", kOpeningPdf, tap));
+        ASSERT_TRUE(world.RunUntil(
+            [&] { return world.driver->log().Contains(engine::LogType::Error, "cannot be opened"); }, 10));
+        world.Settle(30);
+        const auto& guideline = *row->GetGuidelinesData();
+        EXPECT_FALSE(guideline.IsView) << tap;
+        EXPECT_FALSE(row->IsViewMarkShown()) << tap;
+        EXPECT_TRUE(guideline.PDFContentData->contentType.empty()) << "forgotten, tap " << tap;
+        EXPECT_TRUE(guideline.PDFContentData->filePath.empty()) << tap;
+        EXPECT_FALSE(panel->PDFViewer()->gameObject()->activeSelf()) << tap;
+        EXPECT_FALSE(visit.IndicatorUp()) << tap;
+    }
+    // Nothing of it stays in the guideline folder, and no view state went out.
+    for (const auto& entry : std::filesystem::directory_iterator(world.Core()->GuidelineFolder()))
+        EXPECT_EQ(entry.path().extension(), ".png") << entry.path();
+    EXPECT_TRUE(world.backend->subscriptions().ViewStates().empty());
 }
 
 TEST(GuidelinesPanel, ARowMarksItselfWithinAFrameOfItsDownloadAndALoadedPdfOpensWithoutARequest)
@@ -153,6 +221,7 @@ TEST(GuidelinesPanel, AFileThatIsNotAPdfOpensNothingAndEndsTheIndicator)
     pdf.contentType = "application/pdf";
     pdf.filePath = world.DataFolder() + "/not-a.pdf";
     std::ofstream(pdf.filePath) << "<html>an error page</html>";
+    world.server.ClearRequests();
     row->OnGuidelineButtonClicked();
     EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Warning,
                                              "The guideline is not a PDF and does not open: Opening guide"));
@@ -160,6 +229,11 @@ TEST(GuidelinesPanel, AFileThatIsNotAPdfOpensNothingAndEndsTheIndicator)
     world.Settle(30);
     EXPECT_FALSE(panel->PDFViewer()->gameObject()->activeSelf());
     EXPECT_FALSE(visit.IndicatorUp());
+    // Not kept as loaded: the next tap downloads it again.
+    EXPECT_TRUE(row->GetGuidelinesData()->PDFContentData->contentType.empty());
+    EXPECT_TRUE(world.server.Requests("GET", kOpeningPdf).empty());
+    row->OnGuidelineButtonClicked();
+    EXPECT_TRUE(visit.Filed("GET", kOpeningPdf, 1));
 }
 
 TEST(BriefsPanel, TheListIsBuiltOncePerModuleAndAnotherModuleRebuildsIt)

@@ -408,6 +408,22 @@ TEST(TrainingCarousel, AFailedRefreshAfterATaskPageOffersTheRetryAndItsSuccessFr
     EXPECT_EQ(retries.size(), 1u);
 }
 
+TEST(TrainingCarousel, TheCarouselGoingAwayWhileItsRefreshAfterATaskPageRunsStopsTheIndicator)
+{
+    TrainingWorld world;
+    auto* training = world.RunToTrainingAfterLoad();
+    ASSERT_NE(training, nullptr);
+    world.Settle(30);
+    world.server.InjectFault("GET", "/v3/UserProgress/Progress",
+                             devserver::Fault{.delaySeconds = 1, .times = -1});
+
+    PersistentService::Instance()->OnWebViewClosed.Raise();
+    ASSERT_TRUE(LoadingIndicatorPresenter::Instance()->IsPlaying());
+    engine::Destroy(training->gameObject());
+    world.Settle(3);
+    EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying()) << "nothing is left to stop it";
+}
+
 namespace {
 
 // Stands where the mission detail will be: notes what the carousel asks of it.

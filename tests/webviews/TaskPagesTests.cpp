@@ -4,7 +4,12 @@
 #include "engine/GameObject.h"
 #include "engine/Lifetime.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/testing/UiDriver.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "model/CoreGameModel.h"
 #include "model/notes/NoteItemModel.h"
 #include "model/records/TaskItemModel.h"
@@ -13,6 +18,7 @@
 #include "platform/testing/TestDevice.h"
 #include "platform/webview/Uri.h"
 #include "platform/webview/WebView.h"
+#include "scenes/TaskPageHosts.h"
 #include "services/ApiService.h"
 #include "services/loading/LoadingIndicatorPresenter.h"
 #include "services/localization/LocalizationManager.h"
@@ -25,6 +31,7 @@
 #include "webviews/taskpages/Mission5Task2Webview.h"
 #include "webviews/taskpages/SurveyResultWebviews.h"
 #include "webviews/taskpages/Task3Webviews.h"
+#include "webviews/taskpages/TaskPageFailurePopup.h"
 #include "webviews/taskpages/WebviewController.h"
 
 #include <algorithm>
@@ -73,6 +80,9 @@ protected:
             overlay = LoadingOverlay::Build();
             auto* holder = engine::GameObject::CreateWith<engine::RectTransform>("Holder");
             host = holder->AddComponent<WebviewController>();
+            engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+            popup = TaskPageHosts::BuildFailurePopup();
+            host->_failurePopup = popup;
         });
         driver.Step();
         api->SwitchServer("en");
@@ -88,7 +98,6 @@ protected:
             ++closes;
             viewAtClose = View() != nullptr;
         });
-        retries = session->OnDownloadErrorEvent.Connect([this](std::function<void()>) { ++retryOffers; });
         server.ClearRequests();
     }
     void TearDown() override { server.Stop(); }
@@ -166,10 +175,10 @@ protected:
     PersistentService* session{nullptr};
     LoadingIndicatorPresenter* overlay{nullptr};
     WebviewController* host{nullptr};
-    engine::Connection closed, retries;
+    TaskPageFailurePopup* popup{nullptr};
+    engine::Connection closed;
     int closes{0};
     bool viewAtClose{false};
-    int retryOffers{0};
 };
 
 } // namespace
@@ -273,7 +282,7 @@ TEST_F(TaskPagesTest, APackageIsExtractedOnceAndItsFolderIsTheCache)
     EXPECT_TRUE(server.Requests().empty());
 }
 
-TEST_F(TaskPagesTest, AHostileOrBrokenPackageOpensNothingLeavesNoFolderAndOffersARetry)
+TEST_F(TaskPagesTest, AHostileOrBrokenPackageOpensNothingLeavesNoFolderAndItsPopupLeadsBack)
 {
     const std::string good = devserver::ContentArchive::Build(
         {{"index.html", Page(R"("Kivra.Mission2Task3")")}}, "", devserver::ContentArchive::Encryption::None);
@@ -287,19 +296,56 @@ TEST_F(TaskPagesTest, AHostileOrBrokenPackageOpensNothingLeavesNoFolderAndOffers
         {"truncated", good.substr(0, good.size() / 2)},
         {"noindex", devserver::ContentArchive::Build({{"page.html", "x"}}, "",
                                                      devserver::ContentArchive::Encryption::None)},
+        // A survey's web page where a package was expected.
         {"notzip", "<html>not an archive</html>"},
     };
+    engine::testing::UiDriver ui{driver};
     for (const auto& c : cases) {
-        const int before = retryOffers;
         host->LoadTaskWebviewByTag(ServeBytes(c.name, c.bytes), "S1_2_3", std::nullopt);
-        ASSERT_TRUE(Pump([&] { return retryOffers == before + 1; })) << c.name;
+        ASSERT_TRUE(Pump([&] { return popup->IsShown(); })) << c.name;
         EXPECT_FALSE(overlay->IsPlaying()) << c.name;
         EXPECT_FALSE(View()) << c.name;
         EXPECT_FALSE(host->missionWebviewController.Get()) << c.name;
         EXPECT_FALSE(std::filesystem::exists(Folder(c.name))) << c.name;
+        // Nothing to retry: the popup says so and only leads back.
+        EXPECT_EQ(popup->_message->text(), WebviewController::kCannotOpenMessage) << c.name;
+        EXPECT_FALSE(popup->_retryButton->gameObject()->activeSelf()) << c.name;
+        ASSERT_TRUE(ui.Tap("TaskPageFailurePopup/Popup/Close")) << c.name;
+        driver.Step();
+        EXPECT_FALSE(popup->IsShown()) << c.name;
+        EXPECT_FALSE(popup->_group->blocksRaycasts()) << c.name;
     }
     EXPECT_FALSE(std::filesystem::exists(device.folder() / "evil.html"));
     EXPECT_FALSE(std::filesystem::exists(Folder("evil.html")));
+}
+
+TEST_F(TaskPagesTest, AFailedDownloadOffersItsRetryBesideTheWayBack)
+{
+    const std::string url = Serve("retried", {{"index.html", Page(R"("Kivra.Mission2Task3")")}});
+    const std::string path = "/test-pages/retried.zip";
+    server.InjectFault("GET", path, devserver::Fault{.status = 503, .times = 2});
+    engine::testing::UiDriver ui{driver};
+
+    // Closed: back where the page was asked for, nothing pending.
+    host->LoadTaskWebviewByTag(url, "S1_2_3", std::nullopt);
+    ASSERT_TRUE(Pump([&] { return popup->IsShown(); }));
+    EXPECT_EQ(popup->_message->text(), WebviewController::kDownloadFailedMessage);
+    EXPECT_TRUE(popup->_retryButton->gameObject()->activeSelf());
+    EXPECT_FALSE(overlay->IsPlaying());
+    ASSERT_TRUE(ui.Tap("TaskPageFailurePopup/Popup/Close"));
+    driver.Step();
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_FALSE(popup->OffersRetry());
+    EXPECT_FALSE(host->missionWebviewController.Get());
+    EXPECT_FALSE(View());
+
+    // Retried once the server is back: the page opens.
+    host->LoadTaskWebviewByTag(url, "S1_2_3", std::nullopt);
+    ASSERT_TRUE(Pump([&] { return popup->IsShown(); }));
+    ASSERT_TRUE(ui.Tap("TaskPageFailurePopup/Popup/Retry"));
+    ASSERT_TRUE(Settled(2));
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_EQ(server.Requests("GET", path).size(), 3u);
 }
 
 TEST_F(TaskPagesTest, ATaskThreePageIsActivatedAndPostsEachDoneAsItCame)

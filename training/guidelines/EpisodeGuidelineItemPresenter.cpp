@@ -115,6 +115,10 @@ void EpisodeGuidelineItemPresenter::OnLoadMedia()
     if (!pdf || !ReadingFile::IsOpenablePdf(*pdf)) {
         StopIndicator();
         engine::Debug::LogWarning("The guideline is not a PDF and does not open: " + (pdf ? pdf->title : ""));
+        // What came is not kept: the next tap downloads it again.
+        auto* session = PersistentService::Instance();
+        if (auto core = session && pdf ? session->GetCoreGameModel() : nullptr)
+            core->ForgetGuidelinePdf(_guideLineData);
         return;
     }
     OnAnalyticsTrackingGuidelineItem();

@@ -113,8 +113,6 @@ void GuidelinesContentPresenter::DownloadThumbnailsGuidelines()
             auto* panel = self.Get();
             if (!panel)
                 return;
-            if (auto set = panel->CurrentSet())
-                set->HasDownloadedThumbnail = true;
             panel->DownloadGuidelinesStateData();
         },
         [self](std::exception_ptr error) {
@@ -263,6 +261,28 @@ void GuidelinesContentPresenter::OpenPDF(const std::string& path, EpisodeGuideli
         engine::Debug::LogError("The Guidelines panel has no PDF viewer");
         return;
     }
+    engine::Ref<GuidelinesContentPresenter> self{this};
+    _viewerShown = viewer->guidelineShown().Connect([self](std::shared_ptr<EpisodeGuidelineData> shown) {
+        if (auto* panel = self.Get())
+            panel->OnGuidelineShown(shown);
+    });
+    _viewerRefused =
+        viewer->guidelineRefused().Connect([self](std::shared_ptr<EpisodeGuidelineData> refused) {
+            if (auto* panel = self.Get())
+                panel->OnGuidelineRefused(refused);
+        });
     viewer->gameObject()->SetActive(true);
     viewer->ShowPdf(path, guideline.GetGuidelinesData());
+}
+
+void GuidelinesContentPresenter::OnGuidelineShown(const std::shared_ptr<EpisodeGuidelineData>& guideline)
+{
+    if (auto core = Core())
+        core->MarkGuidelineViewed(guideline);
+}
+
+void GuidelinesContentPresenter::OnGuidelineRefused(const std::shared_ptr<EpisodeGuidelineData>& guideline)
+{
+    if (auto core = Core())
+        core->ForgetGuidelinePdf(guideline);
 }

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Prefab.h"
 #include "engine/Ref.h"
+#include "engine/Signal.h"
 #include "engine/rx/Subscription.h"
 
 #include <memory>
@@ -20,6 +21,7 @@ class CoreGameModel;
 class CustomPDFViewer;
 class EpisodeGuidelineItemPresenter;
 class ModuleGuidelineItemPresenter;
+struct EpisodeGuidelineData;
 struct GuidelineStatusesData;
 struct ModuleGuidelineData;
 
@@ -46,6 +48,9 @@ public:
     void ResetScrollRectPosition();
     void OpenPDF(const std::string& path, EpisodeGuidelineItemPresenter& guideline);
     void UpdateGuidelineStatuses(const std::vector<GuidelineStatusesData>& statuses);
+    // What the viewer made of a guideline: viewed once shown; a refused file is not kept.
+    void OnGuidelineShown(const std::shared_ptr<EpisodeGuidelineData>& guideline);
+    void OnGuidelineRefused(const std::shared_ptr<EpisodeGuidelineData>& guideline);
 
 protected:
     void Awake() override;
@@ -65,4 +70,6 @@ private:
     bool _waiting{false};
     engine::rx::Subscription _thumbnails;
     engine::rx::Subscription _statuses;
+    engine::Connection _viewerShown;
+    engine::Connection _viewerRefused;
 };

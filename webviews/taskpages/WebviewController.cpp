@@ -16,6 +16,7 @@
 #include "webviews/taskpages/Mission5Task2Webview.h"
 #include "webviews/taskpages/SurveyResultWebviews.h"
 #include "webviews/taskpages/Task3Webviews.h"
+#include "webviews/taskpages/TaskPageFailurePopup.h"
 
 #include <charconv>
 #include <filesystem>
@@ -161,16 +162,15 @@ IMissionWebview* WebviewController::AttachController(const Attach& attach)
     return controller;
 }
 
-void WebviewController::FailLoad(const std::string& reason)
+void WebviewController::FailLoad(const std::string& reason, bool offerRetry)
 {
     engine::Debug::LogError(reason, this);
     RemoveController();
-    auto* session = PersistentService::Instance();
-    if (!session)
-        return;
-    session->StopLoadingIndicator();
-    if (_retry)
-        session->OnDownloadErrorEvent.Raise(_retry);
+    if (auto* session = PersistentService::Instance())
+        session->StopLoadingIndicator();
+    if (auto* popup = _failurePopup.Get())
+        popup->Show(offerRetry ? kDownloadFailedMessage : kCannotOpenMessage,
+                    offerRetry ? _retry : std::function<void()>{});
 }
 
 void WebviewController::LoadTaskWebviewByTag(const std::string& url, const std::string& tag,
@@ -293,7 +293,7 @@ void WebviewController::DownloadWebZip(const std::string& packageUrl, const std:
     engine::Debug::Log("----Task url download: " + url.substr(0, url.find('?')), this);
     const auto name = PackageFolderName(url);
     if (!name) {
-        FailLoad("E38020005: The package URL names no folder; nothing opens");
+        FailLoad("E38020005: The package URL names no folder; nothing opens", false);
         return;
     }
     const std::string folder = downloadedDirectory + "/" + *name;
@@ -317,7 +317,8 @@ void WebviewController::DownloadWebZip(const std::string& packageUrl, const std:
             if (!status) {
                 if (load == host->_loadNumber)
                     host->FailLoad("E38020006: The page package (" + std::to_string(size) +
-                                   " bytes) cannot be extracted: " + status.error());
+                                       " bytes) cannot be extracted: " + status.error(),
+                                   false);
                 else
                     engine::Debug::LogError(
                         "E38020006: A page package cannot be extracted: " + status.error(), host);
@@ -331,7 +332,8 @@ void WebviewController::DownloadWebZip(const std::string& packageUrl, const std:
             auto* host = self.Get();
             if (host && load == host->_loadNumber)
                 host->FailLoad("E38020007: The page package cannot be downloaded: " +
-                               IMissionWebview::FailureText(error));
+                                   IMissionWebview::FailureText(error),
+                               true);
         });
 }
 

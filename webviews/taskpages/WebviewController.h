@@ -17,6 +17,7 @@ class GameObject;
 class RectTransform;
 } // namespace engine
 class IMissionWebview;
+class TaskPageFailurePopup;
 struct NoteItemModel;
 
 // The task-page host: turns a request to open a task page into a running page. It picks the page
@@ -27,7 +28,8 @@ struct NoteItemModel;
 // A package folder that exists is always complete: archives extract into a fresh folder put in
 // place only when all of it came out (no entry refused, "index.html" present, at most
 // kMaxPackageEntries entries and kMaxPackageBytes bytes). A failed download or extraction leaves no
-// folder, stops the indicator and offers the retry popup.
+// folder, stops the indicator and shows the host's failure popup: what failed, the way back, and a
+// retry for a failed download.
 class WebviewController : public engine::Component, public ITaskPageHost {
 public:
     static constexpr const char* _wwwAssetsDirectoryName = "Web";
@@ -47,6 +49,11 @@ public:
     engine::Ref<engine::RectTransform> _webViewTransformAndroid;
     engine::Ref<engine::RectTransform> _webViewTransform;
     engine::Ref<engine::GameObject> _dumpBackground;
+    // Set in the scene: where a page that cannot be opened is told; none: it is only logged.
+    engine::Ref<TaskPageFailurePopup> _failurePopup;
+    static constexpr const char* kDownloadFailedMessage =
+        "The task page could not be downloaded. Check your connection and retry.";
+    static constexpr const char* kCannotOpenMessage = "The task page cannot be opened.";
     // The virtual-coach note page's controller class; none: such notes open nothing.
     Attach virtualCoachController;
 
@@ -85,7 +92,9 @@ protected:
 private:
     void RemoveController();
     IMissionWebview* AttachController(const Attach& attach);
-    void FailLoad(const std::string& reason);
+    // Logs the reason, ends the pending load and tells the trainee; a download failure offers
+    // the load again.
+    void FailLoad(const std::string& reason, bool offerRetry);
 
     engine::Connection _showConnection;
     engine::Connection _closedConnection;
