@@ -89,8 +89,8 @@ TEST_F(VoxlaBinary, ThePilotTraineeOpensAMissionCardsDetailTheGridAndAReplayPopu
                                             "wait-until text \"2.Follow ups\" 20\n"
                                             "wait 1\n"
                                             "screen\n"
-                                            "tap \"Follow ups 3\"\n"
-                                            "wait-until text \"Replay Follow ups?\" 5\n"
+                                            "tap \"First calls 3\"\n"
+                                            "wait-until text \"Replay First calls?\" 5\n"
                                             "screen\n"
                                             "tap \"Cancel\"\n"
                                             "wait 1\n"
@@ -115,10 +115,13 @@ TEST_F(VoxlaBinary, ThePilotTraineeOpensAMissionCardsDetailTheGridAndAReplayPopu
     EXPECT_EQ(afterBack.substr(0, afterBack.find("NavigationBar")).find("MissionDetail"), std::string::npos)
         << afterBack;
     // The grid with its states, and the replay popup of the completed second mission.
-    EXPECT_NE(run.output.find("button \"Follow ups 3\" completed"), std::string::npos) << run.output;
+    // Both screens follow the progress: the first mission done, two of the second's five.
+    EXPECT_NE(run.output.find("button \"First calls 5\" completed"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("button \"Follow ups 2\" completed"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("button \"Follow ups 3\" active"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("button \"Objections 3\" active"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("button \"Objections 4\" locked (disabled)"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("\"Play Follow ups again from its first task?\""), std::string::npos)
+    EXPECT_NE(run.output.find("\"Play First calls again from its first task?\""), std::string::npos)
         << run.output;
     EXPECT_EQ(LastScreen(run.output, "Main").find("ReplayMissionPopup"), std::string::npos) << "cancelled";
 }

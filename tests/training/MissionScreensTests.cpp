@@ -4,7 +4,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
 #include "model/CoreGameModel.h"
+#include "model/records/MissionItemModel.h"
 #include "model/records/MissionsModel.h"
+#include "model/records/TaskItemModel.h"
 #include "model/records/TrainingModuleData.h"
 #include "model/tasks/TasksModel.h"
 #include "services/scenes/ScenesManager.h"
@@ -14,6 +16,7 @@
 #include "training/missions/CannotReplayMissionPopupPresenter.h"
 #include "training/missions/MissionDetailPresenter.h"
 #include "training/missions/MissionItemPresenterV3.h"
+#include "training/missions/MissionProgress.h"
 #include "training/missions/MissionsPresenter.h"
 #include "training/missions/ReplayMissionPopupPresenter.h"
 #include "training/missions/TaskItemPresenter.h"
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 using missions_test::json;
 using missions_test::MissionsWorld;
@@ -277,6 +281,30 @@ TEST(MissionCards, WhileTheIntroductoryTaskIsOpenPlayAndDetailOpenItAndALockedCa
     EXPECT_EQ(LoadsOf("RoleplayV4"), 1u);
 }
 
+TEST(MissionGrid, TheGridAndTheCardsCountTheSameTasksDoneOfEveryMissionTheyBothShow)
+{
+    MissionsWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    auto c = OpenCarousel(world);
+    ASSERT_FALSE(c.cards.empty());
+    std::map<std::string, int> onCards;
+    for (auto* card : c.cards)
+        onCards[card->MissionModel()->Name] = MissionProgress::CompletedCount(*card->MissionModel());
+    auto* grid = OpenGrid(world);
+    ASSERT_NE(grid, nullptr);
+    std::map<std::string, int> onGrid;
+    for (const auto& held : grid->TaskItemPresenters)
+        if (auto* button = held.Get(); button && button->TaskModel)
+            onGrid[button->TaskModel->MissionName] += button->Status() == TaskStatus::COMPLETED;
+    int shared = 0;
+    for (const auto& [mission, done] : onCards)
+        if (auto it = onGrid.find(mission); it != onGrid.end()) {
+            ++shared;
+            EXPECT_EQ(it->second, done) << mission;
+        }
+    EXPECT_EQ(shared, 2) << "First calls and Follow ups";
+}
+
 TEST(MissionGrid, ButtonsShowTheirStatesAndATapOpensReplaysOrRefuses)
 {
     MissionsWorld world;
@@ -284,8 +312,8 @@ TEST(MissionGrid, ButtonsShowTheirStatesAndATapOpensReplaysOrRefuses)
     auto* grid = OpenGrid(world);
     ASSERT_NE(grid, nullptr);
     auto states = [&](int mission) { return GridStates(*grid, mission); };
-    EXPECT_EQ(states(0), "10000");
-    EXPECT_EQ(states(1), "22222");
+    EXPECT_EQ(states(0), "22222");
+    EXPECT_EQ(states(1), "22100");
     EXPECT_EQ(states(2), "22100");
     EXPECT_EQ(states(3), "10000") << "a mission's first task is open whatever came before";
     EXPECT_EQ(grid->_mission5Title->text(), "5.Referrals");
@@ -306,13 +334,13 @@ TEST(MissionGrid, ButtonsShowTheirStatesAndATapOpensReplaysOrRefuses)
     EXPECT_FALSE(cannotPopup->IsShown());
 
     // A done task of a finished mission asks for the replay, which opens the mission's first task.
-    ASSERT_TRUE(world.ui->TapLabel("Follow ups 3"));
+    ASSERT_TRUE(world.ui->TapLabel("First calls 3"));
     world.Settle(20);
     ASSERT_TRUE(replayPopup->IsShown());
-    EXPECT_EQ(replayPopup->_title->text(), "Replay Follow ups?");
+    EXPECT_EQ(replayPopup->_title->text(), "Replay First calls?");
     ASSERT_TRUE(world.ui->Tap(replayPopup->_replayButton->gameObject()));
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
-    EXPECT_EQ(Core()->CurrentTask()->TaskName, "Follow ups 1") << "no introductory task in the list";
+    EXPECT_EQ(Core()->CurrentTask()->TaskName, "Plan your week") << "no introductory task in the list";
 }
 
 TEST(MissionGrid, TheGridFollowsTheTasksAnswerAfterAPageClosesAndAfterTheConversation)
