@@ -26,6 +26,7 @@
 #include "services/ui/LoadingOverlay.h"
 #include "tests/devserver/LocalAccessToken.h"
 #include "tests/platform/HttpTestSupport.h"
+#include "webviews/taskpages/IMissionWebview.h"
 #include "webviews/taskpages/MeetingPlannerWebviews.h"
 #include "webviews/taskpages/Mission5Task1Webview.h"
 #include "webviews/taskpages/Mission5Task2Webview.h"
@@ -280,6 +281,50 @@ TEST_F(TaskPagesTest, APackageIsExtractedOnceAndItsFolderIsTheCache)
     ASSERT_TRUE(Pump([&] { return View() && !View()->Title().empty(); }));
     EXPECT_EQ(View()->Title(), "First");
     EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(TaskPagesTest, OnlyHttpsPagesPagesOfThisDeviceAndPackagedPagesOpen)
+{
+    const std::string packaged = Folder("pack") + "/index.html";
+    struct Case {
+        std::string url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://s.example/f?g=1", true},
+        {"http://127.0.0.1:8080/pages/survey.html", true},
+        {"http://localhost/s.html", true},
+        {"http://[::1]:80/s.html", true},
+        {"http://s.example/f", false},
+        {"http://127.0.0.1.s.example/f", false},
+        {"http://me@127.0.0.1/f", false},
+        {"http://128.0.0.1/f", false},
+        {"file://" + packaged, true},
+        {packaged, true},
+        {"file:///etc/hosts", false},
+        {"file://" + Folder("pack") + "/../../secret.html", false},
+        {device.folder().string() + "/Webby/index.html", false},
+        {Folder(""), false},
+        {"javascript:alert(1)", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IMissionWebview::PageUrlFor(c.url).has_value(), c.opens) << c.url;
+        if (c.url.starts_with("http")) {
+            EXPECT_EQ(IMissionWebview::IsSurveyAddress(c.url), c.opens) << c.url;
+        }
+    }
+    EXPECT_FALSE(IMissionWebview::IsSurveyAddress("file://" + packaged)) << "a survey is a web page";
+}
+
+TEST_F(TaskPagesTest, ASurveyAddressThatIsNoWebPageOfHttpsOrThisDeviceOpensNothing)
+{
+    std::vector<std::string> opened;
+    auto open = session->OnOpenSurveyInWebview.Connect([&](std::string url) { opened.push_back(url); });
+    for (const char* survey : {"file:///etc/hosts", "http://s.example/f"})
+        host->LoadWebview(survey, "Mission5Task2", "", "S1_5_2", 0);
+    driver.Step();
+    EXPECT_TRUE(opened.empty()) << opened.front();
+    EXPECT_TRUE(driver.log().Contains(engine::LogType::Error, "E38010002"));
 }
 
 TEST_F(TaskPagesTest, AHostileOrBrokenPackageOpensNothingLeavesNoFolderAndItsPopupLeadsBack)

@@ -1,5 +1,6 @@
 #include "webviews/taskpages/IMissionWebview.h"
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Lifetime.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace {
 
@@ -57,18 +59,78 @@ std::string WithoutQuery(const std::string& url)
     return url.substr(0, url.find_first_of("?#"));
 }
 
+// "http://127.0.0.1:8080/...", "http://localhost/...", "http://[::1]/...": a page this device serves.
+bool IsLoopbackHttp(const std::string& url)
+{
+    const auto start = url.find("://");
+    if (start == std::string::npos)
+        return false;
+    std::string authority = url.substr(start + 3, url.find_first_of("/?#", start + 3) - start - 3);
+    if (authority.find('@') != std::string::npos)
+        return false;
+    std::string host = authority;
+    if (host.starts_with("[")) {
+        host = host.substr(0, host.find(']') + 1);
+    } else if (const auto colon = host.find(':'); colon != std::string::npos) {
+        host.resize(colon);
+    }
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (host == "localhost" || host == "[::1]")
+        return true;
+    // 127.0.0.0/8 in dotted decimal, nothing else.
+    int parts = 0;
+    size_t at = 0;
+    while (at <= host.size()) {
+        const auto dot = host.find('.', at);
+        const std::string part = host.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+        if (part.empty() || part.size() > 3 ||
+            !std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isdigit(c) != 0; }) ||
+            std::stoi(part) > 255 || (parts == 0 && part != "127"))
+            return false;
+        ++parts;
+        if (dot == std::string::npos)
+            break;
+        at = dot + 1;
+    }
+    return parts == 4;
+}
+
+// A packaged page: a file below the data folder's "Web" folder, links and ".." resolved first.
+bool InsidePagePackages(const std::string& path)
+{
+    auto* session = PersistentService::Instance();
+    std::string data = session ? session->PersistentDataPath() : std::string();
+    if (data.empty())
+        data = engine::Application::persistentDataPath();
+    std::error_code error;
+    const auto root = std::filesystem::weakly_canonical(std::filesystem::path(data) / "Web", error);
+    const auto file = error ? std::filesystem::path{} : std::filesystem::weakly_canonical(path, error);
+    if (error || root.empty())
+        return false;
+    const auto inside = file.lexically_relative(root).lexically_normal();
+    return !inside.empty() && inside.has_filename() && *inside.begin() != ".." && inside != ".";
+}
+
 } // namespace
 
 std::optional<std::string> IMissionWebview::PageUrlFor(const std::string& taskUrl)
 {
     const std::string scheme = LowerScheme(taskUrl);
-    if (scheme == "http" || scheme == "https")
+    if (scheme == "https")
         return taskUrl;
-    if (scheme == "file")
-        return taskUrl.starts_with("file:///") ? std::optional<std::string>(taskUrl) : std::nullopt;
-    if (scheme.empty() && taskUrl.starts_with("/"))
-        return FileUrl(taskUrl);
-    return std::nullopt;
+    if (scheme == "http")
+        return IsLoopbackHttp(taskUrl) ? std::optional<std::string>(taskUrl) : std::nullopt;
+    std::string path;
+    if (scheme == "file" && taskUrl.starts_with("file:///"))
+        path = platform::Uri::Decode(WithoutQuery(taskUrl.substr(7)));
+    else if (scheme.empty() && taskUrl.starts_with("/"))
+        path = taskUrl;
+    else
+        return std::nullopt;
+    if (!InsidePagePackages(path))
+        return std::nullopt;
+    return scheme == "file" ? taskUrl : FileUrl(taskUrl);
 }
 
 std::optional<std::string> IMissionWebview::LanguageCall(const std::string& code)
@@ -105,7 +167,8 @@ bool IMissionWebview::Construct(const std::string& taskUrl, engine::RectTransfor
     if (!pageUrl) {
         const auto scheme = LowerScheme(taskUrl);
         engine::Debug::LogError(
-            "E38010001: A task page must be an http, https or packaged page; not opened (scheme " +
+            "E38010001: A task page must be an https page, a page of this device or a packaged page; not "
+            "opened (scheme " +
                 (scheme.empty() ? std::string("none") : scheme) + ")",
             this);
         engine::DestroyImmediate(this);
@@ -345,6 +408,11 @@ bool IMissionWebview::IsWebAddress(const std::string& url)
     if (url.compare(scheme.size(), 3, "://") != 0 || url.size() <= host || url[host] == '/')
         return false;
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+bool IMissionWebview::IsSurveyAddress(const std::string& url)
+{
+    return IsWebAddress(url) && (LowerScheme(url) == "https" || IsLoopbackHttp(url));
 }
 
 std::string IMissionWebview::ShareableText(const std::string& text)

@@ -56,9 +56,12 @@ public:
     // Closes the page: OnWebViewClosed is raised first, then the view and this controller go.
     void CloseWebview();
 
-    // The page URL a task URL becomes: http and https keep their scheme, a local path (or a file
-    // URL) becomes a file URL; none for anything else.
+    // The page URL a task URL becomes: https as it is, http only to this device (loopback), a
+    // local path or file URL as a file URL only inside the data folder's page packages ("Web");
+    // none for anything else, which is not opened.
     static std::optional<std::string> PageUrlFor(const std::string& taskUrl);
+    // A survey that may be opened: a web address over https, or over http to this device.
+    static bool IsSurveyAddress(const std::string& url);
     // The language call for a code of letters, digits and "-"; none for any other code.
     static std::optional<std::string> LanguageCall(const std::string& code);
     // A content URL without a scheme ("//host/path", as the backend sends them) with the session's

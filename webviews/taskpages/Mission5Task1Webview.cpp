@@ -177,8 +177,9 @@ void Mission5Task1Webview::OnOpenSurvey(const PageMessage& message)
     const auto survey = MemberText(*data, "survey");
     if (!survey)
         return;
-    if (!IsWebAddress(*survey)) {
-        engine::Debug::LogWarning("The survey to open is not a web address; not opened", this);
+    if (!IsSurveyAddress(*survey)) {
+        engine::Debug::LogWarning(
+            "The survey to open is no https address nor a page of this device; not opened", this);
         return;
     }
     if (auto* view = WebView())

@@ -43,6 +43,12 @@ void Mission5Task2Webview::OnInitializeWebview(const std::string& surveyUrl, con
     if (const auto& core = session->GetCoreGameModel(); core && core->GetUserProfile())
         name = core->GetUserProfile()->Name;
     const std::string url = PersonalisedUrl(WithAssetProtocol(surveyUrl), platform::Uuid::NewV4(), name);
+    if (!IsSurveyAddress(url)) {
+        engine::Debug::LogError("E38010002: A survey must be an https address or a page of this device; not "
+                                "opened",
+                                this);
+        return;
+    }
     engine::Debug::Log("User survey url : " + url.substr(0, url.find('?')), this);
     if (session->OnOpenSurveyInWebview.HasListeners())
         session->OnOpenSurveyInWebview.Raise(url);
