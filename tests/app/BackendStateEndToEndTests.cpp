@@ -1,4 +1,5 @@
 // The embedded backend's database beside the data folder, across starts of the built app.
+#include "tests/app/FollowUpsScript.h"
 #include "tests/app/TextGameScript.h"
 #include "tests/app/VoxlaBinaryTest.h"
 
@@ -53,23 +54,16 @@ TEST_F(VoxlaBinary, TheEmbeddedBackendKeepsAPlaysPercentageAndACompletedTaskAcro
                                          "wait 2\n"
                                          "tap \"Back\"\n"
                                          "wait-until text \"Season One\" 10\n"
-                                         "wait 2\n"
-                                         "swipe left\n"
-                                         "swipe left\n"
-                                         "swipe left\n"
-                                         "wait-until text \"Follow ups\" 5\n"
-                                         "wait 1\n"
-                                         "tap \"Details\"\n"
-                                         "wait-until text \"What to do in: Send a summary\" 5\n"
-                                         "wait 1\n"
-                                         "tap \"Play\"\n"
-                                         "wait-until text \"Task 3: your answer\" 10\n"
-                                         "wait 1\n"
-                                         "page send mission2-task3-done '{\"answer\": 1}'\n"
-                                         "wait 1\n"
-                                         "page send task-close\n"
-                                         "wait-until text \"What to do in: Plan the next visit\" 10\n"
-                                         "quit\n");
+                                         "wait 2\n" +
+                                             std::string(kCarouselToFollowUpsDetails) +
+                                             "tap \"Play\"\n"
+                                             "wait-until text \"Task 3: your answer\" 10\n"
+                                             "wait 1\n"
+                                             "page send mission2-task3-done '{\"answer\": 1}'\n"
+                                             "wait 1\n"
+                                             "page send task-close\n"
+                                             "wait-until text \"What to do in: Plan the next visit\" 10\n"
+                                             "quit\n");
     RunResult third = Run("--data-dir '" + DataDir() + "' --script '" + page + "'");
     ASSERT_EQ(third.status, 0) << third.output;
 

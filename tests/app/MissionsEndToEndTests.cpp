@@ -1,4 +1,5 @@
 // The mission screens through the device console, as the pilot trainee uses them.
+#include "tests/app/FollowUpsScript.h"
 #include "tests/app/VoxlaBinaryTest.h"
 
 namespace {
@@ -72,30 +73,23 @@ TEST_F(VoxlaBinary, ThePilotTraineeOpensAMissionCardsDetailTheGridAndAReplayPopu
                                             "wait 1\n"
                                             "tap \"Training\"\n"
                                             "wait-until text \"Season One\" 10\n"
-                                            "wait 2\n"
-                                            "swipe left\n"
-                                            "swipe left\n"
-                                            "swipe left\n"
-                                            "wait-until text \"Follow ups\" 5\n"
-                                            "wait 1\n"
-                                            "tap \"Details\"\n"
-                                            "wait-until text \"What to do in: Send a summary\" 5\n"
-                                            "wait 1\n"
-                                            "screen\n"
-                                            "tap \"Back\"\n"
-                                            "wait 1\n"
-                                            "screen\n"
-                                            "open MissionFTX\n"
-                                            "wait-until text \"2.Follow ups\" 20\n"
-                                            "wait 1\n"
-                                            "screen\n"
-                                            "tap \"First calls 3\"\n"
-                                            "wait-until text \"Replay First calls?\" 5\n"
-                                            "screen\n"
-                                            "tap \"Cancel\"\n"
-                                            "wait 1\n"
-                                            "screen\n"
-                                            "quit\n");
+                                            "wait 2\n" +
+                                                std::string(kCarouselToFollowUpsDetails) +
+                                                "screen\n"
+                                                "tap \"Back\"\n"
+                                                "wait 1\n"
+                                                "screen\n"
+                                                "open MissionFTX\n"
+                                                "wait-until text \"2.Follow ups\" 20\n"
+                                                "wait 1\n"
+                                                "screen\n"
+                                                "tap \"First calls 3\"\n"
+                                                "wait-until text \"Replay First calls?\" 5\n"
+                                                "screen\n"
+                                                "tap \"Cancel\"\n"
+                                                "wait 1\n"
+                                                "screen\n"
+                                                "quit\n");
     RunResult run =
         Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
     server.Stop();

@@ -1,4 +1,5 @@
 // The mission task pages through the device console, as the pilot trainee uses them.
+#include "tests/app/FollowUpsScript.h"
 #include "tests/app/VoxlaBinaryTest.h"
 
 namespace {
@@ -37,35 +38,28 @@ TEST_F(VoxlaBinary, ThePilotTraineeDoesATaskThreePageAndOpensTheMeetingPlannerFr
                                             "wait 1\n"
                                             "tap \"Training\"\n"
                                             "wait-until text \"Season One\" 10\n"
-                                            "wait 2\n"
-                                            "swipe left\n"
-                                            "swipe left\n"
-                                            "swipe left\n"
-                                            "wait-until text \"Follow ups\" 5\n"
-                                            "wait 1\n"
-                                            "tap \"Details\"\n"
-                                            "wait-until text \"What to do in: Send a summary\" 5\n"
-                                            "wait 1\n"
-                                            "tap \"Play\"\n"
-                                            "wait-until text \"Task 3: your answer\" 10\n"
-                                            "wait 1\n"
-                                            "page\n"
-                                            "page send mission2-task3-done '{\"answer\": 1}'\n"
-                                            "wait 1\n"
-                                            "log 60\n"
-                                            "page send task-close\n"
-                                            "wait-until text \"What to do in: Plan the next visit\" 10\n"
-                                            "wait 1\n"
-                                            "screen\n"
-                                            "tap \"Play\"\n"
-                                            "wait-until text \"Plan your meeting\" 10\n"
-                                            "wait 1\n"
-                                            "page\n"
-                                            "back\n"
-                                            "wait 1\n"
-                                            "screen\n"
-                                            "page\n"
-                                            "quit\n");
+                                            "wait 2\n" +
+                                                std::string(kCarouselToFollowUpsDetails) +
+                                                "tap \"Play\"\n"
+                                                "wait-until text \"Task 3: your answer\" 10\n"
+                                                "wait 1\n"
+                                                "page\n"
+                                                "page send mission2-task3-done '{\"answer\": 1}'\n"
+                                                "wait 1\n"
+                                                "log 60\n"
+                                                "page send task-close\n"
+                                                "wait-until text \"What to do in: Plan the next visit\" 10\n"
+                                                "wait 1\n"
+                                                "screen\n"
+                                                "tap \"Play\"\n"
+                                                "wait-until text \"Plan your meeting\" 10\n"
+                                                "wait 1\n"
+                                                "page\n"
+                                                "back\n"
+                                                "wait 1\n"
+                                                "screen\n"
+                                                "page\n"
+                                                "quit\n");
     RunResult run =
         Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
     server.Stop();
