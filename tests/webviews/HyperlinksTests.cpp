@@ -28,9 +28,19 @@ Vector2 After(const char* text)
     s.fontSize = 20;
     return {engine::TextGenerator::PreferredWidth(text, s) + 3, 90};
 }
-const Vector2 kOnTerms = After("See ");
-const Vector2 kOnMail = After("See the terms ");
-const Vector2 kOnScript = After("See the terms mail ");
+// Measured when a test asks, not while the program loads: listing the tests shapes no text.
+Vector2 OnTerms()
+{
+    return After("See ");
+}
+Vector2 OnMail()
+{
+    return After("See the terms ");
+}
+Vector2 OnScript()
+{
+    return After("See the terms mail ");
+}
 constexpr Vector2 kBeside{5, 90};
 const Color32 kHover{60, 120, 255, 255};
 
@@ -71,14 +81,14 @@ TEST_F(Hyperlinks, MovingFromOneLinkToAnotherRestoresTheFirstAndHighlightsTheSec
     ui.Press(kBeside);
     driver.Step();
     EXPECT_FALSE(links->isLinkHighlighted());
-    Hover(kOnTerms);
+    Hover(OnTerms());
     EXPECT_EQ(links->currentLink(), 0);
     for (int c : {4, 5, 6, 8, 12})
         EXPECT_EQ(ColorAt(c), kHover) << c;
     EXPECT_EQ(ColorAt(2), plain) << "outside the link";
     EXPECT_EQ(ColorAt(14), plain);
 
-    Hover(kOnMail);
+    Hover(OnMail());
     EXPECT_EQ(links->currentLink(), 1);
     for (int c : {4, 8, 12})
         EXPECT_EQ(ColorAt(c), plain) << c;
@@ -107,7 +117,7 @@ TEST_F(Hyperlinks, WithoutHoverColoursLinksAreTrackedAndStillOpen)
     links->doesColorChangeOnHover = false;
     const Color32 plain = ColorAt(4);
     const int pushes = label->vertexDataPushCount();
-    ui.Press(kOnTerms);
+    ui.Press(OnTerms());
     driver.Step();
     EXPECT_TRUE(links->isLinkHighlighted());
     EXPECT_EQ(ColorAt(4), plain);
@@ -117,7 +127,7 @@ TEST_F(Hyperlinks, WithoutHoverColoursLinksAreTrackedAndStillOpen)
     ui.Release(kBeside);
     driver.Step();
 
-    ui.TapAt(kOnTerms);
+    ui.TapAt(OnTerms());
     driver.Step();
     ASSERT_EQ(handler.opened().size(), 1u);
     EXPECT_EQ(handler.opened()[0].url, "https://a.example/terms");
@@ -126,8 +136,8 @@ TEST_F(Hyperlinks, WithoutHoverColoursLinksAreTrackedAndStillOpen)
 TEST_F(Hyperlinks, ATapOpensHttpHttpsAndMailtoOnlyAndATapBesideTheLinksNothing)
 {
     ui.TapAt(kBeside);
-    ui.TapAt(kOnMail);
-    ui.TapAt(kOnScript);
+    ui.TapAt(OnMail());
+    ui.TapAt(OnScript());
     driver.Step();
     ASSERT_EQ(handler.opened().size(), 1u);
     EXPECT_EQ(handler.opened()[0].url, "mailto:help@a.example");
