@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Toggle.h"
 #include "minigames/MinigameTags.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "tests/minigames/QuizGameWorld.h"
 
 #include <cstdio>
@@ -70,11 +71,10 @@ nlohmann::json Questions()
     return out;
 }
 
-bool Opened(training_test::TrainingWorld& world, const char* panel)
+void Open(training_test::TrainingWorld& world, const char* panel)
 {
     world.Navigation()->OpenPanel(panel);
     world.Settle(60);
-    return world.Navigation()->currentPanel() && world.Navigation()->currentPanel()->panelName == panel;
 }
 
 } // namespace
@@ -91,8 +91,8 @@ int main()
             std::fprintf(stderr, "Main did not open\n");
             return 1;
         }
-        const double built = bench::CurrentMemoryMiB();
         bench::ResetPeakMemory();
+        const double built = bench::CurrentMemoryMiB();
         FullDraw("Main", 8);
         auto toggles = engine::FindObjectsOfType<engine::Toggle>();
         if (!toggles.empty()) {
@@ -101,12 +101,14 @@ int main()
                 "a toggle on Main", [&] { toggle->SetIsOnWithoutNotify(!toggle->isOn()); }, 2);
         }
         renderer = bench::PeakMemoryMiB() - built;
-        if (Opened(world, "Badges"))
-            FullDraw("the badges screen", 8);
-        if (Opened(world, "Notes"))
-            FullDraw("the notes list", 12);
+        Open(world, "Badges");
+        FullDraw("the badges screen", 8);
+        Open(world, "Notes");
+        FullDraw("the notes list", 12);
 
-        // A new run of the app, from the episode's tile into the game.
+        // A new run of the app, from the episode's tile into the game, which starts where the
+        // trainee was last.
+        platform::PlayerPrefs::SetString("RecentPanel", "Training");
         if (world.Play()) {
             FullDraw("a quiz question", 12);
             SmallChange(

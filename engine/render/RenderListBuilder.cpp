@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/MeshTextLabel.h"
 #include "engine/ui/RawImage.h"
@@ -131,7 +132,8 @@ public:
 
     std::vector<RenderItem> Run()
     {
-        Canvas::ForceUpdateCanvases();
+        // Layouts as the frame's own rebuild would leave them (a change made since then shows).
+        LayoutRebuilder::RebuildDirty();
         const Affine2 screen{1, 0, 0, -1, 0, static_cast<double>(_height)};
         const PixelRect whole{0, 0, _width, _height};
         for (Scene* scene : SceneManager::LoadedScenes())

@@ -7,7 +7,9 @@
 #include "engine/render/RenderListBuilder.h"
 #include "engine/render/SurfaceCache.h"
 
+#include <algorithm>
 #include <cairo.h>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -74,6 +76,52 @@ struct Renderer::State {
     }
 };
 
+namespace {
+
+// Opaque rectangles that later items paint over whole pixels: what they cover is never seen.
+constexpr size_t kMaxCovers = 16;
+
+PixelRect OpaqueCover(const RenderItem& item)
+{
+    const Affine2& m = item.transform;
+    const bool solid = item.kind == RenderItem::Kind::Image && !item.texture && !item.silhouette &&
+                       item.color.a >= 1 && (item.imageType != Image::Type::Filled || item.fillAmount >= 1);
+    if (!solid || m.xy != 0 || m.yx != 0)
+        return {};
+    const Vector2 a = m.Apply({item.rect.xMin(), item.rect.yMin()});
+    const Vector2 b = m.Apply({item.rect.xMax(), item.rect.yMax()});
+    const PixelRect inner{
+        static_cast<int>(std::ceil(std::min(a.x, b.x))), static_cast<int>(std::ceil(std::min(a.y, b.y))),
+        static_cast<int>(std::floor(std::max(a.x, b.x))), static_cast<int>(std::floor(std::max(a.y, b.y)))};
+    return inner.Intersect(item.clip);
+}
+
+// Which items something opaque above hides entirely.
+std::vector<bool> Hidden(const std::vector<RenderItem>& items)
+{
+    std::vector<bool> hidden(items.size(), false);
+    std::vector<PixelRect> covers;
+    for (size_t i = items.size(); i-- > 0;) {
+        const PixelRect& clip = items[i].clip;
+        hidden[i] = std::any_of(covers.begin(), covers.end(),
+                                [&](const PixelRect& c) { return c.Intersect(clip) == clip; });
+        if (hidden[i])
+            continue;
+        if (PixelRect cover = OpaqueCover(items[i]); !cover.empty()) {
+            if (covers.size() < kMaxCovers)
+                covers.push_back(cover);
+            else if (auto smallest = std::min_element(
+                         covers.begin(), covers.end(),
+                         [](const PixelRect& x, const PixelRect& y) { return x.area() < y.area(); });
+                     smallest->area() < cover.area())
+                *smallest = cover;
+        }
+    }
+    return hidden;
+}
+
+} // namespace
+
 Renderer::Renderer() : _state(std::make_unique<State>()) {}
 
 Renderer::~Renderer() = default;
@@ -112,6 +160,7 @@ Texture2D& Renderer::Frame()
         return *s.frame;
 
     ItemPainter painter(s.surfaces);
+    const std::vector<bool> hidden = Hidden(items);
     for (const PixelRect& r : damage) {
         cairo_save(s.cr);
         cairo_rectangle(s.cr, r.x0, r.y0, r.width(), r.height());
@@ -120,9 +169,9 @@ Texture2D& Renderer::Frame()
         cairo_set_operator(s.cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(s.cr);
         cairo_set_operator(s.cr, CAIRO_OPERATOR_OVER);
-        for (const RenderItem& item : items)
-            if (item.clip.Overlaps(r))
-                Engine::Guard(nullptr, [&] { painter.Paint(s.cr, item); });
+        for (size_t i = 0; i < items.size(); ++i)
+            if (!hidden[i] && items[i].clip.Overlaps(r))
+                Engine::Guard(nullptr, [&] { painter.Paint(s.cr, items[i]); });
         cairo_restore(s.cr);
         s.CopyOut(r);
         _lastPaintedPixels += r.area();
