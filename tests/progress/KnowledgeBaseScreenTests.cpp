@@ -1,3 +1,4 @@
+#include "engine/Debug.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/InputField.h"
 #include "model/CoreGameModel.h"
@@ -360,6 +361,35 @@ TEST(CoachNotePage, EditsGoToMemoryAndTheBackendTogetherAndAReopenedNoteShowsThe
     ASSERT_TRUE(page);
     EXPECT_NE(page->WebView()->EvaluatedScripts().front().find("\"notes\": \"b\""), std::string::npos)
         << page->WebView()->EvaluatedScripts().front();
+
+    // A long note is saved whole; one over the cap is refused aloud: an error in the log (kept in a
+    // release build too) and the page told, so it can say the note was not saved.
+    const auto editOf = [](size_t characters) {
+        return R"({"missionData": {"notes": ")" + std::string(characters, 'n') + R"("}})";
+    };
+    {
+        engine::LogCapture logs;
+        const size_t notes = world.server.Requests("PUT", notePut).size();
+        page->WebView()->InjectNavigation("voxla://note-edit?data=" +
+                                          platform::Uri::EncodeComponent(editOf(200000)));
+        ASSERT_TRUE(
+            world.RunUntil([&] { return world.server.Requests("PUT", notePut).size() == notes + 1; }, 10));
+        EXPECT_EQ(world.server.Requests("PUT", notePut).back().body.size(), 200000u + 12);
+
+        const size_t scripts = page->WebView()->EvaluatedScripts().size();
+        page->WebView()->InjectNavigation("voxla://note-edit?data=" + platform::Uri::EncodeComponent(editOf(
+                                                                          IMissionWebview::kMaxDataBytes)));
+        ASSERT_TRUE(world.RunUntil([&] { return page->WebView()->EvaluatedScripts().size() > scripts; }, 10));
+        world.Settle(5);
+        EXPECT_EQ(world.server.Requests("PUT", notePut).size(), notes + 1)
+            << "nothing of the refused edit is sent";
+        EXPECT_EQ(page->WebView()->EvaluatedScripts().back(),
+                  R"(window.Kivra.MessageRefused({"bytes":)" +
+                      std::to_string(editOf(IMissionWebview::kMaxDataBytes).size()) +
+                      R"(,"limit":1048576,"path":"note-edit","reason":"too large"}))");
+        EXPECT_TRUE(logs.Contains(engine::LogType::Error, "Page message refused: note-edit carries"));
+        EXPECT_FALSE(logs.Contains(engine::LogType::Warning, "was not told"));
+    }
 }
 
 } // namespace

@@ -267,14 +267,29 @@ bool IMissionWebview::DataAccepted(const PageMessage& message)
 {
     if (!message.data || message.data->empty())
         return true;
-    if (message.data->size() <= kMaxDataBytes) {
-        const auto json = nlohmann::json::parse(*message.data, nullptr, false);
-        if (json.is_object())
-            return true;
-    }
-    engine::Debug::LogWarning("Page message dropped: " + message.path + " carries " +
-                              std::to_string(message.data->size()) +
-                              " bytes of data that are not one JSON object");
+    const size_t bytes = message.data->size();
+    const bool tooLarge = bytes > kMaxDataBytes;
+    if (!tooLarge && nlohmann::json::parse(*message.data, nullptr, false).is_object())
+        return true;
+    const std::string reason = tooLarge ? "too large" : "not a JSON object";
+    if (tooLarge)
+        engine::Debug::LogError("Page message refused: " + message.path + " carries " +
+                                    std::to_string(bytes) + " bytes of data, more than the " +
+                                    std::to_string(kMaxDataBytes) + " a message may carry; nothing is saved",
+                                this);
+    else
+        engine::Debug::LogWarning("Page message dropped: " + message.path + " carries " +
+                                      std::to_string(bytes) + " bytes of data that are not one JSON object",
+                                  this);
+    const nlohmann::json refusal{
+        {"path", message.path}, {"reason", reason}, {"bytes", bytes}, {"limit", kMaxDataBytes}};
+    engine::Ref<IMissionWebview> self(this);
+    CallPage("window.Kivra.MessageRefused(" + refusal.dump() + ")",
+             [self](const platform::WebView::ScriptResult& result) {
+                 if (result.resultCode != "0" && self.Get())
+                     engine::Debug::LogWarning("The page was not told of its refused message: " + result.data,
+                                               self.Get());
+             });
     return false;
 }
 

@@ -29,11 +29,14 @@ struct TaskItemModel;
 // (result code "0" = ran) and hears the page's messages, navigations to the "voxla" scheme with
 // a path and an optional "data" argument. A controller acts on messages only while its view shows
 // the page it opened; a "data" that a path reads must be one JSON object of at most kMaxDataBytes
-// (absent and empty keep their own meaning).
+// (absent and empty keep their own meaning). A refused message is answered with the page function
+// "window.Kivra.MessageRefused({"path": …, "reason": "too large" or "not a JSON object", "bytes": …,
+// "limit": kMaxDataBytes})", so that the page can tell the trainee that nothing was saved.
 class IMissionWebview : public engine::Component {
 public:
     static constexpr const char* kObjectName = "TaskWebview";
-    static constexpr size_t kMaxDataBytes = 64 * 1024;
+    // A coach note may be long: a megabyte holds any note a trainee types.
+    static constexpr size_t kMaxDataBytes = 1024 * 1024;
 
     // A message of the page: its path and its "data" argument, none when the page sent none.
     struct PageMessage {
@@ -103,10 +106,11 @@ protected:
     void LanguageThenActivate(const std::string& function, const std::string& jsonArgument);
 
     // Whether the data a path reads may be used: absent, empty, or one JSON object of at most
-    // kMaxDataBytes; otherwise the message is logged by its path and false.
-    static bool DataAccepted(const PageMessage& message);
+    // kMaxDataBytes; otherwise the message is logged by its path (over the cap as an error), the
+    // page is told, and false.
+    bool DataAccepted(const PageMessage& message);
     // The data read as a JSON object; none (logged) when it is absent, empty or no object.
-    static std::optional<nlohmann::json> DataObject(const PageMessage& message);
+    std::optional<nlohmann::json> DataObject(const PageMessage& message);
 
     // An absolute http or https URL without blanks or control characters.
     static bool IsWebAddress(const std::string& url);
