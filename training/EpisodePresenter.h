@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "training/EpisodeSlide.h"
-#include "training/SlideTransition.h"
+#include "training/ports/SlideTransition.h"
 
 #include <memory>
 #include <string>

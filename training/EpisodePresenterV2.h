@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "model/records/GameProgress.h"
 #include "training/EpisodeSlide.h"
-#include "training/SlideTransition.h"
+#include "training/ports/SlideTransition.h"
 
 #include <memory>
 #include <optional>

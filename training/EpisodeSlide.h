@@ -6,7 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "training/SlideTransition.h"
+#include "training/ports/SlideTransition.h"
 
 #include <optional>
 

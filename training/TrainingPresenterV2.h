@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "training/SlideTransition.h"
+#include "training/ports/SlideTransition.h"
 
 #include <cstdint>
 #include <memory>

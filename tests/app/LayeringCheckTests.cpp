@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -54,5 +53,38 @@ TEST(LayeringCheck, EachWrongDirectionIsNamedByFileAndLine)
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
     // Allowed: another unit's ports, includes downwards, system and library headers.
     for (const char* allowed : {"services/Session.cpp:1", "model/Store.cpp", "app/Main.cpp"})
+        EXPECT_EQ(run.output.find(allowed), std::string::npos) << allowed << "\n" << run.output;
+}
+
+TEST(LayeringCheck, IncludesReadEveryWayTheCompilerReadsThem)
+{
+    const CheckRun run = RunCheck(std::string(VOXLA_FIXTURES_DIR) + "/layering");
+    EXPECT_EQ(run.status, 1);
+    for (
+        const char* expected : {
+            // Resolved against the including file's folder, as the compiler does.
+            "model/Relative.cpp:1: includes \"../services/ApiService.h\" (services/ApiService.h): model/ may "
+            "not include services/",
+            "model/Angle.cpp:2: includes <services/ApiService.h>: model/ may not include services/",
+            // A port serves the layers at or above its owner only.
+            "engine/Time.h:1: includes \"model/ports/Backend.h\": engine/ may not include model/'s ports",
+            "model/Lister.cpp:2: includes \"training/ports/Host.h\": model/ may not include training/'s "
+            "ports",
+            // Whoever includes a port takes in what it includes.
+            "training/ports/Detail.h:3: includes \"training/Slide.h\": a port includes only lower layers and "
+            "ports",
+            // The screens send nothing to the backend themselves.
+            "roleplay/Screen.cpp:3: includes \"services/ApiService.h\": the screens reach the backend "
+            "through "
+            "the models",
+            "webviews/Page.cpp:2: includes <foundation/web/WebRequestHelper.h>: the screens reach the "
+            "backend",
+        })
+        EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+    // Allowed: a same-folder header whose path starts like another unit, a port's own ports and lower
+    // layers, and another screen folder's port (no edge between the two).
+    for (const char* allowed : {"engine/render/Canvas.cpp", "webviews/Page.cpp:1",
+                                "training/ports/Detail.h:1", "training/ports/Detail.h:2",
+                                "roleplay/Screen.cpp:1", "roleplay/Screen.cpp:2", "roleplay/ and training/"})
         EXPECT_EQ(run.output.find(allowed), std::string::npos) << allowed << "\n" << run.output;
 }

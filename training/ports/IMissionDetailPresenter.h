@@ -1,6 +1,6 @@
 #pragma once
 
-#include "training/SlideTransition.h"
+#include "training/ports/SlideTransition.h"
 
 #include <memory>
 
