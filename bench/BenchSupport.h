@@ -9,12 +9,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <malloc.h>
 #include <nlohmann/json.hpp>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
+
+extern char** environ;
 
 namespace bench {
 
@@ -36,6 +41,14 @@ inline double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The one-minute load average, printed beside each figure: the machine may be shared.
+inline double LoadAverage()
+{
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
 // Runs ours and the reference in turn, `pairs` times, and prints both medians and the ratio of
 // the medians of the pairs' ratios. `higherIsBetter`: the ratio is reference time / our time
 // (throughput or speed); otherwise our time / reference time.
@@ -51,8 +64,8 @@ inline double Paired(const std::string& what, int pairs, const std::function<dou
         ratios.push_back(higherIsBetter ? y / x : x / y);
     }
     double ratio = Median(ratios);
-    std::printf("%-58s ours %9.1f ms   reference %9.1f ms   %s %.2fx\n", what.c_str(), Median(a) * 1000,
-                Median(b) * 1000, higherIsBetter ? "speed" : "time", ratio);
+    std::printf("%-58s ours %9.1f ms   reference %9.1f ms   %s %.2fx   load %.1f\n", what.c_str(),
+                Median(a) * 1000, Median(b) * 1000, higherIsBetter ? "speed" : "time", ratio, LoadAverage());
     std::fflush(stdout);
     return ratio;
 }
@@ -90,6 +103,29 @@ inline bool Run(const std::string& command)
     return std::system(command.c_str()) == 0;
 }
 
+// Seconds from the start of the program `args[0]` (searched on PATH, no shell between) to its
+// exit, or a negative value when it failed. Its output and its log go nowhere.
+inline double ProcessSeconds(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    const bool started = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    const bool ok =
+        started && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return ok ? seconds : -1;
+}
+
 // One multiple-choice game of the module content, with `questions` questions.
 inline nlohmann::json Game(int index, int questions)
 {
@@ -125,16 +161,46 @@ inline nlohmann::json Game(int index, int questions)
               {"iconVisitedColor", "#E3F2FD"}}}};
 }
 
-// A module content ({"value": {"moduleInfo", "games"}}) of about `bytes` bytes: many small
-// games (one question each) or few big ones (hundreds of questions each).
-inline nlohmann::json ModuleContent(const std::string& moduleId, size_t bytes, bool fewBigGames)
+// A module content ({"value": {"moduleInfo", "games"}}) of about `bytes` bytes, of multiple-choice
+// games of `questions` questions each.
+inline nlohmann::json ModuleContent(const std::string& moduleId, size_t bytes, int questions)
 {
     nlohmann::json games = nlohmann::json::array();
-    const int questions = fewBigGames ? 800 : 1;
     const size_t perGame = Game(0, questions).dump().size();
     const int count = static_cast<int>(std::max<size_t>(1, bytes / perGame));
     for (int i = 0; i < count; ++i)
         games.push_back(Game(i, questions));
+    return {{"value", {{"moduleInfo", {{"extModuleId", moduleId}}}, {"games", games}}}};
+}
+
+// A module content of about `bytes` bytes made of the games of `sample` (a training-data answer
+// file of the sample world, one game of every kind), again and again under new ids and sessions,
+// each round with media of its own.
+inline nlohmann::json SampleShapedContent(const std::string& moduleId, size_t bytes,
+                                          const std::string& sample)
+{
+    nlohmann::json answer;
+    std::ifstream(sample) >> answer;
+    const nlohmann::json& kinds = answer["elx"]["value"]["games"];
+    size_t perRound = kinds.dump().size();
+    const size_t rounds = std::max<size_t>(1, bytes / std::max<size_t>(1, perRound));
+    nlohmann::json games = nlohmann::json::array();
+    int index = 0;
+    for (size_t round = 0; round < rounds; ++round)
+        for (const auto& kind : kinds) {
+            const std::string suffix = "-" + std::to_string(round);
+            std::string text = kind.dump();
+            for (size_t at = 0; (at = text.find("{media}/", at)) != std::string::npos;)
+                text.replace(at, 8, "//media.test/r" + std::to_string(round) + "/");
+            nlohmann::json game = nlohmann::json::parse(text);
+            game["contentfulId"] = game.value("contentfulId", std::string{"g"}) + suffix;
+            game["databaseId"] = std::to_string(100000 + index);
+            game["trainingSessionId"] = 100 + index / 8;
+            game["sortOrder"] = index % 8;
+            game["trainingSessionSortOrder"] = index / 8;
+            games.push_back(std::move(game));
+            ++index;
+        }
     return {{"value", {{"moduleInfo", {{"extModuleId", moduleId}}}, {"games", games}}}};
 }
 

@@ -1,8 +1,14 @@
-// The module archive's download as the trainee waits for it: our resumable downloader in the app's
-// real-time frame loop (60 frames a second) against `curl -o`, from the same local server, in turn.
-// Also the peak memory of our download, which must not grow with the archive (the server runs in a
-// process of its own, so that only the download is measured).
-// Usage: bench_DownloadBench [pairs] [MiB ...]   (default 9 pairs of 10, 50 and 200 MiB)
+// The module archive's download as the trainee waits for it, ours against curl from the same local
+// server, in turn, timed two ways that each compare the same work:
+// - whole processes: bench_DownloadOnce (starts, downloads with our resumable downloader in the
+//   app's real-time frame loop, exits at the hand-off to the extraction) against `curl -s -o`,
+//   both started directly, without a shell, from their start to their exit;
+// - without the process start: ours in this process (a fresh engine, so a fresh connection as
+//   curl's), from the call to the hand-off, against curl's own %{time_total}.
+// Sizes: 1 byte (the fixed cost), 1 MiB, 10, 50 and 200 MiB. Also the peak memory of our
+// download, which must not grow with the archive (the server runs in a process of its own, so
+// that only the download is measured).
+// Usage: bench_DownloadBench [pairs] [size ...]   (default 9 pairs; a size is MiB, or "1B")
 #include "BenchSupport.h"
 #include "app/RealTimeLoop.h"
 #include "devserver/ContentRoutes.h"
@@ -20,16 +26,32 @@
 
 namespace {
 
-double OurDownload(engine::testing::TestDriver& driver, platform::testing::TestDevice& device,
-                   RealTimeLoop& loop, const std::string& url, size_t expected)
+struct Size {
+    std::string name;
+    size_t bytes;
+    std::string path;
+};
+
+Size ParseSize(const std::string& text)
 {
+    if (text == "1B")
+        return {"1 byte", 1, "/en/M1B.zip"};
+    const auto mib = static_cast<size_t>(std::atoi(text.c_str()));
+    return {std::to_string(mib) + " MiB", mib * bench::MiB, "/en/M" + std::to_string(mib) + ".zip"};
+}
+
+// A fresh engine each time, and so a fresh connection, as curl's.
+double OurDownload(platform::testing::TestDevice& device, const std::string& url, size_t expected)
+{
+    engine::testing::TestDriver driver;
+    RealTimeLoop loop{driver.engine(), device.device()};
     auto folder = (device.folder() / "ours").string();
     std::filesystem::remove_all(folder);
     model::ResumeableDownloader downloader("bench");
     downloader.SetAssetProtocol("http:");
     bool ok = false;
     // Done when the archive is whole on disk and handed on (to its extraction in the app), as
-    // curl is done when it exits; the loop notices only after that frame's wait.
+    // curl is done when its file is written.
     const auto start = std::chrono::steady_clock::now();
     auto done = start;
     downloader.Download(url, folder, {}, [&] {
@@ -38,20 +60,47 @@ double OurDownload(engine::testing::TestDriver& driver, platform::testing::TestD
         return ok;
     });
     loop.RunUntil([&] { return !downloader.IsDownloading(); }, 120);
-    (void)driver;
     if (!ok)
         std::fprintf(stderr, "our download failed\n");
     return std::chrono::duration<double>(done - start).count();
 }
 
-double CurlDownload(platform::testing::TestDevice& device, const std::string& url)
+double OurProcess(platform::testing::TestDevice& device, const std::string& url, size_t expected)
+{
+    auto folder = (device.folder() / "ours-process").string();
+    std::filesystem::remove_all(folder);
+    double seconds = bench::ProcessSeconds({VOXLA_DOWNLOAD_DRIVER, url, folder, std::to_string(expected)});
+    if (seconds < 0)
+        std::fprintf(stderr, "our download process failed\n");
+    return seconds;
+}
+
+double CurlProcess(platform::testing::TestDevice& device, const std::string& url)
 {
     auto file = (device.folder() / "curl.zip").string();
     std::filesystem::remove(file);
-    return bench::Seconds([&] {
-        if (!bench::Run("curl -s -f -o '" + file + "' '" + url + "'"))
-            std::fprintf(stderr, "curl failed\n");
-    });
+    double seconds = bench::ProcessSeconds({"curl", "-s", "-f", "-o", file, url});
+    if (seconds < 0)
+        std::fprintf(stderr, "curl failed\n");
+    return seconds;
+}
+
+// curl's own time from its start of the transfer to its end.
+double CurlTransfer(platform::testing::TestDevice& device, const std::string& url)
+{
+    auto file = (device.folder() / "curl.zip").string();
+    std::filesystem::remove(file);
+    FILE* pipe = ::popen(("curl -s -f -o '" + file + "' -w '%{time_total}' '" + url + "'").c_str(), "r");
+    double seconds = -1;
+    if (pipe) {
+        if (std::fscanf(pipe, "%lf", &seconds) != 1)
+            seconds = -1;
+        if (::pclose(pipe) != 0)
+            seconds = -1;
+    }
+    if (seconds < 0)
+        std::fprintf(stderr, "curl failed\n");
+    return seconds;
 }
 
 } // namespace
@@ -59,11 +108,12 @@ double CurlDownload(platform::testing::TestDevice& device, const std::string& ur
 int main(int argc, char** argv)
 {
     int pairs = argc > 1 ? std::atoi(argv[1]) : 9;
-    std::vector<size_t> sizes;
+    std::vector<Size> sizes;
     for (int i = 2; i < argc; ++i)
-        sizes.push_back(static_cast<size_t>(std::atoi(argv[i])));
+        sizes.push_back(ParseSize(argv[i]));
     if (sizes.empty())
-        sizes = {10, 50, 200};
+        for (const char* size : {"1B", "1", "10", "50", "200"})
+            sizes.push_back(ParseSize(size));
 
     // The server's process: every archive, then its port on the pipe, then it serves until we end.
     int pipeFds[2];
@@ -74,9 +124,9 @@ int main(int argc, char** argv)
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         devserver::DevServer server;
         devserver::ContentRoutes routes{server};
-        for (size_t mib : sizes)
-            routes.ServeArchive("/en/M" + std::to_string(mib) + ".zip",
-                                bench::Noise(mib * bench::MiB, static_cast<uint32_t>(mib)));
+        uint32_t seed = 1;
+        for (const auto& size : sizes)
+            routes.ServeArchive(size.path, bench::Noise(size.bytes, seed++));
         server.Start();
         int port = server.port();
         if (::write(pipeFds[1], &port, sizeof port) != sizeof port)
@@ -88,23 +138,26 @@ int main(int argc, char** argv)
     if (::read(pipeFds[0], &port, sizeof port) != sizeof port)
         return 1;
     const std::string host = "127.0.0.1:" + std::to_string(port);
-    engine::testing::TestDriver driver;
+    engine::Logger::Instance().SetFilter(engine::LogType::Warning);
     platform::testing::TestDevice device;
-    RealTimeLoop loop{driver.engine(), device.device()};
-    for (size_t mib : sizes) {
-        std::string path = "/en/M" + std::to_string(mib) + ".zip";
-        const size_t bytes = mib * bench::MiB;
-        std::string ourUrl = "//" + host + path;
-        std::string curlUrl = "http://" + host + path;
+    for (const auto& size : sizes) {
+        std::string ourUrl = "//" + host + size.path;
+        std::string curlUrl = "http://" + host + size.path;
         bench::Paired(
-            "download " + std::to_string(mib) + " MiB in the frame loop vs curl -o", pairs,
-            [&] { return OurDownload(driver, device, loop, ourUrl, bytes); },
-            [&] { return CurlDownload(device, curlUrl); }, true);
+            "download " + size.name + ", whole processes vs curl -o", pairs,
+            [&] { return OurProcess(device, curlUrl, size.bytes); },
+            [&] { return CurlProcess(device, curlUrl); }, true);
+        bench::Paired(
+            "download " + size.name + ", no process start vs curl", pairs,
+            [&] { return OurDownload(device, ourUrl, size.bytes); },
+            [&] { return CurlTransfer(device, curlUrl); }, true);
+        if (size.bytes < bench::MiB)
+            continue;
         bench::ResetPeakMemory();
         double before = bench::CurrentMemoryMiB();
-        OurDownload(driver, device, loop, ourUrl, bytes);
+        OurDownload(device, ourUrl, size.bytes);
         std::printf("%-58s %.1f MiB above the %.1f MiB before it\n",
-                    ("peak memory of our " + std::to_string(mib) + " MiB download").c_str(),
+                    ("peak memory of our " + size.name + " download").c_str(),
                     bench::PeakMemoryMiB() - before, before);
     }
     ::kill(child, SIGTERM);

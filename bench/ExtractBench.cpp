@@ -24,7 +24,7 @@ std::vector<devserver::ContentArchive::Entry> Entries(size_t mib)
                            bench::Noise(2 * bench::MiB, static_cast<uint32_t>(i))});
     entries.push_back({"audio/", ""});
     entries.push_back({"audio/line1.ogg", bench::Noise(300000, 99)});
-    entries.push_back({"mod-1.json", bench::ModuleContent("mod-1", 2 * bench::MiB, false).dump()});
+    entries.push_back({"mod-1.json", bench::ModuleContent("mod-1", 2 * bench::MiB, 1).dump()});
     return entries;
 }
 
