@@ -209,6 +209,9 @@ struct DevServer::Impl {
 DevServer::DevServer() : _impl(std::make_unique<Impl>())
 {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { _impl->Handle(req, res); };
+    // An answer's head and body leave at once, as a production server sends them: otherwise a
+    // small answer on a kept connection waits for the client's delayed acknowledgement (40 ms).
+    _impl->server.set_tcp_nodelay(true);
     const char* any = R"(/.*)";
     _impl->server.Get(any, handler);
     _impl->server.Post(any, handler);

@@ -479,9 +479,6 @@ void ResumeableDownloader::Complete()
 {
     CloseFile();
     _progress = 1;
-    // The whole archive's count on disk: a start after a crash during the extraction finds the
-    // archive complete and extracts it again without asking for it.
-    Checkpoint(true);
     Extracting target{_keyBase, _filePath, _fileName, _retry};
     if (!_decompress) {
         Extracted(target, true);
@@ -490,10 +487,17 @@ void ResumeableDownloader::Complete()
     _extractingFile = _filePath;
     auto self = _weakFactory.GetWeakPtr();
     auto decompress = _decompress; // the action may start another download
+    const std::string filePath = _filePath;
     decompress([self, target = std::move(target)](bool ok) {
         if (auto* downloader = self.Get())
             downloader->Extracted(target, ok);
     });
+    // The whole archive's count on disk while the extraction runs: a start after a crash during
+    // it finds the archive complete and extracts it again without asking for it. Saved once the
+    // extraction has its start, as a durable save takes milliseconds the extraction need not wait
+    // for; an extraction already ended has dropped the counts and saved.
+    if (auto* downloader = self.Get(); downloader && downloader->_extractingFile == filePath)
+        downloader->Checkpoint(true);
 }
 
 void ResumeableDownloader::Extracted(const Extracting& target, bool ok)
