@@ -21,6 +21,10 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args)
             value(options.dataDir);
         else if (arg == "--script")
             value(options.scriptFile);
+        else if (arg == "--window")
+            options.window = true;
+        else if (arg == "--console")
+            options.window = false;
         else if (arg == "--trainee")
             value(options.trainee);
         else
@@ -31,7 +35,8 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args)
 
 std::string AppOptions::Usage()
 {
-    return "usage: voxla [--config FILE] [--data-dir DIR] [--script FILE] [--trainee ID] [--help]\n"
+    return "usage: voxla [--config FILE] [--data-dir DIR] [--script FILE] [--trainee ID]\n"
+           "             [--window | --console] [--help]\n"
            "\n"
            "  --config FILE    endpoint and settings file (JSON; see config/example.json). Without\n"
            "                   an \"endpoint\" the app starts its embedded backend on 127.0.0.1.\n"
@@ -43,9 +48,13 @@ std::string AppOptions::Usage()
            "  --script FILE    run the console commands of FILE without a prompt, then quit\n"
            "  --trainee ID     the sample trainee the embedded backend signs in (default dev-trainee,\n"
            "                   the pilot company's; dev-trainee-zh is the foundation company's)\n"
+           "  --window         open the device window: the screen shown, the mouse as a finger,\n"
+           "                   typing into the focused field, Escape as the back key, and sound;\n"
+           "                   closing it quits. The console keeps working beside it.\n"
+           "  --console        the console only (the default)\n"
            "  --help           this text\n"
            "\n"
            "Console commands (`help` at the prompt describes each): screen, tap, swipe, drag, type,\n"
            "choose, gallery, back, page, page send, pdf, open, wait, wait-until, play-game, log,\n"
-           "play-task, pick-date, intents, help, quit\n";
+           "play-task, pick-date, intents, sounds, help, quit\n";
 }

@@ -11,6 +11,7 @@ struct AppOptions {
     std::string scriptFile; // empty: interactive
     std::string trainee;    // the embedded backend's trainee; empty: its default
     bool help{false};
+    bool window{false};            // the device window beside the console
     std::vector<std::string> args; // the whole command line, for the engine
 
     // Throws std::invalid_argument with a message for the user on an unknown or incomplete option.

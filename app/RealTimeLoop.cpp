@@ -18,6 +18,8 @@ void RealTimeLoop::Frame(const std::function<void(int)>& idle)
     auto start = Clock::now();
     _engine.RunFrame(std::chrono::duration<double>(start - _last).count());
     _last = start;
+    if (_afterFrame)
+        _afterFrame();
 
     int rate = std::max(1, _engine.application().targetFrameRate);
     auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));

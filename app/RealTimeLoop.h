@@ -29,6 +29,8 @@ public:
     // when the app asked to quit.
     bool RunUntil(const std::function<bool()>& done, double timeoutSeconds);
     bool quitRequested() const;
+    // Runs after every frame, outside it (the window takes its events and shows the frame there).
+    void SetAfterFrame(std::function<void()> afterFrame) { _afterFrame = std::move(afterFrame); }
 
 private:
     // Frames run at once for what the network delivered, in a row, before a wait is kept again.
@@ -37,4 +39,5 @@ private:
     engine::Engine& _engine;
     Clock::time_point _last{Clock::now()};
     int _earlyFrames{0};
+    std::function<void()> _afterFrame;
 };

@@ -4,6 +4,7 @@
 #include "app/DataFolderLock.h"
 #include "app/LogBuffer.h"
 #include "app/RealTimeLoop.h"
+#include "app/WindowHost.h"
 #include "app/console/DeviceConsole.h"
 #include "devserver/DevServer.h"
 #include "devserver/LocalBackend.h"
@@ -170,8 +171,18 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
 
         RealTimeLoop loop(engine, device);
         DeviceConsole console(loop, log, out);
-        status =
-            _options.scriptFile.empty() ? console.RunInteractive() : console.RunScript(_options.scriptFile);
+        std::unique_ptr<WindowHost> window;
+        std::string noWindow;
+        if (_options.window && !(window = WindowHost::Open(loop, console, noWindow))) {
+            err << "voxla: " << noWindow << "\n";
+            status = 1;
+        } else {
+            if (window && !window->soundError().empty())
+                err << "voxla: " << window->soundError() << "\n";
+            console.SetRunsWithoutInput(window != nullptr);
+            status = _options.scriptFile.empty() ? console.RunInteractive()
+                                                 : console.RunScript(_options.scriptFile);
+        }
         if (status != 0) {
             for (const engine::LogEntry& e : log.Last(10))
                 err << "  " << engine::LogTypeName(e.type) << ": " << e.message << "\n";

@@ -8,6 +8,7 @@
 #include "app/console/PageCommands.h"
 #include "app/console/PlayGameCommand.h"
 #include "app/console/ScreenshotCommand.h"
+#include "app/console/SoundsCommand.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -141,7 +142,9 @@ std::string DeviceConsole::Help()
            "play-game GAME_ID [SCENE]     make the game current as its tile does and open its scene,\n"
            "                              or the scene named (such as RoleplaySimulator)\n"
            "screenshot FILE.png           draw the screen as it is now and save it as a PNG picture\n"
-           "log [N]                       the last N log lines (default 20)\n" +
+           "log [N]                       the last N log lines (default 20)\n"
+           "sounds                        what started playing since the last call: the clip, the\n"
+           "                              source and the volume, as a speaker would have played it\n" +
            MissionConsoleCommands::Help() + "quit                          end the app\n";
 }
 
@@ -219,6 +222,10 @@ DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
             return Fail(error);
         _out << "screenshot " << written << "\n";
         return Outcome::Done;
+    }
+    if (name == "sounds") {
+        const std::string error = SoundsCommand::Run(c.args, _out);
+        return error.empty() ? Outcome::Done : Fail(error);
     }
     if (name == "play-game") {
         const std::string error = PlayGameCommand::Run(c.args);
@@ -450,11 +457,16 @@ DeviceConsole::Outcome DeviceConsole::Type(const ConsoleCommand& c)
 
 DeviceConsole::Outcome DeviceConsole::Back()
 {
-    // No key events reach the app yet, so the back key does what the device would: a shown web
-    // page is asked first, then the visible back or close control, the topmost first.
+    return PressBack() ? Outcome::Done : Fail("nothing to go back from on this screen");
+}
+
+bool DeviceConsole::PressBack()
+{
+    // The back key does what the device's would: a shown web page is asked first, then the
+    // visible back or close control, the topmost first.
     if (PageCommands::CloseTopmost()) {
         Settle();
-        return Outcome::Done;
+        return true;
     }
     _screen.Print();
     for (const ScreenPrinter::Control& control : _screen.controls()) {
@@ -466,10 +478,10 @@ DeviceConsole::Outcome DeviceConsole::Back()
         if (selectable && selectable->IsInteractable() &&
             (name.find("back") != std::string::npos || name.find("close") != std::string::npos)) {
             Touch(go);
-            return Outcome::Done;
+            return true;
         }
     }
-    return Fail("nothing to go back from on this screen");
+    return false;
 }
 
 DeviceConsole::Outcome DeviceConsole::Pdf(const ConsoleCommand& c)
@@ -706,7 +718,10 @@ int DeviceConsole::RunInteractive()
             prompt();
         }
     }
-    if (inputEnded && !pending.empty())
-        Execute(pending);
+    if (inputEnded && !pending.empty() && Execute(pending) == Outcome::Quit)
+        return 0;
+    // Beside a window the app runs on once the input ends, until it is closed.
+    while (inputEnded && _runsWithoutInput && !_loop.quitRequested())
+        _loop.Frame();
     return 0;
 }

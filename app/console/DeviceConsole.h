@@ -37,6 +37,11 @@ public:
 
     static std::string Help();
 
+    // The device's back key, as `back` presses it; false when nothing on the screen goes back.
+    bool PressBack();
+    // Whether RunInteractive keeps the app running after its input ends (a window is open).
+    void SetRunsWithoutInput(bool v) { _runsWithoutInput = v; }
+
 private:
     Outcome Run(const ConsoleCommand& command);
     Outcome Open(const ConsoleCommand& command);
@@ -73,4 +78,5 @@ private:
     ScreenPrinter _screen;
     // The progress line is redrawn in place on a terminal only.
     bool _progressInPlace{false};
+    bool _runsWithoutInput{false};
 };

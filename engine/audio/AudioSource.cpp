@@ -1,13 +1,47 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioPlayLog.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace engine {
+
+namespace {
+struct EnabledSources {
+    std::vector<Ref<AudioSource>> sources;
+};
+} // namespace
+
+std::vector<AudioSource*> AudioSource::Enabled()
+{
+    std::vector<AudioSource*> out;
+    Engine* e = Engine::Current();
+    if (!e)
+        return out;
+    auto& list = e->Extension<EnabledSources>().sources;
+    std::erase_if(list, [](const Ref<AudioSource>& s) { return !s; });
+    for (const Ref<AudioSource>& s : list)
+        out.push_back(s.Get());
+    return out;
+}
+
+void AudioSource::OnEnable()
+{
+    if (Engine* e = Engine::Current())
+        e->Extension<EnabledSources>().sources.emplace_back(this);
+}
+
+void AudioSource::OnDisable()
+{
+    if (Engine* e = Engine::Current())
+        std::erase_if(e->Extension<EnabledSources>().sources,
+                      [this](const Ref<AudioSource>& s) { return !s || s.Get() == this; });
+}
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> c)
 {
@@ -56,6 +90,7 @@ void AudioSource::Play()
     _playing = true;
     _paused = false;
     ++_playCount;
+    AudioPlayLog::Record(*this);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float)

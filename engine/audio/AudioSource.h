@@ -5,12 +5,13 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace engine {
 
-// Plays a clip on the simulated output: the play position advances with unscaled frame time
-// times pitch while playing; at the clip's end it wraps when looping, otherwise playback stops
-// (isPlaying false, position 0). Paused is not playing.
+// Plays a clip: the play position advances with unscaled frame time times pitch while playing;
+// at the clip's end it wraps when looping, otherwise playback stops (isPlaying false, position 0).
+// Paused is not playing. What a speaker hears is AudioMixer's work, from the enabled sources.
 class AudioSource : public Component {
 public:
     const std::shared_ptr<AudioClip>& clip() const { return _clip; }
@@ -47,12 +48,17 @@ public:
     // silence otherwise or when not playing.
     void GetOutputData(std::span<float> samples, int channel) const;
 
+    // The enabled sources of the current engine, in the order they were enabled.
+    static std::vector<AudioSource*> Enabled();
+
     // Below every application class, so the play position is current when their Update reads it.
     static constexpr int kExecutionOrder = -1'000'000;
     int ExecutionOrder() const override { return kExecutionOrder; }
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:

@@ -1,7 +1,6 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/GameObject.h"
-
 #include "engine/ui/SignalStream.h"
 
 namespace engine {
@@ -99,20 +98,33 @@ void InputField::UpdateLabel()
         if (_contentType == ContentType::Password || _contentType == ContentType::Pin)
             t->SetText(std::string(CodePoints(_text), '*'));
         else
-            t->SetText(_text);
+            t->SetText(_text + _composition);
     }
     if (auto* p = _placeholder.Get())
-        p->SetEnabled(_text.empty());
+        p->SetEnabled(_text.empty() && _composition.empty());
+}
+
+void InputField::SetCompositionString(std::string composing)
+{
+    if (!_focused || _readOnly)
+        composing.clear();
+    if (composing == _composition)
+        return;
+    _composition = std::move(composing);
+    UpdateLabel();
 }
 
 bool InputField::Accepts(char32_t c) const
 {
     switch (_contentType) {
     case ContentType::IntegerNumber:
-    case ContentType::Pin: return (c >= '0' && c <= '9') || (c == '-' && _text.empty());
+    case ContentType::Pin:
+        return (c >= '0' && c <= '9') || (c == '-' && _text.empty());
     case ContentType::DecimalNumber:
-        return (c >= '0' && c <= '9') || (c == '-' && _text.empty()) || (c == '.' && _text.find('.') == std::string::npos);
-    default: return c >= 0x20 || c == '\n';
+        return (c >= '0' && c <= '9') || (c == '-' && _text.empty()) ||
+               (c == '.' && _text.find('.') == std::string::npos);
+    default:
+        return c >= 0x20 || c == '\n';
     }
 }
 
@@ -129,6 +141,7 @@ void InputField::DeactivateInputField()
     if (!_focused)
         return;
     _focused = false;
+    SetCompositionString({});
     Ref<InputField> self(this);
     std::string copy = _text;
     _onEndEdit.Invoke(copy);

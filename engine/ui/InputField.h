@@ -48,6 +48,10 @@ public:
     void ProcessCharacter(char32_t);
     // Submits and ends editing, as the keyboard's done key.
     void Submit();
+    // The text an input method is composing (not yet committed): shown after the text while
+    // focused, never part of the value. Empty ends the composition.
+    const std::string& compositionString() const { return _composition; }
+    void SetCompositionString(std::string);
 
     EditorEvent<std::string>& onValueChanged() { return _onValueChanged; }
     Signal<std::string>& valueChanged() { return _valueChanged; }
@@ -70,6 +74,7 @@ private:
     bool Accepts(char32_t c) const;
 
     std::string _text;
+    std::string _composition;
     Ref<Text> _textComponent;
     Ref<Graphic> _placeholder;
     int _characterLimit{0};
