@@ -7,19 +7,20 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "scenes/BadgePanels.h"
+#include "scenes/FtxPanels.h"
 #include "scenes/GalleryOverlay.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GuidelinePanels.h"
 #include "scenes/InAppTemplates.h"
 #include "scenes/MainNavigationLayout.h"
 #include "scenes/MissionPanels.h"
-#include "scenes/FtxPanels.h"
 #include "scenes/NotesPanels.h"
 #include "scenes/PackagePanels.h"
 #include "scenes/PerformancePanels.h"
 #include "scenes/SettingPanels.h"
 #include "scenes/ShellParts.h"
 #include "scenes/TrainingPanels.h"
+#include "scenes/UiSounds.h"
 #include "services/ApiService.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
 #include "services/audio/AudioManager.h"
@@ -134,6 +135,7 @@ void BuildMain(const SceneSetup& setup)
 
 void SceneTable::RegisterScenes(const SceneSetup& setup)
 {
+    UiSounds::PlaceOnEveryLoad();
     engine::SceneManager::RegisterScene(SceneNames::Start, [setup](engine::Scene&) { BuildStart(setup); });
     engine::SceneManager::RegisterScene(SceneNames::Login, [setup](engine::Scene&) { BuildLogin(setup); });
     engine::SceneManager::RegisterScene(SceneNames::Main, [setup](engine::Scene&) { BuildMain(setup); });
