@@ -4,6 +4,9 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 
 namespace engine {
@@ -18,6 +21,14 @@ Engine::Engine(std::unique_ptr<WallClock> clock, ApplicationInfo info)
 {
     for (auto& h : _hooks)
         h = std::make_shared<std::vector<std::pair<int, std::function<void()>>>>();
+    // VOXLA_RANDOM_SEED fixes the shuffles (answer orders) of a run, as the golden pictures need.
+    if (const char* seed = std::getenv("VOXLA_RANDOM_SEED")) {
+        uint32_t value = 0;
+        const char* end = seed + std::strlen(seed);
+        if (auto [at, error] = std::from_chars(seed, end, value);
+            error == std::errc{} && at == end && at != seed)
+            _random.seed(value);
+    }
     _layerNames[0] = "Default";
     _layerNames[1] = "TransparentFX";
     _layerNames[2] = "Ignore Raycast";

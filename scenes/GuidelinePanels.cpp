@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/pdf/PdfView.h"
@@ -142,6 +144,13 @@ CustomPDFViewer* BuildViewer(GameObject* canvas)
         UiLayout::AddText("PageLine", UiLayout::Band("PageLineBand", page, 0.86f, 0.92f), "", {1000, 60});
     view->pageText =
         UiLayout::AddText("PageText", UiLayout::Band("PageTextBand", page, 0.1f, 0.86f), "", {1000, 1200});
+    // The rendered page, over its text (which stays for the console); clipped to its band.
+    auto* pictureBand = UiLayout::Band("PagePictureBand", page, 0.1f, 0.86f);
+    pictureBand->AddComponent<engine::RectMask2D>();
+    auto* picture = UiLayout::Stretched("PagePicture", pictureBand)->AddComponent<engine::RawImage>();
+    picture->SetRaycastTarget(false);
+    picture->SetEnabled(false);
+    view->pagePicture = picture;
     auto* top = UiLayout::Band("PDFViewerHeader", root, 0.92f, 1);
     UiLayout::Row(top);
     viewer->_button = UiLayout::AddButton("PDFCloseButton", top, "Close", {180, 70});

@@ -168,6 +168,10 @@ void ItemPainter::Paint(cairo_t* cr, const RenderItem& item)
         TextPaintStyle style;
         style.color = item.color;
         style.alignment = item.alignment;
+        if (!item.characterColors.empty()) {
+            style.characterColors = &item.characterColors;
+            style.opacity = item.characterOpacity;
+        }
         cairo_translate(cr, item.rect.x, item.rect.yMax());
         cairo_scale(cr, 1, -1);
         TextPainter::Paint(cr, item.text, item.settings, style, item.rect.width, item.rect.height);

@@ -58,6 +58,10 @@ struct RenderItem {
     std::string text;
     TextGenerationSettings settings;
     TextAnchor alignment{TextAnchor::UpperLeft};
+    // A mesh-text label's colour per laid-out character, painted in place of the tags' colours
+    // (then times characterOpacity); empty for a plain text.
+    std::vector<Color32> characterColors;
+    float characterOpacity{1};
 
     std::vector<Vector2> points;
     float thickness{0};

@@ -175,6 +175,10 @@ private:
     {
         if (!go->activeSelf())
             return;
+        // A switched-off graphic hides what lies under it too, as the console's screen reads it
+        // (a badge's look is a picture with its label below).
+        if (auto* own = go->GetComponent<Graphic>(); own && !own->enabled())
+            return;
         walk.world = Compose(walk.world, *go->transform());
         if (auto* canvas = go->GetComponent<Canvas>()) {
             walk.canvas = canvas;
@@ -256,6 +260,12 @@ private:
             item.text = text->text();
             item.settings = text->GetGenerationSettings();
             item.alignment = text->alignment();
+            // A mesh-text label's drawn vertex colours carry what was written into them (a hovered
+            // link's colour); the groups' and tints' alpha still apply.
+            if (auto* label = dynamic_cast<const MeshTextLabel*>(text)) {
+                item.characterColors = label->DrawnCharacterColors();
+                item.characterOpacity = walk.groupAlpha * tint.a;
+            }
             if (item.settings.horizontalOverflow == HorizontalWrapMode::Overflow ||
                 item.settings.verticalOverflow == VerticalWrapMode::Overflow)
                 item.clip = walk.clip;
@@ -358,7 +368,7 @@ private:
                 source = source.substr(slash + 1);
             return source.empty() ? "Video" : "Video: " + source;
         }
-        return raw.gameObject()->name();
+        return raw.standInLabel().empty() ? raw.gameObject()->name() : raw.standInLabel();
     }
 
     void AddDropdownList(const Dropdown& dropdown, const RectTransform& rt, const Walk& walk)

@@ -36,7 +36,7 @@ struct Renderer::State {
         surface = nullptr;
     }
 
-    // A new, black frame buffer of the size; true when one was made.
+    // A new frame buffer of the size; true when one was made.
     bool Fit(int width, int height)
     {
         if (frame && frame->width() == width && frame->height() == height)
@@ -165,7 +165,7 @@ Texture2D& Renderer::Frame()
         cairo_save(s.cr);
         cairo_rectangle(s.cr, r.x0, r.y0, r.width(), r.height());
         cairo_clip(s.cr);
-        cairo_set_source_rgb(s.cr, 0, 0, 0);
+        cairo_set_source_rgb(s.cr, kBackdrop.r, kBackdrop.g, kBackdrop.b);
         cairo_set_operator(s.cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(s.cr);
         cairo_set_operator(s.cr, CAIRO_OPERATOR_OVER);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Color.h"
 #include "engine/render/PixelRect.h"
 #include "engine/render/Texture2D.h"
 
@@ -16,6 +17,9 @@ class Renderer {
 public:
     // Pictures kept converted for painting, beyond which the least recently painted go.
     static constexpr size_t kSurfaceBudget = 12u << 20;
+    // What shows where nothing is drawn: the screens ship no backgrounds of their own, and their
+    // texts are dark by default, as on a phone's light page.
+    static constexpr Color kBackdrop{238.0f / 255, 240.0f / 255, 242.0f / 255, 1};
 
     Renderer();
     ~Renderer();

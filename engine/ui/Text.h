@@ -21,6 +21,10 @@ struct Font {
 // (one quad per visible character on TextGenerator's grid) skip the tags when rich text is on.
 class Text : public Graphic, public ILayoutElement {
 public:
+    // A new label's colour: a dark grey, legible on the light images and page the screens show.
+    static constexpr Color kDefaultColor{50.0f / 255, 50.0f / 255, 50.0f / 255, 1};
+
+    Text() { Graphic::SetColor(kDefaultColor); }
     const std::string& text() const { return _text; }
     virtual void SetText(std::string t);
 

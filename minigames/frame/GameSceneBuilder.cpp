@@ -338,7 +338,9 @@ ProgressTimeBar* GameSceneBuilder::AddTimeBar(GameObject* parent, Vector2 at)
     auto* bar = go->AddComponent<ProgressTimeBar>();
     auto* sliderObject = UiLayout::Stretched("Bar", go);
     auto* fill = UiLayout::Stretched("Fill", sliderObject);
-    fill->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* fillImage = fill->AddComponent<engine::Image>();
+    fillImage->SetRaycastTarget(false);
+    fillImage->SetColor({0.2f, 0.55f, 0.95f, 1}); // seen on the play screen's white
     auto* slider = sliderObject->AddComponent<engine::Slider>();
     slider->SetFillRect(UiLayout::Rect(fill));
     slider->SetInteractable(false);
@@ -377,6 +379,9 @@ ResponseButton* GameSceneBuilder::AddAnswerTile(GameObject* parent, const std::s
     AddText(badge, "Digit", {0.5f, 0.5f}, {60, 60}, std::to_string(number));
     auto* look = tile->AddComponent<InfomationResponse>();
     look->_contentText = caption;
+    // Dark words on the tile's light colours; a picked tile shows light blue until judged.
+    look->_textContentColor.NormalColor = look->_textContentColor.SelectedColor = engine::Text::kDefaultColor;
+    look->_backgroundColor.SelectedColor = {0.8f, 0.9f, 1, 1};
     look->_backgroundColor.Target = background;
     look->_normalBolderColor.Target = badgeImage;
     return tile->AddComponent<ResponseButton>();

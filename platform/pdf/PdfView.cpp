@@ -1,9 +1,15 @@
 #include "platform/pdf/PdfView.h"
 
+#include "engine/GameObject.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace platform::pdf {
@@ -92,6 +98,62 @@ void PdfView::ShowLabels()
                             : std::string{});
     if (auto* text = pageText.Get())
         text->SetText(shown ? _document->PageText(_page) : std::string{});
+    ShowPicture();
+}
+
+void PdfView::ShowPicture()
+{
+    auto* picture = pagePicture.Get();
+    if (!picture)
+        return;
+    auto* rt = dynamic_cast<engine::RectTransform*>(picture->transform());
+    auto* area = rt ? dynamic_cast<engine::RectTransform*>(rt->parent()) : nullptr;
+    const PdfDocument::PageSize page = _document ? _document->PageSizeOf(_page) : PdfDocument::PageSize{};
+    if (!area || page.width <= 0 || page.height <= 0) {
+        picture->SetTexture(nullptr);
+        picture->SetEnabled(false);
+        return;
+    }
+    // Fitted as the page fitting asks, in the parent's units; a page taller than the area at its
+    // width runs past it, as a page scrolled from its top would.
+    const engine::Rect room = area->rect();
+    const double aspect = page.width / page.height;
+    double width = room.width;
+    double height = width / aspect;
+    if (_fitting == PageFitting::WholePage && height > room.height) {
+        height = room.height;
+        width = height * aspect;
+    }
+    if (width < 1 || height < 1) {
+        picture->SetTexture(nullptr);
+        picture->SetEnabled(false);
+        return;
+    }
+    rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    rt->SetPivot({0.5f, 1});
+    rt->SetAnchoredPosition({0, 0});
+    rt->SetSizeDelta({static_cast<float>(width), static_cast<float>(height)});
+    // The picture's pixels: one per unit, fewer for a view larger than the bound.
+    const double scale = std::min(1.0, std::sqrt(kMaxPagePixels / (width * height)));
+    const int pixelsWide = std::max(1, static_cast<int>(width * scale));
+    const int pixelsHigh = std::max(1, static_cast<int>(height * scale));
+    PdfImage image = _document->RenderPage(_page, pixelsWide, pixelsHigh);
+    if (image.empty()) {
+        picture->SetTexture(nullptr);
+        picture->SetEnabled(false);
+        return;
+    }
+    auto texture = std::make_shared<engine::Texture2D>(image.width, image.height);
+    texture->SetName(_name + " page " + std::to_string(_page + 1));
+    texture->SetWrapMode(engine::TextureWrapMode::Clamp);
+    // The texture keeps its rows bottom to top, the rendered page top to bottom.
+    auto pixels = texture->EditPixels();
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(image.height - 1 - y) * row,
+                    image.rgba.data() + static_cast<size_t>(y) * row, row);
+    picture->SetTexture(std::move(texture));
+    picture->SetEnabled(true);
 }
 
 } // namespace platform::pdf

@@ -11,25 +11,31 @@
 #include <vector>
 
 namespace engine {
+class RawImage;
 class Text;
-}
+class Texture2D;
+} // namespace engine
 
 namespace platform::pdf {
 
 // The PDF renderer's view: shows one page of a document fitted into its rectangle. Loading is
 // done at once, but its outcome is raised in a later frame, as a renderer that decodes in the
-// background would. A horizontal swipe turns the page. Nothing is drawn headless: the view writes
-// its page line (`pdf "name" page 1 of N`) and the page's text into its two labels.
+// background would. A horizontal swipe turns the page. The view writes its page line (`pdf "name"
+// page 1 of N`) and the page's text into its two labels, for the console, and renders the shown
+// page into its picture, fitted into the picture's parent and at most kMaxPagePixels large.
 class PdfView : public engine::Component,
                 public engine::IBeginDragHandler,
                 public engine::IDragHandler,
                 public engine::IEndDragHandler {
 public:
     enum class PageFitting { WholePage, PageWidth };
+    // The most pixels one page picture holds (about 9 MiB in RGBA), whatever the view's size.
+    static constexpr int kMaxPagePixels = 1600 * 1500;
 
-    // Set by the scene.
+    // Set by the scene. The picture is sized and centred in its parent by the view.
     engine::Ref<engine::Text> pageLine;
     engine::Ref<engine::Text> pageText;
+    engine::Ref<engine::RawImage> pagePicture;
 
     // Raised in a frame after a load; they must not outlive their owner (bind through a Ref).
     std::function<void(PdfView&, const PdfDocument&)> onDocumentLoaded;
@@ -62,6 +68,7 @@ protected:
 private:
     void Take(PdfDocument::Opened opened, std::string name, int pageIndex);
     void ShowLabels();
+    void ShowPicture();
 
     PageFitting _fitting{PageFitting::WholePage};
     std::unique_ptr<PdfDocument> _document;

@@ -184,8 +184,11 @@ void RoleplayCharacterV2::Construct(const dialogue::Actor& actor, const std::str
     SceneObjectExtensions::ChangeLayersRecursively(transform(), layerName);
     _displayName = actor.DisplayName();
     SetImageRenderedBy(imageRenderedBy);
-    if (imageRenderedBy)
+    if (imageRenderedBy) {
+        // The screen shows the character's place as a box with its name.
+        imageRenderedBy->SetStandInLabel(_displayName.empty() ? actor.Name() : _displayName);
         engine::tween::UiTween::FadeTo(imageRenderedBy, 0, {0.1f, 0, engine::tween::EaseType::Linear});
+    }
 }
 
 void RoleplayCharacterV2::Show(bool isShow)

@@ -1,5 +1,6 @@
 #include "app/console/ScreenshotCommand.h"
 #include "engine/GameObject.h"
+#include "engine/render/Renderer.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -33,8 +34,9 @@ TEST(ScreenshotCommand, WritesTheDrawnScreenAsAPngOrNothingAtAll)
     ASSERT_TRUE(picture.LoadImage(*bytes));
     EXPECT_EQ(picture.width(), 1080);
     EXPECT_EQ(picture.height(), 1920);
-    EXPECT_EQ(picture.GetPixel(10, 10), (Color{1, 0, 0, 1}));   // the lower half
-    EXPECT_EQ(picture.GetPixel(10, 1900), (Color{0, 0, 0, 1})); // the upper half
+    EXPECT_EQ(picture.GetPixel(10, 10), (Color{1, 0, 0, 1})); // the lower half
+    // The upper half: nothing drawn there.
+    EXPECT_EQ(Color32::From(picture.GetPixel(10, 1900)), Color32::From(engine::Renderer::kBackdrop));
 
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{}, {dir.path() + "/shot.jpg"}, {".png"}, {"a.png", "b.png"}})

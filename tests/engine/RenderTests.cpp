@@ -61,6 +61,15 @@ std::shared_ptr<Texture2D> Cells(const std::vector<std::vector<Color>>& rows, in
 }
 
 constexpr Color kBlack{0, 0, 0, 1};
+
+// A canvas over a black picture filling the screen, so that what is drawn blends over black rather
+// than over the renderer's backdrop.
+GameObject* MakeBlackScreen()
+{
+    auto* canvas = MakeCanvas();
+    MakeImage("Black", canvas, 0, 0, 1080, 1920)->SetColor(kBlack);
+    return canvas;
+}
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
@@ -70,7 +79,7 @@ constexpr Color kBlue{0, 0, 1, 1};
 TEST(Render, ColoursBlendOverWhatLiesBelowAndCanvasGroupsFadeTheirGraphics)
 {
     TestDriver driver;
-    auto* canvas = MakeCanvas();
+    auto* canvas = MakeBlackScreen();
     MakeImage("Red", canvas, 100, 100, 200, 200)->SetColor(kRed);
     MakeImage("HalfBlue", canvas, 200, 200, 200, 200)->SetColor({0, 0, 1, 0.5f});
 
@@ -101,7 +110,7 @@ TEST(Render, ColoursBlendOverWhatLiesBelowAndCanvasGroupsFadeTheirGraphics)
 TEST(Render, NestedMasksClipToWhatEveryOneOfThemShows)
 {
     TestDriver driver;
-    auto* canvas = MakeCanvas();
+    auto* canvas = MakeBlackScreen();
     auto* viewport = MakeRect("Viewport", canvas, 100, 100, 400, 400);
     viewport->AddComponent<RectMask2D>();
     auto* card = MakeImage("Card", viewport, 200, 200, 400, 400);
@@ -128,7 +137,7 @@ TEST(Render, NestedMasksClipToWhatEveryOneOfThemShows)
 TEST(Render, SlicedImagesKeepTheirBordersAndStretchTheMiddle)
 {
     TestDriver driver;
-    auto* canvas = MakeCanvas();
+    auto* canvas = MakeBlackScreen();
     // 3 x 3 cells of 10 pixels: red corners, green edges, a blue middle.
     auto texture = Cells({{kRed, kGreen, kRed}, {kGreen, kBlue, kGreen}, {kRed, kGreen, kRed}}, 10);
     auto sprite = Sprite::Create(texture, {0, 0, 30, 30}, {0.5f, 0.5f});
@@ -168,7 +177,7 @@ TEST(Render, SlicedImagesKeepTheirBordersAndStretchTheMiddle)
 TEST(Render, FilledImagesShowTheirShareByEveryMethod)
 {
     TestDriver driver;
-    auto* canvas = MakeCanvas();
+    auto* canvas = MakeBlackScreen();
     Image* image = MakeImage("Dial", canvas, 100, 100, 400, 400);
     image->SetColor(kGreen);
     image->SetType(Image::Type::Filled);
@@ -202,7 +211,7 @@ TEST(Render, FilledImagesShowTheirShareByEveryMethod)
 TEST(Render, SpritesAreTintedAndShadowsFallBelowTheirGraphic)
 {
     TestDriver driver;
-    auto* canvas = MakeCanvas();
+    auto* canvas = MakeBlackScreen();
     auto picture = Cells({{{1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}}}, 50); // white left half, grey right
     Image* image = MakeImage("Picture", canvas, 100, 100, 200, 100);
     image->SetSprite(Sprite::Create(picture, {0, 0, 100, 50}, {0.5f, 0.5f}));
@@ -230,7 +239,7 @@ TEST(Render, SpritesAreTintedAndShadowsFallBelowTheirGraphic)
 TEST(Render, ControlsShowTheirStateThroughTheirGraphics)
 {
     TestDriver driver;
-    auto* canvas = MakeCanvas();
+    auto* canvas = MakeBlackScreen();
     auto* toggleObject = MakeRect("Toggle", canvas, 100, 100, 100, 100);
     auto* toggle = toggleObject->AddComponent<Toggle>();
     toggle->SetTransition(Selectable::Transition::None);
@@ -301,11 +310,11 @@ TEST(Render, TheScreenCaptureReadsTheDrawnFrame)
     ASSERT_EQ(shot->width(), 1080);
     ASSERT_EQ(shot->height(), 1920);
     EXPECT_TRUE(PixelIs(*shot, 10, 10, kRed));
-    EXPECT_TRUE(PixelIs(*shot, 1000, 1900, kBlack));
+    EXPECT_TRUE(PixelIs(*shot, 1000, 1900, Renderer::kBackdrop)); // where nothing is drawn
 
     Texture2D part(100, 100, TextureFormat::RGB24);
     part.ReadPixels({500, 900, 100, 100}, 0, 0);
     EXPECT_TRUE(PixelIs(part, 10, 10, kRed));
-    EXPECT_TRUE(PixelIs(part, 90, 90, kBlack));
+    EXPECT_TRUE(PixelIs(part, 90, 90, Renderer::kBackdrop));
     EXPECT_EQ(part.GetPixel(90, 90).a, 1.0f);
 }

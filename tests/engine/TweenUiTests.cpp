@@ -41,13 +41,14 @@ TEST_F(UiTweenTest, AlphaFadesStartFromTheValueAtTheirStart)
     driver.Steps(4);
     EXPECT_EQ(text->alpha(), 0.0f);
     EXPECT_EQ(group->alpha(), 0.5f);
-    EXPECT_EQ(text->color().r, 1.0f); // only the alpha moved
+    EXPECT_EQ(text->color().r, Text::kDefaultColor.r); // only the alpha moved
     EXPECT_EQ(done, 1);
 }
 
 TEST_F(UiTweenTest, ColourAndShadowTweens)
 {
     auto* text = panel->AddComponent<Text>();
+    text->SetColor(Color::white());
     auto* shadow = panel->AddComponent<Shadow>();
     shadow->SetEffectDistance({2, -2});
     UiTween::ColorTo(text, Color::black(), kLinear);

@@ -125,13 +125,14 @@ TEST(TransitionOverlay, ShowsTheFrameItFrozeAndFadesItToTheColour)
     manager->FadeTransitionScene("Next", false, {});
     ASSERT_TRUE(driver.RunUntil([&] { return manager->overlayRenderer()->enabled(); }));
 
-    // The frozen frame is the one drawn as the transition began: red on the left, black on the right.
+    // The frozen frame is the one drawn as the transition began: red on the left, the backdrop on
+    // the right.
     auto frozen = manager->Material()->mainTexture();
     ASSERT_NE(frozen, nullptr);
     ASSERT_EQ(frozen->width(), 1080);
     EXPECT_EQ(frozen->format(), TextureFormat::RGB24);
     EXPECT_EQ(frozen->GetPixel(100, 100), (Color{1, 0, 0, 1}));
-    EXPECT_EQ(frozen->GetPixel(1000, 100), (Color{0, 0, 0, 1}));
+    EXPECT_EQ(Color32::From(frozen->GetPixel(1000, 100)), Color32::From(Renderer::kBackdrop));
 
     // Over whatever lies below, the overlay shows that frame faded towards black by the progress.
     const float progress = manager->Material()->GetFloat("_Progress");

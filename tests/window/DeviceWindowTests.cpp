@@ -4,6 +4,7 @@
 #include "app/RealTimeLoop.h"
 #include "app/WindowHost.h"
 #include "app/console/DeviceConsole.h"
+#include "engine/render/Renderer.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventHandlers.h"
@@ -217,7 +218,10 @@ TEST_F(WindowScene, TheWindowShowsTheDrawnFrameAfterAPresent)
     const uint8_t* bottom = at(w / 2, h * 3 / 4);
     EXPECT_GT(top[0], 200);
     EXPECT_LT(top[1], 50);
-    EXPECT_LT(bottom[0], 50);
+    // The lower half: nothing drawn there, the renderer's backdrop.
+    const engine::Color32 backdrop = engine::Color32::From(engine::Renderer::kBackdrop);
+    EXPECT_NEAR(bottom[0], backdrop.r, 2);
+    EXPECT_NEAR(bottom[1], backdrop.g, 2);
     // Nothing changed: nothing is shown again.
     const int shown = window().presentCount();
     Frames(3);
