@@ -8,6 +8,7 @@
 #include "engine/rx/FrameStreams.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
 #include "model/content/ContentfulAsset.h"
 #include "model/records/GameData.h"
 #include "platform/dialogue/Actor.h"
@@ -152,8 +153,15 @@ void RoleplayStaffController::SetStaffDisplaySetting(const std::vector<dialogue:
         layout = engine::Instantiate(_renderTextureTripleCharacterPrefab, _renderTextureParent.Get());
     else if (actors.size() == 2 && _renderTextureDoubleCharacterPrefab)
         layout = engine::Instantiate(_renderTextureDoubleCharacterPrefab, _renderTextureParent.Get());
-    if (layout)
+    if (layout) {
         _currentMultipleRenderTextures = static_cast<engine::RectTransform*>(layout->transform());
+        // Each side-by-side place shows whose it is.
+        for (size_t i = 0; i < actors.size(); ++i)
+            if (auto* place = layout->transform()->Find("Slot" + std::to_string(i + 1)); place && actors[i])
+                if (auto* image = place->gameObject()->GetComponent<engine::RawImage>())
+                    image->SetStandInLabel(actors[i]->DisplayName().empty() ? actors[i]->Name()
+                                                                            : actors[i]->DisplayName());
+    }
 
     _selectedCoach = actors.empty() || !actors.front() ? nullptr : Staff(actors.front()->Name());
     if (actors.size() == 1) {

@@ -278,9 +278,11 @@ private:
                 item.texture = raw->texture();
                 item.revision = item.texture->revision();
                 item.uv = raw->uvRect();
-            } else {
+            } else if (std::string label = BoxLabel(*raw); !label.empty()) {
                 item.kind = RenderItem::Kind::Box;
-                item.text = BoxLabel(*raw);
+                item.text = std::move(label);
+            } else {
+                return; // a place no picture is known to stand for (an unused character slot)
             }
         } else if (auto* line = dynamic_cast<const UILineRenderer*>(&g)) {
             if (line->points().size() < 2)
@@ -368,7 +370,9 @@ private:
                 source = source.substr(slash + 1);
             return source.empty() ? "Video" : "Video: " + source;
         }
-        return raw.standInLabel().empty() ? raw.gameObject()->name() : raw.standInLabel();
+        if (!raw.standInLabel().empty())
+            return raw.standInLabel();
+        return raw.renderTexture() ? raw.gameObject()->name() : std::string{};
     }
 
     void AddDropdownList(const Dropdown& dropdown, const RectTransform& rt, const Walk& walk)

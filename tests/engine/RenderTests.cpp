@@ -6,6 +6,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/MeshTextLabel.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
@@ -317,4 +319,44 @@ TEST(Render, TheScreenCaptureReadsTheDrawnFrame)
     EXPECT_TRUE(PixelIs(part, 10, 10, kRed));
     EXPECT_TRUE(PixelIs(part, 90, 90, Renderer::kBackdrop));
     EXPECT_EQ(part.GetPixel(90, 90).a, 1.0f);
+}
+
+TEST(Render, APlaceWithoutAPictureShowsWhoseItIsAndAMeshTextPaintsItsRewrittenColours)
+{
+    TestDriver driver;
+    auto* canvas = MakeBlackScreen();
+    auto* character = MakeRect("Slot1", canvas, 100, 1000, 400, 400)->AddComponent<RawImage>();
+    character->SetStandInLabel("Ms. Vendrae");
+    MakeRect("Slot2", canvas, 600, 1000, 400, 400)->AddComponent<RawImage>(); // nobody stands there
+    const Color box{0.42f, 0.44f, 0.48f, 1};
+    ExpectPixels({{110, 1390, box}, {650, 1050, kBlack}}, "places");
+    // The name is written across the box's middle: some pixels there are far lighter than the box.
+    const Texture2D& frame = Renderer::Current().Frame();
+    int lettered = 0;
+    for (int x = 100; x < 500; ++x)
+        lettered += frame.GetPixel(x, 1200).r > 0.8f;
+    EXPECT_GT(lettered, 10);
+
+    // A label whose vertex colours were rewritten (a hovered link) paints them.
+    auto* label = MakeRect("Label", canvas, 100, 200, 600, 100)->AddComponent<MeshTextLabel>();
+    label->SetColor(Color::white());
+    label->SetFontSize(60);
+    label->SetText("MMMM");
+    auto brightest = [&] {
+        Color most{0, 0, 0, 1};
+        const Texture2D& f = Renderer::Current().Frame();
+        for (int y = 200; y < 300; y += 2)
+            for (int x = 100; x < 400; x += 2)
+                if (Color c = f.GetPixel(x, y); c.r + c.g + c.b > most.r + most.g + most.b)
+                    most = c;
+        return most;
+    };
+    EXPECT_GT(brightest().g, 0.9f) << "white letters";
+    MeshTextInfo& info = label->textInfo();
+    for (auto& c : info.meshInfo[0].colors32)
+        c = Color32{255, 0, 0, 255};
+    label->UpdateVertexData();
+    const Color red = brightest();
+    EXPECT_GT(red.r, 0.9f);
+    EXPECT_LT(red.g, 0.1f) << "the rewritten red";
 }
