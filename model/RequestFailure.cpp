@@ -15,7 +15,9 @@ std::string FailureText(const std::exception_ptr& error)
 DownloadFailure FailureOf(const std::exception_ptr& error)
 {
     if (auto web = engine::rx::ErrorAs<WebError>(error)) {
-        auto kind = web->StatusCode > 0 ? DownloadFailureKind::HttpStatus : DownloadFailureKind::Connection;
+        auto kind = web->StatusCode <= 0 ? DownloadFailureKind::Connection
+                    : web->OfMedium      ? DownloadFailureKind::MediumStatus
+                                         : DownloadFailureKind::HttpStatus;
         return {kind, web->StatusCode, web->ErrorText};
     }
     return {DownloadFailureKind::BadAnswer, 0, engine::rx::ErrorMessage(error)};

@@ -1,11 +1,13 @@
 #include "roleplay/RoleplayAssetErrorPopup.h"
 
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "roleplay/SceneText.h"
+#include "roleplay/UnplayableProject.h"
 #include "services/ui/UiLayout.h"
 
 RoleplayAssetErrorPopup RoleplayAssetErrorPopup::Build(engine::GameObject* canvas)
@@ -23,4 +25,20 @@ RoleplayAssetErrorPopup RoleplayAssetErrorPopup::Build(engine::GameObject* canva
     UiLayout::Rect(close->gameObject())->SetAnchors({0.5f, 0.42f}, {0.5f, 0.42f});
     popup->SetActive(false);
     return {popup, close};
+}
+
+void RoleplayAssetErrorPopup::Bind(engine::GameObject* popup, engine::Button* close,
+                                   UnplayableProject& project, std::function<void()> leave,
+                                   std::vector<engine::Connection>& connections)
+{
+    if (!popup)
+        return;
+    popup->SetActive(project.IsMarked());
+    if (close)
+        connections.push_back(close->clicked().Connect(std::move(leave)));
+    // The reader has logged why; the trainee can only leave, and nothing is scored.
+    connections.push_back(project.marked().Connect([shown = engine::Ref<engine::GameObject>(popup)] {
+        if (auto* p = shown.Get())
+            p->SetActive(true);
+    }));
 }

@@ -30,7 +30,7 @@ void RoleplayConversationController::Start()
         if (_customer) {
             screen->SpawnCustomer(*_customer);
             screen->GetRoleplayAnimtionXml();
-        } else {
+        } else if (!_playability.IsMarked()) {
             engine::Debug::LogError(std::string{kTAG} + ": the project has no customer", this);
         }
     }
@@ -50,6 +50,7 @@ dialogue::Database* RoleplayConversationController::LoadChatmapperXml()
     }
     if (!_chatMapperProject)
         return nullptr;
+    _playability.Check(*_chatMapperProject);
     _dialogueDatabase = dialogue::Importer::Convert(*_chatMapperProject);
     if (auto* runtime = dialogue::Runtime::Instance())
         runtime->AddDatabase(_dialogueDatabase);

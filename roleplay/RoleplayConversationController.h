@@ -4,6 +4,7 @@
 #include "engine/Ref.h"
 #include "platform/dialogue/Database.h"
 #include "platform/dialogue/Project.h"
+#include "roleplay/UnplayableProject.h"
 
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ public:
     void StartConversation(int interactionIndex);
 
     bool HasConfigured() const { return _hasConfigured; }
+    // Marked when the game's project could not be read or was refused, as the scene starts.
+    UnplayableProject& Playability() { return _playability; }
     // The first actor that is neither the player nor the virtual coach; none without one.
     const dialogue::Actor* Customer() const { return _customer; }
     int ExecutionOrder() const override { return kExecutionOrder; }
@@ -51,5 +54,6 @@ private:
     engine::Ref<RoleplayEntryPresenter> _roleplayController;
     dialogue::Database _dialogueDatabase;
     const dialogue::Actor* _customer{nullptr};
+    UnplayableProject _playability;
     bool _hasConfigured{false};
 };

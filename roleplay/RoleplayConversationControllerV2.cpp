@@ -71,10 +71,7 @@ dialogue::Database* RoleplayConversationControllerV2::LoadChatmapperXml()
     _chatMapperProject = ReadProject();
     if (!_chatMapperProject)
         return nullptr;
-    if (_chatMapperProject->empty()) {
-        _projectUnreadable = true;
-        _projectUnreadableSignal.Emit();
-    }
+    _playability.Check(*_chatMapperProject);
     _dialogueDatabase = dialogue::Importer::Convert(*_chatMapperProject);
     if (auto* runtime = dialogue::Runtime::Instance())
         runtime->AddDatabase(_dialogueDatabase);

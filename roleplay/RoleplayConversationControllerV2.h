@@ -5,6 +5,7 @@
 #include "engine/Signal.h"
 #include "platform/dialogue/Database.h"
 #include "platform/dialogue/Project.h"
+#include "roleplay/UnplayableProject.h"
 
 #include <memory>
 #include <optional>
@@ -41,10 +42,8 @@ public:
     // The actors that are neither the player nor the virtual coach, in project order.
     const std::vector<dialogue::Actor*>& Customers() const { return _customers; }
     bool HasConfigured() const { return _hasConfigured; }
-    // The game's project could not be read or was refused (the reader logged why): the role-play
-    // has nothing to play. Raised when the scene starts.
-    bool ProjectUnreadable() const { return _projectUnreadable; }
-    engine::Signal<>& projectUnreadable() { return _projectUnreadableSignal; }
+    // Marked when the game's project could not be read or was refused, as the scene starts.
+    UnplayableProject& Playability() { return _playability; }
 
     dialogue::Database* LoadChatmapperXml();
     void ConfigureConversationController();
@@ -65,6 +64,5 @@ private:
     std::vector<dialogue::Actor*> _customers;
     std::vector<dialogue::DialogueEntry*> _customerReponseNodes;
     bool _hasConfigured{false};
-    bool _projectUnreadable{false};
-    engine::Signal<> _projectUnreadableSignal;
+    UnplayableProject _playability;
 };

@@ -63,11 +63,17 @@ dialogue::Database* RoleplayConversationControllerV4::LoadChatmapperXml()
         engine::Debug::Log("Current task : " + std::to_string(_task->TaskId) + " " + _task->Tag);
         const std::string path = _task->XmlChatmapper()->filePath;
         engine::Debug::Log("---Chatmapper file path: " + path);
-        if (!path.empty())
+        if (!path.empty()) {
             _chatMapperProject = dialogue::Importer::ReadFile(path);
+        } else {
+            engine::Debug::LogError("Conversation project missing: task " + std::to_string(_task->TaskId) +
+                                    " has no conversation file");
+            _playability.Mark();
+        }
     }
     if (!_chatMapperProject)
         return nullptr;
+    _playability.Check(*_chatMapperProject);
     _dialogueDatabase = dialogue::Importer::Convert(*_chatMapperProject);
     return &_dialogueDatabase;
 }

@@ -4,6 +4,7 @@
 #include "engine/Ref.h"
 #include "platform/dialogue/Database.h"
 #include "platform/dialogue/Project.h"
+#include "roleplay/UnplayableProject.h"
 
 #include <memory>
 #include <optional>
@@ -44,6 +45,9 @@ public:
     bool HasConfigured() const { return _hasConfigured; }
     bool HasStarted() const { return _started; }
     roleplay::IRoleplayMission* MissionController() const;
+    // Marked when the task's project could not be read, was refused or has no file, as the scene
+    // starts.
+    UnplayableProject& Playability() { return _playability; }
 
     dialogue::Database* LoadChatmapperXml();
     void ConfigureConversationController();
@@ -71,6 +75,7 @@ private:
     std::vector<dialogue::DialogueEntry*> _customerReponseNodes;
     engine::Ref<roleplay::IRoleplayMission> _missionController;
     std::shared_ptr<TaskItemModel> _task;
+    UnplayableProject _playability;
     bool _hasConfigured{false};
     bool _ready{false};
     bool _briefingEnded{false};

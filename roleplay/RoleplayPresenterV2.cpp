@@ -17,6 +17,7 @@
 #include "model/records/TrainingModuleData.h"
 #include "platform/dialogue/Runtime.h"
 #include "roleplay/RolePlayFeedbackPresenter.h"
+#include "roleplay/RoleplayAssetErrorPopup.h"
 #include "roleplay/RoleplayConversationControllerV2.h"
 #include "roleplay/RoleplayEntryPresenterV2.h"
 #include "roleplay/RoleplayScoreSummaryModel.h"
@@ -154,16 +155,10 @@ void RoleplayPresenterV2::Start()
             if (_checkingSecretSwitch)
                 ++_secretButtonCount;
         }));
-    if (auto* popup = _assetErrorPopup.Get())
-        popup->SetActive(false);
-    if (auto* close = _assetErrorCloseButton.Get())
-        _buttons.push_back(close->clicked().Connect([this] { OnQuitGame(); }));
-    if (auto* controller = _roleplayConversationController.Get()) {
-        if (controller->ProjectUnreadable())
-            ShowAssetError();
-        else
-            _projectUnreadable = controller->projectUnreadable().Connect([this] { ShowAssetError(); });
-    }
+    if (auto* controller = _roleplayConversationController.Get())
+        RoleplayAssetErrorPopup::Bind(
+            _assetErrorPopup.Get(), _assetErrorCloseButton.Get(), controller->Playability(),
+            [this] { OnQuitGame(); }, _buttons);
     if (auto* runtime = dialogue::Runtime::Instance())
         runtime->AddEndListener(this);
     OnAnalyticsTrackingGameScreenViewed();
@@ -274,7 +269,6 @@ void RoleplayPresenterV2::DeActivateLipsyncValidation()
 void RoleplayPresenterV2::OnDestroy()
 {
     _buttons.clear();
-    _projectUnreadable.Disconnect();
     _debugToggle.Disconnect();
     if (auto* runtime = dialogue::Runtime::Instance())
         runtime->RemoveEndListener(this);
@@ -285,13 +279,6 @@ void RoleplayPresenterV2::ShowPausePopup(bool show)
     // The popup only covers the screen: the conversation and its timers go on behind it.
     if (auto* popup = _gamePausePopup.Get())
         popup->SetActive(show);
-}
-
-void RoleplayPresenterV2::ShowAssetError()
-{
-    // The reader has logged why; the trainee can only leave, and nothing is scored.
-    if (auto* popup = _assetErrorPopup.Get())
-        popup->SetActive(true);
 }
 
 void RoleplayPresenterV2::ShowResultPanel(bool show)

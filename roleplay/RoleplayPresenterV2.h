@@ -113,7 +113,6 @@ protected:
 
 private:
     void ShowPausePopup(bool show);
-    void ShowAssetError();
     void LeaveForMain();
     void ShowResultPanel(bool show);
 
@@ -131,5 +130,4 @@ private:
     std::vector<GameScore> _gameScores;
     bool _leaving{false};
     std::vector<engine::Connection> _buttons;
-    engine::Connection _projectUnreadable;
 };

@@ -4,6 +4,8 @@
 #include "engine/SceneManager.h"
 #include "model/CoreGameModel.h"
 #include "model/records/TaskItemModel.h"
+#include "roleplay/RoleplayAssetErrorPopup.h"
+#include "roleplay/RoleplayConversationControllerV4.h"
 #include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
 
@@ -20,6 +22,10 @@ void RoleplayPresenterV4::Start()
         _buttons.push_back(quit->clicked().Connect([this] { OnQuitGame(); }));
     if (auto* resume = _gamePauseResumeButton.Get())
         _buttons.push_back(resume->clicked().Connect([this] { ShowPausePopup(false); }));
+    if (auto* controller = _conversationController.Get())
+        RoleplayAssetErrorPopup::Bind(
+            _assetErrorPopup.Get(), _assetErrorCloseButton.Get(), controller->Playability(),
+            [this] { OnQuitGame(); }, _buttons);
 }
 
 void RoleplayPresenterV4::ShowPausePopup(bool show)

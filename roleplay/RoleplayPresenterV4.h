@@ -11,9 +11,11 @@
 namespace engine {
 class GameObject;
 }
+class RoleplayConversationControllerV4;
 
 // The mission scene's header: the task's name, the close button and the pause popup, whose quit
-// leaves for "Main" without sending anything. The popup covers the screen; it halts nothing.
+// leaves for "Main" without sending anything. The popup covers the screen; it halts nothing. A
+// project that cannot be played shows the asset error popup instead, whose Close leaves too.
 class RoleplayPresenterV4 : public engine::Component {
 public:
     engine::Ref<engine::Text> _headerGameName;
@@ -21,6 +23,10 @@ public:
     engine::Ref<engine::GameObject> _gamePausePopup;
     engine::Ref<engine::Button> _gamePauseQuitButton;
     engine::Ref<engine::Button> _gamePauseResumeButton;
+    // Shown when the conversation project cannot be played; its button leaves for "Main".
+    engine::Ref<engine::GameObject> _assetErrorPopup;
+    engine::Ref<engine::Button> _assetErrorCloseButton;
+    engine::Ref<RoleplayConversationControllerV4> _conversationController;
 
     void OnQuitGame();
 

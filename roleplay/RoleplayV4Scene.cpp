@@ -25,6 +25,7 @@
 #include "roleplay/ResponseMultiChoiceAcceptButton.h"
 #include "roleplay/ResponseUserChoiceButton.h"
 #include "roleplay/RolePlayFields.h"
+#include "roleplay/RoleplayAssetErrorPopup.h"
 #include "roleplay/RoleplayBriefingLayout.h"
 #include "roleplay/RoleplayConversationControllerV4.h"
 #include "roleplay/RoleplayEntryPresenterV4.h"
@@ -326,6 +327,10 @@ void RoleplayV4Scene::Build(const std::string& datePickerPage)
     presenter->_gamePausePopup = pause.popup;
     presenter->_gamePauseQuitButton = pause.quit;
     presenter->_gamePauseResumeButton = pause.resume;
+    auto assetError = RoleplayAssetErrorPopup::Build(canvas);
+    presenter->_assetErrorPopup = assetError.popup;
+    presenter->_assetErrorCloseButton = assetError.close;
+    presenter->_conversationController = controller;
 
     LoadingOverlay::Build();
     RetryPopupLayout::Build<RetryInternetConnectionPopup>("RetryInternetConnectionPopup",

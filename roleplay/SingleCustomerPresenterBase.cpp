@@ -11,6 +11,8 @@
 #include "model/records/TrainingModuleData.h"
 #include "platform/dialogue/Runtime.h"
 #include "roleplay/RolePlayFeedbackPresenter.h"
+#include "roleplay/RoleplayAssetErrorPopup.h"
+#include "roleplay/RoleplayConversationController.h"
 #include "roleplay/RoleplayEntryPresenter.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
 #include "services/scenes/SceneNames.h"
@@ -72,6 +74,9 @@ void SingleCustomerPresenterBase::StartPanels(bool showObjective, std::function<
         _buttons.push_back(next->clicked().Connect([this] { OnCloseGame(); }));
     if (auto* close = _closeButton.Get())
         _buttons.push_back(close->clicked().Connect([this] { ShowPausePopup(true); }));
+    if (auto* controller = _conversationController.Get())
+        RoleplayAssetErrorPopup::Bind(_assetErrorPopup.Get(), _assetErrorCloseButton.Get(),
+                                      controller->Playability(), onQuit, _buttons);
     if (auto* quit = _gamePauseQuitButton.Get())
         _buttons.push_back(quit->clicked().Connect(std::move(onQuit)));
     if (auto* resume = _gamePauseResumeButton.Get())

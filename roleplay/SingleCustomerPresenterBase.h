@@ -13,6 +13,7 @@
 
 struct GameData;
 class HowToPlayPageProgress;
+class RoleplayConversationController;
 class RoleplayEntryPresenter;
 
 namespace engine {
@@ -21,8 +22,8 @@ class GameObject;
 
 // What the single-customer role-play's scene presenter and the simulator's share: the objective
 // and how-to-play panels over the running conversation, the pass and fail panels with the result
-// screen at the end, the pause popup, the ways back to "Main", and the analytics events of the game
-// each describes.
+// screen at the end, the pause and asset error popups, the ways back to "Main", and the analytics events of
+// the game each describes.
 class SingleCustomerPresenterBase : public engine::Component, public dialogue::IConversationEndListener {
 public:
     engine::Ref<engine::GameObject> _gameStartPanel;
@@ -39,6 +40,11 @@ public:
     engine::Ref<engine::Button> _gamePauseQuitButton;
     engine::Ref<engine::Button> _gamePauseResumeButton;
     engine::Ref<engine::Button> _closeButton;
+    // Shown when the conversation project cannot be played; its button leaves as the pause
+    // popup's quit does.
+    engine::Ref<engine::GameObject> _assetErrorPopup;
+    engine::Ref<engine::Button> _assetErrorCloseButton;
+    engine::Ref<RoleplayConversationController> _conversationController;
 
     void OnOpenGameObjectivePanel();
     void OnOpenInstructionPanel();

@@ -20,6 +20,7 @@
 #include "platform/dialogue/Typewriter.h"
 #include "roleplay/RolePlayFeedbackPresenter.h"
 #include "roleplay/RolePlayPresenter.h"
+#include "roleplay/RoleplayAssetErrorPopup.h"
 #include "roleplay/RoleplayConversationController.h"
 #include "roleplay/RoleplayEntryPresenter.h"
 #include "roleplay/RoleplayGreenZonePresenter.h"
@@ -319,6 +320,10 @@ SingleCustomerPresenterBase* SingleCustomerSceneBuilder::Build(const Options& op
     BuildResultPanels(canvas, presenter);
     BuildBriefing(canvas, presenter);
     BuildPausePopup(canvas, presenter);
+    auto assetError = RoleplayAssetErrorPopup::Build(canvas);
+    presenter->_assetErrorPopup = assetError.popup;
+    presenter->_assetErrorCloseButton = assetError.close;
+    presenter->_conversationController = controller;
     LoadingOverlay::Build();
     return presenter;
 }

@@ -154,6 +154,11 @@ CustomPDFViewer* BuildViewer(GameObject* canvas)
     auto* top = UiLayout::Band("PDFViewerHeader", root, 0.92f, 1);
     UiLayout::Row(top);
     viewer->_button = UiLayout::AddButton("PDFCloseButton", top, "Close", {180, 70});
+    auto* message = UiLayout::Centred("CannotBeOpened", root, {0.5f, 0.55f}, {900, 160});
+    UiLayout::AddLocalizedText("Message", message, "pdf_cannot_be_opened", "This document cannot be opened.",
+                               true);
+    message->SetActive(false);
+    viewer->_cannotBeOpenedMessage = message;
     return viewer;
 }
 

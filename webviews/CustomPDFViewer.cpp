@@ -70,6 +70,7 @@ void CustomPDFViewer::SaveAndForceMultiTouch()
 void CustomPDFViewer::ShowPdf(const std::string& path, std::shared_ptr<EpisodeGuidelineData> guideline)
 {
     SaveAndForceMultiTouch();
+    ShowMessage(false);
     _guideLine = std::move(guideline);
     _fileName = std::filesystem::path{path}.filename().string();
     auto* view = _pdfViewer.Get();
@@ -92,6 +93,7 @@ void CustomPDFViewer::ShowPdf(const std::string& path, std::shared_ptr<EpisodeGu
 void CustomPDFViewer::ShowPdf(std::vector<char> buffer)
 {
     SaveAndForceMultiTouch();
+    ShowMessage(false);
     _fileName = "document.pdf";
     if (auto* view = _pdfViewer.Get())
         view->LoadDocumentFromBuffer(std::move(buffer), "", 0);
@@ -108,14 +110,41 @@ void CustomPDFViewer::OnDocumentLoaded(platform::pdf::PdfView&, const platform::
 
 void CustomPDFViewer::OnDocumentFailed(const std::string& reason)
 {
-    // Nothing to show: end the wait and go back to where the trainee was.
-    StopIndicator();
-    engine::Debug::LogError("The PDF " + _fileName + " cannot be opened: " + reason);
     auto refused = std::exchange(_guideLine, nullptr);
-    engine::tween::Tween::Stop(this);
-    OnCompleteFade();
+    SayCannotBeOpened(reason);
     if (refused)
         _guidelineRefused.Emit(refused);
+}
+
+void CustomPDFViewer::ShowCannotBeOpened(const std::string& fileName, const std::string& reason)
+{
+    SaveAndForceMultiTouch();
+    _guideLine.reset();
+    _fileName = fileName;
+    SayCannotBeOpened(reason);
+}
+
+void CustomPDFViewer::SayCannotBeOpened(const std::string& reason)
+{
+    // Nothing to show: the wait ends and the panel says so until the trainee closes it.
+    StopIndicator();
+    engine::Debug::LogError("The PDF " + _fileName + " cannot be opened: " + reason);
+    if (auto* view = _pdfViewer.Get())
+        view->Unload();
+    ShowMessage(true);
+    FadeIn();
+}
+
+bool CustomPDFViewer::ShowsCannotBeOpened() const
+{
+    const auto* message = _cannotBeOpenedMessage.Get();
+    return message && message->activeSelf() && gameObject()->activeSelf();
+}
+
+void CustomPDFViewer::ShowMessage(bool shown)
+{
+    if (auto* message = _cannotBeOpenedMessage.Get())
+        message->SetActive(shown);
 }
 
 void CustomPDFViewer::FadeIn()
@@ -161,5 +190,6 @@ void CustomPDFViewer::OnCompleteFade()
     OnFadeOutFinished.Invoke();
     if (auto* view = _pdfViewer.Get())
         view->Unload();
+    ShowMessage(false);
     gameObject()->SetActive(false);
 }

@@ -11,6 +11,7 @@
 namespace engine {
 class Button;
 class CanvasGroup;
+class GameObject;
 } // namespace engine
 namespace platform::pdf {
 class PdfDocument;
@@ -20,7 +21,9 @@ struct EpisodeGuidelineData;
 
 // The full-screen panel that shows a cached PDF: it fades in once the document has loaded and out
 // on close, and keeps multi-touch (pinch zoom) on from the request until the fade-out has ended.
-// The caller activates the panel before ShowPdf. Only files inside the data folder are opened.
+// The caller activates the panel before ShowPdf. Only files inside the data folder are opened; a
+// document that cannot be opened is logged and the panel shows its "cannot be opened" message
+// until it is closed.
 class CustomPDFViewer : public engine::Component {
 public:
     static constexpr float kFadeInSeconds = 0.5f;
@@ -28,6 +31,7 @@ public:
 
     // Set by the scene.
     engine::Ref<engine::Button> _button;
+    engine::Ref<engine::GameObject> _cannotBeOpenedMessage;
     engine::EditorEvent<> OnFadeOutFinished;
 
     engine::Button* ExitButton() const { return _button.Get(); }
@@ -40,6 +44,10 @@ public:
 
     void ShowPdf(const std::string& path, std::shared_ptr<EpisodeGuidelineData> guideline);
     void ShowPdf(std::vector<char> buffer);
+    // For a file the caller found is no PDF: logged with the reason, and the panel (activated
+    // first by the caller) shows the "cannot be opened" message until it is closed.
+    void ShowCannotBeOpened(const std::string& fileName, const std::string& reason);
+    bool ShowsCannotBeOpened() const;
     void HidePdf();
 
 protected:
@@ -49,6 +57,8 @@ private:
     void SaveAndForceMultiTouch();
     void OnDocumentLoaded(platform::pdf::PdfView& sender, const platform::pdf::PdfDocument& document);
     void OnDocumentFailed(const std::string& reason);
+    void SayCannotBeOpened(const std::string& reason);
+    void ShowMessage(bool shown);
     void FadeIn();
     void OnCompleteFade();
 

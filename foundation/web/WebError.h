@@ -18,6 +18,9 @@ public:
     bool HasResponse{false};
     std::string ErrorText; // the facility's error text alone
     int32_t StatusCode{0};
+    // The failure of a medium's or an archive's download, whose address carries no token: its
+    // status (a 401 too) fails that download only, never the session.
+    bool OfMedium{false};
 
     // ErrorDetail, or ErrorDetail, a blank and ErrorText when there is an error text.
     std::string ToString() const;

@@ -130,7 +130,9 @@ std::exception_ptr WebRequestHelper::HttpFailure(WebRequest& request, const std:
         OnAuthenticationError.Raise();
     std::string detail = request.error() + "\n" + FailureBody(request);
     engine::Debug::LogWarning(RequestLine(detail, url));
-    return std::make_exception_ptr(WebError(request.error(), detail, status));
+    WebError failure(request.error(), detail, status);
+    failure.OfMedium = !raisesAuthenticationError;
+    return std::make_exception_ptr(std::move(failure));
 }
 
 void WebRequestHelper::HandleException(std::exception_ptr failure, const std::string& url)

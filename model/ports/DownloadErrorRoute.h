@@ -8,14 +8,15 @@ namespace model {
 
 // Why a content download ended without content.
 enum class DownloadFailureKind {
-    Connection, // no connection or a broken transfer
-    Aborted,    // the request was aborted from outside
-    TimedOut,   // the connection or the exchange timed out
-    HttpStatus, // the server answered with an error status
-    BadAnswer,  // the answer does not fit the request (wrong range, wrong length)
-    Extraction, // the archive arrived but could not be checked or extracted
-    LocalFile,  // the partial file could not be written
-    RefusedUrl, // the URL is not one we download from
+    Connection,   // no connection or a broken transfer
+    Aborted,      // the request was aborted from outside
+    TimedOut,     // the connection or the exchange timed out
+    HttpStatus,   // the server answered with an error status
+    MediumStatus, // a medium's server answered with an error status (a 401 too): that medium failed
+    BadAnswer,    // the answer does not fit the request (wrong range, wrong length)
+    Extraction,   // the archive arrived but could not be checked or extracted
+    LocalFile,    // the partial file could not be written
+    RefusedUrl,   // the URL is not one we download from
 };
 
 struct DownloadFailure {

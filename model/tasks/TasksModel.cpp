@@ -509,7 +509,8 @@ void TasksModel::ReportFailure(const std::string& what, std::exception_ptr error
         if (auto web = engine::rx::ErrorAs<WebError>(error)) {
             failure.statusCode = web->StatusCode;
             if (web->HasResponse)
-                failure.kind = model::DownloadFailureKind::HttpStatus;
+                failure.kind = web->OfMedium ? model::DownloadFailureKind::MediumStatus
+                                             : model::DownloadFailureKind::HttpStatus;
         } else {
             failure.kind = model::DownloadFailureKind::BadAnswer;
         }

@@ -20,6 +20,8 @@ A rule: {"method": "POST", "path": "/oauth/token"} or {"prefix": "/sp/"}, then a
                          the upstream's validators: another version of the file behind one ETag
   "rate": B              send the body at B bytes a second (a slow network)
   "upstreamPath": "/P"   ask the upstream for this path instead (an address it does not know)
+  "padTo": N             a JSON object answer of the upstream with a "pad" text member added, so
+                         that it is N bytes (an answer at its size cap that still reads)
   "times": K             apply to the first K matching requests only (default: all)
 One JSON line per request goes to LOG: method, path, the rule applied and the Range asked for (no
 other header, never a body).
@@ -94,6 +96,10 @@ class Proxy(http.server.BaseHTTPRequestHandler):
             if kind.startswith(("application/json", "text/")):
                 data = data.replace(b"127.0.0.1:%d" % UPSTREAM, b"127.0.0.1:%d" % PORT)
                 headers = [(k, v.replace("127.0.0.1:%d" % UPSTREAM, "127.0.0.1:%d" % PORT)) for k, v in headers]
+        if "padTo" in rule and data.lstrip().startswith(b"{"):
+            head = data.rstrip()[:-1].rstrip()
+            glue = b', "pad": "' if not head.endswith(b"{") else b'"pad": "'
+            data = head + glue + b"x" * max(0, rule["padTo"] - len(head) - len(glue) - 2) + b'"}'
         if "etag" in rule:
             headers = [(k, v) for k, v in headers if k.lower() != "etag"] + [("ETag", rule["etag"])]
         if rule.get("otherVersion") and status == 206:

@@ -3,7 +3,9 @@
 # module and tasks archives are replaced by archives with "..", absolute and backslash paths,
 # symbolic links to outside, lying sizes, a 1 GiB bomb, 25,000 entries, odd names, or nothing at
 # all. After each first start: nothing may be written outside the data folder, no link may be made
-# in it, and the app may neither crash nor hang.
+# in it, nothing of a refused archive may be left in it (LEFT: a temporary, a set-aside folder, a
+# file of the bomb, more than 64 MiB beyond a clean start's folder, or an empty folder a clean start
+# does not leave), and the app may neither crash nor hang.
 # Usage: scripts/trials/hostile-archives.sh [BUILD_DIR]
 source "$(dirname "$0")/common.sh"
 start_devserver
@@ -51,8 +53,25 @@ for name, size in (("lying-small", 10), ("lying-big", 0xFFFFFF00)):
     open(f"{out}/{name}.zip", "wb").write(bytes(data))
 PY
 
+# What a clean first start leaves: its size and its empty folders.
+start_proxy '[]'
+write_config "$work/config.json" "$proxy_port"
+run_app 'wait-until all 60\nquit\n' "$work/config.json" "$work/clean"
+stop_pid "$proxy_pid"
+clean_bytes=$(du -sb "$work/clean" | cut -f1)
+empty_dirs() { (cd "$1" && find . -type d -empty | sort); }
+empty_dirs "$work/clean" >"$work/clean.empty"
+# left_behind DATA: what of a refused archive stays in the data folder.
+left_behind() {
+  local n
+  n=$( { find "$1" -name '*.tmp.*' -o -name '*.part.*' -o -name '*.old.*' -o -name 'zeros.bin' -o -name 'e2499*';
+         comm -13 "$work/clean.empty" <(empty_dirs "$1"); } | grep -c . || true)
+  [ "$(du -sb "$1" | cut -f1)" -le $(( clean_bytes + (64 << 20) )) ] || n=$(( n + 1 ))
+  echo "$n"
+}
+
 targets="/sp/task0cards/h10/cards.zip /content/en-US/S1-combined.zip /content/en-US/tasks.zip"
-runs=0 escaped=0 links=0 crashes=0 hangs=0
+runs=0 escaped=0 links=0 left=0 crashes=0 hangs=0
 for target in $targets; do
   line="  $target:"
   for archive in dotdot absolute backslash symlink names empty many bomb lying-small lying-big; do
@@ -67,6 +86,10 @@ for target in $targets; do
     linked=$(find "$work/data" -type l | grep -c . || true)
     if [ "$outside" -gt 0 ]; then escaped=$(( escaped + outside )); mark="ESCAPED($outside)"; fi
     if [ "$linked" -gt 0 ]; then links=$(( links + linked )); mark="$mark,LINK($linked)"; fi
+    case "$archive" in empty|bomb|many|lying-*)
+      stays=$(left_behind "$work/data")
+      if [ "$stays" -gt 0 ]; then left=$(( left + stays )); mark="$mark,LEFT($stays)"; fi ;;
+    esac
     if [ "$app_rc" -eq 124 ]; then hangs=$(( hangs + 1 )); mark="$mark,HANG"; fi
     if [ "$app_rc" -ge 128 ] && [ "$app_rc" -ne 124 ]; then crashes=$(( crashes + 1 )); mark="$mark,CRASH($app_rc)"; fi
     line="$line $archive=$mark"
@@ -74,5 +97,5 @@ for target in $targets; do
   done
   echo "$line"
 done
-echo "hostile-archives: $runs archives: $escaped files written outside, $links links made, $crashes crashes, $hangs hangs"
-[ "$escaped" -eq 0 ] && [ "$links" -eq 0 ] && [ "$crashes" -eq 0 ] && [ "$hangs" -eq 0 ]
+echo "hostile-archives: $runs archives: $escaped files written outside, $links links made, $left things of refused archives left, $crashes crashes, $hangs hangs"
+[ "$escaped" -eq 0 ] && [ "$links" -eq 0 ] && [ "$left" -eq 0 ] && [ "$crashes" -eq 0 ] && [ "$hangs" -eq 0 ]

@@ -2,8 +2,9 @@
 # kill -9 during a first start. Each trial starts the app on an empty data folder, kills it with
 # SIGKILL at random instants (KILLS in a row, each start killed 0.1-4 s in), then starts it once
 # more: that start must reach "all data loaded" and Main, leave no temporary file of an atomic
-# write or an extraction ("NAME.tmp.XXXXXX", "NAME.part.XXXXXX") in the data folder or beside the
-# preference file, and hold every file a clean first start leaves (nothing lost).
+# write or an extraction ("NAME.tmp.XXXXXX", "NAME.part.XXXXXX") and no folder set aside
+# ("NAME.old.XXXXXX") in the data folder or beside the preference file, and hold every file a
+# clean first start leaves (nothing lost).
 # Usage: scripts/trials/kill9.sh [BUILD_DIR] [TRIALS] [KILLS]   (default build/release, 20, 1)
 source "$(dirname "$0")/common.sh"
 trials="${2:-20}"
@@ -12,7 +13,9 @@ start_devserver
 write_config "$work/config.json" "$server_port"
 
 files_of() { (cd "$1" && find . -type f ! -name '*.tmp.*' ! -name '*.part.*' | sort); }
-leftovers_of() { { find "$1" -name '*.tmp.*' -o -name '*.part.*'; ls "$work" | grep -E '\.(tmp|part)\.' || true; } | grep -c . || true; }
+# Temporaries of atomic writes and extractions, and folders set aside while one was replaced
+# ("NAME.old.XXXXXX"), which the next start must have cleared.
+leftovers_of() { { find "$1" -name '*.tmp.*' -o -name '*.part.*' -o -name '*.old.*'; ls "$work" | grep -E '\.(tmp|part|old)\.' || true; } | grep -c . || true; }
 
 run_app 'wait-until all 90\nwait 2\nquit\n' "$work/config.json" "$work/clean"
 [ "$app_rc" -eq 0 ] || { echo "kill9: the clean start failed"; tail -n 20 "$work/app.log"; exit 1; }
@@ -37,9 +40,9 @@ for trial in $(seq "$trials"); do
   missing=$(comm -23 "$work/clean.files" <(files_of "$work/data") | grep -c . || true)
   status=ok
   if [ "$app_rc" -eq 0 ]; then recovered=$(( recovered + 1 )); else status="start after the kill failed ($app_rc)"; fi
-  [ "$left" -eq 0 ] || { leftover=$(( leftover + left )); status="$status, $left temporaries left"; }
+  [ "$left" -eq 0 ] || { leftover=$(( leftover + left )); status="$status, $left temporaries or set-aside folders left"; }
   [ "$missing" -eq 0 ] || { lost=$(( lost + 1 )); status="$status, $missing files missing"; }
   printf 'trial %2d: killed at%s s: %s\n' "$trial" "$instants" "$status"
 done
-echo "kill9: $killed kills in $trials trials; $recovered next starts reached all data and Main; $leftover temporaries left; $lost trials lost files"
+echo "kill9: $killed kills in $trials trials; $recovered next starts reached all data and Main; $leftover temporaries or set-aside folders left; $lost trials lost files"
 [ "$recovered" -eq "$trials" ] && [ "$leftover" -eq 0 ] && [ "$lost" -eq 0 ]

@@ -8,8 +8,8 @@
 #    (sign-in pages shown after the first);
 #  - a refused refresh token in a data folder that cannot be written (root: the immutable flag):
 #    how many renewals in 5 s (a storm: 14 a second);
-#  - for 15 s of a first start, a medium of the profile answer refused 401 (the programme image,
-#    the splash image, an address the devserver does not know), the profile itself refused 401, and
+#  - for 15 s of a first start, a medium refused 401 (the programme image and the splash image the
+#    profile answer names, a badge picture, an address the devserver does not know), the profile itself refused 401, and
 #    a profile answer that cannot be read: the token posts, sign-in pages and profile requests, the
 #    most requests in one second from 3 s after the first profile request (a storm: 7-19), and
 #    what the screen shows at the end (a medium or an unreadable profile: the retry popup).
@@ -111,6 +111,7 @@ echo "refused media and profiles, 15 s of a first start:"
 # seconds, backing off (2, 4, 8 s: 4 renewals in 15 s).
 profile_case "programme image 401" '[{"method":"GET","path":"/sp/prog1/h1/programme.png","status":401,"body":"Unauthorized"}]' 1 retry
 profile_case "splash image 401" '[{"method":"GET","path":"/sp/splash/h4/welcome.jpg","status":401,"body":"Unauthorized"}]' 1 retry
+profile_case "badge picture 401" '[{"method":"GET","path":"/sp/pbadge1/h50/opener.png","status":401,"body":"Unauthorized"}]' 1 retry
 profile_case "medium the server lacks" '[{"method":"GET","path":"/sp/prog1/h1/programme.png","upstreamPath":"/sp/gone/h0/missing.png"}]' 1 retry
 profile_case "profile 401" '[{"method":"GET","path":"/v3/Users/UserInfo","status":401,"body":"{\"message\":\"Authorization has been denied for this request.\"}"}]' 5 ""
 profile_case "unreadable profile" '[{"method":"GET","path":"/v3/Users/UserInfo","status":200,"body":"{\"UserProfile\": {\"Company\": "}]' 1 retry

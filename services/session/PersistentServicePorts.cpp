@@ -26,6 +26,7 @@ bool IsContentFailure(const model::DownloadFailure& failure)
     case DownloadFailureKind::LocalFile:
     case DownloadFailureKind::RefusedUrl:
     case DownloadFailureKind::BadAnswer:
+    case DownloadFailureKind::MediumStatus:
         return true;
     case DownloadFailureKind::Connection:
     case DownloadFailureKind::HttpStatus:
@@ -39,6 +40,11 @@ std::exception_ptr ErrorOf(const model::DownloadFailure& failure)
     switch (failure.kind) {
     case DownloadFailureKind::HttpStatus:
         return std::make_exception_ptr(WebError(failure.message, failure.message, failure.statusCode));
+    case DownloadFailureKind::MediumStatus: {
+        WebError medium(failure.message, failure.message, failure.statusCode);
+        medium.OfMedium = true;
+        return std::make_exception_ptr(std::move(medium));
+    }
     case DownloadFailureKind::Connection:
     case DownloadFailureKind::TimedOut:
     case DownloadFailureKind::Aborted:

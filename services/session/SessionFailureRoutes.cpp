@@ -155,7 +155,8 @@ void SessionFailureRoutes::RefreshTokenRequestExceptionHandler(std::exception_pt
 void SessionFailureRoutes::DownloadDataExceptionHandler(std::exception_ptr exception, RetryAction retryMethod)
 {
     Debug::LogError("Download data fail with exception: " + model::FailureText(exception), &_session);
-    if (auto web = engine::rx::ErrorAs<WebError>(exception); web && web->StatusCode != 401) {
+    if (auto web = engine::rx::ErrorAs<WebError>(exception);
+        web && (web->StatusCode != 401 || web->OfMedium)) {
         if (!_session.OnDownloadErrorEvent.HasListeners())
             Debug::LogError("DownloadDataExceptionHandler::Invalid case", &_session);
         OfferDownloadRetry(std::move(retryMethod));

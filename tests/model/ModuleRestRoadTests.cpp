@@ -141,7 +141,7 @@ TEST_F(ModuleRestRoadTest, EachFailureOffersItsRetryWhichLoadsWhatIsStillMissing
         {"a medium missing",
          "/sp/glisaud2/h12/caller.wav",
          {.status = 404, .times = 1},
-         model::DownloadFailureKind::HttpStatus},
+         model::DownloadFailureKind::MediumStatus},
     };
     bool first = true;
     for (const auto& c : cases) {

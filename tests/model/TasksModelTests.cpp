@@ -257,11 +257,34 @@ TEST_F(TasksRestTest, AFailedGetIsOfferedForRetryAndChangesNothing)
     EXPECT_FALSE(model->DownloadDone());
     EXPECT_EQ(called, 0);
 
+    EXPECT_EQ(session->failures[0].kind, model::DownloadFailureKind::HttpStatus);
+
     server.ClearFaults();
     session->lastRetry();
     ASSERT_TRUE(Pump([&] { return model->DownloadDone(); }));
     EXPECT_EQ(called, 1);
     EXPECT_EQ(model->Tasks().size(), 1u);
+}
+
+// A task's medium answered 401 fails as that medium's status, which signs nobody out; the retry
+// loads it.
+TEST_F(TasksRestTest, AMediumAnswered401FailsAsTheMediumsOwnStatus)
+{
+    routes.SetTasks(session->userId, json::array({{{"ContentfulId", "c1"},
+                                                   {"MissionName", "M"},
+                                                   {"XmlChatmapperUrl", Media("/m/chat")}}}));
+    content.ServeMedia("/m/chat", "first", "text/xml");
+    server.InjectFault("GET", "/m/chat", devserver::Fault{.status = 401, .body = "Unauthorized", .times = 1});
+    auto model = MakeTasks();
+    model->DownloadTasksData();
+    ASSERT_TRUE(Pump([&] { return !session->failures.empty(); }));
+    EXPECT_EQ(session->failures[0].kind, model::DownloadFailureKind::MediumStatus);
+    EXPECT_EQ(session->failures[0].statusCode, 401);
+    EXPECT_FALSE(model->DownloadDone());
+
+    session->lastRetry();
+    ASSERT_TRUE(Pump([&] { return model->DownloadDone(); }));
+    EXPECT_EQ(FileText(model->Tasks()[0]->XmlChatmapper()), "first");
 }
 
 TEST_F(TasksRestTest, RefreshMergeRules)

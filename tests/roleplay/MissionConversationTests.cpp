@@ -10,10 +10,12 @@
 #include "roleplay/DataUsersInputManager.h"
 #include "roleplay/FlashCardPresenter.h"
 #include "roleplay/ResponseMultiChoiceAcceptButton.h"
+#include "roleplay/RoleplayPresenterV4.h"
 #include "roleplay/mission/RoleplayMissionCommon.h"
 #include "roleplay/mission/RoleplayVirtualCoach.h"
 #include "services/connectivity/RetryInternetConnectionPopup.h"
 #include "services/loading/LoadingIndicatorPresenter.h"
+#include "tests/roleplay/DamagedProjects.h"
 #include "tests/roleplay/MissionConversationWorld.h"
 
 #include <gtest/gtest.h>
@@ -338,3 +340,35 @@ TEST(MissionConversation, BoardAndCardFallBackSafely)
     EXPECT_EQ(card->_image->sprite(), picture) << "no file outside the archive is read";
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "is no file of its archive"));
 }
+
+namespace {
+
+// A project that cannot be played says so, with the reason in the log, and its one button leaves for
+// "Main"; a task without a conversation file does the same.
+TEST(MissionConversation, ADamagedOrMissingProjectShowsTheAssetErrorWhoseCloseLeavesForMain)
+{
+    auto cases = roleplay_test::DamagedProjects(ShortProject());
+    cases.push_back({"without a conversation file", ShortProject(), "Conversation project missing: task 7"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MissionWorld world(c.project);
+        if (c.name == std::string{"without a conversation file"})
+            world.task->XmlChatmapper()->filePath.clear();
+        world.Load();
+        auto* presenter = engine::FindObjectOfType<RoleplayPresenterV4>(true);
+        ASSERT_TRUE(presenter && presenter->_assetErrorPopup);
+        ASSERT_TRUE(world.Pump([&] { return presenter->_assetErrorPopup->activeInHierarchy(); }, 2));
+        EXPECT_TRUE(world.driver.log().Contains(engine::LogType::Error, c.error));
+        EXPECT_FALSE(world.runtime->IsConversationActive());
+        world.Frames(30);
+        ASSERT_TRUE(world.ui.Tap(presenter->_assetErrorCloseButton->gameObject()));
+        EXPECT_TRUE(world.Pump([&] { return world.InMain(); }, 2));
+        EXPECT_TRUE(world.Requests("POST", "/").empty()) << "nothing is sent";
+    }
+
+    MissionWorld world(ShortProject());
+    ASSERT_TRUE(world.Start());
+    EXPECT_FALSE(engine::FindObjectOfType<RoleplayPresenterV4>(true)->_assetErrorPopup->activeInHierarchy());
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include "services/audio/AudioManager.h"
 #include "services/scenes/SceneNames.h"
 #include "services/ui/widgets/MultipliedGraphicFade.h"
+#include "tests/roleplay/DamagedProjects.h"
 #include "tests/roleplay/SessionRoleplayWorld.h"
 
 #include <gtest/gtest.h>
@@ -330,12 +331,8 @@ TEST(SessionRoleplayScene, ADamagedProjectShowsTheAssetErrorAndScoresNothing)
         EXPECT_NE(at, std::string::npos) << from;
         return at == std::string::npos ? text : text.replace(at, from.size(), to);
     };
-    struct Case {
-        const char* name;
-        std::string project;
-        const char* error;
-    };
-    const Case cases[] = {
+    using Case = roleplay_test::DamagedProject;
+    std::vector<Case> cases = {
         {"the coach's feedback links to no entry",
          damaged("OriginDialogID=\"9\" DestinationConvoID=\"2\" DestinationDialogID=\"0\"",
                  "OriginDialogID=\"9\" DestinationConvoID=\"2\" DestinationDialogID=\"9\""),
@@ -344,12 +341,9 @@ TEST(SessionRoleplayScene, ADamagedProjectShowsTheAssetErrorAndScoresNothing)
         {"a customer's response has an id that is no number",
          damaged("<DialogEntry ID=\"6\"", "<DialogEntry ID=\"6x\""),
          "Conversation project refused: entry \"CR 1A\" of conversation 1 has the ID \"6x\", not a number"},
-        {"truncated", good.substr(0, good.size() / 2), "not well-formed"},
-        {"empty", "", "not well-formed"},
-        {"not XML", "{\"conversations\": []}", "not well-formed"},
-        {"of another root", "<conversation title=\"Customer visit\"/>", "no ChatMapperProject root"},
-        {"over its cap", good + std::string(dialogue::ProjectReader::kMaxProjectBytes, ' '), "too large"},
     };
+    for (auto& c : roleplay_test::DamagedProjects(good))
+        cases.push_back(std::move(c));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SessionRoleplayWorld world(c.project);

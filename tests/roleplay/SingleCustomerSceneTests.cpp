@@ -1,5 +1,6 @@
 // The single-customer role-play's scene played frame by frame: the conversation from the scene's
 // start, the pass and fail panels, rounding and the pass mark, the records and the auto-win.
+#include "tests/roleplay/DamagedProjects.h"
 #include "tests/roleplay/SingleCustomerWorld.h"
 
 #include <gtest/gtest.h>
@@ -159,4 +160,34 @@ TEST(SingleCustomerScene, TheAutoWinIsADeveloperToolThatSubmitsNothing)
     world.driver.Step();
     EXPECT_FALSE(world.presenter->IsEnded());
     EXPECT_TRUE(world.runtime->IsConversationActive());
+}
+
+// A project that cannot be played says so over the scene, with the reason in the log, and its one
+// button leaves for "Main" as the pause popup's quit does; the simulator shows the same.
+TEST(SingleCustomerScene, ADamagedProjectShowsTheAssetErrorWhoseCloseLeaves)
+{
+    for (bool simulator : {false, true})
+        for (const auto& c : roleplay_test::DamagedProjects(OneMenu())) {
+            SCOPED_TRACE(std::string(c.name) + (simulator ? " (simulator)" : ""));
+            SingleCustomerWorld world(c.project);
+            world.Load(simulator);
+            SingleCustomerPresenterBase* presenter =
+                simulator ? static_cast<SingleCustomerPresenterBase*>(world.simulatorPresenter)
+                          : world.presenter;
+            ASSERT_TRUE(presenter && presenter->_assetErrorPopup);
+            EXPECT_TRUE(presenter->_assetErrorPopup->activeInHierarchy());
+            EXPECT_TRUE(world.driver.log().Contains(engine::LogType::Error, c.error));
+            EXPECT_FALSE(world.driver.log().Contains(engine::LogType::Error, "has no customer"));
+            std::vector<std::string> loaded;
+            auto loads = engine::SceneManager::sceneLoaded().Connect(
+                [&loaded](engine::Scene* scene, engine::LoadSceneMode) { loaded.push_back(scene->name()); });
+            ASSERT_TRUE(world.TapWhenFree(presenter->_assetErrorCloseButton->gameObject()));
+            EXPECT_TRUE(world.driver.RunUntil([&] { return !loaded.empty(); }, 2));
+            EXPECT_EQ(loaded, std::vector<std::string>{"Main"});
+            EXPECT_TRUE(world.Waiting().empty());
+        }
+
+    SingleCustomerWorld world(OneMenu());
+    world.Load();
+    EXPECT_FALSE(world.presenter->_assetErrorPopup->activeInHierarchy());
 }

@@ -530,23 +530,32 @@ TEST_F(SessionEndToEnd, APilotCompanyWithoutAModuleStopsAfterItsEssentialDataAnd
     EXPECT_FALSE(session.SyncUserData());
 }
 
-TEST_F(SessionEndToEnd, AMalformedBadgesTasksOrPerformanceAnswerOffersTheRetryAndNeverSignsOut)
+// A badge picture answered 401 fails that download as a malformed answer does: no renewal, no
+// sign-out.
+TEST_F(SessionEndToEnd,
+       AMalformedBadgesTasksOrPerformanceAnswerOrABadgePicture401OffersTheRetryAndNeverSignsOut)
 {
     struct Case {
         const char* name;
         std::string path;
-        const char* body;
+        devserver::Fault fault;
+    };
+    const auto malformed = [](const char* body) {
+        return devserver::Fault{.status = 200, .body = body, .times = 1};
     };
     const Case cases[] = {
-        {"badges", "/v3/Badges/User", "<html><body>Service unavailable</body></html>"},
-        {"performance", "/v4/Performances/UserPerformances", "{\"OverallScore\":"},
-        {"tasks", "/v4/User/" + std::string(devserver::SampleWorld::kUserId) + "/Tasks", "[{\"TaskId\": }]"},
+        {"badges", "/v3/Badges/User", malformed("<html><body>Service unavailable</body></html>")},
+        {"performance", "/v4/Performances/UserPerformances", malformed("{\"OverallScore\":")},
+        {"tasks", "/v4/User/" + std::string(devserver::SampleWorld::kUserId) + "/Tasks",
+         malformed("[{\"TaskId\": }]")},
+        {"a badge picture 401", "/sp/pbadge1/h50/opener.png",
+         devserver::Fault{.status = 401, .body = "Unauthorized", .times = 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SessionWorld one;
         one.SetCompany("ShowMissions", true);
-        one.server.InjectFault("GET", c.path, devserver::Fault{.status = 200, .body = c.body, .times = 1});
+        one.server.InjectFault("GET", c.path, c.fault);
         // Three whole sign-ins and loads: generous waits for a busy machine.
         one.StartRun();
         ASSERT_TRUE(one.Drive([&] { return one.ActiveScene() == "Main"; }, 60));
@@ -559,6 +568,7 @@ TEST_F(SessionEndToEnd, AMalformedBadgesTasksOrPerformanceAnswerOffersTheRetryAn
         EXPECT_EQ(one.ActiveScene(), "Main");
         EXPECT_TRUE(std::filesystem::exists(one.TokenFile())) << "still signed in";
         EXPECT_EQ(one.Count("GET", "/authorize"), 1u) << "no sign-out sent the trainee to the sign-in page";
+        EXPECT_EQ(one.Count("POST", "/oauth/token"), 1u) << "only the sign-in asked for a token";
         EXPECT_EQ(one.Count("GET", c.path), 1u) << "nothing is asked again before the retry";
 
         engine::testing::UiDriver ui(*one.driver);

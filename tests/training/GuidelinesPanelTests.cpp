@@ -167,8 +167,11 @@ TEST(GuidelinesPanel, APdfTheViewerRefusesIsNotViewedNotKeptAndDownloadsAgainAtT
         EXPECT_FALSE(row->IsViewMarkShown()) << tap;
         EXPECT_TRUE(guideline.PDFContentData->contentType.empty()) << "forgotten, tap " << tap;
         EXPECT_TRUE(guideline.PDFContentData->filePath.empty()) << tap;
-        EXPECT_FALSE(panel->PDFViewer()->gameObject()->activeSelf()) << tap;
+        EXPECT_TRUE(panel->PDFViewer()->ShowsCannotBeOpened()) << "the trainee is told, tap " << tap;
         EXPECT_FALSE(visit.IndicatorUp()) << tap;
+        panel->PDFViewer()->HidePdf();
+        world.Settle(30);
+        EXPECT_FALSE(panel->PDFViewer()->gameObject()->activeSelf()) << tap;
     }
     // Nothing of it stays in the guideline folder, and no view state went out.
     for (const auto& entry : std::filesystem::directory_iterator(world.Core()->GuidelineFolder()))
@@ -208,7 +211,7 @@ TEST(GuidelinesPanel, ARowMarksItselfWithinAFrameOfItsDownloadAndALoadedPdfOpens
     EXPECT_FALSE(visit.IndicatorUp());
 }
 
-TEST(GuidelinesPanel, AFileThatIsNotAPdfOpensNothingAndEndsTheIndicator)
+TEST(GuidelinesPanel, AFileThatIsNotAPdfSaysItCannotBeOpenedAndEndsTheIndicator)
 {
     GuidelinesVisit visit;
     ASSERT_NE(visit.training, nullptr);
@@ -225,10 +228,15 @@ TEST(GuidelinesPanel, AFileThatIsNotAPdfOpensNothingAndEndsTheIndicator)
     row->OnGuidelineButtonClicked();
     EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Warning,
                                              "The guideline is not a PDF and does not open: Opening guide"));
-    EXPECT_FALSE(panel->PDFViewer()->gameObject()->activeSelf()) << "never shown";
+    EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Error,
+                                             "The PDF Opening guide cannot be opened: not a PDF"));
+    world.Settle(30);
+    EXPECT_TRUE(panel->PDFViewer()->ShowsCannotBeOpened());
+    EXPECT_EQ(panel->PDFViewer()->View()->pageCount(), 0) << "nothing of it is read";
+    EXPECT_FALSE(visit.IndicatorUp());
+    panel->PDFViewer()->HidePdf();
     world.Settle(30);
     EXPECT_FALSE(panel->PDFViewer()->gameObject()->activeSelf());
-    EXPECT_FALSE(visit.IndicatorUp());
     // Not kept as loaded: the next tap downloads it again.
     EXPECT_TRUE(row->GetGuidelinesData()->PDFContentData->contentType.empty());
     EXPECT_TRUE(world.server.Requests("GET", kOpeningPdf).empty());

@@ -2,6 +2,7 @@
 // with a file it cannot show.
 #include "devserver/MediaMaker.h"
 #include "engine/Application.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
@@ -33,6 +34,10 @@ protected:
         auto* close =
             engine::GameObject::CreateWith<engine::RectTransform>("PDFCloseButton", root->transform());
         viewer->_button = close->AddComponent<engine::Button>();
+        auto* message =
+            engine::GameObject::CreateWith<engine::RectTransform>("CannotBeOpened", root->transform());
+        message->SetActive(false);
+        viewer->_cannotBeOpenedMessage = message;
         viewer->OnFadeOutFinished.AddListener([this] {
             ++fadeOutsFinished;
             activeAtFadeOutEnd = viewer->gameObject()->activeSelf();
@@ -128,23 +133,49 @@ TEST_F(PdfViewerPanel, ASecondDocumentWhileShownReplacesTheFirst)
     EXPECT_EQ(fadeOutsFinished, 0);
 }
 
-TEST_F(PdfViewerPanel, AFileItCannotShowClosesItAndGivesMultiTouchBack)
+TEST_F(PdfViewerPanel, AFileItCannotShowSaysSoUntilClosedAndGivesMultiTouchBack)
 {
     const auto outside =
         std::filesystem::temp_directory_path() / ("voxla-outside-" + std::to_string(::getpid()));
     std::ofstream(outside, std::ios::binary) << devserver::MediaMaker::Pdf("Elsewhere", {});
-    const std::string cases[][2] = {{"damaged", Write("damaged.pdf", "%PDF-1.4\nnot really a document")},
-                                    {"missing", (dataFolder / "missing.pdf").string()},
-                                    {"outside the data folder", outside.string()}};
+    struct Case {
+        std::string name, path, error;
+    };
+    const std::vector<Case> cases = {
+        {"damaged", Write("damaged.pdf", "%PDF-1.4\nnot really a document"), "cannot be opened"},
+        {"empty", Write("empty.pdf", ""), "cannot be opened"},
+        {"without pages",
+         Write("pageless.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                               "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n"
+                               "trailer << /Root 1 0 R >>\n%%EOF\n"),
+         "cannot be opened"},
+        {"missing", (dataFolder / "missing.pdf").string(), "cannot be opened"},
+        {"outside the data folder", outside.string(), "data folder only"}};
     engine::Application::SetMultiTouchEnabled(false);
     int closes = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c[0]);
-        Open(c[1]);
-        driver->Advance(0.2);
+        SCOPED_TRACE(c.name);
+        engine::LogCapture logs;
+        Open(c.path);
+        driver->Advance(0.6);
+        EXPECT_TRUE(Shown());
+        EXPECT_TRUE(viewer->ShowsCannotBeOpened());
+        EXPECT_FLOAT_EQ(Alpha(), 1);
+        EXPECT_EQ(viewer->View()->pageCount(), 0);
+        EXPECT_TRUE(logs.Contains(engine::LogType::Error, c.error));
+        EXPECT_EQ(fadeOutsFinished, closes);
+
+        viewer->ExitButton()->onClick().Invoke();
+        driver->Advance(0.3);
         EXPECT_FALSE(Shown());
+        EXPECT_FALSE(viewer->ShowsCannotBeOpened());
         EXPECT_FALSE(engine::Application::multiTouchEnabled());
         EXPECT_EQ(fadeOutsFinished, ++closes);
     }
+    // A document that opens after one that did not shows no message.
+    Open(Guide(1));
+    driver->Advance(0.6);
+    EXPECT_EQ(viewer->View()->pageCount(), 1);
+    EXPECT_FALSE(viewer->ShowsCannotBeOpened());
     std::filesystem::remove(outside);
 }

@@ -26,6 +26,7 @@
 #include "services/ui/LoadingOverlay.h"
 #include "tests/devserver/LocalAccessToken.h"
 #include "tests/platform/HttpTestSupport.h"
+#include "training/missions/TaskOpening.h"
 #include "webviews/taskpages/IMissionWebview.h"
 #include "webviews/taskpages/MeetingPlannerWebviews.h"
 #include "webviews/taskpages/Mission5Task1Webview.h"
@@ -362,6 +363,39 @@ TEST_F(TaskPagesTest, AHostileOrBrokenPackageOpensNothingLeavesNoFolderAndItsPop
     }
     EXPECT_FALSE(std::filesystem::exists(device.folder() / "evil.html"));
     EXPECT_FALSE(std::filesystem::exists(Folder("evil.html")));
+}
+
+// A task that names nothing to open, or a tag that names no page, is said on the popup and logged;
+// Close leads back.
+TEST_F(TaskPagesTest, ATaskWithNoPageAddressSaysItCannotBeOpened)
+{
+    engine::testing::UiDriver ui{driver};
+    auto task = std::make_shared<TaskItemModel>();
+    task->TaskId = 31;
+    task->TaskName = "Plan the visit";
+    task->Tag = "S1_2_3";
+    const std::function<void()> opens[] = {
+        [&] { EXPECT_EQ(TaskOpening::Open(task, host, {}), TaskOpening::Road::Nothing); },
+        [&] {
+            host->LoadTaskWebviewByTag(Serve("task3", {{"index.html", Page(R"("Kivra.Mission2Task3")")}}),
+                                       "S1", {});
+        },
+    };
+    const char* reasons[] = {"The task 31 \"Plan the visit\" has no page address", "E38020002"};
+    for (size_t i = 0; i < std::size(opens); ++i) {
+        SCOPED_TRACE(reasons[i]);
+        driver.log().Clear();
+        opens[i]();
+        ASSERT_TRUE(Pump([&] { return popup->IsShown(); }));
+        EXPECT_EQ(popup->_message->text(), WebviewController::kCannotOpenMessage);
+        EXPECT_FALSE(popup->OffersRetry());
+        EXPECT_TRUE(driver.log().Contains(engine::LogType::Error, reasons[i]));
+        EXPECT_FALSE(overlay->IsPlaying());
+        EXPECT_FALSE(View());
+        ASSERT_TRUE(ui.Tap("TaskPageFailurePopup/Popup/Close"));
+        driver.Step();
+        EXPECT_FALSE(popup->IsShown());
+    }
 }
 
 TEST_F(TaskPagesTest, AFailedDownloadOffersItsRetryBesideTheWayBack)

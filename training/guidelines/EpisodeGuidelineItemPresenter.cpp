@@ -119,6 +119,8 @@ void EpisodeGuidelineItemPresenter::OnLoadMedia()
         auto* session = PersistentService::Instance();
         if (auto core = session && pdf ? session->GetCoreGameModel() : nullptr)
             core->ForgetGuidelinePdf(_guideLineData);
+        if (_finishedCallback)
+            _finishedCallback({}, *this);
         return;
     }
     OnAnalyticsTrackingGuidelineItem();

@@ -18,7 +18,8 @@ struct EpisodeGuidelineData;
 
 // One guideline row: its thumbnail, its title button and the mark of a viewed guideline, which
 // follows the record's view state at every frame while the row is enabled. A tap downloads the
-// PDF when it is not loaded yet, then hands its file to the panel.
+// PDF when it is not loaded yet, then hands its file to the panel (an empty path when what came is
+// no PDF, which the panel's viewer says cannot be opened).
 class EpisodeGuidelineItemPresenter : public engine::Component {
 public:
     using FinishedCallback = std::function<void(const std::string& path, EpisodeGuidelineItemPresenter& row)>;

@@ -45,6 +45,10 @@ void GuidelineItemPresenter::OnLoadMedia()
     if (!_guideLineData || !ReadingFile::IsOpenablePdf(*_guideLineData)) {
         engine::Debug::LogWarning("The brief is not a PDF and does not open: " +
                                   (_guideLineData ? _guideLineData->title : std::string{}));
+        if (auto* viewer = _owner.Get() ? _owner->PDFViewer() : nullptr) {
+            viewer->gameObject()->SetActive(true);
+            viewer->ShowCannotBeOpened(_guideLineData ? _guideLineData->title : std::string{}, "not a PDF");
+        }
         return;
     }
     OnAnalyticsTrackingGuidelineItem();

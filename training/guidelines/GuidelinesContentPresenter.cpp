@@ -7,6 +7,8 @@
 #include "engine/rx/Errors.h"
 #include "engine/ui/Button.h"
 #include "model/CoreGameModel.h"
+#include "model/content/ContentfulAsset.h"
+#include "model/records/EpisodeGuidelineData.h"
 #include "model/records/GuidelineStatusesData.h"
 #include "model/records/ModuleGuidelineData.h"
 #include "platform/json/JsonRecord.h"
@@ -253,12 +255,18 @@ void GuidelinesContentPresenter::CreateElementsForGuideline()
 
 void GuidelinesContentPresenter::OpenPDF(const std::string& path, EpisodeGuidelineItemPresenter& guideline)
 {
-    if (path.empty())
-        return;
     StopIndicator();
     auto* viewer = _pdfViewer.Get();
     if (!viewer) {
         engine::Debug::LogError("The Guidelines panel has no PDF viewer");
+        return;
+    }
+    if (path.empty()) {
+        // The row found what came is no PDF: the viewer says it cannot be opened.
+        const auto& data = guideline.GetGuidelinesData();
+        const auto& pdf = data ? data->PDFContentData : nullptr;
+        viewer->gameObject()->SetActive(true);
+        viewer->ShowCannotBeOpened(pdf ? pdf->title : std::string{}, "not a PDF");
         return;
     }
     engine::Ref<GuidelinesContentPresenter> self{this};

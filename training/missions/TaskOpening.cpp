@@ -1,5 +1,6 @@
 #include "training/missions/TaskOpening.h"
 
+#include "engine/Debug.h"
 #include "model/CoreGameModel.h"
 #include "model/records/TaskItemModel.h"
 #include "services/session/PersistentService.h"
@@ -36,8 +37,16 @@ TaskOpening::Road TaskOpening::Open(const std::shared_ptr<TaskItemModel>& task, 
     case Road::Page:
         pageHost->LoadTaskWebviewByTag(task->Url, task->Tag, std::nullopt);
         break;
-    case Road::Nothing:
+    case Road::Nothing: {
+        // Nothing the task names can open: said on the page host's popup where there is one.
+        const std::string reason = "The task " + std::to_string(task->TaskId) + " \"" + task->TaskName +
+                                   "\" has no page address and no conversation; nothing opens";
+        if (pageHost)
+            pageHost->ShowTaskCannotOpen(reason);
+        else
+            engine::Debug::LogError(reason);
         break;
+    }
     }
     return road;
 }

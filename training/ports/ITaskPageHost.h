@@ -15,4 +15,7 @@ public:
     // `missionId` is the mission-data id, 0 for a task opened from a task list.
     virtual void LoadWebview(const std::string& url, const std::string& taskName,
                              const std::string& activeCode, const std::string& tag, int64_t missionId) = 0;
+    // Tells the trainee that a task has no page to open (its page address is empty); `reason` is
+    // logged.
+    virtual void ShowTaskCannotOpen(const std::string& reason) = 0;
 };

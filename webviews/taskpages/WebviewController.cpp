@@ -173,17 +173,19 @@ void WebviewController::FailLoad(const std::string& reason, bool offerRetry)
                     offerRetry ? _retry : std::function<void()>{});
 }
 
+void WebviewController::ShowTaskCannotOpen(const std::string& reason)
+{
+    FailLoad(reason, false);
+}
+
 void WebviewController::LoadTaskWebviewByTag(const std::string& url, const std::string& tag,
                                              const std::optional<std::string>& activeCode)
 {
     RemoveController();
     const auto fields = Fields(tag);
     if (fields.size() < 3) {
-        engine::Debug::LogError("E38020002: The task tag names no page (" + std::to_string(fields.size()) +
-                                    " fields); nothing opens",
-                                this);
-        if (auto* session = PersistentService::Instance())
-            session->StopLoadingIndicator();
+        ShowTaskCannotOpen("E38020002: The task tag names no page (" + std::to_string(fields.size()) +
+                           " fields); nothing opens");
         return;
     }
     LoadWebview(url, "Mission" + fields[1] + "Task" + fields[2], activeCode.value_or(""), tag, 0);

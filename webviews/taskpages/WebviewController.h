@@ -61,6 +61,7 @@ public:
                               const std::optional<std::string>& activeCode) override;
     void LoadWebview(const std::string& url, const std::string& taskName, const std::string& activeCode,
                      const std::string& tag, int64_t missionId) override;
+    void ShowTaskCannotOpen(const std::string& reason) override;
     // A meeting note as its mission's meeting-planner page (the note's TaskId is its task).
     void LoadMeetingNoteWebview(const NoteItemModel& noteData, const std::string& activeCode,
                                 int64_t missionId);
