@@ -331,10 +331,10 @@ void DeviceWindow::PumpEvents()
             }
             break;
         case SDL_MOUSEWHEEL: {
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
-            if (auto at = ScreenPoint(static_cast<float>(mx), static_cast<float>(my)))
-                Scroll(*at, e.wheel.preciseY != 0 ? e.wheel.preciseY : e.wheel.preciseX);
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            const float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : e.wheel.preciseX;
+            if (auto at = ScreenPoint(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)))
+                Scroll(*at, notches * flip);
             break;
         }
         case SDL_TEXTINPUT:

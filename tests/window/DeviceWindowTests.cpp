@@ -9,6 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/window/DeviceWindow.h"
@@ -151,6 +153,36 @@ TEST_F(WindowScene, ADragCarriesAChipOntoAList)
     EXPECT_TRUE(chip->began);
     EXPECT_TRUE(chip->ended);
     EXPECT_EQ(list->drops, 1);
+}
+
+TEST_F(WindowScene, TheWheelScrollsTheListUnderThePointer)
+{
+    auto* view = uitest::MakeImage("List", canvas, 0, 0, 500, 1000)->gameObject();
+    auto* content = GameObject::CreateWith<engine::RectTransform>("Content", view->transform());
+    uitest::RT(content)->SetAnchors({0, 1}, {1, 1});
+    uitest::RT(content)->SetPivot({0.5f, 1});
+    uitest::RT(content)->SetSizeDelta({0, 3000});
+    auto* list = view->AddComponent<engine::ScrollRect>();
+    list->SetContent(uitest::RT(content));
+    list->SetHorizontal(false);
+    Frames(1);
+    auto wheel = [&](Vector2 at, float notches) {
+        const Vector2 p = window().WindowPoint(at);
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = static_cast<Sint32>(notches);
+        e.wheel.preciseY = notches;
+        e.wheel.mouseX = static_cast<Sint32>(p.x);
+        e.wheel.mouseY = static_cast<Sint32>(p.y);
+        SDL_PushEvent(&e);
+        Frames(1);
+    };
+    wheel({250, 500}, -2); // towards the end: 2 x 15 % of the 1000 shown, of the 2000 hidden
+    EXPECT_NEAR(list->verticalNormalizedPosition(), 0.85f, 1e-3f);
+    wheel({250, 500}, 1);
+    EXPECT_NEAR(list->verticalNormalizedPosition(), 0.925f, 1e-3f);
+    wheel({800, 500}, -2); // beside the list
+    EXPECT_NEAR(list->verticalNormalizedPosition(), 0.925f, 1e-3f);
 }
 
 TEST_F(WindowScene, TypedAndComposedTextGoesToTheFocusedField)
