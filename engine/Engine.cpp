@@ -155,21 +155,28 @@ void Engine::RegisterBehaviour(Component* c)
 void Engine::RunStarts()
 {
     if (!_newBehaviours.empty()) {
-        for (auto& b : _newBehaviours)
-            _behaviours.push_back(std::move(b));
-        _newBehaviours.clear();
-        std::stable_sort(_behaviours.begin(), _behaviours.end(), [](const auto& a, const auto& b) {
+        auto byOrder = [](const auto& a, const auto& b) {
             return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-        });
+        };
+        for (auto& b : _newBehaviours) {
+            _behaviours.push_back(b);
+            _unstarted.push_back(std::move(b));
+        }
+        _newBehaviours.clear();
+        std::stable_sort(_behaviours.begin(), _behaviours.end(), byOrder);
+        std::stable_sort(_unstarted.begin(), _unstarted.end(), byOrder);
     }
-    size_t count = _behaviours.size();
+    // Behaviours registered by a Start wait for the next frame, as they always have.
+    const size_t count = _unstarted.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _behaviours[i].component;
-        if (!_behaviours[i].life->alive || c->_started || !c->_enabledActive)
+        Component* c = _unstarted[i].component;
+        if (!_unstarted[i].life->alive || c->_started || !c->_enabledActive)
             continue;
         c->_started = true;
         Guard(c, [c] { c->Start(); });
     }
+    std::erase_if(_unstarted,
+                  [](const BehaviourEntry& b) { return !b.life->alive || b.component->_started; });
 }
 
 void Engine::RunUpdates(bool late)
@@ -502,6 +509,7 @@ void Engine::FlushGraveyard()
     }
     std::erase_if(_behaviours, [](const BehaviourEntry& b) { return !b.life->alive; });
     std::erase_if(_newBehaviours, [](const BehaviourEntry& b) { return !b.life->alive; });
+    std::erase_if(_unstarted, [](const BehaviourEntry& b) { return !b.life->alive; });
 }
 
 std::unique_ptr<GameObject> Engine::Detach(GameObject* go)

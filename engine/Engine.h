@@ -61,8 +61,8 @@ public:
 
     // One frame, in this order: clocks; Input hooks; posted work and MainThread hooks; Start of new
     // components; Update; AfterUpdate hooks; routines waiting for a frame, seconds or a condition;
-    // Tweens hooks; Animation hooks; LateUpdate; AfterLateUpdate hooks; end-of-frame routines and EndOfFrame hooks;
-    // deferred destroys; a pending scene load.
+    // Tweens hooks; Animation hooks; LateUpdate; AfterLateUpdate hooks; end-of-frame routines and EndOfFrame
+    // hooks; deferred destroys; a pending scene load.
     void RunFrame(double dt);
     bool inFrame() const { return _inFrame; }
 
@@ -233,6 +233,9 @@ private:
 
     std::vector<BehaviourEntry> _behaviours;
     std::vector<BehaviourEntry> _newBehaviours;
+    // Those of _behaviours not started yet, in the same order: a frame looks for starts only
+    // among them.
+    std::vector<BehaviourEntry> _unstarted;
     int64_t _behaviourSequence{0};
 
     std::map<int64_t, std::unique_ptr<RoutineEntry>> _routines;

@@ -9,7 +9,7 @@ namespace engine {
 
 void ContentSizeFitter::OnEnable()
 {
-    LayoutRebuilder::EnsureScheduled();
+    LayoutRebuilder::Register(this, this);
 }
 
 void ContentSizeFitter::Fit(int axis)
@@ -19,7 +19,8 @@ void ContentSizeFitter::Fit(int axis)
         return;
     float size = _fit[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
                                                 : LayoutUtility::GetPreferredSize(rt, axis);
-    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                  size);
 }
 
 } // namespace engine

@@ -14,7 +14,7 @@ RectTransform* LayoutGroup::rectTransform() const
 
 void LayoutGroup::OnEnable()
 {
-    LayoutRebuilder::EnsureScheduled();
+    LayoutRebuilder::Register(this, this);
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal()
@@ -43,7 +43,8 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const
 {
-    float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? _padding.horizontal() : _padding.vertical());
+    float required = requiredSpaceWithoutPadding +
+                     static_cast<float>(axis == 0 ? _padding.horizontal() : _padding.vertical());
     auto* rt = rectTransform();
     float available = rt ? (axis == 0 ? rt->rect().width : rt->rect().height) : 0;
     float surplus = available - required;
@@ -54,27 +55,34 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
 {
     if (!child)
         return;
-    Vector2 amin = child->anchorMin(), amax = child->anchorMax();
+    const Vector2 oldMin = child->anchorMin(), oldMax = child->anchorMax();
+    Vector2 amin = oldMin, amax = oldMax;
     if (axis == 0) {
         amin.x = amax.x = 0;
     } else {
         amin.y = amax.y = 1;
     }
-    child->SetAnchors(amin, amax);
-    Vector2 sd = child->sizeDelta();
-    if (size >= 0) {
+    const Vector2 oldSize = child->sizeDelta();
+    Vector2 sd = oldSize;
+    if (size >= 0)
         (axis == 0 ? sd.x : sd.y) = size;
-        child->SetSizeDelta(sd);
-    } else {
+    else
         size = axis == 0 ? sd.x : sd.y;
-    }
-    Vector2 ap = child->anchoredPosition();
+    const Vector2 oldPosition = child->anchoredPosition();
+    Vector2 ap = oldPosition;
     Vector2 pivot = child->pivot();
     if (axis == 0)
         ap.x = pos + size * pivot.x;
     else
         ap.y = -pos - size * (1 - pivot.y);
-    child->SetAnchoredPosition(ap);
+    // A child already in place is left alone: each change reflows its whole subtree, and a
+    // settled layout is laid out again every frame.
+    if (amin != oldMin || amax != oldMax)
+        child->SetAnchors(amin, amax);
+    if (sd != oldSize)
+        child->SetSizeDelta(sd);
+    if (ap != oldPosition)
+        child->SetAnchoredPosition(ap);
 }
 
 void LayoutGroup::Rebuild()

@@ -7,12 +7,27 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 namespace engine {
 
 namespace {
+
+// The engine's layout controllers, in no order; the dead are dropped as the rebuild meets them.
 struct RebuildSchedule {
+    struct Entry {
+        Ref<Component> component;
+        ILayoutController* controller;
+        ILayoutElement* element; // a group's inputs; null for a fitter
+        std::vector<int> order;  // its place in the hierarchy, made for each rebuild
+    };
     Connection hook;
+    std::vector<Entry> entries;
+    // The entries' life tokens: an entry holds its token, so a component made where a dead one
+    // was is never taken for it.
+    std::unordered_set<const LifeToken*> listed;
+    std::vector<Entry*> active;
 };
 
 void Collect(GameObject* go, std::vector<Ref<Component>>& out)
@@ -20,7 +35,8 @@ void Collect(GameObject* go, std::vector<Ref<Component>>& out)
     if (!go->activeInHierarchy())
         return;
     for (Component* c : go->components())
-        if (c->isActiveAndEnabled() && (dynamic_cast<ILayoutController*>(c) || dynamic_cast<ILayoutElement*>(c)))
+        if (c->isActiveAndEnabled() &&
+            (dynamic_cast<ILayoutController*>(c) || dynamic_cast<ILayoutElement*>(c)))
             out.emplace_back(c);
     for (size_t i = 0; i < go->childCount(); ++i)
         Collect(go->child(i), out);
@@ -38,12 +54,45 @@ void Run(std::vector<Ref<Component>>& preorder)
     auto set = [&](bool horizontal) {
         for (auto& ref : preorder)
             if (auto* c = dynamic_cast<ILayoutController*>(ref.Get()))
-                Engine::Guard(ref.Get(), [&] { horizontal ? c->SetLayoutHorizontal() : c->SetLayoutVertical(); });
+                Engine::Guard(ref.Get(),
+                              [&] { horizontal ? c->SetLayoutHorizontal() : c->SetLayoutVertical(); });
     };
     calc(true);
     set(true);
     calc(false);
     set(false);
+}
+
+// The place of an object in a walk of the loaded scenes, each parent before its children:
+// the scene's, then the sibling index of each object from the root down. Empty when the object
+// is in no loaded scene.
+void PlaceInHierarchy(GameObject* go, const std::vector<Scene*>& scenes, std::vector<int>& out)
+{
+    out.clear();
+    GameObject* root = go;
+    for (GameObject* o = go; o; o = o->parent()) {
+        out.push_back(o->transform()->GetSiblingIndex());
+        root = o;
+    }
+    auto scene = std::find(scenes.begin(), scenes.end(), root->scene());
+    if (scene == scenes.end()) {
+        out.clear();
+        return;
+    }
+    out.push_back(static_cast<int>(scene - scenes.begin()));
+    std::reverse(out.begin(), out.end());
+}
+
+// Of two components of one object, whether `a` comes first.
+bool ComesFirst(const Component* a, const Component* b)
+{
+    for (const Component* c : a->gameObject()->components()) {
+        if (c == a)
+            return true;
+        if (c == b)
+            return false;
+    }
+    return false;
 }
 } // namespace
 
@@ -58,21 +107,76 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root)
 
 void LayoutRebuilder::RebuildDirty()
 {
-    std::vector<Ref<Component>> preorder;
-    for (Scene* scene : SceneManager::LoadedScenes())
-        for (GameObject* root : scene->GetRootGameObjects())
-            Collect(root, preorder);
-    Run(preorder);
-}
-
-void LayoutRebuilder::EnsureScheduled()
-{
     Engine* e = Engine::Current();
     if (!e)
         return;
     auto& s = e->Extension<RebuildSchedule>();
+    std::erase_if(s.entries, [&](const RebuildSchedule::Entry& entry) {
+        if (entry.component.Get())
+            return false;
+        s.listed.erase(entry.component.lifeToken().get());
+        return true;
+    });
+
+    // The passes in the order a walk of the hierarchy meets the controllers: inputs from the
+    // deepest up, placement from the top down, components of one object in their order.
+    const std::vector<Scene*> scenes = SceneManager::LoadedScenes();
+    s.active.clear();
+    for (auto& entry : s.entries) {
+        Component* c = entry.component.Get();
+        if (!c->isActiveAndEnabled())
+            continue;
+        PlaceInHierarchy(c->gameObject(), scenes, entry.order);
+        if (!entry.order.empty())
+            s.active.push_back(&entry);
+    }
+    std::sort(s.active.begin(), s.active.end(),
+              [](const RebuildSchedule::Entry* a, const RebuildSchedule::Entry* b) {
+                  if (a->order != b->order)
+                      return a->order < b->order;
+                  return ComesFirst(a->component.Get(), b->component.Get());
+              });
+    // Kept as handles: a pass may destroy what a later one would reach.
+    std::vector<Ref<Component>> refs;
+    std::vector<ILayoutController*> controllers;
+    std::vector<ILayoutElement*> elements;
+    for (const auto* entry : s.active) {
+        refs.push_back(entry->component);
+        controllers.push_back(entry->controller);
+        elements.push_back(entry->element);
+    }
+    auto calc = [&](bool horizontal) {
+        for (size_t i = refs.size(); i-- > 0;)
+            if (Component* c = refs[i].Get(); c && elements[i])
+                Engine::Guard(c, [&] {
+                    horizontal ? elements[i]->CalculateLayoutInputHorizontal()
+                               : elements[i]->CalculateLayoutInputVertical();
+                });
+    };
+    auto set = [&](bool horizontal) {
+        for (size_t i = 0; i < refs.size(); ++i)
+            if (Component* c = refs[i].Get())
+                Engine::Guard(c, [&] {
+                    horizontal ? controllers[i]->SetLayoutHorizontal() : controllers[i]->SetLayoutVertical();
+                });
+    };
+    calc(true);
+    set(true);
+    calc(false);
+    set(false);
+}
+
+void LayoutRebuilder::Register(Component* controller, ILayoutController* as)
+{
+    Engine* e = Engine::Current();
+    if (!e || !controller)
+        return;
+    auto& s = e->Extension<RebuildSchedule>();
     if (!s.hook.IsConnected())
         s.hook = e->AddFrameHook(FramePhase::AfterLateUpdate, [] { RebuildDirty(); });
+    if (!s.listed.insert(controller->lifeToken().get()).second)
+        return;
+    s.entries.push_back({Ref<Component>(controller), as, dynamic_cast<ILayoutElement*>(controller), {}});
 }
 
 } // namespace engine
