@@ -207,6 +207,9 @@ platform::Status ContentfulAsset::DecompressZip()
     auto archive = platform::ZipArchive::OpenBuffer(*_bytes, &error);
     if (!archive)
         return platform::Status::Fail("Cannot read the media archive " + url + ": " + error);
+    // Nothing to show from it: no folder is made, so the next start fetches it again.
+    if (archive->Entries().empty())
+        return platform::Status::Fail("The media archive " + url + " holds nothing");
     auto result = archive->ExtractTo(filePath);
     for (auto& refused : result.refused)
         engine::Debug::LogWarning("Skipped archive entry outside its folder: " + refused);

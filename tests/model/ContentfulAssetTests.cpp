@@ -209,11 +209,16 @@ TEST_F(ContentfulAssetTest, ZipMediaExtractsInsideItsFolderAndKeepsItsBytes)
               (std::vector<std::string>{"pages", "pages/top.txt", "pages/x", "pages/x/y.txt", "pages/z"}));
 }
 
-TEST_F(ContentfulAssetTest, ADamagedArchiveReportsAnError)
+TEST_F(ContentfulAssetTest, ADamagedOrEmptyArchiveReportsAnErrorAndLeavesNoFolder)
 {
-    ContentfulAsset asset{"//files/broken.zip", false};
-    asset.SetData(BytesOf("not a zip"), "application/zip");
-    EXPECT_FALSE(asset.WriteFile(folder(), "broken"));
+    // An empty archive is its end record alone.
+    const std::string empty = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    for (const std::string& bytes : {std::string("not a zip"), empty}) {
+        ContentfulAsset asset{"//files/broken.zip", false};
+        asset.SetData(BytesOf(bytes), "application/zip");
+        EXPECT_FALSE(asset.WriteFile(folder(), "broken")) << bytes.size();
+        EXPECT_FALSE(std::filesystem::exists(folder() + "broken")) << bytes.size();
+    }
 }
 
 TEST_F(ContentfulAssetTest, LocalFilesAndImages)
