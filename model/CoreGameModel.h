@@ -143,8 +143,6 @@ public:
     }
     const std::shared_ptr<GameData>& CurrentGameData() const { return _content.currentGame; }
     void SetCurrentTrainingGame(std::shared_ptr<GameData> game) { _content.currentGame = std::move(game); }
-    const std::shared_ptr<TaskItemModel>& CurrentTask() const { return _content.currentTask; }
-    void SetCurrentTask(std::shared_ptr<TaskItemModel> task) { _content.currentTask = std::move(task); }
     void SetTask0(std::shared_ptr<TaskItemModel> task) { _content.task0 = std::move(task); }
     std::shared_ptr<ProgramData> FindProgramById(int64_t id, bool logMissing = true) const
     {
@@ -189,7 +187,8 @@ public:
     {
         _moduleContent.ParseTrainingData(moduleId, std::move(answer));
     }
-    // OnNotifyDownloadModuleProgress: declared at the end, after the part it names.
+    // Module download progress, 0 to 1: the loading screens listen, the module downloads raise it.
+    engine::Signal<float>& DownloadModuleProgress() { return _moduleContent.OnNotifyDownloadModuleProgress; }
 
     // Profile and content, as the basic-information load sets them.
     const std::shared_ptr<UserProfile>& GetUserProfile() const { return _content.userProfile; }
@@ -377,8 +376,6 @@ private:
 public:
     // The held content's guideline version, read and set in place.
     GuidelinesVersion& currentGuidelinesVersion{_content.guidelinesVersion};
-    // Module download progress, 0 to 1.
-    std::function<void(float)>& OnNotifyDownloadModuleProgress{_moduleContent.OnNotifyDownloadModuleProgress};
 };
 
 } // namespace model

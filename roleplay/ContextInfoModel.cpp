@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "engine/rx/FrameStreams.h"
 #include "model/CoreGameModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/records/ContextScreenData.h"
 #include "model/records/GameData.h"
 #include "model/records/TaskItemModel.h"
@@ -18,10 +19,9 @@
 void ContextInfoModel::Awake()
 {
     if (auto* session = PersistentService::Instance())
-        if (auto core = session->GetCoreGameModel()) {
+        if (auto core = session->GetCoreGameModel())
             _gameData = core->CurrentGameData();
-            _taskItemModel = core->CurrentTask();
-        }
+    _taskItemModel = PersistentService::CurrentMissionData()->OpenedTask();
     auto* scene = engine::SceneManager::GetActiveScene();
     const std::string name = scene ? scene->name() : std::string{};
     if (name == RoleplayV3Scene::kSceneName && _gameData)

@@ -3,7 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
-#include "model/CoreGameModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/records/TaskItemModel.h"
 #include "platform/dialogue/Importer.h"
 #include "platform/dialogue/Runtime.h"
@@ -18,13 +18,6 @@ void RoleplayConversationControllerV4::Awake()
         resources->UnloadUnusedAssets();
 }
 
-std::shared_ptr<TaskItemModel> RoleplayConversationControllerV4::CurrentTask()
-{
-    auto* session = PersistentService::Instance();
-    const auto& core = session ? session->GetCoreGameModel() : nullptr;
-    return core ? core->CurrentTask() : nullptr;
-}
-
 roleplay::IRoleplayMission* RoleplayConversationControllerV4::MissionController() const
 {
     return _missionController.Get();
@@ -32,12 +25,15 @@ roleplay::IRoleplayMission* RoleplayConversationControllerV4::MissionController(
 
 void RoleplayConversationControllerV4::Start()
 {
-    _task = CurrentTask();
+    if (!_missions)
+        _missions = PersistentService::CurrentMissionData();
+    if (!_task)
+        _task = _missions->OpenedTask();
     if (_dialogueUI)
         _roleplayController = _dialogueUI->GetComponent<RoleplayEntryPresenterV4>();
     if (auto* screen = _roleplayController) {
         // The character imports its face file and voice before its own start.
-        screen->_taskData = _task;
+        screen->SetTask(_task);
         screen->GetRoleplayAnimationXml();
     }
     dialogue::Database* database = LoadChatmapperXml();
@@ -98,15 +94,16 @@ void RoleplayConversationControllerV4::ConfigureRoleplayMissionController()
         _missionController = gameObject()->AddComponent<roleplay::RoleplayVirtualCoach>();
     else
         _missionController = gameObject()->AddComponent<roleplay::RoleplayMissionCommon>();
+    _missionController->SetMissionData(_missions);
     // With a briefing the conversation waits for its end (raised at once when the task has no
     // screens), and always for the task's data.
     if (!_hasBriefing)
         _briefingEnded = true;
     if (auto* screen = _roleplayController)
-        screen->_roleplayMissionController = _missionController.Get();
+        screen->SetMissionController(_missionController.Get());
     InitializeTask();
     if (auto* screen = _roleplayController)
-        screen->_taskData = _task;
+        screen->SetTask(_task);
 }
 
 void RoleplayConversationControllerV4::InitializeTask()

@@ -23,8 +23,11 @@ struct DialogueEntry;
 namespace roleplay {
 class IRoleplayMission;
 }
+namespace model {
+class MissionDataModel;
+}
 
-// Connects the current task's conversation project to the mission scene's dialogue runtime, adds
+// Connects the opened task's conversation project to the mission scene's dialogue runtime, adds
 // the mission controller that fits the task (the virtual coach for a tag holding "VC") and starts
 // the first conversation once: when the task's data has been read and the briefing, if the scene
 // shows one, has ended. A failed data load offers the connection popup's retry.
@@ -48,6 +51,13 @@ public:
     // Marked when the task's project could not be read, was refused or has no file, as the scene
     // starts.
     UnplayableProject& Playability() { return _playability; }
+    // What the scene builder hands over: the model the mission controller sends through and the
+    // task the card opened on it (read there once). Without them the session's serve.
+    void SetMissionData(std::shared_ptr<const model::MissionDataModel> missions)
+    {
+        _missions = std::move(missions);
+    }
+    void SetTask(std::shared_ptr<TaskItemModel> task) { _task = std::move(task); }
 
     dialogue::Database* LoadChatmapperXml();
     void ConfigureConversationController();
@@ -63,7 +73,6 @@ protected:
     void Start() override;
 
 private:
-    static std::shared_ptr<TaskItemModel> CurrentTask();
     void InitializeTask();
     void OnMissionReady();
     void OnMissionFailed();
@@ -74,6 +83,7 @@ private:
     dialogue::Database _dialogueDatabase;
     std::vector<dialogue::DialogueEntry*> _customerReponseNodes;
     engine::Ref<roleplay::IRoleplayMission> _missionController;
+    std::shared_ptr<const model::MissionDataModel> _missions;
     std::shared_ptr<TaskItemModel> _task;
     UnplayableProject _playability;
     bool _hasConfigured{false};

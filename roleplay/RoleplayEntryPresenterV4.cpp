@@ -158,6 +158,11 @@ void RoleplayEntryPresenterV4::DoLoadSharedMessageTemplate()
             }
 }
 
+void RoleplayEntryPresenterV4::SetMissionController(roleplay::IRoleplayMission* controller)
+{
+    _roleplayMissionController = controller;
+}
+
 void RoleplayEntryPresenterV4::GetRoleplayAnimationXml()
 {
     if (auto* character = _character.Get(); character && _taskData)

@@ -77,9 +77,9 @@ public:
     // The packaged date-picker page as a "file" URL; the only page the picker loads.
     std::string _datePickerUrl;
 
-    // Set by the conversation controller.
-    engine::Ref<roleplay::IRoleplayMission> _roleplayMissionController;
-    std::shared_ptr<TaskItemModel> _taskData;
+    // The conversation controller hands over the mission controller and the task.
+    void SetMissionController(roleplay::IRoleplayMission* controller);
+    void SetTask(std::shared_ptr<TaskItemModel> task) { _taskData = std::move(task); }
 
     // Slots of the runtime's dialogue UI.
     void ShowSubtitle(dialogue::Subtitle& subtitle) override;
@@ -123,6 +123,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    engine::Ref<roleplay::IRoleplayMission> _roleplayMissionController;
+    std::shared_ptr<TaskItemModel> _taskData;
     void Initialize();
     void DoLoadSharedMessageTemplate();
     void CharacterResponse(const dialogue::Subtitle& subtitle);

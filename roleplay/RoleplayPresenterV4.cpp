@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "model/CoreGameModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/records/TaskItemModel.h"
 #include "roleplay/RoleplayAssetErrorPopup.h"
 #include "roleplay/RoleplayConversationControllerV4.h"
@@ -11,10 +12,9 @@
 
 void RoleplayPresenterV4::Start()
 {
-    auto* session = PersistentService::Instance();
-    const auto& core = session ? session->GetCoreGameModel() : nullptr;
+    const auto task = PersistentService::CurrentMissionData()->OpenedTask();
     if (auto* title = _headerGameName.Get())
-        title->SetText(core && core->CurrentTask() ? core->CurrentTask()->TaskName : std::string{});
+        title->SetText(task ? task->TaskName : std::string{});
     ShowPausePopup(false);
     if (auto* close = _closeButton.Get())
         _buttons.push_back(close->clicked().Connect([this] { ShowPausePopup(true); }));

@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "model/missions/MissionDataModel.h"
 #include "platform/dialogue/ResponseButton.h"
 #include "platform/dialogue/ResponseMenu.h"
 #include "platform/dialogue/Runtime.h"
@@ -34,6 +35,7 @@
 #include "roleplay/SceneText.h"
 #include "roleplay/character/RoleplayCharacterV2.h"
 #include "services/connectivity/RetryInternetConnectionPopup.h"
+#include "services/session/PersistentService.h"
 #include "services/ui/LoadingOverlay.h"
 #include "services/ui/RetryPopupLayout.h"
 #include "services/ui/UiLayout.h"
@@ -240,6 +242,10 @@ void RoleplayV4Scene::Build(const std::string& datePickerPage)
     auto* presenter = GameObject::Create("RoleplayPresenter")->AddComponent<RoleplayPresenterV4>();
     auto* controller =
         GameObject::Create("ConversationController")->AddComponent<RoleplayConversationControllerV4>();
+    // The task the card opened, read once here for the conversation.
+    auto missions = PersistentService::CurrentMissionData();
+    controller->SetTask(missions->OpenedTask());
+    controller->SetMissionData(std::move(missions));
 
     UiLayout::Stretched("Background", canvas)->AddComponent<engine::Image>()->SetRaycastTarget(false);
 

@@ -178,6 +178,11 @@ std::string ApiServiceBackend::GetUserNotes(std::string_view userId) const
     return Url([&](const ApiService& api) { return api.GetUserNotes(userId); });
 }
 
+std::string ApiServiceBackend::GetUserNotesV4(std::string_view escapedUserId, int32_t moduleId) const
+{
+    return Url([&](const ApiService& api) { return api.GetUserNotesV4(escapedUserId, moduleId); });
+}
+
 std::string ApiServiceBackend::GetLearningModules(std::string_view escapedUserId) const
 {
     return Url([&](const ApiService& api) { return api.GetLearningModules(escapedUserId); });
@@ -186,4 +191,72 @@ std::string ApiServiceBackend::GetLearningModules(std::string_view escapedUserId
 std::string ApiServiceBackend::GetAskVoxlaData(std::string_view escapedUserId) const
 {
     return Url([&](const ApiService& api) { return api.GetAskVoxlaData(escapedUserId); });
+}
+
+std::string ApiServiceBackend::GetLearningData(std::string_view escapedUserId, int32_t actionModuleId) const
+{
+    return Url([&](const ApiService& api) { return api.GetLearningData(escapedUserId, actionModuleId); });
+}
+
+std::string ApiServiceBackend::GetUserProfile(std::string_view escapedUserId) const
+{
+    return Url([&](const ApiService& api) { return api.GetUserProfile(escapedUserId); });
+}
+
+std::string ApiServiceBackend::GetUserMissionData(std::string_view escapedUserId, int64_t taskId) const
+{
+    return Url([&](const ApiService& api) { return api.GetUserMissionData(escapedUserId, taskId); });
+}
+
+std::string ApiServiceBackend::PostMissionData(std::string_view escapedUserId, int64_t taskId) const
+{
+    return Url([&](const ApiService& api) { return api.PostMissionData(escapedUserId, taskId); });
+}
+
+std::string ApiServiceBackend::PutMissionData(std::string_view escapedUserId, int64_t taskId,
+                                              int64_t missionId) const
+{
+    return Url([&](const ApiService& api) { return api.PutMissionData(escapedUserId, taskId, missionId); });
+}
+
+std::string ApiServiceBackend::PostMessage(std::string_view escapedUserId, int64_t missionDataId) const
+{
+    return Url([&](const ApiService& api) { return api.PostMessage(escapedUserId, missionDataId); });
+}
+
+std::string ApiServiceBackend::PostVirtualCoach(std::string_view escapedUserId, int64_t taskId) const
+{
+    return Url([&](const ApiService& api) { return api.PostVirtualCoach(escapedUserId, taskId); });
+}
+
+std::string ApiServiceBackend::PutVirtualCoach(std::string_view escapedUserId, int64_t dataId) const
+{
+    return Url([&](const ApiService& api) { return api.PutVirtualCoach(escapedUserId, dataId); });
+}
+
+std::string ApiServiceBackend::GetSurveysV3(std::string_view escapedUserId, std::string_view taskId,
+                                            std::string_view missionId) const
+{
+    return Url([&](const ApiService& api) { return api.GetSurveysV3(escapedUserId, taskId, missionId); });
+}
+
+std::string ApiServiceBackend::GetSurveysV4(std::string_view escapedUserId, std::string_view taskId,
+                                            std::string_view missionId) const
+{
+    return Url([&](const ApiService& api) { return api.GetSurveysV4(escapedUserId, taskId, missionId); });
+}
+
+std::string ApiServiceBackend::NotesHostedPageUrl() const
+{
+    return Url([&](const ApiService& api) { return api.NotesPage().hostedPageUrl; });
+}
+
+std::string ApiServiceBackend::NotesPackageUrl(std::string_view baseAssetUrl) const
+{
+    return Url([&](const ApiService& api) {
+        const auto& settings = api.NotesPage();
+        const bool alternative = !settings.alternativeDomainWord.empty() &&
+                                 baseAssetUrl.find(settings.alternativeDomainWord) != std::string_view::npos;
+        return alternative ? settings.alternativePackageUrl : settings.packageUrl;
+    });
 }

@@ -42,6 +42,22 @@ public:
                                         int32_t newStatus) const override;
     std::string GetUserTasks(std::string_view userId) const override;
     std::string GetUserNotes(std::string_view userId) const override;
+    std::string GetUserNotesV4(std::string_view escapedUserId, int32_t moduleId) const override;
     std::string GetLearningModules(std::string_view escapedUserId) const override;
     std::string GetAskVoxlaData(std::string_view escapedUserId) const override;
+    std::string GetLearningData(std::string_view escapedUserId, int32_t actionModuleId) const override;
+    std::string GetUserProfile(std::string_view escapedUserId) const override;
+    std::string GetUserMissionData(std::string_view escapedUserId, int64_t taskId) const override;
+    std::string PostMissionData(std::string_view escapedUserId, int64_t taskId) const override;
+    std::string PutMissionData(std::string_view escapedUserId, int64_t taskId,
+                               int64_t missionId) const override;
+    std::string PostMessage(std::string_view escapedUserId, int64_t missionDataId) const override;
+    std::string PostVirtualCoach(std::string_view escapedUserId, int64_t taskId) const override;
+    std::string PutVirtualCoach(std::string_view escapedUserId, int64_t dataId) const override;
+    std::string GetSurveysV3(std::string_view escapedUserId, std::string_view taskId,
+                             std::string_view missionId) const override;
+    std::string GetSurveysV4(std::string_view escapedUserId, std::string_view taskId,
+                             std::string_view missionId) const override;
+    std::string NotesHostedPageUrl() const override;
+    std::string NotesPackageUrl(std::string_view baseAssetUrl) const override;
 };

@@ -32,14 +32,9 @@ void LoadingModulePresenter::OnEnable()
     OnDownloadProgressChange(0);
     if (!core)
         return;
-    ReleaseProgressHandler();
-    _progressTarget = std::make_shared<engine::Ref<LoadingModulePresenter>>(this);
-    std::weak_ptr<engine::Ref<LoadingModulePresenter>> target = _progressTarget;
-    core->OnNotifyDownloadModuleProgress = [target](float progress) {
-        if (auto handle = target.lock())
-            if (auto* screen = handle->Get())
-                screen->OnDownloadProgressChange(progress);
-    };
+    // Connected while enabled: the model outlives this screen.
+    _progress = core->DownloadModuleProgress().Connect(
+        [this](float progress) { OnDownloadProgressChange(progress); });
 
     auto module = core->CurrentTrainingModule();
     if (module) {
@@ -96,20 +91,12 @@ void LoadingModulePresenter::RefreshAndContinue()
 void LoadingModulePresenter::OnDisable()
 {
     _waitingForDownloadDone.Dispose();
-    ReleaseProgressHandler();
+    _progress.Disconnect();
 }
 
 void LoadingModulePresenter::OnDestroy()
 {
-    ReleaseProgressHandler();
-}
-
-void LoadingModulePresenter::ReleaseProgressHandler()
-{
-    if (!_progressTarget)
-        return;
-    // The model's callback outlives this screen; it goes quiet with the handle.
-    _progressTarget.reset();
+    _progress.Disconnect();
 }
 
 void LoadingModulePresenter::OnDownloadProgressChange(float progress)

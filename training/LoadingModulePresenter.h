@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Signal.h"
 #include "engine/Vector3.h"
 #include "engine/rx/Subscription.h"
 #include "engine/ui/Image.h"
@@ -35,7 +36,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void ReleaseProgressHandler();
     void RefreshAndContinue();
 
     engine::Vector3 _loadingSeasonIconScaleOrigin{1, 1, 1};
@@ -43,5 +43,5 @@ private:
     engine::rx::Subscription _progressRefresh;
     // The data model outlives this screen: its progress callback reaches the screen through this
     // handle only, and is handed back when the screen goes.
-    std::shared_ptr<engine::Ref<LoadingModulePresenter>> _progressTarget;
+    engine::Connection _progress;
 };

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "model/CoreGameModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/records/MissionItemModel.h"
 #include "model/records/TaskItemModel.h"
 #include "model/records/TrainingModuleData.h"
@@ -100,7 +101,8 @@ bool MissionConsoleCommands::PlayTask(const ConsoleCommand& command, std::ostrea
     if (!task)
         return Fail(out,
                     "no task " + arg + " among the introductory task, the module's missions and the tasks");
-    core->SetCurrentTask(task);
+    if (const auto& missions = session->GetMissionDataModel())
+        missions->OpenTask(task);
     engine::SceneManager::LoadSceneAsync(SceneNames::RoleplayV4);
     return true;
 }
@@ -136,7 +138,8 @@ std::vector<std::string> Opened(platform::UrlHandler::Handler handler)
 
 std::vector<MissionConsoleCommands::IntentSource> MissionConsoleCommands::IntentSources()
 {
-    return {{"share", [] {
+    return {{"share",
+             [] {
                  std::vector<std::string> texts;
                  if (auto* sheet = platform::ShareSheet::Current())
                      for (const auto& shared : sheet->shared())

@@ -142,6 +142,14 @@ std::string ActionLearningModel::MediaRequestUrl(const std::string& url) const
     return {};
 }
 
+engine::rx::Observable<std::string> ActionLearningModel::GetLearningData(std::string_view escapedUserId,
+                                                                         int32_t actionModuleId) const
+{
+    if (!_backend)
+        return engine::rx::Observable<std::string>::Throw(model::BackendUnavailable());
+    return _backend->Get(_backend->GetLearningData(escapedUserId, actionModuleId));
+}
+
 engine::rx::Observable<std::vector<WebRequestHelper::Request>> ActionLearningModel::DownloadMedia() const
 {
     std::vector<engine::rx::Observable<WebRequestHelper::Request>> requests;

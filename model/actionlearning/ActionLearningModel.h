@@ -55,6 +55,15 @@ public:
     engine::rx::Observable<bool> RefreshFromBackend(const std::string& userId);
     // The answer's part of RefreshFromBackend.
     void TakeAnswer(const ActionLearningModel& answer, bool hadCache);
+    // The missions of an action module, the Missions panel's road:
+    // "{0}v3/ActiveLearning/GetLearningData?userGuid={1}&actionModuleId={2}" with the token.
+    engine::rx::Observable<std::string> GetLearningData(std::string_view escapedUserId,
+                                                        int32_t actionModuleId) const;
+    // A medium that a mission list names, fetched without a token.
+    static engine::rx::Observable<model::Backend::Request> DownloadMedium(const std::string& url)
+    {
+        return model::Backend::Download(url);
+    }
 
     // A media record of the modules or of Task0 with the URL it was built from (a record may
     // carry image-service parameters on its own URL; downloads are matched by the source).

@@ -38,7 +38,6 @@ public:
     int32_t currentTrainingSessionId{0};
     std::shared_ptr<TrainingSessionData> currentTrainingSession;
     std::shared_ptr<GameData> currentGame;
-    std::shared_ptr<TaskItemModel> currentTask;
 
     // The trainee's external id, not escaped; empty without a profile.
     std::string UserId() const;

@@ -26,10 +26,8 @@ ModuleContent::ModuleContent(const CoreSettings& settings, CoreContent& content,
       _downloader(std::make_unique<ResumeableDownloader>(
           "core",
           std::weak_ptr<DownloadErrorRoute>(std::static_pointer_cast<DownloadErrorRoute>(_session.lock())))),
-      _restRoad(settings, content, store, _session, _backend, _media, [this](float fraction) {
-          if (OnNotifyDownloadModuleProgress)
-              OnNotifyDownloadModuleProgress(fraction);
-      })
+      _restRoad(settings, content, store, _session, _backend, _media,
+                [this](float fraction) { OnNotifyDownloadModuleProgress.Emit(fraction); })
 {}
 
 ModuleContent::~ModuleContent()
@@ -86,8 +84,8 @@ void ModuleContent::DownloadOrLoadModuleV2(const std::shared_ptr<TrainingModuleD
         });
     };
     auto progress = [self](float fraction) {
-        if (auto* content = self.Get(); content && content->OnNotifyDownloadModuleProgress)
-            content->OnNotifyDownloadModuleProgress(fraction);
+        if (auto* content = self.Get())
+            content->OnNotifyDownloadModuleProgress.Emit(fraction);
     };
     _downloader->DownloadThen(url, _settings.modelFolder, retry, extract, progress);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Signal.h"
 #include "engine/WeakFactory.h"
 #include "model/ModuleContentParser.h"
 #include "model/content/MediaPlaceholders.h"
@@ -39,8 +40,8 @@ public:
     void ParseCombinedModuleAssets(int32_t moduleId);
     // Its second half: parses the answer off the frame and binds the module on the main loop.
     void ParseTrainingData(int32_t moduleId, std::string answer);
-    // Module download progress, 0 to 1.
-    std::function<void(float)> OnNotifyDownloadModuleProgress;
+    // Module download progress, 0 to 1, to every loading screen that listens.
+    engine::Signal<float> OnNotifyDownloadModuleProgress;
 
 private:
     // Extraction and parsing run off the frame; their results come back on the main loop.

@@ -49,6 +49,12 @@ public:
     // a cache), then saves. Yields the model once saved; a failed request or answer changes nothing.
     // The answer is dropped when the model has gone.
     engine::rx::Observable<AskVoxlaModel*> RefreshFromBackend(const std::string& userId);
+    // A file the knowledge base opens or keeps (a guideline's PDF, a coaching file), fetched
+    // without a token.
+    static engine::rx::Observable<model::Backend::Request> DownloadFile(const std::string& url)
+    {
+        return model::Backend::Download(url);
+    }
 
     VOXLA_RECORD(AskVoxlaModel, VOXLA_BASE(ModelBase), VOXLA_FIELD_F(AskVoxlaDirPath, platform::json::NoJson),
                  VOXLA_FIELD_F(AskVoxlaFilePath, platform::json::NoJson),

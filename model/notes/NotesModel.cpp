@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "foundation/web/WebError.h"
 #include "foundation/web/WebRequestHelper.h"
+#include "model/ports/BackendUnavailable.h"
 #include "platform/json/JsonRecord.h"
 
 using engine::Debug;
@@ -19,6 +20,23 @@ Observable<std::string> NotesModel::GetNotes() const
     if (!session || !_backend)
         return Observable<std::string>::Throw(std::runtime_error("No session to ask for notes"));
     return _backend->Get(_backend->GetUserNotes(session->UserId()));
+}
+
+Observable<std::string> NotesModel::GetModuleNotes(std::string_view escapedUserId, int32_t moduleId) const
+{
+    if (!_backend)
+        return Observable<std::string>::Throw(model::BackendUnavailable());
+    return _backend->Get(_backend->GetUserNotesV4(escapedUserId, moduleId));
+}
+
+std::string NotesModel::HostedPageUrl() const
+{
+    return _backend ? _backend->NotesHostedPageUrl() : std::string{};
+}
+
+std::string NotesModel::PackageUrl(std::string_view baseAssetUrl) const
+{
+    return _backend ? _backend->NotesPackageUrl(baseAssetUrl) : std::string{};
 }
 
 void NotesModel::RefreshNotesData(Callback callback, Callback failed)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The session's copy of the trainee's notes across all missions. Not cached. Every refresh
@@ -38,6 +39,13 @@ public:
     // `failed` runs after a failed refresh has been reported (the retry popup offered).
     void RefreshNotesData(Callback callback = nullptr, Callback failed = nullptr);
     engine::rx::Observable<std::string> GetNotes() const;
+    // The notes of one module, the notes list's road: "{0}v4//User/{1}/Notes/{2}" with the token.
+    engine::rx::Observable<std::string> GetModuleNotes(std::string_view escapedUserId,
+                                                       int32_t moduleId) const;
+    // The notes page: the hosted page, and its package for a session whose content base is
+    // `baseAssetUrl`; empty without a backend client.
+    std::string HostedPageUrl() const;
+    std::string PackageUrl(std::string_view baseAssetUrl) const;
     // Parses the answer into a new model and installs it as the session's; the new model, or
     // none (logged) for an answer that is not a notes object.
     std::shared_ptr<NotesModel> ParseNotesResponse(const std::string& response);

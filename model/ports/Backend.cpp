@@ -20,6 +20,13 @@ Observable<std::string> Backend::Get(const std::string& url) const
     return WebRequestHelper::Get(url, AuthorizationHeader());
 }
 
+Observable<std::string> Backend::Get(const std::string& url, const Headers& headers) const
+{
+    if (!IsAvailable())
+        return Observable<std::string>::Throw(BackendUnavailable());
+    return WebRequestHelper::Get(url, headers);
+}
+
 Observable<std::string> Backend::Post(const std::string& url, Bytes body, const Headers& headers,
                                       const RequestOptions& options) const
 {
@@ -34,6 +41,11 @@ Observable<std::string> Backend::Put(const std::string& url, std::optional<Bytes
     if (!IsAvailable())
         return Observable<std::string>::Throw(BackendUnavailable());
     return WebRequestHelper::Put(url, std::move(body), headers);
+}
+
+Observable<Backend::Request> Backend::Download(const std::string& url)
+{
+    return WebRequestHelper::GetRequest(url);
 }
 
 } // namespace model

@@ -7,6 +7,7 @@
 #include "model/CoreGameModel.h"
 #include "model/RequestFailure.h"
 #include "model/actionlearning/ActionLearningModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "progress/actionlearning/ActionLearningItemPresenter.h"
 #include "services/navigation/NavigationController.h"
 #include "services/scenes/SceneNames.h"
@@ -98,7 +99,7 @@ void ActionLearningPresenter::LoadOrDownloadActionLearningModule(
         return;
     }
     session->PlayLoadingIndicator();
-    if (auto core = session->GetCoreGameModel())
-        core->SetCurrentTask(task);
+    if (const auto& missions = session->GetMissionDataModel())
+        missions->OpenTask(task);
     engine::SceneManager::LoadSceneAsync(SceneNames::RoleplayV4);
 }

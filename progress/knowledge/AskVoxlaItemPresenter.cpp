@@ -2,10 +2,10 @@
 
 #include "engine/Debug.h"
 #include "engine/SceneManager.h"
-#include "foundation/web/WebRequestHelper.h"
 #include "model/CoreGameModel.h"
 #include "model/RequestFailure.h"
 #include "model/knowledge/AskVoxlaModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "platform/Device.h"
 #include "platform/culture/Culture.h"
 #include "platform/files/Directory.h"
@@ -13,7 +13,6 @@
 #include "platform/files/Path.h"
 #include "progress/knowledge/CoachingFiles.h"
 #include "progress/knowledge/KnowledgeSearch.h"
-#include "services/ApiService.h"
 #include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
 #include "training/ClickBinding.h"
@@ -188,8 +187,8 @@ void AskVoxlaItemPresenter::OnClickGuideline()
         !Model->CustomUrl.empty() ? Model->CustomUrl : session->AssetProtocol() + pdf->url;
     engine::Ref<AskVoxlaItemPresenter> self{this};
     const std::string path = *saveFilePath;
-    WebRequestHelper::GetRequest(url).Subscribe(
-        [self, pdf, path](const WebRequestHelper::Request& request) {
+    AskVoxlaModel::DownloadFile(url).Subscribe(
+        [self, pdf, path](const model::Backend::Request& request) {
             pdf->SetData(*request);
             request->Dispose();
             auto status = pdf->WriteFile(platform::Path::GetDirectoryName(path) + "/",
@@ -253,8 +252,8 @@ void AskVoxlaItemPresenter::OnClickVirtualCoaching()
         }
         if (!s || !row)
             return;
-        if (auto core = s->GetCoreGameModel())
-            core->SetCurrentTask(task);
+        if (const auto& missions = s->GetMissionDataModel())
+            missions->OpenTask(task);
         StopIndicator();
         engine::SceneManager::LoadSceneAsync(SceneNames::RoleplayV4);
     });

@@ -1,9 +1,9 @@
 #include "progress/knowledge/CoachingFiles.h"
 
-#include "foundation/web/WebRequestHelper.h"
 #include "model/RequestFailure.h"
 #include "model/content/ContentfulAsset.h"
 #include "model/content/MediaPlaceholders.h"
+#include "model/knowledge/AskVoxlaModel.h"
 #include "model/records/TaskItemModel.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
@@ -121,7 +121,7 @@ namespace {
 
 struct FetchState {
     CoachingFiles::Plan plan;
-    std::vector<WebRequestHelper::Request> answers;
+    std::vector<model::Backend::Request> answers;
     size_t pending{0};
     bool failed{false};
     std::function<void(bool, const std::string&)> done;
@@ -157,9 +157,9 @@ void CoachingFiles::Fetch(Plan plan, std::function<void(bool, const std::string&
         return;
     }
     for (size_t i = 0; i < state->plan.downloads.size(); ++i)
-        WebRequestHelper::GetRequest(state->plan.downloads[i].first)
+        AskVoxlaModel::DownloadFile(state->plan.downloads[i].first)
             .Subscribe(
-                [state, i](const WebRequestHelper::Request& request) {
+                [state, i](const model::Backend::Request& request) {
                     if (state->failed) {
                         request->Dispose();
                         return;

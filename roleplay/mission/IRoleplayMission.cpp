@@ -5,24 +5,23 @@
 #include "model/CoreGameModel.h"
 #include "model/records/TaskItemModel.h"
 #include "platform/culture/Uuid.h"
-#include "services/ApiService.h"
 #include "services/session/PersistentService.h"
-
-#include <stdexcept>
 
 namespace roleplay {
 
-ApiService& IRoleplayMission::Api()
+void IRoleplayMission::SetMissionData(std::shared_ptr<const model::MissionDataModel> missions)
 {
-    auto* api = ApiService::Instance();
-    if (!api)
-        throw std::logic_error("Mission requests need the backend client");
-    return *api;
+    _missions = std::move(missions);
+}
+
+std::shared_ptr<const model::MissionDataModel> IRoleplayMission::Missions() const
+{
+    return _missions ? _missions : PersistentService::CurrentMissionData();
 }
 
 engine::rx::Observable<std::string> IRoleplayMission::GetUserProfileData() const
 {
-    return WebRequestHelper::Get(Api().GetUserProfile(_userId), RequestHeaders(false));
+    return Missions()->GetProfile(_userId);
 }
 
 void IRoleplayMission::InitializeBase(std::shared_ptr<TaskItemModel> taskData)
@@ -65,12 +64,9 @@ bool IRoleplayMission::ConvertFromJsonToDictionary(std::string_view json, Missio
     return true;
 }
 
-WebRequestHelper::Headers IRoleplayMission::RequestHeaders(bool withSurveyUrl) const
+model::MissionDataModel::Headers IRoleplayMission::RequestHeaders(bool withSurveyUrl) const
 {
-    WebRequestHelper::Headers headers;
-    if (auto* api = ApiService::Instance())
-        headers.emplace_back("Authorization", api->AuthorizationHeaderValue());
-    headers.emplace_back("Content-Type", "application/json");
+    auto headers = Missions()->JsonHeaders();
     if (withSurveyUrl) {
         if (auto survey = _data.SurveyUrlHeader())
             headers.emplace_back("surveyUrl", *survey);

@@ -2,7 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/rx/Rx.h"
-#include "foundation/web/WebRequestHelper.h"
+#include "model/missions/MissionDataModel.h"
 #include "roleplay/mission/MissionDataStore.h"
 
 #include <cstdint>
@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-class ApiService;
 struct TaskItemModel;
 
 namespace roleplay {
@@ -52,6 +51,10 @@ public:
         return MissionDataStore::FormatLineByLine(phrases);
     }
 
+    // The mission requests go through this model; the conversation controller hands it over
+    // before the task.
+    void SetMissionData(std::shared_ptr<const model::MissionDataModel> missions);
+
     // The profile load, as an observable of the answer text.
     engine::rx::Observable<std::string> GetUserProfileData() const;
 
@@ -67,14 +70,14 @@ public:
     }
 
 protected:
-    // The backend client every mission request is built with; throws when the scene has none.
-    static ApiService& Api();
+    // The model handed over, else the session's.
+    std::shared_ptr<const model::MissionDataModel> Missions() const;
     // The part both controllers run first: new dictionaries, the trainee's escaped id, the task
     // and a new GUID for survey links.
     void InitializeBase(std::shared_ptr<TaskItemModel> taskData);
     // "Authorization" and "Content-Type", and "surveyUrl" when asked for and a link was built
     // that can travel in a header.
-    WebRequestHelper::Headers RequestHeaders(bool withSurveyUrl) const;
+    model::MissionDataModel::Headers RequestHeaders(bool withSurveyUrl) const;
     // The "Task Id" and "User Id" lines of a completion, for debug builds.
     void LogCompletion() const;
     // An error line for a failed request: the status and the size of the answer, never its text.
@@ -92,6 +95,7 @@ protected:
     bool _isEditMode{false};
 
 private:
+    std::shared_ptr<const model::MissionDataModel> _missions;
     bool _indicatorShown{false};
 };
 

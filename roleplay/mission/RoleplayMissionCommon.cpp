@@ -3,7 +3,6 @@
 #include "engine/Debug.h"
 #include "engine/Ref.h"
 #include "model/records/TaskItemModel.h"
-#include "services/ApiService.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -84,16 +83,14 @@ Observable<std::vector<std::string>> RoleplayMissionCommon::DoCompleteTask()
 {
     LogCompletion();
     auto headers = RequestHeaders(true);
-    auto profile = WebRequestHelper::Utf8(_data.Profile().ToJson());
+    const std::string profile = _data.Profile().ToJson();
     const int64_t taskId = _data.Task() ? _data.Task()->TaskId : 0;
     std::vector<Observable<std::string>> requests;
     if (_isTask0) {
-        requests.push_back(
-            WebRequestHelper::Post(Api().PostUserProfile(_userId), std::move(profile), headers));
+        requests.push_back(Missions()->PostProfile(_userId, profile, headers));
     } else {
-        requests.push_back(WebRequestHelper::Put(Api().PutUserProfile(_userId), std::move(profile), headers));
-        requests.push_back(WebRequestHelper::Post(Api().PostMissionData(_userId, taskId),
-                                                  WebRequestHelper::Utf8(_data.Mission().ToJson()), headers));
+        requests.push_back(Missions()->PutProfile(_userId, profile, headers));
+        requests.push_back(Missions()->PostMissionData(_userId, taskId, _data.Mission().ToJson(), headers));
     }
     PlayCompletionIndicator();
     return engine::rx::WhenAll(std::move(requests));
@@ -101,8 +98,8 @@ Observable<std::vector<std::string>> RoleplayMissionCommon::DoCompleteTask()
 
 void RoleplayMissionCommon::PostSharedMessagesToBackend(int64_t missionId, Callback callback, Callback failed)
 {
-    WebRequestHelper::Post(Api().PostMessage(_userId, missionId),
-                           WebRequestHelper::Utf8(_data.SharedMessagesJson()), RequestHeaders(false))
+    Missions()
+        ->PostMessages(_userId, missionId, _data.SharedMessagesJson())
         .Subscribe(
             [callback](const std::string& answer) {
                 if (callback)
@@ -119,7 +116,7 @@ void RoleplayMissionCommon::PostSharedMessagesToBackend(int64_t missionId, Callb
 
 Observable<std::string> RoleplayMissionCommon::GetMissionDataByTaskId(int64_t taskId) const
 {
-    return WebRequestHelper::Get(Api().GetUserMissionData(_userId, taskId), RequestHeaders(false));
+    return Missions()->GetMissionData(_userId, taskId);
 }
 
 std::string RoleplayMissionCommon::RemoveProperty(std::string_view property, std::string_view json)

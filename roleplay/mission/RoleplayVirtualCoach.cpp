@@ -3,7 +3,6 @@
 #include "engine/Debug.h"
 #include "engine/Ref.h"
 #include "model/records/TaskItemModel.h"
-#include "services/ApiService.h"
 
 namespace roleplay {
 
@@ -70,12 +69,10 @@ Observable<std::vector<std::string>> RoleplayVirtualCoach::DoCompleteTask()
     const int64_t taskId = _data.Task() ? _data.Task()->TaskId : 0;
     Observable<std::string> profileUpdate = Observable<std::string>::Return(std::string());
     if (_profileLoaded)
-        profileUpdate = WebRequestHelper::Put(Api().PutUserProfile(_userId),
-                                              WebRequestHelper::Utf8(_data.Profile().ToJson()), headers);
+        profileUpdate = Missions()->PutProfile(_userId, _data.Profile().ToJson(), headers);
     else
         engine::Debug::LogWarning("The mission profile never loaded; it is not sent back");
-    auto record = WebRequestHelper::Post(Api().PostVirtualCoach(_userId, taskId),
-                                         WebRequestHelper::Utf8(_data.Mission().ToJson()), headers);
+    auto record = Missions()->PostVirtualCoach(_userId, taskId, _data.Mission().ToJson(), headers);
     PlayCompletionIndicator();
     return engine::rx::WhenAll(std::vector<Observable<std::string>>{profileUpdate, record});
 }

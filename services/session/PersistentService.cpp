@@ -4,6 +4,7 @@
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "model/CoreGameModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/performance/PerformanceModel.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/ApiService.h"
@@ -292,4 +293,12 @@ void PersistentService::ClearUserCachedData()
 void PersistentService::ResetCoreGameModelData()
 {
     _resets.ResetCoreGameModelData();
+}
+
+std::shared_ptr<const model::MissionDataModel> PersistentService::CurrentMissionData()
+{
+    auto* session = Instance();
+    if (session && session->GetMissionDataModel())
+        return session->GetMissionDataModel();
+    return std::make_shared<model::MissionDataModel>(nullptr);
 }

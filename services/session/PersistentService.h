@@ -43,13 +43,14 @@ namespace model {
 class CoreGameModel;
 class PerformanceModel;
 class BadgesModel;
+class MissionDataModel;
 } // namespace model
 
 class PersistentServicePorts;
 
 // The session object: lives from the start scene to the end of the run. It carries the
 // application-wide events through which models and screens talk, and is the face of the session's
-// rooms (services/session/): the trainee's seven models (`SessionModels`), the start-up load
+// rooms (services/session/): the trainee's eight models (`SessionModels`), the start-up load
 // (`StartupChain`), the failure routes (`SessionFailureRoutes`), the sign-out (`SessionSignOut`)
 // and the resets (`SessionResets`); the tokens live with the backend client (`TokenSession`).
 // Screens and models reach it through `Instance()`; screens hold no model of their own.
@@ -107,6 +108,13 @@ public:
         return _models.ActionLearning();
     }
     const std::shared_ptr<AskVoxlaModel>& GetAskVoxlaModel() const { return _models.AskVoxla(); }
+    const std::shared_ptr<model::MissionDataModel>& GetMissionDataModel() const
+    {
+        return _models.MissionData();
+    }
+    // The scene's session's mission model for a screen built without one; one whose requests fail
+    // (no backend) when there is no session.
+    static std::shared_ptr<const model::MissionDataModel> CurrentMissionData();
     void SetAskVoxlaModel(std::shared_ptr<AskVoxlaModel> model) { _models.SetAskVoxla(std::move(model)); }
 
     // ---- Start-up loading ----

@@ -4,6 +4,7 @@
 #include "model/actionlearning/ActionLearningModel.h"
 #include "model/badges/BadgesModel.h"
 #include "model/knowledge/AskVoxlaModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/notes/NotesModel.h"
 #include "model/performance/PerformanceModel.h"
 #include "model/tasks/TasksModel.h"
@@ -27,17 +28,17 @@ void SessionModels::CreateAll()
     _core->UserSetting().SetSubscriptions(std::make_shared<AnalyticsNotificationSubscriptions>());
     _core->SetAssetProtocol(_assetProtocol);
     _core->SetArchivePassword(_archivePassword);
-    CreateSix();
+    CreateBeside();
 }
 
 void SessionModels::CreateBesideCore(std::shared_ptr<model::CoreGameModel> core)
 {
     if (core)
         _core = std::move(core);
-    CreateSix();
+    CreateBeside();
 }
 
-void SessionModels::CreateSix()
+void SessionModels::CreateBeside()
 {
     const std::string& folder = _folder;
     // The models share the core model's backend port and media map.
@@ -55,4 +56,5 @@ void SessionModels::CreateSix()
     _actionLearning = std::make_shared<ActionLearningModel>(folder, backend, media);
     _actionLearning->SetAssetProtocol(_assetProtocol);
     _askVoxla = std::make_shared<AskVoxlaModel>(folder, backend);
+    _missionData = std::make_shared<model::MissionDataModel>(backend);
 }

@@ -13,9 +13,10 @@ namespace model {
 class CoreGameModel;
 class PerformanceModel;
 class BadgesModel;
+class MissionDataModel;
 } // namespace model
 
-// The signed-in trainee's seven data models and the settings they are made with: the data folder,
+// The signed-in trainee's eight data models and the settings they are made with: the data folder,
 // the content-archive password (never logged) and the scheme put in front of scheme-relative
 // media URLs. The models hold the session through its ports and share the core model's backend
 // port and media map.
@@ -34,9 +35,9 @@ public:
     const std::string& ArchivePassword() const { return _archivePassword; }
     const std::string& AssetProtocol() const { return _assetProtocol; }
 
-    // Seven new, empty models over the folder, replacing the ones held.
+    // Eight new, empty models over the folder, replacing the ones held.
     void CreateAll();
-    // The given core model (when any) becomes the held one; the six others are made anew.
+    // The given core model (when any) becomes the held one; the seven others are made anew.
     void CreateBesideCore(std::shared_ptr<model::CoreGameModel> core);
 
     const std::shared_ptr<model::CoreGameModel>& Core() const { return _core; }
@@ -48,9 +49,12 @@ public:
     const std::shared_ptr<ActionLearningModel>& ActionLearning() const { return _actionLearning; }
     const std::shared_ptr<AskVoxlaModel>& AskVoxla() const { return _askVoxla; }
     void SetAskVoxla(std::shared_ptr<AskVoxlaModel> model) { _askVoxla = std::move(model); }
+    // The mission requests of the conversations, the task pages and the notes pages, and the
+    // task a card opened.
+    const std::shared_ptr<model::MissionDataModel>& MissionData() const { return _missionData; }
 
 private:
-    void CreateSix();
+    void CreateBeside();
 
     std::shared_ptr<PersistentServicePorts> _ports;
     std::string _folder;
@@ -63,4 +67,5 @@ private:
     std::shared_ptr<NotesModel> _notes;
     std::shared_ptr<ActionLearningModel> _actionLearning;
     std::shared_ptr<AskVoxlaModel> _askVoxla;
+    std::shared_ptr<model::MissionDataModel> _missionData;
 };

@@ -54,7 +54,7 @@ TEST_F(ModuleContentTest, InterruptedArchiveResumesParsesIntoTypedGamesAndCaches
     const auto path = SampleWorld::ModuleArchivePath();
     server.InjectFault("GET", path, devserver::Fault{.dropAfterBytes = 2 * MiB, .times = 1});
     float lastProgress = 0;
-    model->OnNotifyDownloadModuleProgress = [&](float f) { lastProgress = f; };
+    auto progress = model->DownloadModuleProgress().Connect([&](float f) { lastProgress = f; });
 
     ASSERT_TRUE(LoadModule(10));
     ASSERT_EQ(session->failures.size(), 1u);

@@ -72,7 +72,7 @@ TEST_F(ModuleRestRoadTest, AModuleWithoutArchiveComesThroughTheTrainingDataAndIt
         fs::remove_all(device.folder() / "combinedModules");
         StartWith(edit);
         float lastProgress = -1;
-        model->OnNotifyDownloadModuleProgress = [&](float f) { lastProgress = f; };
+        auto progress = model->DownloadModuleProgress().Connect([&](float f) { lastProgress = f; });
         ASSERT_TRUE(LoadModule(10));
         ASSERT_TRUE(model->IsDownloadCurrentModuleDone()) << "the module reaches done";
         EXPECT_TRUE(session->failures.empty());

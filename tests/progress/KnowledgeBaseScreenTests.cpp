@@ -3,6 +3,7 @@
 #include "engine/ui/InputField.h"
 #include "model/CoreGameModel.h"
 #include "model/knowledge/AskVoxlaModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "platform/Device.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
@@ -252,7 +253,7 @@ TEST(KnowledgeBase, ACoachingRowFetchesOnlyTheMissingFilesThenStartsTheConversat
     const size_t before = world.server.Requests("GET", conversation).size();
     ASSERT_TRUE(world.TapWhenStill("Objection coach"));
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 20));
-    auto task = PersistentService::Instance()->GetCoreGameModel()->CurrentTask();
+    auto task = PersistentService::Instance()->GetMissionDataModel()->OpenedTask();
     ASSERT_TRUE(task);
     EXPECT_EQ(task->TaskName, "Objection coach");
     EXPECT_TRUE(platform::File::Exists(task->XmlChatmapper()->filePath)) << task->XmlChatmapper()->filePath;

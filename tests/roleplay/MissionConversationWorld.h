@@ -15,6 +15,7 @@
 #include "foundation/TextureHelper.h"
 #include "model/CoreGameModel.h"
 #include "model/content/ContentfulAsset.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/records/TaskItemModel.h"
 #include "model/records/UserProfile.h"
 #include "platform/dialogue/DialogueEntry.h"
@@ -126,7 +127,7 @@ public:
         auto profile = std::make_shared<UserProfile>();
         profile->ExtUserId = user;
         session->GetCoreGameModel()->SetUserProfile(profile);
-        session->GetCoreGameModel()->SetCurrentTask(task);
+        session->GetMissionDataModel()->OpenTask(task);
         server.ClearRequests();
     }
     ~MissionWorld() { server.Stop(); }

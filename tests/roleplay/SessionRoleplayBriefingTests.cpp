@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "model/CoreGameModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/records/ContextScreenData.h"
 #include "model/records/TaskItemModel.h"
 #include "roleplay/ContextInfoElement.h"
@@ -43,7 +44,7 @@ struct Briefing {
         session = StartSession(driver, game);
         auto task = std::make_shared<TaskItemModel>();
         task->ContextScreens = Screens(taskScreens, "Task");
-        session->GetCoreGameModel()->SetCurrentTask(task);
+        session->GetMissionDataModel()->OpenTask(task);
         driver.LoadScene(sceneName, [this](engine::Scene&) {
             GameObject* canvas = UiLayout::Canvas("Canvas", 0);
             GameObject* backgroundObject = UiLayout::Centred("Background", canvas, {0, 0.5f}, {1080, 1920});

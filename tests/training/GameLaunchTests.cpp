@@ -95,8 +95,8 @@ TEST(ModuleLoading, TheBarFollowsTheDownloadAndTheScreenGoesOnToTraining)
     PersistentService::Instance()->LoadTrainingModule(seasonTwo);
     world.Navigation()->OpenPanel(Category::LoadingModule, false);
     EXPECT_EQ(loading->_loadingBarImage->fillAmount(), 0);
-    ASSERT_TRUE(static_cast<bool>(core->OnNotifyDownloadModuleProgress));
-    core->OnNotifyDownloadModuleProgress(0.4f);
+    ASSERT_GE(core->DownloadModuleProgress().size(), 1u);
+    core->DownloadModuleProgress().Emit(0.4f);
     EXPECT_FLOAT_EQ(loading->_loadingBarImage->fillAmount(), 0.4f);
 
     ASSERT_TRUE(
@@ -108,8 +108,7 @@ TEST(ModuleLoading, TheBarFollowsTheDownloadAndTheScreenGoesOnToTraining)
     // The model outlives the screen: its progress callback must not reach a screen that is gone.
     engine::SceneManager::LoadScene("Main");
     world.Settle(2);
-    if (core->OnNotifyDownloadModuleProgress)
-        core->OnNotifyDownloadModuleProgress(0.7f);
+    core->DownloadModuleProgress().Emit(0.7f);
 }
 
 TEST(ModuleLoading, ATrailerNotYetPlayedComesFirst)

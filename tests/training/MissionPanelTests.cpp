@@ -4,6 +4,7 @@
 #include "engine/ui/Slider.h"
 #include "model/CoreGameModel.h"
 #include "model/download/ResumeableDownloader.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/records/MissionsModel.h"
 #include "platform/files/File.h"
 #include "progress/actionlearning/ActionLearningItemPresenter.h"
@@ -332,7 +333,7 @@ TEST(MissionsPanel, AModuleTapStoresTheModuleAndPlaysTheIntroductionFirstWhileIt
     ScenesManager::Instance()->RecentMissionScrollVerticalValue = 0.25f;
     ASSERT_TRUE(world.ui->TapLabel("Store visits"));
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
-    EXPECT_EQ(PersistentService::Instance()->GetCoreGameModel()->CurrentTask(), learning->Task0);
+    EXPECT_EQ(PersistentService::Instance()->GetMissionDataModel()->OpenedTask(), learning->Task0);
     EXPECT_EQ(ScenesManager::Instance()->RecentMissionScrollVerticalValue, 1.0f) << "a new module's list";
 
     // The module was stored: the next run's Missions panel lists its missions.

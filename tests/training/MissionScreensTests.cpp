@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
 #include "model/CoreGameModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/records/MissionItemModel.h"
 #include "model/records/MissionsModel.h"
 #include "model/records/TaskItemModel.h"
@@ -35,6 +36,12 @@ size_t LoadsOf(const std::string& scene)
 {
     const auto& loads = engine::SceneManager::LoadRequests();
     return static_cast<size_t>(std::count(loads.begin(), loads.end(), scene));
+}
+
+// The task the last card or row opened, as the mission scene reads it.
+std::shared_ptr<TaskItemModel> OpenedTask()
+{
+    return PersistentService::CurrentMissionData()->OpenedTask();
 }
 
 std::shared_ptr<model::CoreGameModel> Core()
@@ -174,7 +181,7 @@ TEST(MissionCards, TheCardsFollowTheProgressAnswerAfterAPageClosesAndAfterTheCon
     EXPECT_EQ(popup->_title->text(), "Replay First calls?");
     ASSERT_TRUE(world.ui->Tap(popup->_replayButton->gameObject()));
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
-    EXPECT_EQ(Core()->CurrentTask()->TaskName, "Call a customer");
+    EXPECT_EQ(OpenedTask()->TaskName, "Call a customer");
     EXPECT_TRUE(ScenesManager::Instance()->JustPlayedRoleplayMission);
     ASSERT_TRUE(world.QuitConversation());
     c = OpenCarousel(world);
@@ -238,7 +245,7 @@ TEST(MissionCards, AMissionCompletedByItsLastTaskShowsOnTheCardAndTheDetailAfter
     EXPECT_EQ(RowLooks(c.detail), (std::vector<std::string>{"play", "done", "done", "done", "done"}));
     ASSERT_TRUE(world.ui->Tap(c.detail->Tasks()[0]->_playButton->gameObject()));
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
-    EXPECT_EQ(Core()->CurrentTask()->TaskName, "Call back a customer");
+    EXPECT_EQ(OpenedTask()->TaskName, "Call back a customer");
     EXPECT_TRUE(ScenesManager::Instance()->JustPlayedRoleplayMission);
     world.backend->progress().CompleteMissionTask(world.trainee, 12);
     ASSERT_TRUE(world.QuitConversation());
@@ -276,7 +283,7 @@ TEST(MissionCards, WhileTheIntroductoryTaskIsOpenPlayAndDetailOpenItAndALockedCa
 
     task0->Completed = false;
     c.cards[2]->OnViewDetailButtonClick();
-    EXPECT_EQ(Core()->CurrentTask(), task0) << "even a locked card opens the introduction";
+    EXPECT_EQ(OpenedTask(), task0) << "even a locked card opens the introduction";
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
     EXPECT_EQ(LoadsOf("RoleplayV4"), 1u);
 }
@@ -340,7 +347,7 @@ TEST(MissionGrid, ButtonsShowTheirStatesAndATapOpensReplaysOrRefuses)
     EXPECT_EQ(replayPopup->_title->text(), "Replay First calls?");
     ASSERT_TRUE(world.ui->Tap(replayPopup->_replayButton->gameObject()));
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
-    EXPECT_EQ(Core()->CurrentTask()->TaskName, "Plan your week") << "no introductory task in the list";
+    EXPECT_EQ(OpenedTask()->TaskName, "Plan your week") << "no introductory task in the list";
 }
 
 TEST(MissionGrid, TheGridFollowsTheTasksAnswerAfterAPageClosesAndAfterTheConversation)
@@ -404,5 +411,5 @@ TEST(MissionRows, ASecondConversationFromOneRowBeforeTheSceneLoadsDoesNothing)
     EXPECT_TRUE(row->IsLoadingRoleplay());
     ASSERT_TRUE(world.RunUntilScene("RoleplayV4", 10));
     EXPECT_EQ(LoadsOf("RoleplayV4"), 1u);
-    EXPECT_EQ(Core()->CurrentTask()->TaskName, "Run the opening");
+    EXPECT_EQ(OpenedTask()->TaskName, "Run the opening");
 }

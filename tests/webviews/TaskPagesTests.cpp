@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "model/CoreGameModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/notes/NoteItemModel.h"
 #include "model/records/TaskItemModel.h"
 #include "model/records/UserProfile.h"
@@ -95,7 +96,7 @@ protected:
         session->GetCoreGameModel()->SetUserProfile(profile);
         auto task = std::make_shared<TaskItemModel>();
         task->TaskId = kTaskId;
-        session->GetCoreGameModel()->SetCurrentTask(task);
+        session->GetMissionDataModel()->OpenTask(task);
         closed = session->OnWebViewClosed.Connect([this] {
             ++closes;
             viewAtClose = View() != nullptr;

@@ -23,15 +23,10 @@ void LoadingActionModulePresenter::OnEnable()
 {
     OnDownloadProgressChange(0);
     auto* session = PersistentService::Instance();
-    if (auto core = session ? session->GetCoreGameModel() : nullptr) {
-        _progressTarget = std::make_shared<engine::Ref<LoadingActionModulePresenter>>(this);
-        std::weak_ptr<engine::Ref<LoadingActionModulePresenter>> target = _progressTarget;
-        core->OnNotifyDownloadModuleProgress = [target](float progress) {
-            if (auto handle = target.lock())
-                if (auto* screen = handle->Get())
-                    screen->OnDownloadProgressChange(progress);
-        };
-    }
+    // Connected while enabled: the model outlives this screen.
+    if (auto core = session ? session->GetCoreGameModel() : nullptr)
+        _progress = core->DownloadModuleProgress().Connect(
+            [this](float progress) { OnDownloadProgressChange(progress); });
     auto item = CurrentItem();
     if (!item)
         return;
@@ -67,13 +62,13 @@ void LoadingActionModulePresenter::OnEnable()
 void LoadingActionModulePresenter::OnDisable()
 {
     _waitingForDownloadDone.Dispose();
-    _progressTarget.reset();
+    _progress.Disconnect();
 }
 
 void LoadingActionModulePresenter::OnDestroy()
 {
     _waitingForDownloadDone.Dispose();
-    _progressTarget.reset();
+    _progress.Disconnect();
 }
 
 void LoadingActionModulePresenter::OpenMissionPanel()

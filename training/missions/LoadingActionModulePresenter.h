@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Signal.h"
 #include "engine/Vector3.h"
 #include "engine/rx/Subscription.h"
 #include "engine/ui/Image.h"
@@ -30,5 +31,5 @@ private:
     engine::rx::Subscription _waitingForDownloadDone;
     // The data model outlives this screen: its progress callback reaches the screen through this
     // handle only.
-    std::shared_ptr<engine::Ref<LoadingActionModulePresenter>> _progressTarget;
+    engine::Connection _progress;
 };

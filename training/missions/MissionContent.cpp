@@ -166,7 +166,7 @@ std::string MissionContent::RequestUrl(const std::string& url, const std::string
 }
 
 Status MissionContent::BindDownloads(const Missions& missions,
-                                     const std::vector<WebRequestHelper::Request>& requests,
+                                     const std::vector<model::Backend::Request>& requests,
                                      const std::string& protocol, const std::string& folder,
                                      model::MediaPlaceholders* media)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/web/WebRequestHelper.h"
 #include "model/content/MediaPlaceholders.h"
+#include "model/ports/Backend.h"
 #include "model/records/MissionItemModel.h"
 #include "model/records/MissionsModel.h"
 #include "platform/Status.h"
@@ -49,7 +49,7 @@ public:
     // scheme-relative one), writes it into `folder` as "{asset id}_{file stem}" and registers it in
     // the media map. Records without a download are skipped. The downloads are released.
     static platform::Status BindDownloads(const Missions& missions,
-                                          const std::vector<WebRequestHelper::Request>& requests,
+                                          const std::vector<model::Backend::Request>& requests,
                                           const std::string& protocol, const std::string& folder,
                                           model::MediaPlaceholders* media);
     // Binds each record to its file among an extracted archive's files in `folder`; a medium

@@ -6,7 +6,6 @@
 #include "engine/Lifetime.h"
 #include "engine/rx/FrameStreams.h"
 #include "engine/rx/WhenAll.h"
-#include "foundation/web/WebRequestHelper.h"
 #include "model/CoreGameModel.h"
 #include "model/RequestFailure.h"
 #include "model/actionlearning/ActionLearningModel.h"
@@ -16,7 +15,6 @@
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
 #include "platform/zip/ZipArchive.h"
-#include "services/ApiService.h"
 #include "services/localization/LocalizationManager.h"
 #include "services/navigation/NavigationController.h"
 #include "services/scenes/ScenesManager.h"
@@ -186,14 +184,12 @@ void MissionPresenter::LoadOrDownloadMissions(const std::shared_ptr<ActionLearni
 
 Observable<std::string> MissionPresenter::GetLearningData(const ActionLearningItemModel& item) const
 {
-    auto* api = ApiService::Instance();
     auto core = Core();
     auto profile = core ? core->GetUserProfile() : nullptr;
-    if (!api || !profile)
+    auto learning = ActionLearning();
+    if (!learning || !profile)
         return Observable<std::string>::Throw(std::runtime_error("No signed-in trainee to ask for missions"));
-    WebRequestHelper::Headers headers;
-    headers.emplace_back("Authorization", api->AuthorizationHeaderValue());
-    return WebRequestHelper::Get(api->GetLearningData(profile->EscapeUserId(), item.ActionModuleId), headers);
+    return learning->GetLearningData(profile->EscapeUserId(), item.ActionModuleId);
 }
 
 void MissionPresenter::RefreshMissionCompleteStatusAndLoadMissions(
@@ -268,11 +264,11 @@ void MissionPresenter::DownloadAndLoadMissions(const std::shared_ptr<ActionLearn
             .SelectMany([missions, protocol](const std::string& answer) {
                 MissionContent::Missions list;
                 if (auto status = MissionContent::ParseList(answer, list); !status)
-                    return Observable<std::vector<WebRequestHelper::Request>>::Throw(std::runtime_error(
+                    return Observable<std::vector<model::Backend::Request>>::Throw(std::runtime_error(
                         "E36010002: The learning-data answer is not a mission list: " + status.error()));
                 missions->listMissionModel = std::move(list);
                 auto core = Core();
-                std::vector<Observable<WebRequestHelper::Request>> downloads;
+                std::vector<Observable<model::Backend::Request>> downloads;
                 for (auto& url : MissionContent::MediaUrls(missions->listMissionModel,
                                                            core ? core->Media().get() : nullptr)) {
                     std::string full = MissionContent::RequestUrl(url, protocol);
@@ -281,15 +277,15 @@ void MissionPresenter::DownloadAndLoadMissions(const std::shared_ptr<ActionLearn
                         continue;
                     }
                     Debug::Log("Module assets : " + url);
-                    downloads.push_back(WebRequestHelper::GetRequest(full));
+                    downloads.push_back(ActionLearningModel::DownloadMedium(full));
                 }
                 if (downloads.empty())
-                    return Observable<std::vector<WebRequestHelper::Request>>::Return({});
+                    return Observable<std::vector<model::Backend::Request>>::Return({});
                 return engine::rx::WhenAll(std::move(downloads));
             })
             .TakeUntilDestroy(this)
             .Subscribe(
-                [self, missions, protocol, retry](const std::vector<WebRequestHelper::Request>& requests) {
+                [self, missions, protocol, retry](const std::vector<model::Backend::Request>& requests) {
                     auto* panel = self.Get();
                     if (!panel || panel->_missionsModel != missions) {
                         for (auto& request : requests)
@@ -338,8 +334,8 @@ void MissionPresenter::DownloadZipAndParseMissionsData(const std::shared_ptr<Act
             return panel && panel->DecompressZipAsset(item, panel->_downloader->FilePath());
         },
         [](float progress) {
-            if (auto core = Core(); core && core->OnNotifyDownloadModuleProgress)
-                core->OnNotifyDownloadModuleProgress(progress);
+            if (auto core = Core())
+                core->DownloadModuleProgress().Emit(progress);
         });
 }
 

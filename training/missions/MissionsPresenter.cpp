@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "engine/rx/FrameStreams.h"
 #include "model/CoreGameModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/tasks/TasksModel.h"
 #include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
@@ -152,13 +153,13 @@ void MissionsPresenter::PlayMission0AsDefault()
 {
     auto* session = PersistentService::Instance();
     auto tasks = session ? session->GetTasksModel() : nullptr;
-    auto core = session ? session->GetCoreGameModel() : nullptr;
-    if (!tasks || !core)
+    auto missions = session ? session->GetMissionDataModel() : nullptr;
+    if (!tasks || !missions)
         return;
     for (const auto& task : tasks->Tasks())
         if (task && task->Tag == "TASK_0") {
             if (!task->Completed) {
-                core->SetCurrentTask(task);
+                missions->OpenTask(task);
                 engine::SceneManager::LoadSceneAsync(SceneNames::RoleplayV4);
             }
             return;

@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "model/CoreGameModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/records/TaskItemModel.h"
 #include "services/session/PersistentService.h"
 #include "training/ports/ITaskPageHost.h"
@@ -23,8 +24,8 @@ TaskOpening::Road TaskOpening::Open(const std::shared_ptr<TaskItemModel>& task, 
     if (!task)
         return Road::Nothing;
     if (auto* session = PersistentService::Instance())
-        if (auto core = session->GetCoreGameModel())
-            core->SetCurrentTask(task);
+        if (const auto& missions = session->GetMissionDataModel())
+            missions->OpenTask(task);
     const Road road = RoadOf(*task, pageHost != nullptr);
     switch (road) {
     case Road::Survey:

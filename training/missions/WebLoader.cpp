@@ -2,6 +2,7 @@
 
 #include "engine/SceneManager.h"
 #include "model/CoreGameModel.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/tasks/TasksModel.h"
 #include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
@@ -38,14 +39,14 @@ void WebLoader::OpenTaskWebview()
     auto* row = taskPresenter.Get();
     auto task = row ? row->TaskModel : nullptr;
     auto* session = PersistentService::Instance();
-    auto core = session ? session->GetCoreGameModel() : nullptr;
-    if (!task || !core)
+    auto missions = session ? session->GetMissionDataModel() : nullptr;
+    if (!task || !missions)
         return;
     if (isOnline)
         url = task->Url;
     auto* host = webController.Get();
     if (task->UseInAppBrowser && !task->SurveyUrl.empty()) {
-        core->SetCurrentTask(task);
+        missions->OpenTask(task);
         if (host)
             host->LoadWebview(task->SurveyUrl, taskName, "", tag, 0);
         return;
@@ -61,7 +62,7 @@ void WebLoader::OpenTaskWebview()
                         current = candidate;
                     break;
                 }
-        core->SetCurrentTask(current);
+        missions->OpenTask(current);
         if (_loadingRoleplay)
             return;
         _loadingRoleplay = true;
@@ -69,7 +70,7 @@ void WebLoader::OpenTaskWebview()
         return;
     }
     if (host && !url.empty()) {
-        core->SetCurrentTask(task);
+        missions->OpenTask(task);
         host->LoadWebview(url, taskName, "", tag, 0);
     }
 }

@@ -3,13 +3,12 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Lifetime.h"
-#include "foundation/web/WebRequestHelper.h"
 #include "model/CoreGameModel.h"
 #include "model/RequestFailure.h"
+#include "model/notes/NotesModel.h"
 #include "model/notes/NotesModelV2.h"
 #include "model/records/TrainingModuleData.h"
 #include "platform/json/JsonRecord.h"
-#include "services/ApiService.h"
 #include "services/navigation/NavigationController.h"
 #include "services/session/PersistentService.h"
 #include "services/ui/ChildRows.h"
@@ -57,11 +56,11 @@ void NotesPresenter::OnDisable()
 void NotesPresenter::RefreshNotes()
 {
     auto* session = PersistentService::Instance();
-    auto* api = ApiService::Instance();
+    auto notes = session ? session->GetNotesModel() : nullptr;
     auto core = session ? session->GetCoreGameModel() : nullptr;
     auto module = core ? core->CurrentTrainingModule() : nullptr;
     auto profile = core ? core->GetUserProfile() : nullptr;
-    if (!session || !api || !module || !profile) {
+    if (!session || !notes || !module || !profile) {
         // Without a current module there are no notes to ask for: the list is empty.
         engine::Debug::Log("No current module: the notes list is empty");
         Model = std::make_shared<NotesModelV2>();
@@ -69,12 +68,11 @@ void NotesPresenter::RefreshNotes()
         SetContentAlpha(1);
         return;
     }
-    const std::string url = api->GetUserNotesV4(profile->EscapeUserId(), module->DatabaseId);
     session->PlayFullScreenLoadingIndicator();
     SetContentAlpha(0);
     engine::Ref<NotesPresenter> self{this};
     _request.Dispose();
-    _request = WebRequestHelper::Get(url, api->AuthorizationHeader())
+    _request = notes->GetModuleNotes(profile->EscapeUserId(), module->DatabaseId)
                    .Subscribe(
                        [self](const std::string& answer) {
                            auto* list = self.Get();

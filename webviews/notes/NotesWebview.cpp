@@ -2,9 +2,9 @@
 
 #include "engine/Debug.h"
 #include "engine/Lifetime.h"
-#include "foundation/web/WebRequestHelper.h"
 #include "model/CoreGameModel.h"
 #include "model/RequestFailure.h"
+#include "model/missions/MissionDataModel.h"
 #include "model/notes/NoteItemModel.h"
 #include "model/notes/NotesModel.h"
 #include "platform/Device.h"
@@ -14,7 +14,6 @@
 #include "platform/webview/WebView.h"
 #include "platform/webview/WebViewMessage.h"
 #include "platform/zip/ZipArchive.h"
-#include "services/ApiService.h"
 #include "services/session/PersistentService.h"
 #include "webviews/notes/NoteData.h"
 #include "webviews/taskpages/IMissionWebview.h"
@@ -34,11 +33,6 @@ std::string LanguageCode()
     if (auto* device = platform::Device::Current())
         return device->localization().CurrentLanguageCode();
     return {};
-}
-
-WebRequestHelper::Headers JsonHeaders(const ApiService& api)
-{
-    return {{"Authorization", api.AuthorizationHeaderValue()}, {"Content-Type", "application/json"}};
 }
 
 // The URL with its scheme replaced (or put in front when it has none).
@@ -80,13 +74,8 @@ void NotesWebview::SetUp()
         Debug::LogError("The notes folder cannot be made: " + status.error());
     if (auto* rect = _webViewTransformAndroid.Get())
         _webViewTransform = rect->rect();
-    if (auto* api = ApiService::Instance()) {
-        const auto& settings = api->NotesPage();
-        const bool alternative =
-            !settings.alternativeDomainWord.empty() &&
-            session->BaseAssetUrl().find(settings.alternativeDomainWord) != std::string::npos;
-        _noteZipUrl = alternative ? settings.alternativePackageUrl : settings.packageUrl;
-    }
+    if (auto notes = session->GetNotesModel())
+        _noteZipUrl = notes->PackageUrl(session->BaseAssetUrl());
     _webViewController = GetComponent<WebviewController>();
 }
 
@@ -144,8 +133,7 @@ void NotesWebview::Construct(bool isShowImmediatly)
     session->PlayLoadingIndicator();
     session->PlayFullScreenLoadingIndicator();
     if (isOnline) {
-        _url = WithScheme(ApiService::Instance() ? ApiService::Instance()->NotesPage().hostedPageUrl : "",
-                          "https");
+        _url = WithScheme(_notesData ? _notesData->HostedPageUrl() : std::string{}, "https");
         OpenNoteWebview();
         return;
     }
@@ -168,9 +156,9 @@ void NotesWebview::DownloadNoteZip(const std::string& downloadedDirectory)
     }
     const uint64_t page = _page;
     engine::Ref<NotesWebview> self{this};
-    WebRequestHelper::GetRequest(_noteZipUrl)
+    model::MissionDataModel::DownloadPackage(_noteZipUrl)
         .Subscribe(
-            [self, page, folder](const WebRequestHelper::Request& request) {
+            [self, page, folder](const model::Backend::Request& request) {
                 auto* notes = self.Get();
                 if (!notes || notes->_page != page) {
                     request->Dispose();
@@ -713,28 +701,21 @@ void NotesWebview::OnReviewNoteMessageReceived(platform::WebView&, const platfor
 
 Observable<std::string> NotesWebview::GetUserProfileData() const
 {
-    auto* api = ApiService::Instance();
-    if (!api)
-        return Observable<std::string>::Throw(std::runtime_error("No backend client"));
-    return WebRequestHelper::Get(api->GetUserProfile(_userId), JsonHeaders(*api));
+    return PersistentService::CurrentMissionData()->GetProfile(_userId);
 }
 
 Observable<std::string> NotesWebview::GetSurveyV3DataByTaskId(const std::string& taskId,
                                                               const std::string& missionId) const
 {
-    auto* api = ApiService::Instance();
-    if (!api)
-        return Observable<std::string>::Throw(std::runtime_error("No backend client"));
-    return WebRequestHelper::Get(api->GetSurveysV3(_userId, taskId, missionId), JsonHeaders(*api));
+    return PersistentService::CurrentMissionData()->GetSurveys(model::MissionDataModel::Surveys::V3, _userId,
+                                                               taskId, missionId);
 }
 
 Observable<std::string> NotesWebview::GetSurveyV4DataByTaskId(const std::string& taskId,
                                                               const std::string& missionId) const
 {
-    auto* api = ApiService::Instance();
-    if (!api)
-        return Observable<std::string>::Throw(std::runtime_error("No backend client"));
-    return WebRequestHelper::Get(api->GetSurveysV4(_userId, taskId, missionId), JsonHeaders(*api));
+    return PersistentService::CurrentMissionData()->GetSurveys(model::MissionDataModel::Surveys::V4, _userId,
+                                                               taskId, missionId);
 }
 
 void NotesWebview::RefreshNoteData()

@@ -3,7 +3,6 @@
 #include "engine/Debug.h"
 #include "model/knowledge/AskVoxlaModel.h"
 #include "model/notes/NotesModel.h"
-#include "services/ApiService.h"
 #include "services/session/PersistentService.h"
 #include "webviews/notes/NoteData.h"
 
@@ -60,7 +59,6 @@ void VirtualCoachNotesWebview::OnNoteEdit(const std::optional<std::string>& json
         Debug::LogError("E39040001: The note edit is not a JSON object; nothing is saved", this);
         return;
     }
-    auto* api = ApiService::Instance();
     auto* session = PersistentService::Instance();
     struct Pending {
         int left{0};
@@ -78,11 +76,10 @@ void VirtualCoachNotesWebview::OnNoteEdit(const std::optional<std::string>& json
         if (--pending->left == 0)
             Debug::Log("Put data success");
     };
-    auto put = [&](const std::string& url, const std::string& body) {
+    auto put = [&](engine::rx::Observable<std::string> request) {
         ++pending->left;
         Listen<std::string>(
-            WebRequestHelper::Put(url, Body(body), JsonHeaders()),
-            [answered](const std::string&) { answered(nullptr); },
+            std::move(request), [answered](const std::string&) { answered(nullptr); },
             [answered](std::exception_ptr error) { answered(error); });
     };
     if (auto missionData = NoteData::MemberText(*object, "missionData")) {
@@ -96,13 +93,11 @@ void VirtualCoachNotesWebview::OnNoteEdit(const std::optional<std::string>& json
                                 " names no knowledge-base entry; the edit is only sent",
                             this);
         Debug::Log("User Mission Json: " + std::to_string(missionData->size()) + " bytes", this);
-        if (api)
-            put(api->PutVirtualCoach(_userId, _missionId), *missionData);
+        put(Missions()->PutVirtualCoach(_userId, _missionId, *missionData));
     }
     if (auto profile = NoteData::MemberText(*object, "userProfile")) {
         Debug::Log("User Profile Json: " + std::to_string(profile->size()) + " bytes", this);
-        if (api)
-            put(api->PutUserProfile(_userId), *profile);
+        put(Missions()->PutProfile(_userId, *profile, JsonHeaders()));
     }
     if (pending->left == 0)
         Debug::Log("Put data success", this);

@@ -10,7 +10,6 @@
 #include "model/records/UserProfile.h"
 #include "platform/intents/ShareSheet.h"
 #include "platform/webview/Uri.h"
-#include "services/ApiService.h"
 #include "services/localization/LocalizationManager.h"
 #include "services/session/PersistentService.h"
 
@@ -148,11 +147,9 @@ void IMissionWebview::Construct()
     _taskData.reset();
     _userId.clear();
     if (auto* session = PersistentService::Instance()) {
-        if (const auto& core = session->GetCoreGameModel()) {
-            _taskData = core->CurrentTask();
-            if (core->GetUserProfile())
-                _userId = core->GetUserProfile()->EscapeUserId();
-        }
+        _taskData = Missions()->OpenedTask();
+        if (const auto& core = session->GetCoreGameModel(); core && core->GetUserProfile())
+            _userId = core->GetUserProfile()->EscapeUserId();
         session->StopLoadingIndicator();
     }
     // A page reopened from a note works on the note's task, even when a task is current.
@@ -466,17 +463,19 @@ std::string IMissionWebview::WithAssetProtocol(const std::string& url)
     return (session ? session->AssetProtocol() : std::string("https:")) + url;
 }
 
+std::shared_ptr<const model::MissionDataModel> IMissionWebview::Missions() const
+{
+    return _missions ? _missions : PersistentService::CurrentMissionData();
+}
+
 engine::rx::Observable<std::string> IMissionWebview::GetUserProfileData() const
 {
-    auto* api = ApiService::Instance();
-    return WebRequestHelper::Get(api ? api->GetUserProfile(_userId) : std::string(), JsonHeaders());
+    return Missions()->GetProfile(_userId);
 }
 
 engine::rx::Observable<std::string> IMissionWebview::GetMissionDataByTaskId(int64_t taskId) const
 {
-    auto* api = ApiService::Instance();
-    return WebRequestHelper::Get(api ? api->GetUserMissionData(_userId, taskId) : std::string(),
-                                 JsonHeaders());
+    return Missions()->GetMissionData(_userId, taskId);
 }
 
 void IMissionWebview::ActivateWithProfileAndMissionData(const std::string& function, int64_t missionId)
@@ -508,15 +507,6 @@ void IMissionWebview::ActivateWithProfileAndMissionData(const std::string& funct
         });
 }
 
-WebRequestHelper::Headers IMissionWebview::JsonHeaders()
-{
-    WebRequestHelper::Headers headers;
-    if (auto* api = ApiService::Instance())
-        headers.emplace_back("Authorization", api->AuthorizationHeaderValue());
-    headers.emplace_back("Content-Type", "application/json");
-    return headers;
-}
-
 std::string IMissionWebview::FailureText(std::exception_ptr error)
 {
     if (auto web = engine::rx::ErrorAs<WebError>(error))
@@ -532,10 +522,11 @@ std::string IMissionWebview::FailureText(std::exception_ptr error)
     return "unknown failure";
 }
 
-std::string IMissionWebview::PostMissionDataUrl() const
+engine::rx::Observable<std::string>
+IMissionWebview::PostMissionData(const std::string& json,
+                                 const model::MissionDataModel::Headers& headers) const
 {
-    auto* api = ApiService::Instance();
-    return api ? api->PostMissionData(_userId, _taskId) : std::string();
+    return Missions()->PostMissionData(_userId, _taskId, json, headers);
 }
 
 void IMissionWebview::DestroyView()

@@ -4,7 +4,7 @@
 #include "engine/Ref.h"
 #include "engine/Signal.h"
 #include "engine/rx/Rx.h"
-#include "foundation/web/WebRequestHelper.h"
+#include "model/missions/MissionDataModel.h"
 #include "platform/webview/WebView.h"
 
 #include <cstdint>
@@ -55,6 +55,11 @@ public:
     void SetNoteId(int64_t id) { _noteId = id; }
     int64_t TaskId() const { return _taskId; }
     const std::string& PageUrl() const { return _pageUrl; }
+    // The model the page's requests go through; without one the session's serves.
+    void SetMissionData(std::shared_ptr<const model::MissionDataModel> missions)
+    {
+        _missions = std::move(missions);
+    }
 
     // Closes the page: OnWebViewClosed is raised first, then the view and this controller go.
     void CloseWebview();
@@ -130,11 +135,12 @@ protected:
     // not a JSON object is logged and the page gets nothing.
     void ActivateWithProfileAndMissionData(const std::string& function, int64_t missionId);
 
+    std::shared_ptr<const model::MissionDataModel> Missions() const;
     // "Authorization" and "Content-Type: application/json".
-    static WebRequestHelper::Headers JsonHeaders();
-    static WebRequestHelper::Bytes Body(const std::string& text) { return WebRequestHelper::Utf8(text); }
-    // The mission-data store request, "{0}v3/User/{1}/MissionData?taskId={2}".
-    std::string PostMissionDataUrl() const;
+    model::MissionDataModel::Headers JsonHeaders() const { return Missions()->JsonHeaders(); }
+    // The mission-data store request of the page's task, "{0}v3/User/{1}/MissionData?taskId={2}".
+    engine::rx::Observable<std::string>
+    PostMissionData(const std::string& json, const model::MissionDataModel::Headers& headers) const;
 
     // Subscribes for this controller's lifetime: no callback after it is gone.
     template <class T>
@@ -162,6 +168,7 @@ private:
     void OnCloseRequested(bool& mayClose);
     void DestroyView();
 
+    std::shared_ptr<const model::MissionDataModel> _missions;
     engine::Ref<platform::WebView> _webView;
     std::string _pageUrl;
     std::string _packageFolder;

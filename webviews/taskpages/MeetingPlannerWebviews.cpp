@@ -2,7 +2,6 @@
 
 #include "engine/Debug.h"
 #include "model/notes/NotesModel.h"
-#include "services/ApiService.h"
 #include "services/session/PersistentService.h"
 
 #include <nlohmann/json.hpp>
@@ -65,23 +64,21 @@ void MeetingPlannerWebview::OnTaskEdit(const std::string& jsonDataOut)
 {
     engine::Debug::Log("*****JSON edit: " + std::to_string(jsonDataOut.size()) + " bytes", this);
     const auto edit = nlohmann::ordered_json::parse(jsonDataOut, nullptr, false);
-    auto* api = ApiService::Instance();
-    if (!edit.is_object() || !api)
+    if (!edit.is_object())
         return;
     auto onError = [this](std::exception_ptr error) {
         engine::Debug::LogError("E238974893: Create mission data error: " + FailureText(error), this);
     };
     if (auto member = edit.find("missionData"); member != edit.end()) {
         Listen<std::string>(
-            WebRequestHelper::Put(api->PutMissionData(_userId, _taskId, _missionId), Body(member->dump()),
-                                  JsonHeaders()),
+            Missions()->PutMissionData(_userId, _taskId, _missionId, member->dump(), JsonHeaders()),
             [this](const std::string& answer) {
                 engine::Debug::Log("Put mission response: " + std::to_string(answer.size()) + " bytes", this);
             },
             onError);
     } else if (auto profile = edit.find("userProfile"); profile != edit.end()) {
         Listen<std::string>(
-            WebRequestHelper::Put(api->PutUserProfile(_userId), Body(profile->dump()), JsonHeaders()),
+            Missions()->PutProfile(_userId, profile->dump(), JsonHeaders()),
             [this](const std::string& answer) {
                 engine::Debug::Log("Put user profile response: " + std::to_string(answer.size()) + " bytes",
                                    this);
@@ -112,7 +109,7 @@ void MeetingPlannerWebview::OnTaskDone(const std::optional<std::string>& jsonDat
     else
         engine::Debug::Log("Save data out Task2: " + std::to_string(body.size()) + " bytes", this);
     Listen<std::string>(
-        WebRequestHelper::Post(PostMissionDataUrl(), Body(body), JsonHeaders()),
+        PostMissionData(body, JsonHeaders()),
         [this](const std::string& answer) {
             RefreshNotesThenClose();
             engine::Debug::Log("Post mission response: " + std::to_string(answer.size()) + " bytes", this);

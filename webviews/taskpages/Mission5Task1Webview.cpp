@@ -4,7 +4,6 @@
 #include "model/CoreGameModel.h"
 #include "model/records/UserProfile.h"
 #include "platform/culture/Uuid.h"
-#include "services/ApiService.h"
 #include "services/session/PersistentService.h"
 
 #include <charconv>
@@ -117,9 +116,7 @@ std::string Mission5Task1Webview::MessagesJson(const std::vector<std::optional<S
 
 void Mission5Task1Webview::OnTaskDone(const std::string& jsonData)
 {
-    WebRequestHelper::Headers headers;
-    if (auto* api = ApiService::Instance())
-        headers.emplace_back("Authorization", api->AuthorizationHeaderValue());
+    auto headers = Missions()->AuthorizationHeader();
     headers.emplace_back("Content-Type", "application/json; charset=utf-8");
     if (_surveyUrl && IsWebAddress(*_surveyUrl))
         headers.emplace_back("surveyUrl", *_surveyUrl);
@@ -128,7 +125,7 @@ void Mission5Task1Webview::OnTaskDone(const std::string& jsonData)
     _closeSurvey = {};
     engine::Debug::Log("Mission 5 Task 1 jsonData out: " + std::to_string(jsonData.size()) + " bytes", this);
     Listen<std::string>(
-        WebRequestHelper::Post(PostMissionDataUrl(), Body(jsonData), headers),
+        PostMissionData(jsonData, headers),
         [this](const std::string& answer) {
             const auto json = nlohmann::json::parse(answer, nullptr, false);
             std::string id;
@@ -155,10 +152,8 @@ void Mission5Task1Webview::OnTaskDone(const std::string& jsonData)
 
 void Mission5Task1Webview::SendSMSByApi(int64_t missionDataId)
 {
-    auto* api = ApiService::Instance();
     Listen<std::string>(
-        WebRequestHelper::Post(api ? api->PostMessage(_userId, missionDataId) : std::string(),
-                               Body(MessagesJson(_listSMS)), JsonHeaders()),
+        Missions()->PostMessages(_userId, missionDataId, MessagesJson(_listSMS)),
         [this](const std::string& answer) {
             const size_t size = answer.size();
             engine::Debug::Log("Send sms response: " + std::to_string(size) + " bytes", this);

@@ -5,7 +5,6 @@
 #include "model/records/UserProfile.h"
 #include "platform/culture/Uuid.h"
 #include "platform/webview/Uri.h"
-#include "services/ApiService.h"
 #include "services/session/PersistentService.h"
 
 namespace {
@@ -64,7 +63,7 @@ void Mission5Task2Webview::OnTaskDone(const std::string& surveyUrl,
     else
         engine::Debug::LogWarning("The survey's address is not a web address; it is not sent", this);
     Listen<std::string>(
-        WebRequestHelper::Post(PostMissionDataUrl(), Body("{}"), headers),
+        PostMissionData("{}", headers),
         [this, close = std::move(closeSurveyWebviewCallback)](const std::string& answer) {
             engine::Debug::Log("Post mission response: " + std::to_string(answer.size()) + " bytes", this);
             if (close)

@@ -1,7 +1,6 @@
 #include "webviews/taskpages/SurveyResultWebviews.h"
 
 #include "engine/Debug.h"
-#include "services/ApiService.h"
 
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -18,13 +17,9 @@ void SurveyResultWebview::OnInitializeWebview(const std::string& taskUrl, const 
 
 engine::rx::Observable<std::string> SurveyResultWebview::GetSurveyDataByTaskId() const
 {
-    auto* api = ApiService::Instance();
-    if (!api)
-        return WebRequestHelper::Get({}, JsonHeaders());
-    const std::string task = std::to_string(_taskId);
-    return WebRequestHelper::Get(traits().fetch == Fetch::SurveysV4 ? api->GetSurveysV4(_userId, task, "0")
-                                                                    : api->GetSurveysV3(_userId, task, "0"),
-                                 JsonHeaders());
+    using Surveys = model::MissionDataModel::Surveys;
+    return Missions()->GetSurveys(traits().fetch == Fetch::SurveysV4 ? Surveys::V4 : Surveys::V3, _userId,
+                                  std::to_string(_taskId), "0");
 }
 
 void SurveyResultWebview::OnPageFinished()
@@ -105,7 +100,7 @@ void SurveyResultWebview::OnTaskDone(const std::optional<std::string>& jsonDataO
     else
         body = *jsonDataOut;
     Listen<std::string>(
-        WebRequestHelper::Post(PostMissionDataUrl(), Body(body), JsonHeaders()),
+        PostMissionData(body, JsonHeaders()),
         [this](const std::string& answer) {
             engine::Debug::Log("Post mission response: " + std::to_string(answer.size()) + " bytes", this);
             CloseWebview();

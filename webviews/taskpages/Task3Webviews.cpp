@@ -37,7 +37,7 @@ void Task3Webview::OnTaskDone(const std::optional<std::string>& jsonDataOut)
         return;
     engine::Debug::Log("Save data out Task2: " + std::to_string(jsonDataOut->size()) + " bytes", this);
     Listen<std::string>(
-        WebRequestHelper::Post(PostMissionDataUrl(), Body(*jsonDataOut), JsonHeaders()),
+        PostMissionData(*jsonDataOut, JsonHeaders()),
         [this](const std::string& answer) {
             engine::Debug::Log("Post mission response: " + std::to_string(answer.size()) + " bytes", this);
         },

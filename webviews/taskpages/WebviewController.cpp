@@ -305,9 +305,9 @@ void WebviewController::DownloadWebZip(const std::string& packageUrl, const std:
     }
     const uint64_t load = _loadNumber;
     engine::Ref<WebviewController> self(this);
-    WebRequestHelper::GetRequest(url).SubscribeUntilDestroy(
+    model::MissionDataModel::DownloadPackage(url).SubscribeUntilDestroy(
         this,
-        [self, folder, tag, missionId, load](const WebRequestHelper::Request& request) {
+        [self, folder, tag, missionId, load](const model::Backend::Request& request) {
             auto* host = self.Get();
             if (!host)
                 return;
