@@ -328,7 +328,9 @@ void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScore
 
     // The header and the pause popup lie over the interview area.
     GameObject* header = UiLayout::Band("Header", canvas, 0.97f, 1);
-    screen->_headerGameName = AddLine("GameName", header, {0.5f, 0.5f}, {800, 50});
+    // Narrower than the header, so the name clears the objective button on the left and the close on the
+    // right.
+    screen->_headerGameName = AddLine("GameName", header, {0.5f, 0.5f}, {640, 50});
     engine::Button* close = UiLayout::AddButton("CloseButton", header, "x", {70, 50});
     UiLayout::Rect(close->gameObject())->SetAnchors({0.95f, 0.5f}, {0.95f, 0.5f});
     presenter->_closeButton = close;

@@ -1,7 +1,5 @@
 #include "scenes/TrainingPanels.h"
 
-#include "scenes/NotesPanels.h"
-
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,6 +8,7 @@
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleGroup.h"
+#include "scenes/NotesPanels.h"
 #include "scenes/TaskPageHosts.h"
 #include "scenes/TrainingTemplates.h"
 #include "services/navigation/NavigationController.h"
@@ -82,7 +81,10 @@ void BuildCoachMark(TrainingPresenterV2* training, TrainingHeaderPresenter* head
 
     if (auto* guides = header->_seasonGuidelinesButton.Get()) {
         auto* pointer = UiLayout::Sized("GuidelinesMark", guides->gameObject(), {60, 60});
-        pointer->AddComponent<engine::Image>()->SetRaycastTarget(false);
+        auto* pointerImage = pointer->AddComponent<engine::Image>();
+        pointerImage->SetRaycastTarget(false);
+        // It ships no art: an orange mark that shows on the white header where it points.
+        pointerImage->SetColor({0.95f, 0.55f, 0.1f, 1});
         auto* mark = pointer->AddComponent<GuidelinesMarkPresenter>();
         mark->_rectTransform = UiLayout::Rect(pointer);
         pointer->SetActive(false);

@@ -107,7 +107,9 @@ engine::Button* UiLayout::AddButton(const std::string& name, GameObject* parent,
                                     engine::Vector2 size)
 {
     auto* go = Sized(name, parent, size);
-    go->AddComponent<engine::Image>();
+    // The screens ship no art: a light blue face shows where a button is on a white panel, and the
+    // dark labels stay legible on it.
+    go->AddComponent<engine::Image>()->SetColor(kButtonColor);
     auto* button = go->AddComponent<engine::Button>();
     if (!label.empty())
         AddText("Label", go, label, size);

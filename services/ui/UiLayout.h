@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Color.h"
 #include "engine/Vector2.h"
 
 #include <string>
@@ -19,6 +20,8 @@ public:
     static constexpr engine::Vector2 kTextSize{320, 50};
     static constexpr engine::Vector2 kButtonSize{240, 70};
     static constexpr engine::Vector2 kBarSize{240, 20};
+    // A button's face where its screen sets no colour of its own.
+    static constexpr engine::Color kButtonColor{0.80f, 0.87f, 0.97f, 1};
 
     static engine::RectTransform* Rect(engine::GameObject* go);
     // A root object with a canvas drawn at `sortingOrder` (higher is drawn above).

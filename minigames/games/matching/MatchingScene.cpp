@@ -33,6 +33,10 @@ template <class Card> Card* AddCard(GameObject* column, const std::string& name,
     link->AddComponent<engine::Image>()->SetRaycastTarget(false);
     auto* look = go->AddComponent<InfomationResponse>();
     look->_contentText = caption;
+    // Dark words on a light card that shows on the white play screen; a picked card turns light blue.
+    look->_textContentColor.NormalColor = look->_textContentColor.SelectedColor = engine::Text::kDefaultColor;
+    look->_backgroundColor.NormalColor = {0.92f, 0.94f, 0.97f, 1};
+    look->_backgroundColor.SelectedColor = {0.8f, 0.9f, 1, 1};
     look->_backgroundColor.Target = background;
     auto* card = go->AddComponent<Card>();
     card->circleLink = link;
