@@ -104,22 +104,6 @@ SortingBubblePresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerDat
     return typed;
 }
 
-void SortingBubblePresenter::BuildModel(const std::shared_ptr<GameData>& gameData,
-                                        const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions)
-{
-    _gameModel = std::make_unique<SortingBubbleModel>(gameData, questions);
-}
-
-int SortingBubblePresenter::QuestionCount() const
-{
-    return _gameModel ? static_cast<int>(_gameModel->questionAnswers.size()) : 0;
-}
-
-std::string SortingBubblePresenter::CurrentQuestionContentfulId() const
-{
-    return _question ? _question->contentfulId : std::string();
-}
-
 int SortingBubblePresenter::GameMaxRawScore() const
 {
     int texts = 0;
@@ -155,7 +139,7 @@ void SortingBubblePresenter::StepNextQuestion()
         return;
     if (_questionIndex < _questionCount - 1) {
         ++_questionIndex;
-        _question = _gameModel->questionAnswers[static_cast<size_t>(_questionIndex)];
+        _currentQA = _gameModel->questionAnswers[static_cast<size_t>(_questionIndex)];
         GenerateBubbleData();
         ResetView();
         return;
@@ -169,19 +153,19 @@ void SortingBubblePresenter::StepNextQuestion()
 
 std::string SortingBubblePresenter::CategoryName(int category) const
 {
-    if (!_question)
+    if (!_currentQA)
         return {};
-    return category == 0   ? _question->topBucket
-           : category == 1 ? _question->middleBucket
-                           : _question->bottomBucket;
+    return category == 0   ? _currentQA->topBucket
+           : category == 1 ? _currentQA->middleBucket
+                           : _currentQA->bottomBucket;
 }
 
 void SortingBubblePresenter::GenerateBubbleData()
 {
-    if (!_question)
+    if (!_currentQA)
         return;
-    const std::vector<std::string>* texts[3]{&_question->topResponse, &_question->middleResponse,
-                                             &_question->bottomResponse};
+    const std::vector<std::string>* texts[3]{&_currentQA->topResponse, &_currentQA->middleResponse,
+                                             &_currentQA->bottomResponse};
     BubbleQuestion* buckets[3]{_bubbleA.Get(), _bubbleB.Get(), _bubbleC.Get()};
     auto* feedback = FeedbackPresenter();
     for (int i = 0; i < 3; ++i) {
@@ -256,7 +240,7 @@ void SortingBubblePresenter::OnDropped(BubbleQuestion* bucket, int category,
 {
     auto* dropped = event.DroppedObject.Get();
     auto* bubble = dropped ? dropped->GetComponent<BubbleAnswer>() : nullptr;
-    if (_ended || !bucket || !bubble || !_question)
+    if (_ended || !bucket || !bubble || !_currentQA)
         return;
     const std::string name = CategoryName(category);
     const std::string text = bubble->TextContent();

@@ -3,7 +3,7 @@
 #include "engine/Ref.h"
 #include "engine/Signal.h"
 #include "engine/ui/ReorderableList.h"
-#include "minigames/frame/QuizGamePresenter.h"
+#include "minigames/frame/QuizGameOf.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +24,7 @@ class SortingBubbleModel;
 // Content: a question with two buckets of one name, or without any text, is skipped when the game
 // loads; a category without texts takes no part in finishing its question. A text that stands in
 // two categories belongs to the first of top, middle, bottom, for scoring and for removal.
-class SortingBubblePresenter : public QuizGamePresenter {
+class SortingBubblePresenter : public QuizGameOf<SortingBubbleModel, QnASortBubbleModel> {
 public:
     static constexpr const char* kLogTag = "SortingBubblePresenter";
     static constexpr const char* kMatchesKey = "game_feedback_matches";
@@ -68,7 +68,6 @@ public:
     void RemoveAnswer(const std::string& answer);
     bool WasQuestionAnswered() const { return _categories.empty(); }
 
-    const std::shared_ptr<QnASortBubbleModel>& CurrentQuestion() const { return _question; }
     const std::vector<std::pair<std::string, std::vector<std::string>>>& Categories() const
     {
         return _categories;
@@ -80,18 +79,12 @@ protected:
     const char* LogTag() const override { return kLogTag; }
     std::shared_ptr<QuestionAndAnswerData> CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
                                                          std::string& reason) override;
-    void BuildModel(const std::shared_ptr<GameData>& gameData,
-                    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions) override;
-    int QuestionCount() const override;
-    std::string CurrentQuestionContentfulId() const override;
     int GameMaxRawScore() const override;
 
 private:
     void OnDropped(BubbleQuestion* bucket, int category, const engine::ReorderableListEventStruct& event);
     std::string CategoryName(int category) const;
 
-    std::unique_ptr<SortingBubbleModel> _gameModel;
-    std::shared_ptr<QnASortBubbleModel> _question;
     int _questionCount{0};
     bool _wasLoadedData{false};
     std::vector<std::pair<std::string, std::vector<std::string>>> _categories;

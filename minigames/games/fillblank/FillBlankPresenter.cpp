@@ -85,23 +85,6 @@ FillBlankPresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& 
     return typed;
 }
 
-void FillBlankPresenter::BuildModel(const std::shared_ptr<GameData>& gameData,
-                                    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions)
-{
-    _gameModel = std::make_unique<FillInBlankModel>(gameData);
-    _gameModel->GetQuestionAnswerData(questions);
-}
-
-int FillBlankPresenter::QuestionCount() const
-{
-    return _gameModel ? static_cast<int>(_gameModel->questionAnswers.size()) : 0;
-}
-
-std::string FillBlankPresenter::CurrentQuestionContentfulId() const
-{
-    return _currenQA ? _currenQA->contentfulId : std::string();
-}
-
 std::vector<BlankFillBoxView*> FillBlankPresenter::Blanks() const
 {
     std::vector<BlankFillBoxView*> out;
@@ -242,7 +225,7 @@ void FillBlankPresenter::StepNextQuestion()
     if (!_gameModel || _questionIndex + 1 >= QuestionCount())
         return;
     ++_questionIndex;
-    _currenQA = _gameModel->questionAnswers[static_cast<size_t>(_questionIndex)];
+    _currentQA = _gameModel->questionAnswers[static_cast<size_t>(_questionIndex)];
     ResetView();
     StepNextBlank();
     HandleContext();
@@ -250,13 +233,13 @@ void FillBlankPresenter::StepNextQuestion()
 
 void FillBlankPresenter::ResetView()
 {
-    if (!_currenQA)
+    if (!_currentQA)
         return;
     _submitted = false;
     SetDraggable(true);
     auto* sentence = _questionContent.Get();
     if (sentence)
-        sentence->SetText(_currenQA->question ? _currenQA->question->Value() : std::string());
+        sentence->SetText(_currentQA->question ? _currentQA->question->Value() : std::string());
     _blanks.clear();
     if (sentence)
         for (auto* go : sentence->inlineObjects())
@@ -266,14 +249,14 @@ void FillBlankPresenter::ResetView()
             }
 
     // Every right word gets a chip; wrong ones fill the slots that remain.
-    std::vector<std::string> wrong = _currenQA->responses;
+    std::vector<std::string> wrong = _currentQA->responses;
     ShuffleResponses(wrong);
     const size_t room =
-        _answerContainers.size() - std::min(_answerContainers.size(), _currenQA->correctResponses.size());
+        _answerContainers.size() - std::min(_answerContainers.size(), _currentQA->correctResponses.size());
     if (wrong.size() > room)
         wrong.resize(room);
     std::vector<std::string> texts = wrong;
-    for (const auto& right : _currenQA->correctResponses)
+    for (const auto& right : _currentQA->correctResponses)
         texts.push_back(right->answer->Value());
     ShuffleResponses(texts);
 
@@ -298,8 +281,8 @@ void FillBlankPresenter::ResetView()
 
 void FillBlankPresenter::HandleContext()
 {
-    if (_currenQA)
-        OpenContext(_currenQA->contextIllustrate, _currenQA->context);
+    if (_currentQA)
+        OpenContext(_currentQA->contextIllustrate, _currentQA->context);
 }
 
 void FillBlankPresenter::UpdateBlankHighlight()
@@ -509,7 +492,7 @@ std::string FillBlankPresenter::FillSentence(std::string sentence, const std::ve
 
 void FillBlankPresenter::DoSubmit()
 {
-    if (_ended || _submitted || !_currenQA)
+    if (_ended || _submitted || !_currentQA)
         return;
     _submitted = true;
     if (auto* submit = _submitButton.Get())
@@ -524,8 +507,8 @@ void FillBlankPresenter::DoSubmit()
         const std::string word = chip ? chip->Text() : std::string();
         chips.push_back(word);
         const bool good =
-            k < static_cast<int>(_currenQA->correctResponses.size()) && chip &&
-            culture.Compare(word, _currenQA->correctResponses[static_cast<size_t>(k)]->answer->Value()) == 0;
+            k < static_cast<int>(_currentQA->correctResponses.size()) && chip &&
+            culture.Compare(word, _currentQA->correctResponses[static_cast<size_t>(k)]->answer->Value()) == 0;
         if (good)
             ++right;
         if (chip) {
@@ -552,15 +535,15 @@ void FillBlankPresenter::DoSubmit()
 void FillBlankPresenter::BuildFeedback(bool right, const std::vector<std::string>& chips)
 {
     auto* feedback = FeedbackPresenter();
-    if (!feedback || !_currenQA)
+    if (!feedback || !_currentQA)
         return;
-    const std::string sentence = _currenQA->question ? _currenQA->question->Value() : std::string();
+    const std::string sentence = _currentQA->question ? _currentQA->question->Value() : std::string();
     const std::string title =
-        platform::Culture(LocalizationManager::CurrentLanguageCode()).ToUpper(_currenQA->shortContext);
+        platform::Culture(LocalizationManager::CurrentLanguageCode()).ToUpper(_currentQA->shortContext);
     FeedbackModel::Text correct;
     if (!right) {
         std::vector<std::string> words;
-        for (const auto& answer : _currenQA->correctResponses)
+        for (const auto& answer : _currentQA->correctResponses)
             words.push_back(answer->answer->Value());
         correct = FillSentence(sentence, words);
     }

@@ -4,7 +4,7 @@
 #include "engine/Ref.h"
 #include "engine/Signal.h"
 #include "engine/ui/ReorderableListEventStruct.h"
-#include "minigames/frame/QuizGamePresenter.h"
+#include "minigames/frame/QuizGameOf.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +33,7 @@ class QnAFillBlankModel;
 // right word and as many wrong ones as slots remain. The result screen and the records'
 // percentage count questions with every blank right out of the game's questions; at the end the
 // score on screen and the result's totals take those units too.
-class FillBlankPresenter : public QuizGamePresenter {
+class FillBlankPresenter : public QuizGameOf<FillInBlankModel, QnAFillBlankModel> {
 public:
     static constexpr const char* kLogTag = "FillBlankPresenter";
     static constexpr float kEffectSeconds = 0.2f;
@@ -69,8 +69,6 @@ public:
     void OnBlankFilledAnswer(const engine::ReorderableListEventStruct& e);
     void OnBlankSwapped(engine::RectTransform* displaced);
 
-    const FillInBlankModel* Model() const { return _gameModel.get(); }
-    const std::shared_ptr<QnAFillBlankModel>& CurrentQuestion() const { return _currenQA; }
     std::vector<BlankFillBoxView*> Blanks() const;
     // The chip lying in each slot (none for an empty slot), as the game keeps them.
     std::vector<FillInTheBlankAnswerView*> Answers() const;
@@ -82,10 +80,6 @@ protected:
     const char* LogTag() const override { return kLogTag; }
     std::shared_ptr<QuestionAndAnswerData> CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
                                                          std::string& reason) override;
-    void BuildModel(const std::shared_ptr<GameData>& gameData,
-                    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions) override;
-    int QuestionCount() const override;
-    std::string CurrentQuestionContentfulId() const override;
     double EndDelaySeconds() const override { return kDelayForEndGame; }
     int ResultScore() const override { return _questionsRight; }
     bool PlayScoresOtherUnits() const override { return true; }
@@ -109,8 +103,6 @@ private:
     static FillInTheBlankAnswerView* ChipIn(const engine::Transform* content);
     FillInTheBlankAnswerView* Answer(int slot) const;
 
-    std::unique_ptr<FillInBlankModel> _gameModel;
-    std::shared_ptr<QnAFillBlankModel> _currenQA;
     engine::Ref<engine::InlineObjectText> _questionContent;
     std::vector<engine::Ref<BlankFillBoxView>> _blanks;
     std::vector<engine::Ref<FillInTheBlankAnswerView>> _answers;

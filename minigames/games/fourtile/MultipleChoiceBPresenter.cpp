@@ -2,7 +2,6 @@
 
 #include "engine/Debug.h"
 #include "minigames/content/MultipleChoiceBModel.h"
-#include "minigames/content/PlayableQuestion.h"
 #include "minigames/frame/InfomationResponse.h"
 #include "minigames/games/fourtile/MultipleChoiceFlip.h"
 #include "model/records/QnAMultipleChoiceB.h"
@@ -22,33 +21,6 @@ MultipleChoiceBPresenter::MultipleChoiceBPresenter()
 }
 
 MultipleChoiceBPresenter::~MultipleChoiceBPresenter() = default;
-
-std::shared_ptr<QuestionAndAnswerData>
-MultipleChoiceBPresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
-                                        std::string& reason)
-{
-    return PlayableQuestion<QnAMultipleChoiceB>(record,
-                                                static_cast<size_t>(std::max(_answerTiles._maxTiles - 1, 0)),
-                                                "four-tile", kLogTag, reason, this);
-}
-
-void MultipleChoiceBPresenter::BuildModel(
-    const std::shared_ptr<GameData>& gameData,
-    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions)
-{
-    _gameModel = std::make_unique<MultipleChoiceBModel>(gameData);
-    _gameModel->GetQuestionAnswerData(questions);
-}
-
-int MultipleChoiceBPresenter::QuestionCount() const
-{
-    return _gameModel ? static_cast<int>(_gameModel->questionAnswers.size()) : 0;
-}
-
-std::string MultipleChoiceBPresenter::CurrentQuestionContentfulId() const
-{
-    return _currentQA ? _currentQA->contentfulId : std::string();
-}
 
 void MultipleChoiceBPresenter::SetupView()
 {

@@ -2,7 +2,6 @@
 
 #include "engine/Debug.h"
 #include "engine/Time.h"
-#include "minigames/content/PlayableQuestion.h"
 #include "minigames/content/ShuffleResponses.h"
 #include "minigames/frame/GameContextPresenter.h"
 #include "minigames/frame/IFeedbackPresenter.h"
@@ -36,32 +35,6 @@ void ListeningGamePresenter::OnEnable()
     _isNextRound = false;
     _roundIndex = 0;
     QuizGamePresenter::OnEnable();
-}
-
-std::shared_ptr<QuestionAndAnswerData>
-ListeningGamePresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
-                                      std::string& reason)
-{
-    return PlayableQuestion<QnAListening>(record,
-                                          static_cast<size_t>(std::max(_answerTiles._maxTiles - 1, 0)),
-                                          "listening", kLogTag, reason, this);
-}
-
-void ListeningGamePresenter::BuildModel(const std::shared_ptr<GameData>& gameData,
-                                        const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions)
-{
-    _gameModel = std::make_unique<ListeningGameModel>(gameData);
-    _gameModel->GetQuestionAnswerData(questions);
-}
-
-int ListeningGamePresenter::QuestionCount() const
-{
-    return _gameModel ? static_cast<int>(_gameModel->questionAnswers.size()) : 0;
-}
-
-std::string ListeningGamePresenter::CurrentQuestionContentfulId() const
-{
-    return _currentQA ? _currentQA->ContentfulId : std::string();
 }
 
 bool ListeningGamePresenter::IsClockRunning() const

@@ -2,8 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "minigames/frame/AnswerTiles.h"
-#include "minigames/frame/QuizGamePresenter.h"
+#include "minigames/frame/TileQuizGame.h"
 
 #include <memory>
 #include <string>
@@ -19,12 +18,10 @@ struct QnAListening;
 // more questions of three text choices about it. The clock counts the frames in which it runs,
 // and it is held while a round screen, the context screen, the audio popup or the answer popup
 // is up. A question with neither clip nor context releases the hold, so play can always time out.
-class ListeningGamePresenter : public QuizGamePresenter {
+class ListeningGamePresenter : public TileQuizGame<ListeningGameModel, QnAListening, QnAListening> {
 public:
     static constexpr const char* kLogTag = "ListeningGamePresenter";
 
-    // Up to three choices.
-    AnswerTiles _answerTiles;
     engine::Ref<engine::GameObject> _answersAndQuestionContent;
     engine::Ref<QuestionFeedBack> _questionFeedback;
     engine::Ref<PlaySoundPresenter> _playSoundController;
@@ -52,11 +49,7 @@ public:
     void DoUpdateFrameClock();
     void HandleShowQuestionFeedback();
     void OnNextQuestionClicked();
-    void EnableInteractive() { _answerTiles.SetInteractive(true); }
-    void DisableInteractive() { _answerTiles.SetInteractive(false); }
-    void DisableAllExceptOne(int exceptID) { _answerTiles.DisableAllExceptOne(exceptID); }
 
-    const std::shared_ptr<QnAListening>& CurrentQuestion() const { return _currentQA; }
     const std::vector<std::string>& CurrentAnswers() const { return _currentAnswers; }
     bool IsPauseByContext() const { return _isPauseByContext; }
     bool IsClockRunning() const;
@@ -65,12 +58,7 @@ public:
 protected:
     void OnEnable() override;
     const char* LogTag() const override { return kLogTag; }
-    std::shared_ptr<QuestionAndAnswerData> CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
-                                                         std::string& reason) override;
-    void BuildModel(const std::shared_ptr<GameData>& gameData,
-                    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions) override;
-    int QuestionCount() const override;
-    std::string CurrentQuestionContentfulId() const override;
+    const char* QuestionKind() const override { return "listening"; }
 
 private:
     void ShowContent(bool on);
@@ -78,8 +66,6 @@ private:
     void ShowFeedback(bool on);
     void RunClock();
 
-    std::unique_ptr<ListeningGameModel> _gameModel;
-    std::shared_ptr<QnAListening> _currentQA;
     std::vector<std::string> _currentAnswers;
     bool _isNextRound{false};
     bool _isPauseByContext{false};

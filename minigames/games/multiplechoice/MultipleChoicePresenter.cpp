@@ -10,49 +10,9 @@
 
 #include <algorithm>
 
+MultipleChoicePresenter::MultipleChoicePresenter() = default;
+
 MultipleChoicePresenter::~MultipleChoicePresenter() = default;
-
-std::shared_ptr<QuestionAndAnswerData>
-MultipleChoicePresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
-                                       std::string& reason)
-{
-    auto text = std::dynamic_pointer_cast<QnAMultipleChoiceText>(record);
-    if (!text) {
-        reason = "it is not a text multiple-choice question";
-        return nullptr;
-    }
-    if (!text->CorrectResponse) {
-        reason = "it has no correct answer";
-        return nullptr;
-    }
-    const auto wrongShown = static_cast<size_t>(std::max(_answerTiles._maxTiles - 1, 0));
-    if (text->Responses.size() <= wrongShown)
-        return text;
-    engine::Debug::LogWarning(std::string(kLogTag) + ": the question " + text->ContentfulId + " has " +
-                                  std::to_string(text->Responses.size()) + " wrong answers; the first " +
-                                  std::to_string(wrongShown) + " are shown",
-                              this);
-    auto trimmed = std::make_shared<QnAMultipleChoiceText>(*text);
-    trimmed->Responses.resize(wrongShown);
-    return trimmed;
-}
-
-void MultipleChoicePresenter::BuildModel(const std::shared_ptr<GameData>& gameData,
-                                         const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions)
-{
-    _gameModel = std::make_unique<MultipleChoiceModel>(gameData);
-    _gameModel->GetQuestionAnswerData(questions);
-}
-
-int MultipleChoicePresenter::QuestionCount() const
-{
-    return _gameModel ? static_cast<int>(_gameModel->questionAnswers.size()) : 0;
-}
-
-std::string MultipleChoicePresenter::CurrentQuestionContentfulId() const
-{
-    return _currentQA ? _currentQA->contentfulId : std::string();
-}
 
 void MultipleChoicePresenter::SetupView()
 {

@@ -3,7 +3,6 @@
 #include "engine/Debug.h"
 #include "engine/render/Sprite.h"
 #include "minigames/content/MultipleChoicePhotoModel.h"
-#include "minigames/content/PlayableQuestion.h"
 #include "minigames/content/ShuffleResponses.h"
 #include "minigames/frame/InfomationResponse.h"
 #include "model/records/QnAMultipleChoiceImage.h"
@@ -22,32 +21,6 @@ MultipleChoicePhotoPresenter::MultipleChoicePhotoPresenter()
 }
 
 MultipleChoicePhotoPresenter::~MultipleChoicePhotoPresenter() = default;
-
-std::shared_ptr<QuestionAndAnswerData>
-MultipleChoicePhotoPresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
-                                            std::string& reason)
-{
-    return PlayableQuestion<QnAMultipleChoiceImage>(record, static_cast<size_t>(_maxResponse - 1),
-                                                    "photo multiple-choice", kLogTag, reason, this);
-}
-
-void MultipleChoicePhotoPresenter::BuildModel(
-    const std::shared_ptr<GameData>& gameData,
-    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions)
-{
-    _gameModel = std::make_unique<MultipleChoicePhotoModel>(gameData);
-    _gameModel->GetQuestionAnswerData(questions);
-}
-
-int MultipleChoicePhotoPresenter::QuestionCount() const
-{
-    return _gameModel ? static_cast<int>(_gameModel->questionAnswers.size()) : 0;
-}
-
-std::string MultipleChoicePhotoPresenter::CurrentQuestionContentfulId() const
-{
-    return _question ? _question->contentfulId : std::string();
-}
 
 void MultipleChoicePhotoPresenter::SetupView()
 {
@@ -70,12 +43,12 @@ void MultipleChoicePhotoPresenter::StepNextQuestion()
     EnableInteractable();
     ResetView();
     ++_questionIndex;
-    _question = _gameModel->questionAnswers[_questionIndex];
+    _currentQA = _gameModel->questionAnswers[_questionIndex];
     if (auto* text = _questionText.Get())
-        text->SetText(_question->question ? _question->question->Value() : std::string());
+        text->SetText(_currentQA->question ? _currentQA->question->Value() : std::string());
     // The model keeps only the wrong answers, so showing a question again never adds a second copy.
-    _shown = _question->responses;
-    _shown.push_back(_question->correctResponse);
+    _shown = _currentQA->responses;
+    _shown.push_back(_currentQA->correctResponse);
     if (IsShuffleResponses(_shown))
         ShuffleResponses(_shown);
     else
@@ -100,22 +73,22 @@ void MultipleChoicePhotoPresenter::ResetView()
 void MultipleChoicePhotoPresenter::HandleContext()
 {
     // Without a context text nothing opens, whatever picture the question has.
-    if (_question && !_question->context.empty())
-        OpenContext(_question->contextIllustrate, _question->context);
+    if (_currentQA && !_currentQA->context.empty())
+        OpenContext(_currentQA->contextIllustrate, _currentQA->context);
 }
 
 void MultipleChoicePhotoPresenter::OnClickResponse(int id)
 {
-    if (_ended || !_question || id >= static_cast<int>(_shown.size()) || id >= _answerTiles.Count())
+    if (_ended || !_currentQA || id >= static_cast<int>(_shown.size()) || id >= _answerTiles.Count())
         return;
     DisableInteractable();
     auto* look = _answerTiles.Look(id);
     const std::string caption = look && look->ContentText() ? look->ContentText()->text() : std::string();
-    const std::string correct = _question->correctResponse->answer->Value();
+    const std::string correct = _currentQA->correctResponse->answer->Value();
     const platform::Culture culture(LocalizationManager::CurrentLanguageCode());
     const bool right = culture.Compare(caption, correct) == 0;
     const std::string question =
-        culture.ToUpper(_question->question ? _question->question->Value() : std::string());
+        culture.ToUpper(_currentQA->question ? _currentQA->question->Value() : std::string());
     if (right) {
         RecordGameScore(1);
         ScoreUp(_scorePerQuestion);
@@ -123,7 +96,7 @@ void MultipleChoicePhotoPresenter::OnClickResponse(int id)
     } else {
         RecordGameScore(0);
         PushFeedback(0, false, question, caption,
-                     correct + " " + _question->correctResponse->feedback->Value());
+                     correct + " " + _currentQA->correctResponse->feedback->Value());
     }
     _answerTiles.PlayAnswered(id, right);
     engine::Ref<MultipleChoicePhotoPresenter> self{this};

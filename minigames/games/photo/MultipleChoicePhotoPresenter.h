@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/Ref.h"
-#include "minigames/frame/AnswerTiles.h"
-#include "minigames/frame/QuizGamePresenter.h"
+#include "minigames/frame/TileQuizGame.h"
 
 #include <memory>
 #include <vector>
@@ -10,19 +9,19 @@
 class MultipleChoicePhotoModel;
 class QnAMultipleChoiceImageModel;
 class ResponseReactiveProperty;
+struct QnAMultipleChoiceImage;
 
 // The photo multiple-choice game: the questions in content order, each with up to four tiles of
 // a picture and a caption, laid out by the options' position numbers or shuffled when the content
 // gives none. One tap answers; the tiles take touches as soon as a question shows. Tiles beyond a
 // question's options are hidden, so a stale caption can never be tapped.
-class MultipleChoicePhotoPresenter : public QuizGamePresenter {
+class MultipleChoicePhotoPresenter
+    : public TileQuizGame<MultipleChoicePhotoModel, QnAMultipleChoiceImageModel, QnAMultipleChoiceImage> {
 public:
     static constexpr const char* kLogTag = "MultipleChoicePhotoPresenter";
     static constexpr int _maxResponse = 4;
     static constexpr double kLastQuestionDelaySeconds = 0.75;
 
-    // Up to _maxResponse picture tiles.
-    AnswerTiles _answerTiles;
     float _delayNextQuestion{0.5f};
     int _scorePerQuestion{1};
 
@@ -44,23 +43,14 @@ public:
     void DisableInteractable() { SetInteractableResponButtons(false); }
     void PlayDisableAllResponseExceptOne(int id) { _answerTiles.DisableAllExceptOne(id); }
 
-    const MultipleChoicePhotoModel* Model() const { return _gameModel.get(); }
-    const std::shared_ptr<QnAMultipleChoiceImageModel>& CurrentQuestion() const { return _question; }
     // The options in the order the tiles show them.
     const std::vector<std::shared_ptr<ResponseReactiveProperty>>& Shown() const { return _shown; }
 
 protected:
     const char* LogTag() const override { return kLogTag; }
-    std::shared_ptr<QuestionAndAnswerData> CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
-                                                         std::string& reason) override;
-    void BuildModel(const std::shared_ptr<GameData>& gameData,
-                    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions) override;
-    int QuestionCount() const override;
-    std::string CurrentQuestionContentfulId() const override;
+    const char* QuestionKind() const override { return "photo multiple-choice"; }
     double EndDelaySeconds() const override { return kLastQuestionDelaySeconds; }
 
 private:
-    std::unique_ptr<MultipleChoicePhotoModel> _gameModel;
-    std::shared_ptr<QnAMultipleChoiceImageModel> _question;
     std::vector<std::shared_ptr<ResponseReactiveProperty>> _shown;
 };

@@ -1,6 +1,5 @@
 #include "minigames/games/roleplay2d/Roleplay2DGamePresenter.h"
 
-#include "minigames/content/PlayableQuestion.h"
 #include "minigames/content/ShuffleResponses.h"
 #include "minigames/frame/IFeedbackPresenter.h"
 #include "minigames/frame/InfomationResponse.h"
@@ -52,32 +51,6 @@ void Roleplay2DGamePresenter::LoadGameData()
         return;
     if (auto* background = _background.Get(); background && _gameData->BackgroundImage)
         background->SetSprite(_gameData->BackgroundImage->Sprite());
-}
-
-std::shared_ptr<QuestionAndAnswerData>
-Roleplay2DGamePresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
-                                       std::string& reason)
-{
-    return PlayableQuestion<QnA2DRolePlayGame>(record,
-                                               static_cast<size_t>(std::max(_answerTiles._maxTiles - 1, 0)),
-                                               "2D role-play", kLogTag, reason, this);
-}
-
-void Roleplay2DGamePresenter::BuildModel(const std::shared_ptr<GameData>& gameData,
-                                         const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions)
-{
-    _gameModel = std::make_unique<Roleplay2DGameModel>(gameData);
-    _gameModel->GetQuestionAnswerData(questions);
-}
-
-int Roleplay2DGamePresenter::QuestionCount() const
-{
-    return _gameModel ? static_cast<int>(_gameModel->questionAnswers.size()) : 0;
-}
-
-std::string Roleplay2DGamePresenter::CurrentQuestionContentfulId() const
-{
-    return _currentQA ? _currentQA->ContentfulId : std::string();
 }
 
 void Roleplay2DGamePresenter::SetupView()

@@ -58,18 +58,6 @@ SelectAllPresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& 
     return typed;
 }
 
-void SelectAllPresenter::BuildModel(const std::shared_ptr<GameData>& gameData,
-                                    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions)
-{
-    _gameModel = std::make_unique<SelectAllModel>(gameData);
-    _gameModel->GetQuestionAnswerData(questions);
-}
-
-int SelectAllPresenter::QuestionCount() const
-{
-    return _gameModel ? static_cast<int>(_gameModel->questionAnswers.size()) : 0;
-}
-
 int SelectAllPresenter::GameMaxRawScore() const
 {
     int options = 0;
@@ -77,11 +65,6 @@ int SelectAllPresenter::GameMaxRawScore() const
         for (const auto& question : _gameModel->questionAnswers)
             options += static_cast<int>(question->correctResponses.size() + question->responses.size());
     return options;
-}
-
-std::string SelectAllPresenter::CurrentQuestionContentfulId() const
-{
-    return _currentQA ? _currentQA->contentfulId : std::string();
 }
 
 std::vector<ViewResponse*> SelectAllPresenter::Cells() const

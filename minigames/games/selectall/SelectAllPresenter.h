@@ -4,7 +4,7 @@
 #include "engine/Ref.h"
 #include "engine/Signal.h"
 #include "engine/rx/Subscription.h"
-#include "minigames/frame/QuizGamePresenter.h"
+#include "minigames/frame/QuizGameOf.h"
 
 #include <memory>
 #include <vector>
@@ -25,7 +25,7 @@ class ViewResponse;
 // Only questions of two or four options with at least one right option are played (others are
 // skipped when the game loads); every question shows its rows again, and only shown options count
 // in the maxima.
-class SelectAllPresenter : public QuizGamePresenter {
+class SelectAllPresenter : public QuizGameOf<SelectAllModel, QnASelectAllModel> {
 public:
     static constexpr const char* kLogTag = "SelectAllPresenter";
     static constexpr float kEffectSeconds = 0.2f;
@@ -57,17 +57,10 @@ public:
     void ResetSubmitState();
     void DoSubmit();
 
-    const SelectAllModel* Model() const { return _gameModel.get(); }
-    const std::shared_ptr<QnASelectAllModel>& CurrentQuestion() const { return _currentQA; }
-
 protected:
     const char* LogTag() const override { return kLogTag; }
     std::shared_ptr<QuestionAndAnswerData> CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
                                                          std::string& reason) override;
-    void BuildModel(const std::shared_ptr<GameData>& gameData,
-                    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions) override;
-    int QuestionCount() const override;
-    std::string CurrentQuestionContentfulId() const override;
     int GameMaxRawScore() const override;
 
 private:
@@ -76,8 +69,6 @@ private:
     SelectAllFeedbackPresenter* ResultPresenter() const;
     void SetCellsInteractable(bool on);
 
-    std::unique_ptr<SelectAllModel> _gameModel;
-    std::shared_ptr<QnASelectAllModel> _currentQA;
     std::vector<int> _selectedViewIndies;
     std::vector<engine::Connection> _cellBindings;
     engine::rx::Subscription _enterBinding;

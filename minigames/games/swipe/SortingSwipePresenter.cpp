@@ -83,23 +83,6 @@ SortingSwipePresenter::CheckQuestion(const std::shared_ptr<QuestionAndAnswerData
     return swipe;
 }
 
-void SortingSwipePresenter::BuildModel(const std::shared_ptr<GameData>& gameData,
-                                       const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions)
-{
-    _gameModel = std::make_unique<SortingSwipeModel>(gameData);
-    _gameModel->GetQuestionAnswerData(questions);
-}
-
-int SortingSwipePresenter::QuestionCount() const
-{
-    return _gameModel ? static_cast<int>(_gameModel->questionAnswers.size()) : 0;
-}
-
-std::string SortingSwipePresenter::CurrentQuestionContentfulId() const
-{
-    return _currentQuestion ? _currentQuestion->contentfulId : std::string();
-}
-
 int SortingSwipePresenter::GameMaxRawScore() const
 {
     // A question deals at most one response per card; only dealt cards can be scored.
@@ -135,9 +118,9 @@ void SortingSwipePresenter::StepNextQuestion()
     if (!_gameModel || _questionIndex + 1 >= QuestionCount())
         return;
     ++_questionIndex;
-    _currentQuestion = _gameModel->questionAnswers[_questionIndex];
+    _currentQA = _gameModel->questionAnswers[_questionIndex];
     if (auto* text = _questionText.Get())
-        text->SetText(_currentQuestion->question ? _currentQuestion->question->Value() : std::string());
+        text->SetText(_currentQA->question ? _currentQA->question->Value() : std::string());
     GenerateCardData();
     ResetView();
     HandleContext();
@@ -163,10 +146,9 @@ void SortingSwipePresenter::GenerateCardData()
     _swipeDisable = false;
 
     std::vector<std::shared_ptr<ResponseReactiveProperty>> stack;
-    if (_currentQuestion) {
-        stack = _currentQuestion->leftResponse;
-        stack.insert(stack.end(), _currentQuestion->rightResponse.begin(),
-                     _currentQuestion->rightResponse.end());
+    if (_currentQA) {
+        stack = _currentQA->leftResponse;
+        stack.insert(stack.end(), _currentQA->rightResponse.begin(), _currentQA->rightResponse.end());
     }
     ShuffleResponses(stack);
     for (int i = 0; i < Cards(); ++i) {
@@ -191,21 +173,21 @@ void SortingSwipePresenter::GenerateCardData()
 
 void SortingSwipePresenter::ResetView()
 {
-    if (_currentQuestion) {
+    if (_currentQA) {
         if (auto* text = _leftText.Get())
-            text->SetText(_currentQuestion->inputLeft);
+            text->SetText(_currentQA->inputLeft);
         if (auto* text = _rightText.Get())
-            text->SetText(_currentQuestion->inputRight);
+            text->SetText(_currentQA->inputRight);
     }
     PlayNormalEffect();
 }
 
 void SortingSwipePresenter::HandleContext()
 {
-    if (!_currentQuestion)
+    if (!_currentQA)
         return;
-    const auto& text = _currentQuestion->context;
-    OpenContext(_currentQuestion->contextIllustrate,
+    const auto& text = _currentQA->context;
+    OpenContext(_currentQA->contextIllustrate,
                 text.empty() ? std::nullopt : std::optional<std::string>(text));
 }
 
@@ -271,9 +253,8 @@ void SortingSwipePresenter::HandleResult(bool isRight)
 {
     auto* text = CardText(_currentValue);
     const std::string card = text ? text->text() : std::string();
-    const auto& side = _currentQuestion
-                           ? (isRight ? _currentQuestion->rightResponse : _currentQuestion->leftResponse)
-                           : std::vector<std::shared_ptr<ResponseReactiveProperty>>{};
+    const auto& side = _currentQA ? (isRight ? _currentQA->rightResponse : _currentQA->leftResponse)
+                                  : std::vector<std::shared_ptr<ResponseReactiveProperty>>{};
     const platform::Culture culture(LocalizationManager::CurrentLanguageCode());
     const bool right = std::any_of(side.begin(), side.end(), [&](const auto& response) {
         return culture.Compare(response->answer->Value(), card) == 0;
@@ -311,7 +292,7 @@ void SortingSwipePresenter::PlayGoodEffect()
     ScoreUp(1);
     auto* text = CardText(_currentValue);
     const std::string card = text ? text->text() : std::string();
-    const std::string& chosen = _wasLeftSwipped ? _currentQuestion->inputLeft : _currentQuestion->inputRight;
+    const std::string& chosen = _wasLeftSwipped ? _currentQA->inputLeft : _currentQA->inputRight;
     PushFeedback(0, true, platform::Culture(LocalizationManager::CurrentLanguageCode()).ToUpper(card), chosen,
                  {});
 }
@@ -323,8 +304,8 @@ void SortingSwipePresenter::PlayBadEffect()
     LightSwipedSide(Bad);
     auto* text = CardText(_currentValue);
     const std::string card = text ? text->text() : std::string();
-    const std::string& chosen = _wasLeftSwipped ? _currentQuestion->inputLeft : _currentQuestion->inputRight;
-    const std::string& other = _wasLeftSwipped ? _currentQuestion->inputRight : _currentQuestion->inputLeft;
+    const std::string& chosen = _wasLeftSwipped ? _currentQA->inputLeft : _currentQA->inputRight;
+    const std::string& other = _wasLeftSwipped ? _currentQA->inputRight : _currentQA->inputLeft;
     PushFeedback(0, false, platform::Culture(LocalizationManager::CurrentLanguageCode()).ToUpper(card),
                  chosen, other);
 }

@@ -4,7 +4,7 @@
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
-#include "minigames/frame/QuizGamePresenter.h"
+#include "minigames/frame/QuizGameOf.h"
 
 #include <array>
 #include <memory>
@@ -29,7 +29,7 @@ class SortingSwipeModel;
 // Every question starts with the stack back in place: the first card in front, swipes taken, the
 // cards at their places and scales. Only dealt cards count in the maximum, and a question
 // without responses is skipped.
-class SortingSwipePresenter : public QuizGamePresenter {
+class SortingSwipePresenter : public QuizGameOf<SortingSwipeModel, QnASortSwipeModel> {
 public:
     enum ArrowStatus { Normal = 0, Bad = 1, Good = 2 };
     static constexpr const char* kLogTag = "SortingSwipePresenter";
@@ -73,8 +73,6 @@ public:
     void PlayBadEffect();
     void GenerateCardData();
 
-    const SortingSwipeModel* Model() const { return _gameModel.get(); }
-    const std::shared_ptr<QnASortSwipeModel>& CurrentQuestion() const { return _currentQuestion; }
     // The responses in the order they were dealt onto the cards.
     const std::vector<std::shared_ptr<ResponseReactiveProperty>>& Dealt() const { return _dealt; }
     int CurrentValue() const { return _currentValue; }
@@ -85,10 +83,6 @@ protected:
     const char* LogTag() const override { return kLogTag; }
     std::shared_ptr<QuestionAndAnswerData> CheckQuestion(const std::shared_ptr<QuestionAndAnswerData>& record,
                                                          std::string& reason) override;
-    void BuildModel(const std::shared_ptr<GameData>& gameData,
-                    const std::vector<std::shared_ptr<QuestionAndAnswerData>>& questions) override;
-    int QuestionCount() const override;
-    std::string CurrentQuestionContentfulId() const override;
     int GameMaxRawScore() const override;
     double EndDelaySeconds() const override { return kLastQuestionDelaySeconds; }
     void WhileClockRuns() override { OnSwipeDetecting(); }
@@ -104,8 +98,6 @@ private:
     void ShowFace(int index, bool shown) const;
     int Cards() const { return static_cast<int>(_cards.size()); }
 
-    std::unique_ptr<SortingSwipeModel> _gameModel;
-    std::shared_ptr<QnASortSwipeModel> _currentQuestion;
     std::vector<std::shared_ptr<ResponseReactiveProperty>> _dealt;
     std::vector<engine::Vector2> _cardPlaces;
     std::vector<engine::Vector3> _cardScales;
