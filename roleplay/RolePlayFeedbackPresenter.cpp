@@ -3,7 +3,6 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Lifetime.h"
-#include "engine/SceneManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Sprite.h"
 #include "engine/rx/FrameStreams.h"
@@ -12,10 +11,8 @@
 #include "model/ScenarioBadgesAsset.h"
 #include "model/records/FeedbackModel.h"
 #include "platform/culture/Culture.h"
-#include "roleplay/RoleplayReplay.h"
 #include "services/audio/AudioManager.h"
 #include "services/localization/LocalizationManager.h"
-#include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
 
 #include <algorithm>
@@ -234,17 +231,14 @@ void RolePlayFeedbackPresenter::ClearFeedback()
 
 void RolePlayFeedbackPresenter::ExitButtonClicked()
 {
-    if (_leaving)
-        return;
-    _leaving = true;
-    engine::SceneManager::LoadScene(SceneNames::Main);
+    _exit.ToMain();
 }
 
 void RolePlayFeedbackPresenter::OnTryAgainTapped()
 {
     // The button goes off at the first tap, so a double tap reloads once.
     auto* again = _tryAgainButton.Get();
-    if (_leaving || (again && !again->interactable()))
+    if (_exit.Leaving() || (again && !again->interactable()))
         return;
     if (again)
         again->SetInteractable(false);
@@ -260,8 +254,5 @@ void RolePlayFeedbackPresenter::OnTryAgainTapped()
 
 void RolePlayFeedbackPresenter::TryAgainButtonClicked()
 {
-    if (_leaving)
-        return;
-    _leaving = true;
-    roleplay::ReplayRoleplay();
+    _exit.ReplayRoleplay();
 }

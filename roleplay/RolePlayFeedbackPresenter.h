@@ -13,6 +13,7 @@
 #include "minigames/frame/RoundFeedbackModel.h"
 #include "model/records/SimFeedbackType.h"
 #include "progress/ports/IRolePlayFeedbackSheen.h"
+#include "roleplay/SceneExit.h"
 
 #include <map>
 #include <memory>
@@ -102,5 +103,5 @@ private:
     std::shared_ptr<engine::rx::ReactiveProperty<int>> _badAnswerReactive;
     std::vector<engine::Connection> _buttons;
     engine::rx::Subscription _tryAgainTimer;
-    bool _leaving{false};
+    roleplay::SceneExit _exit;
 };

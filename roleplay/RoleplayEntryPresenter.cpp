@@ -12,7 +12,6 @@
 #include "platform/dialogue/Actor.h"
 #include "platform/dialogue/Conversation.h"
 #include "platform/dialogue/DialogueEntry.h"
-#include "platform/dialogue/ResponseButton.h"
 #include "platform/dialogue/Runtime.h"
 #include "roleplay/RolePlayFeedbackPresenter.h"
 #include "roleplay/RolePlayFields.h"
@@ -24,7 +23,6 @@
 #include "roleplay/character/RoleplayCharacterV2.h"
 #include "roleplay/character/RoleplayCharacterV3.h"
 #include "services/audio/AudioManager.h"
-#include "services/localization/LocalizationManager.h"
 #include "services/session/PersistentService.h"
 
 #include <algorithm>
@@ -32,7 +30,6 @@
 
 namespace {
 
-constexpr const char* kPassOverSequence = "Continue()@0.01";
 constexpr float kMusicFadeSeconds = 0.5f;
 
 std::string TitleOf(const dialogue::DialogueEntry* entry)
@@ -72,12 +69,6 @@ bool IsLeaf(const dialogue::DialogueEntry* entry)
 
 RoleplayEntryPresenter::RoleplayEntryPresenter() = default;
 RoleplayEntryPresenter::~RoleplayEntryPresenter() = default;
-
-dialogue::Runtime* RoleplayEntryPresenter::Runtime() const
-{
-    // The controller makes this screen the runtime's UI; before that the scene's runtime answers.
-    return runtime() ? runtime() : dialogue::Runtime::Instance();
-}
 
 roleplay::ICharacter* RoleplayEntryPresenter::CustomerCharacter() const
 {
@@ -124,8 +115,7 @@ void RoleplayEntryPresenter::Awake()
         ask->gameObject()->SetActive(false);
     _currentConversationId = -1;
     _prevConversationId = -1;
-    if (auto* r = Runtime())
-        r->SetLanguage(LocalizationManager::CurrentLanguageCode());
+    UseTraineeLanguage();
 }
 
 void RoleplayEntryPresenter::Start()
@@ -236,8 +226,7 @@ void RoleplayEntryPresenter::ShowSubtitle(dialogue::Subtitle& subtitle)
     _currentEntryNode = subtitle.dialogueEntry;
     subtitle.sequence = kNoneSequence;
     if (FilterSubtitleEntryNode(subtitle)) {
-        if (r)
-            r->PlaySequence(kPassOverSequence);
+        PassOver();
         return;
     }
     const std::string title = TitleOf(subtitle.dialogueEntry);
@@ -601,36 +590,18 @@ void RoleplayEntryPresenter::ShowResponses(const dialogue::Subtitle* subtitle,
     FilterResponseEntryNode(responses);
     OnVerifyUserChoiceNode(responses);
     OnShuffleUserChoices(responses);
-    _pickPending = false;
+    ReleasePick();
     DialogueScreenBase::ShowResponses(subtitle, responses, timeout);
 }
 
 void RoleplayEntryPresenter::OnClick(const dialogue::Response& response)
 {
     // The buttons are locked from a pick until the next menu.
-    if (_pickPending)
+    if (PickPending())
         return;
     Log("Response data: " + TitleOf(response.destinationEntry));
     OnRecordUserScore(response);
-    if (auto* menu = currentResponseMenu())
-        for (auto* button : menu->buttons())
-            if (auto* b = button->button())
-                b->SetInteractable(false);
-    _pickPending = true;
-    engine::Ref<RoleplayEntryPresenter> self{this};
-    engine::rx::Timer(_userChoiceDuration)
-        .Subscribe([self, response](int64_t) {
-            if (auto* screen = self.Get())
-                screen->DialogueScreenBase::OnClick(response);
-        })
-        .AddTo(this);
-}
-
-void RoleplayEntryPresenter::OnContinue()
-{
-    if (auto* character = CustomerCharacter())
-        character->Skip();
-    DialogueScreenBase::OnContinue();
+    HoldPick(response);
 }
 
 // --- Operations for the scene ---

@@ -6,7 +6,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "platform/dialogue/DialogueScreenBase.h"
 #include "platform/dialogue/Link.h"
 #include "platform/dialogue/ResponseMenu.h"
 #include "platform/dialogue/SubtitlePanel.h"
@@ -14,6 +13,7 @@
 #include "roleplay/NPCDialogue.h"
 #include "roleplay/PCResponse.h"
 #include "roleplay/RoleplayBackgroundAssets.h"
+#include "roleplay/RoleplayDialogueScreen.h"
 #include "roleplay/SingleCustomerGrading.h"
 
 #include <memory>
@@ -41,13 +41,12 @@ class ICharacter;
 // green-zone question or a hint kept for the next customer line (both passed over as lines), or an
 // answer menu of user, green-zone or rush choices. It places the one customer, tracks the
 // conversations reached, grades the picks and detects the failing and the passing leaf.
-class RoleplayEntryPresenter : public dialogue::DialogueScreenBase {
+class RoleplayEntryPresenter : public RoleplayDialogueScreen {
 public:
     static constexpr const char* kTAG = "RoleplayEntry";
     // After the conversation controller, whose start registers the project this screen's start
     // reads (the background package of conversation 1).
     static constexpr int kExecutionOrder = 10;
-    static constexpr float kPassOverSeconds = 0.01f;
     // The sequence that keeps a line up until it is continued.
     static constexpr const char* kEndlessDelay = "Delay(3.402823E+38)";
     static constexpr const char* kNoneSequence = "None();";
@@ -84,8 +83,6 @@ public:
     RoleplayBackgroundAssets _roleplayBackgroundAssetsManager;
     // Where the customer is placed; at the scene's root when unset.
     engine::Ref<engine::Transform> _customerParent;
-    // How long a picked answer stays before the conversation goes on.
-    float _userChoiceDuration{1};
 
     RoleplayEntryPresenter();
     ~RoleplayEntryPresenter() override;
@@ -97,7 +94,6 @@ public:
     void ShowResponses(const dialogue::Subtitle* subtitle, std::vector<dialogue::Response>& responses,
                        float timeout) override;
     void OnClick(const dialogue::Response& response) override;
-    void OnContinue() override;
 
     // Called by the conversation controller.
     void SpawnCustomer(const dialogue::Actor& actor);
@@ -166,9 +162,9 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    roleplay::ICharacter* SkippedCharacter() const override { return CustomerCharacter(); }
 
 private:
-    dialogue::Runtime* Runtime() const;
     void UsePanel(const NPCDialogue& panel);
     void SetFeedbackBackgroundColor(const engine::Color& color);
     void FindFeedbackTitles();
@@ -198,7 +194,6 @@ private:
     std::vector<engine::Ref<engine::Text>> _interruptiveFeedbackTitles;
     engine::Ref<dialogue::SubtitlePanel> _npcPanel;
     engine::Ref<dialogue::ResponseMenu> _menu;
-    bool _pickPending{false};
     engine::rx::Subscription _typewriterResume;
     std::vector<engine::Connection> _buttons;
 };

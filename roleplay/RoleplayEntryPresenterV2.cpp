@@ -10,7 +10,6 @@
 #include "model/records/GameData.h"
 #include "platform/dialogue/Actor.h"
 #include "platform/dialogue/DialogueEntry.h"
-#include "platform/dialogue/ResponseButton.h"
 #include "platform/dialogue/Runtime.h"
 #include "platform/dialogue/Trim.h"
 #include "roleplay/NodeCodes.h"
@@ -20,7 +19,6 @@
 #include "roleplay/RoleplayPresenterV2.h"
 #include "roleplay/character/RoleplayCharacterV2.h"
 #include "services/audio/AudioManager.h"
-#include "services/localization/LocalizationManager.h"
 #include "services/session/PersistentService.h"
 #include "services/ui/widgets/MultipliedGraphicFade.h"
 
@@ -30,7 +28,6 @@ using engine::tween::EaseType;
 
 namespace {
 
-constexpr const char* kPassOverSequence = "Continue()@0.01";
 constexpr const char* kDialogueText = "Dialogue Text";
 
 std::string TitleOf(const dialogue::DialogueEntry* entry)
@@ -50,12 +47,6 @@ RoleplayEntryPresenterV2::RoleplayEntryPresenterV2()
 {}
 
 RoleplayEntryPresenterV2::~RoleplayEntryPresenterV2() = default;
-
-dialogue::Runtime* RoleplayEntryPresenterV2::Runtime() const
-{
-    // The controller makes this screen the runtime's UI only after this screen has started.
-    return runtime() ? runtime() : dialogue::Runtime::Instance();
-}
 
 RoleplayPresenterV2* RoleplayEntryPresenterV2::RoleplayPresenter() const
 {
@@ -86,10 +77,7 @@ roleplay::RoleplayCharacterV2* RoleplayEntryPresenterV2::CustomerCharacter() con
 
 void RoleplayEntryPresenterV2::Awake()
 {
-    if (!currentSubtitlePanel())
-        SetCurrentSubtitlePanel(_customerExpo.Get());
-    if (!currentResponseMenu())
-        SetCurrentResponseMenu(_defaultResponseMenuControl.Get());
+    UseDefaults(_customerExpo.Get(), _defaultResponseMenuControl.Get());
     DialogueScreenBase::Awake();
     if (auto* session = PersistentService::Instance())
         if (const auto& core = session->GetCoreGameModel())
@@ -99,15 +87,9 @@ void RoleplayEntryPresenterV2::Awake()
 void RoleplayEntryPresenterV2::Start()
 {
     DialogueScreenBase::Start();
-    if (!isOpen()) {
-        for (auto* panel : {_customerExpo.Get(), _customerResponse.Get(), _playerChoice.Get(),
-                            _feedback.Get(), _greenZone.Get()})
-            if (panel)
-                panel->gameObject()->SetActive(false);
-        for (auto* menu : {_defaultResponseMenuControl.Get(), _greenZoneResponseMenuControl.Get()})
-            if (menu)
-                menu->gameObject()->SetActive(false);
-    }
+    HideUntilOpen({_customerExpo.Get(), _customerResponse.Get(), _playerChoice.Get(), _feedback.Get(),
+                   _greenZone.Get()},
+                  {_defaultResponseMenuControl.Get(), _greenZoneResponseMenuControl.Get()});
     if (auto* title = _textfeedbackTitle.Get())
         title->gameObject()->SetActive(false);
     Initialize();
@@ -143,8 +125,7 @@ void RoleplayEntryPresenterV2::Initialize()
     _staffController = GetComponent<RoleplayStaffController>();
     if (auto* interview = _interviewSpace.Get())
         _interviewSpaceCanvasGroup = interview->GetComponent<engine::CanvasGroup>();
-    if (auto* r = Runtime())
-        r->SetLanguage(LocalizationManager::CurrentLanguageCode());
+    UseTraineeLanguage();
     GetRoleplaySkills();
 }
 
@@ -208,8 +189,7 @@ void RoleplayEntryPresenterV2::ShowSubtitle(dialogue::Subtitle& subtitle)
         _prevSubtitleTitle = title;
     GetActor(subtitle);
     if (FilterSubtitleEntryNode(subtitle)) {
-        if (auto* r = Runtime())
-            r->PlaySequence(kPassOverSequence);
+        PassOver();
         return;
     }
     DialogueScreenBase::ShowSubtitle(subtitle);
@@ -308,26 +288,6 @@ void RoleplayEntryPresenterV2::ShowCustomer(bool isShow)
 {
     if (auto* coach = _staffController ? _staffController->SelectedCoach() : nullptr)
         coach->Show(isShow);
-}
-
-void RoleplayEntryPresenterV2::FadeIn(float value)
-{
-    if (_fadingValue == value)
-        return;
-    if (auto* overlay = _fadingOverlay.Get())
-        overlay->SetValue(_fadingValue, value, kOverlayFadeSeconds, EaseType::Linear);
-    _fadingValue = value;
-    _isFadeIn = true;
-}
-
-void RoleplayEntryPresenterV2::FadeOut()
-{
-    if (!_isFadeIn)
-        return;
-    if (auto* overlay = _fadingOverlay.Get())
-        overlay->SetValue(_fadingValue, 0, kOverlayFadeSeconds, EaseType::Linear);
-    _fadingValue = 0;
-    _isFadeIn = false;
 }
 
 void RoleplayEntryPresenterV2::SetDisplayMode(DisplayMode mode)
@@ -519,38 +479,25 @@ void RoleplayEntryPresenterV2::ShowResponses(const dialogue::Subtitle* subtitle,
     auto* presenter = RoleplayPresenter();
     if (!presenter || !presenter->IsCheatMode())
         OnShuffleUserChoices(responses);
-    _pickPending = false;
+    ReleasePick();
     DialogueScreenBase::ShowResponses(prompt, responses, timeout);
 }
 
 void RoleplayEntryPresenterV2::OnClick(const dialogue::Response& response)
 {
     // The buttons are locked from a pick until the next menu.
-    if (_pickPending)
+    if (PickPending())
         return;
     const std::string title = TitleOf(response.destinationEntry);
     const bool greenZone = Holds(title, "GZC");
     engine::Debug::Log("Response data: " + title);
     OnRecordUserChoice(response, greenZone);
-    if (auto* menu = currentResponseMenu())
-        for (auto* button : menu->buttons())
-            if (auto* b = button->button())
-                b->SetInteractable(false);
-    _pickPending = true;
-    engine::Ref<RoleplayEntryPresenterV2> self{this};
-    engine::rx::Timer(_userChoiceDuration)
-        .Subscribe([self, response](int64_t) {
-            if (auto* screen = self.Get())
-                screen->DialogueScreenBase::OnClick(response);
-        })
-        .AddTo(this);
+    HoldPick(response);
 }
 
-void RoleplayEntryPresenterV2::OnContinue()
+roleplay::ICharacter* RoleplayEntryPresenterV2::SkippedCharacter() const
 {
-    if (auto* coach = _staffController ? _staffController->SelectedCoach() : nullptr)
-        coach->Skip();
-    DialogueScreenBase::OnContinue();
+    return _staffController ? _staffController->SelectedCoach() : nullptr;
 }
 
 // --- Avatar ---

@@ -5,11 +5,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "platform/dialogue/DialogueScreenBase.h"
 #include "platform/dialogue/ResponseMenu.h"
 #include "platform/dialogue/SubtitlePanel.h"
 #include "roleplay/ResponseIndex.h"
 #include "roleplay/RoleplayAnswerGrading.h"
+#include "roleplay/RoleplayDialogueScreen.h"
 #include "roleplay/RoleplayStaffController.h"
 
 #include <memory>
@@ -19,7 +19,6 @@
 
 struct AudioObject;
 struct GameData;
-class MultipliedGraphicFade;
 class RolePlayFeedbackPresenter;
 class RoleplayConversationControllerV2;
 class RoleplayPresenterV2;
@@ -38,15 +37,13 @@ class RoleplayCharacterV2;
 // shows a line (or whether it is passed over), which customer is shown and how, how the overlay
 // fades and which answer menu comes up; answers appear shuffled, a pick is graded at once and
 // holds the screen for a second before the conversation goes on.
-class RoleplayEntryPresenterV2 : public dialogue::DialogueScreenBase {
+class RoleplayEntryPresenterV2 : public RoleplayDialogueScreen {
 public:
     using DisplayMode = RoleplayStaffController::DisplayMode;
     static constexpr const char* kTAG = "RoleplayEntryPresenterV2";
     // It finds the staging before the conversation controller places the customers through it.
     static constexpr int kExecutionOrder = -10;
-    static constexpr float kPassOverSeconds = 0.01f;
     static constexpr float kAlertSeconds = 5;
-    static constexpr float kOverlayFadeSeconds = 0.25f;
     static constexpr float kAvatarColorSeconds = 0.25f;
     static constexpr float kInterviewFadeDelay = 0.25f;
     static constexpr float kInterviewFadeSeconds = 0.5f;
@@ -73,10 +70,7 @@ public:
     engine::Ref<dialogue::SubtitlePanel> _greenZone;
     engine::Ref<dialogue::ResponseMenu> _defaultResponseMenuControl;
     engine::Ref<dialogue::ResponseMenu> _greenZoneResponseMenuControl;
-    engine::Ref<MultipliedGraphicFade> _fadingOverlay;
     engine::Ref<engine::GameObject> _interviewSpace;
-    // How long a picked answer stays on screen before the conversation goes on.
-    float _userChoiceDuration{1};
 
     RoleplayEntryPresenterV2();
     ~RoleplayEntryPresenterV2() override;
@@ -88,7 +82,6 @@ public:
     void ShowResponses(const dialogue::Subtitle* subtitle, std::vector<dialogue::Response>& responses,
                        float timeout) override;
     void OnClick(const dialogue::Response& response) override;
-    void OnContinue() override;
 
     // Staging, through the staff controller on the same object.
     void SpawnCustomer(const std::vector<dialogue::Actor*>& actors);
@@ -103,8 +96,6 @@ public:
     void OnDisplayActorPortraitName();
     void CharacterResponse(const dialogue::Subtitle& subtitle);
     void ShowCustomer(bool isShow);
-    void FadeIn(float value);
-    void FadeOut();
     void SetDisplayMode(DisplayMode mode);
     void SetDisplayMode(const dialogue::Subtitle& subtitle);
     void SetDisplayMode(const dialogue::Response& response);
@@ -148,19 +139,17 @@ public:
     bool DeathState() const { return _isDeathState; }
     roleplay::ResponseIndex ChoiceType() const { return _grading->ChoiceType(); }
     const std::vector<int>& ConversationsVisited() const { return _grading->ConversationsVisited(); }
-    bool IsFadeIn() const { return _isFadeIn; }
-    float FadingValue() const { return _fadingValue; }
 
 protected:
     void Awake() override;
     void Start() override;
+    roleplay::ICharacter* SkippedCharacter() const override;
 
 private:
     void Initialize();
     // From the entry's "Description": empty is a single view.
     void SetDisplayModeOf(const dialogue::DialogueEntry* entry);
     engine::Color ColorOf(roleplay::ResponseIndex index) const;
-    dialogue::Runtime* Runtime() const;
 
     std::shared_ptr<GameData> _roleplayGameData;
     std::unique_ptr<roleplay::RoleplayAnswerGrading> _grading;
@@ -171,7 +160,4 @@ private:
     bool _isDeathState{false};
     std::optional<dialogue::Subtitle> _greenZoneSubtitle;
     std::optional<std::string> _prevSubtitleTitle;
-    bool _isFadeIn{false};
-    float _fadingValue{0};
-    bool _pickPending{false};
 };

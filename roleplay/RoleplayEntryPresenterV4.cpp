@@ -3,7 +3,6 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Lifetime.h"
-#include "engine/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "model/records/TaskItemModel.h"
@@ -21,18 +20,13 @@
 #include "roleplay/RolePlayFields.h"
 #include "roleplay/character/RoleplayCharacterV2.h"
 #include "roleplay/mission/IRoleplayMission.h"
-#include "services/localization/LocalizationManager.h"
-#include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
-#include "services/ui/widgets/MultipliedGraphicFade.h"
 #include "services/ui/widgets/ResizeByReferencedRectTransform.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <nlohmann/json.hpp>
-
-using engine::tween::EaseType;
 
 namespace {
 
@@ -100,40 +94,29 @@ roleplay::IRoleplayMission* RoleplayEntryPresenterV4::MissionController() const
 
 void RoleplayEntryPresenterV4::Awake()
 {
-    if (!currentSubtitlePanel())
-        SetCurrentSubtitlePanel(_customerResponseUISubtitleControl.Get());
-    if (!currentResponseMenu())
-        SetCurrentResponseMenu(_defaultResponseMenuControl.Get());
+    UseDefaults(_customerResponseUISubtitleControl.Get(), _defaultResponseMenuControl.Get());
     DialogueScreenBase::Awake();
 }
 
 void RoleplayEntryPresenterV4::Start()
 {
     DialogueScreenBase::Start();
-    if (!isOpen()) {
-        for (auto* panel :
-             {_customerResponseUISubtitleControl.Get(), _customizeBackgroundUISubtitleControl.Get(),
-              _flashCardUISubtitleControl.Get(), _customerExpo.Get()})
-            if (panel)
-                panel->gameObject()->SetActive(false);
-        for (auto* menu : {_responseYesNoUI.Get(), _responseMultiChoiceUI.Get(), _responseUserChoiceUI.Get(),
-                           _defaultResponseMenuControl.Get()})
-            if (menu)
-                menu->gameObject()->SetActive(false);
-    }
+    HideUntilOpen({_customerResponseUISubtitleControl.Get(), _customizeBackgroundUISubtitleControl.Get(),
+                   _flashCardUISubtitleControl.Get(), _customerExpo.Get()},
+                  {_responseYesNoUI.Get(), _responseMultiChoiceUI.Get(), _responseUserChoiceUI.Get(),
+                   _defaultResponseMenuControl.Get()});
     Initialize();
     if (auto* field = _customTextFieldDialogue.Get())
         _connections.push_back(field->onAccept.Connect([this] { OnAcceptTextInput(); }));
     if (auto* accept = _responseMultiChoiceAcceptButton.Get())
         _connections.push_back(accept->onAccept.Connect([this] { OnAcceptMultiChoiceInput(); }));
-    if (auto* runtime = dialogue::Runtime::Instance())
+    if (auto* runtime = Runtime())
         runtime->AddEndListener(this);
 }
 
 void RoleplayEntryPresenterV4::Initialize()
 {
-    if (auto* runtime = dialogue::Runtime::Instance())
-        runtime->SetLanguage(LocalizationManager::CurrentLanguageCode());
+    UseTraineeLanguage();
     DoLoadDatetimePickerWebview();
     DoLoadSharedMessageTemplate();
 }
@@ -141,13 +124,13 @@ void RoleplayEntryPresenterV4::Initialize()
 void RoleplayEntryPresenterV4::OnDestroy()
 {
     _connections.clear();
-    if (auto* runtime = dialogue::Runtime::Instance())
+    if (auto* runtime = Runtime())
         runtime->RemoveEndListener(this);
 }
 
 void RoleplayEntryPresenterV4::DoLoadSharedMessageTemplate()
 {
-    auto* runtime = dialogue::Runtime::Instance();
+    auto* runtime = Runtime();
     if (!runtime)
         return;
     for (auto& conversation : runtime->MasterDatabase().conversations())
@@ -181,7 +164,7 @@ void RoleplayEntryPresenterV4::AttachRoleplayMission(roleplay::IRoleplayMission*
 
 std::string RoleplayEntryPresenterV4::EntryText(const dialogue::DialogueEntry& entry) const
 {
-    auto* runtime = dialogue::Runtime::Instance();
+    auto* runtime = Runtime();
     return entry.fields.LookupLocalized(kDialogueText, runtime ? runtime->language() : std::string{});
 }
 
@@ -254,7 +237,7 @@ dialogue::SubtitlePanel* RoleplayEntryPresenterV4::GetUISubtitleControls(dialogu
         if (textField)
             textField->SetLabelText(labelText);
         FadeIn(kInputOverlay);
-        if (auto* runtime = dialogue::Runtime::Instance())
+        if (auto* runtime = Runtime())
             runtime->PlaySequence(kTextInputSequence);
     }
     if (StartsWith(title, "CBD")) {
@@ -326,7 +309,7 @@ void RoleplayEntryPresenterV4::CharacterResponse(const dialogue::Subtitle& subti
 dialogue::DialogueEntry* RoleplayEntryPresenterV4::GetDialogueEntry(const dialogue::DialogueEntry& from,
                                                                     size_t link)
 {
-    auto* runtime = dialogue::Runtime::Instance();
+    auto* runtime = Runtime();
     if (!runtime || link >= from.outgoingLinks.size())
         return nullptr;
     return runtime->MasterDatabase().GetDialogueEntry(from.outgoingLinks[link]);
@@ -340,31 +323,6 @@ void RoleplayEntryPresenterV4::ShareMessage(const std::string& content)
         sheet->Share(content);
     else
         engine::Debug::LogWarning("No share sheet to share the message with", this);
-}
-
-void RoleplayEntryPresenterV4::ContinueAfter10milliseconds()
-{
-    if (auto* runtime = dialogue::Runtime::Instance())
-        runtime->PlaySequence("Continue()@0.01");
-}
-
-void RoleplayEntryPresenterV4::FadeIn(float value)
-{
-    if (_fadingValue != value)
-        if (auto* overlay = _fadingOverlay.Get())
-            overlay->SetValue(_fadingValue, value, kOverlayFadeSeconds, EaseType::Linear);
-    _isFadeIn = true;
-    _fadingValue = value;
-}
-
-void RoleplayEntryPresenterV4::FadeOut()
-{
-    if (!_isFadeIn)
-        return;
-    if (auto* overlay = _fadingOverlay.Get())
-        overlay->SetValue(_fadingValue, 0, kOverlayFadeSeconds, EaseType::Linear);
-    _isFadeIn = false;
-    _fadingValue = 0;
 }
 
 // --- Menus ---
@@ -670,8 +628,5 @@ void RoleplayEntryPresenterV4::OnTaskCompleted(const std::vector<std::string>& a
 void RoleplayEntryPresenterV4::LeaveForMain()
 {
     StopIndicator();
-    if (_leaving)
-        return;
-    _leaving = true;
-    engine::SceneManager::LoadScene(SceneNames::Main);
+    _exit.ToMain();
 }

@@ -4,10 +4,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/culture/DateTime.h"
-#include "platform/dialogue/DialogueScreenBase.h"
 #include "platform/dialogue/IConversationEndListener.h"
 #include "platform/dialogue/ResponseMenu.h"
 #include "platform/dialogue/SubtitlePanel.h"
+#include "roleplay/RoleplayDialogueScreen.h"
+#include "roleplay/SceneExit.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,6 @@ class CustomTextFieldDialogue;
 class DataUsersInputManager;
 class ExpoAnimationController;
 class FlashCardPresenter;
-class MultipliedGraphicFade;
 class ResponseMultiChoiceAcceptButton;
 struct TaskItemModel;
 
@@ -42,12 +42,9 @@ class RoleplayCharacterV2;
 // the first answer's prefix names. Placeholders in texts are filled from the mission data, and
 // inputs and choices are stored there; at the end the task is completed and the scene goes back
 // to "Main".
-class RoleplayEntryPresenterV4 : public dialogue::DialogueScreenBase,
-                                 public dialogue::IConversationEndListener {
+class RoleplayEntryPresenterV4 : public RoleplayDialogueScreen, public dialogue::IConversationEndListener {
 public:
     static constexpr const char* kTAG = "RoleplayEntryPresenterV4";
-    static constexpr float kContinueDelay = 0.01f;
-    static constexpr float kOverlayFadeSeconds = 0.25f;
     static constexpr float kInputOverlay = 0.75f;
     static constexpr float kAcceptButtonExtraWidth = 50;
     static constexpr float kWebviewFadeSeconds = 0.4f;
@@ -72,7 +69,6 @@ public:
     engine::Ref<ResponseMultiChoiceAcceptButton> _responseMultiChoiceAcceptButton;
     engine::Ref<DataUsersInputManager> _dataUserInputManager;
     engine::Ref<engine::RectTransform> _webviewReferenceTransform;
-    engine::Ref<MultipliedGraphicFade> _fadingOverlay;
     engine::Ref<roleplay::RoleplayCharacterV2> _character;
     // The packaged date-picker page as a "file" URL; the only page the picker loads.
     std::string _datePickerUrl;
@@ -99,9 +95,7 @@ public:
     dialogue::ResponseMenu* GetUIResponseMenuControls(const std::vector<dialogue::Response>& responses);
     dialogue::DialogueEntry* GetDialogueEntry(const dialogue::DialogueEntry& from, size_t link = 0);
     void ShareMessage(const std::string& content);
-    void ContinueAfter10milliseconds();
-    void FadeIn(float value);
-    void FadeOut();
+    void ContinueAfter10milliseconds() { PassOver(); }
 
     // The date picker.
     void DoLoadDatetimePickerWebview();
@@ -113,7 +107,6 @@ public:
     const std::string& KeySubmit() const { return _keySubmit; }
     const std::string& SharedMessageTemplate() const { return _sharedMessageTemplate; }
     const std::optional<platform::DateTime>& MeetingDateTime() const { return _meetingDateTime; }
-    float FadingValue() const { return _fadingValue; }
     roleplay::IRoleplayMission* MissionController() const;
 
 protected:
@@ -140,13 +133,11 @@ private:
 
     std::string _keySubmit;
     std::optional<platform::DateTime> _meetingDateTime;
-    bool _isFadeIn{false};
-    float _fadingValue{0};
     std::string _sharedMessageTemplate;
     bool _isDirtyUpdateAcceptButtonSize{false};
     int _resizeInFrames{-1};
     bool _ended{false};
-    bool _leaving{false};
+    roleplay::SceneExit _exit;
     engine::Ref<platform::WebView> _webview;
     std::vector<engine::Connection> _connections;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
-#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClipRequest.h"
 #include "engine/ui/CanvasGroup.h"
@@ -27,7 +26,6 @@
 #include "services/analytics/AnalyticsServiceHelper.h"
 #include "services/audio/AudioManager.h"
 #include "services/audio/AudioObject.h"
-#include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
 
 namespace {
@@ -397,17 +395,10 @@ void RoleplayPresenterV2::OnQuitGame()
 
 void RoleplayPresenterV2::OnReplayGame()
 {
-    if (_leaving)
-        return;
-    _leaving = true;
-    if (auto* scene = engine::SceneManager::GetActiveScene())
-        engine::SceneManager::LoadScene(scene->name());
+    _exit.ReloadScene();
 }
 
 void RoleplayPresenterV2::LeaveForMain()
 {
-    if (_leaving)
-        return;
-    _leaving = true;
-    engine::SceneManager::LoadScene(SceneNames::Main);
+    _exit.ToMain();
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "model/records/GameScore.h"
 #include "platform/dialogue/IConversationEndListener.h"
+#include "roleplay/SceneExit.h"
 
 #include <memory>
 #include <optional>
@@ -128,6 +129,6 @@ private:
     engine::Connection _debugToggle;
     int _percentComplete{0};
     std::vector<GameScore> _gameScores;
-    bool _leaving{false};
+    roleplay::SceneExit _exit;
     std::vector<engine::Connection> _buttons;
 };

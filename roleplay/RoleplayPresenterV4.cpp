@@ -1,13 +1,11 @@
 #include "roleplay/RoleplayPresenterV4.h"
 
 #include "engine/GameObject.h"
-#include "engine/SceneManager.h"
 #include "model/CoreGameModel.h"
 #include "model/missions/MissionDataModel.h"
 #include "model/records/TaskItemModel.h"
 #include "roleplay/RoleplayAssetErrorPopup.h"
 #include "roleplay/RoleplayConversationControllerV4.h"
-#include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
 
 void RoleplayPresenterV4::Start()
@@ -36,8 +34,5 @@ void RoleplayPresenterV4::ShowPausePopup(bool show)
 
 void RoleplayPresenterV4::OnQuitGame()
 {
-    if (_leaving)
-        return;
-    _leaving = true;
-    engine::SceneManager::LoadScene(SceneNames::Main);
+    _exit.ToMain();
 }

@@ -5,6 +5,7 @@
 #include "engine/Signal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "roleplay/SceneExit.h"
 
 #include <vector>
 
@@ -36,6 +37,6 @@ protected:
 private:
     void ShowPausePopup(bool show);
 
-    bool _leaving{false};
+    roleplay::SceneExit _exit;
     std::vector<engine::Connection> _buttons;
 };

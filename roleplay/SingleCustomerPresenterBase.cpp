@@ -2,7 +2,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "engine/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "minigames/frame/HowToPlayPageProgress.h"
 #include "model/CoreGameModel.h"
@@ -15,7 +14,6 @@
 #include "roleplay/RoleplayConversationController.h"
 #include "roleplay/RoleplayEntryPresenter.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
-#include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
 
 namespace {
@@ -199,19 +197,12 @@ void SingleCustomerPresenterBase::OnCloseGame()
 
 void SingleCustomerPresenterBase::OnReplayGame()
 {
-    if (_leaving)
-        return;
-    _leaving = true;
-    if (auto* scene = engine::SceneManager::GetActiveScene())
-        engine::SceneManager::LoadScene(scene->name());
+    _exit.ReloadScene();
 }
 
 void SingleCustomerPresenterBase::LeaveForMain()
 {
-    if (_leaving)
-        return;
-    _leaving = true;
-    engine::SceneManager::LoadScene(SceneNames::Main);
+    _exit.ToMain();
 }
 
 // --- Analytics ---

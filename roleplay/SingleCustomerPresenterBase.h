@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "platform/analytics/AnalyticsProperties.h"
 #include "platform/dialogue/IConversationEndListener.h"
+#include "roleplay/SceneExit.h"
 
 #include <functional>
 #include <memory>
@@ -88,6 +89,6 @@ private:
     std::vector<engine::Connection> _buttons;
     std::vector<engine::Connection> _objectiveButtons;
     std::vector<engine::Connection> _howToPlayButtons;
-    bool _leaving{false};
+    roleplay::SceneExit _exit;
     bool _ended{false};
 };

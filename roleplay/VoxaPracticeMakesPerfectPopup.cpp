@@ -1,9 +1,6 @@
 #include "roleplay/VoxaPracticeMakesPerfectPopup.h"
 
 #include "engine/GameObject.h"
-#include "engine/SceneManager.h"
-#include "roleplay/RoleplayReplay.h"
-#include "services/scenes/SceneNames.h"
 #include "services/scenes/ScenesManager.h"
 #include "services/ui/widgets/MultipliedGraphicFade.h"
 
@@ -41,18 +38,14 @@ void VoxaPracticeMakesPerfectPopup::OnDestroy()
 
 void VoxaPracticeMakesPerfectPopup::GoToEpisode()
 {
-    if (_leaving)
+    if (_exit.Leaving())
         return;
-    _leaving = true;
     if (auto* scenes = ScenesManager::Instance())
         scenes->IsChoosePracticeFirst = true;
-    engine::SceneManager::LoadScene(SceneNames::Main);
+    _exit.ToMain();
 }
 
 void VoxaPracticeMakesPerfectPopup::TryAgainRoleplay()
 {
-    if (_leaving)
-        return;
-    _leaving = true;
-    roleplay::ReplayRoleplay();
+    _exit.ReplayRoleplay();
 }

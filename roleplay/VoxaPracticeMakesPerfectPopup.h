@@ -4,6 +4,7 @@
 #include "engine/Ref.h"
 #include "engine/Signal.h"
 #include "engine/ui/Button.h"
+#include "roleplay/SceneExit.h"
 
 #include <vector>
 
@@ -30,5 +31,5 @@ private:
     engine::Ref<MultipliedGraphicFade> _fadeBackground;
     std::vector<engine::Connection> _buttons;
     // A second tap while the scene loads does not load it again.
-    bool _leaving{false};
+    roleplay::SceneExit _exit;
 };
