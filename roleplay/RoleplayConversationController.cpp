@@ -6,9 +6,7 @@
 #include "model/records/GameData.h"
 #include "platform/dialogue/Actor.h"
 #include "platform/dialogue/Importer.h"
-#include "platform/dialogue/Runtime.h"
 #include "roleplay/GameProject.h"
-#include "roleplay/RolePlayFields.h"
 #include "roleplay/RoleplayEntryPresenter.h"
 #include "services/session/PersistentService.h"
 
@@ -19,11 +17,8 @@ void RoleplayConversationController::Start()
     dialogue::Database* database = LoadChatmapperXml();
     _customer = nullptr;
     if (database)
-        for (auto& actor : database->actors())
-            if (!actor.IsPlayer() && actor.Name() != roleplay::kCoachActorName) {
-                _customer = &actor;
-                break;
-            }
+        if (const auto customers = CustomersIn(*database); !customers.empty())
+            _customer = customers.front();
     ConfigureConversationController();
     StartConversation(0);
     if (auto* screen = _roleplayController.Get()) {
@@ -48,32 +43,10 @@ dialogue::Database* RoleplayConversationController::LoadChatmapperXml()
         if (game)
             _chatMapperProject = roleplay::GameProject(*game);
     }
-    if (!_chatMapperProject)
-        return nullptr;
-    _playability.Check(*_chatMapperProject);
-    _dialogueDatabase = dialogue::Importer::Convert(*_chatMapperProject);
-    if (auto* runtime = dialogue::Runtime::Instance())
-        runtime->AddDatabase(_dialogueDatabase);
-    return &_dialogueDatabase;
+    return UseProject(true);
 }
 
-void RoleplayConversationController::ConfigureConversationController()
+dialogue::DialogueScreenBase* RoleplayConversationController::DialogueScreen() const
 {
-    auto* runtime = dialogue::Runtime::Instance();
-    if (!runtime)
-        return;
-    runtime->SetDialogueUI(_roleplayController.Get());
-    runtime->AddDatabase(_dialogueDatabase);
-    _hasConfigured = true;
-}
-
-void RoleplayConversationController::StartConversation(int interactionIndex)
-{
-    auto& conversations = _dialogueDatabase.conversations();
-    if (interactionIndex < 0 || static_cast<size_t>(interactionIndex) >= conversations.size())
-        return;
-    const std::string title = conversations[static_cast<size_t>(interactionIndex)].Title();
-    auto* runtime = dialogue::Runtime::Instance();
-    if (runtime && runtime->ConversationHasValidEntry(title))
-        runtime->StartConversation(title);
+    return _roleplayController.Get();
 }

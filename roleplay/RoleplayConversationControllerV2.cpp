@@ -2,14 +2,12 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
-#include "engine/Resources.h"
 #include "model/CoreGameModel.h"
 #include "model/content/ContentfulAsset.h"
 #include "model/records/GameData.h"
 #include "platform/culture/Culture.h"
 #include "platform/dialogue/DialogueScreenBase.h"
 #include "platform/dialogue/Importer.h"
-#include "platform/dialogue/Runtime.h"
 #include "roleplay/GameProject.h"
 #include "roleplay/RolePlayFields.h"
 #include "roleplay/RoleplayEntryPresenterV2.h"
@@ -19,8 +17,7 @@
 
 void RoleplayConversationControllerV2::Awake()
 {
-    if (auto* resources = engine::Resources::Current())
-        resources->UnloadUnusedAssets();
+    UnloadUnusedAssets();
 }
 
 void RoleplayConversationControllerV2::Start()
@@ -30,9 +27,7 @@ void RoleplayConversationControllerV2::Start()
     dialogue::Database* database = LoadChatmapperXml();
     _customers.clear();
     if (database)
-        for (auto& actor : database->actors())
-            if (!actor.IsPlayer() && actor.Name() != roleplay::kCoachActorName)
-                _customers.push_back(&actor);
+        _customers = CustomersIn(*database);
     ConfigureConversationController();
     if (auto* screen = dynamic_cast<RoleplayEntryPresenterV2*>(_roleplayController)) {
         screen->SpawnCustomer(_customers);
@@ -69,32 +64,5 @@ std::shared_ptr<const dialogue::Project> RoleplayConversationControllerV2::ReadP
 dialogue::Database* RoleplayConversationControllerV2::LoadChatmapperXml()
 {
     _chatMapperProject = ReadProject();
-    if (!_chatMapperProject)
-        return nullptr;
-    _playability.Check(*_chatMapperProject);
-    _dialogueDatabase = dialogue::Importer::Convert(*_chatMapperProject);
-    if (auto* runtime = dialogue::Runtime::Instance())
-        runtime->AddDatabase(_dialogueDatabase);
-    return &_dialogueDatabase;
-}
-
-void RoleplayConversationControllerV2::ConfigureConversationController()
-{
-    auto* runtime = dialogue::Runtime::Instance();
-    if (!runtime)
-        return;
-    runtime->SetDialogueUI(_roleplayController);
-    runtime->AddDatabase(_dialogueDatabase);
-    _hasConfigured = true;
-}
-
-void RoleplayConversationControllerV2::StartConversation(int interactionIndex)
-{
-    auto& conversations = _dialogueDatabase.conversations();
-    if (interactionIndex < 0 || static_cast<size_t>(interactionIndex) >= conversations.size())
-        return;
-    const std::string title = conversations[static_cast<size_t>(interactionIndex)].Title();
-    auto* runtime = dialogue::Runtime::Instance();
-    if (runtime && runtime->ConversationHasValidEntry(title))
-        runtime->StartConversation(title);
+    return UseProject(true);
 }

@@ -2,11 +2,9 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
-#include "engine/Resources.h"
 #include "model/missions/MissionDataModel.h"
 #include "model/records/TaskItemModel.h"
 #include "platform/dialogue/Importer.h"
-#include "platform/dialogue/Runtime.h"
 #include "roleplay/RoleplayEntryPresenterV4.h"
 #include "roleplay/mission/RoleplayMissionCommon.h"
 #include "roleplay/mission/RoleplayVirtualCoach.h"
@@ -14,8 +12,12 @@
 
 void RoleplayConversationControllerV4::Awake()
 {
-    if (auto* resources = engine::Resources::Current())
-        resources->UnloadUnusedAssets();
+    UnloadUnusedAssets();
+}
+
+dialogue::DialogueScreenBase* RoleplayConversationControllerV4::DialogueScreen() const
+{
+    return _roleplayController;
 }
 
 roleplay::IRoleplayMission* RoleplayConversationControllerV4::MissionController() const
@@ -67,21 +69,8 @@ dialogue::Database* RoleplayConversationControllerV4::LoadChatmapperXml()
             _playability.Mark();
         }
     }
-    if (!_chatMapperProject)
-        return nullptr;
-    _playability.Check(*_chatMapperProject);
-    _dialogueDatabase = dialogue::Importer::Convert(*_chatMapperProject);
-    return &_dialogueDatabase;
-}
-
-void RoleplayConversationControllerV4::ConfigureConversationController()
-{
-    auto* runtime = dialogue::Runtime::Instance();
-    if (!runtime)
-        return;
-    runtime->SetDialogueUI(_roleplayController);
-    runtime->AddDatabase(_dialogueDatabase);
-    _hasConfigured = true;
+    // The runtime gets the database when the screen is made its UI.
+    return UseProject(false);
 }
 
 void RoleplayConversationControllerV4::ConfigureRoleplayMissionController()
@@ -160,11 +149,5 @@ void RoleplayConversationControllerV4::StartWhenReady()
 void RoleplayConversationControllerV4::StartConversation(int interactionIndex)
 {
     engine::Debug::Log("------Start Conversation---------");
-    auto& conversations = _dialogueDatabase.conversations();
-    if (interactionIndex < 0 || static_cast<size_t>(interactionIndex) >= conversations.size())
-        return;
-    const std::string title = conversations[static_cast<size_t>(interactionIndex)].Title();
-    auto* runtime = dialogue::Runtime::Instance();
-    if (runtime && runtime->ConversationHasValidEntry(title))
-        runtime->StartConversation(title);
+    ConversationControllerBase::StartConversation(interactionIndex);
 }

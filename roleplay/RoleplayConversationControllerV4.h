@@ -1,22 +1,14 @@
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Ref.h"
-#include "platform/dialogue/Database.h"
-#include "platform/dialogue/Project.h"
-#include "roleplay/UnplayableProject.h"
+#include "roleplay/ConversationControllerBase.h"
 
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 class RoleplayEntryPresenterV4;
 struct TaskItemModel;
 
-namespace engine {
-class GameObject;
-}
 namespace dialogue {
 struct DialogueEntry;
 }
@@ -31,13 +23,11 @@ class MissionDataModel;
 // the mission controller that fits the task (the virtual coach for a tag holding "VC") and starts
 // the first conversation once: when the task's data has been read and the briefing, if the scene
 // shows one, has ended. A failed data load offers the connection popup's retry.
-class RoleplayConversationControllerV4 : public engine::Component {
+class RoleplayConversationControllerV4 : public ConversationControllerBase {
 public:
     // Before the dialogue screen, which reads the message template from the loaded conversations.
     static constexpr int kExecutionOrder = -10;
 
-    std::optional<std::string> _xmlChatmapper;
-    engine::Ref<engine::GameObject> _dialogueUI;
     // The scene has a briefing, whose end (OnContextMenuEnd) the start waits for.
     bool _hasBriefing{false};
 
@@ -45,12 +35,8 @@ public:
     {
         return _customerReponseNodes;
     }
-    bool HasConfigured() const { return _hasConfigured; }
     bool HasStarted() const { return _started; }
     roleplay::IRoleplayMission* MissionController() const;
-    // Marked when the task's project could not be read, was refused or has no file, as the scene
-    // starts.
-    UnplayableProject& Playability() { return _playability; }
     // What the scene builder hands over: the model the mission controller sends through and the
     // task the card opened on it (read there once). Without them the session's serve.
     void SetMissionData(std::shared_ptr<const model::MissionDataModel> missions)
@@ -60,9 +46,8 @@ public:
     void SetTask(std::shared_ptr<TaskItemModel> task) { _task = std::move(task); }
 
     dialogue::Database* LoadChatmapperXml();
-    void ConfigureConversationController();
     void ConfigureRoleplayMissionController();
-    void StartConversation(int interactionIndex);
+    void StartConversation(int interactionIndex) override;
     // The briefing's end.
     void OnContextMenuEnd();
 
@@ -71,6 +56,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    dialogue::DialogueScreenBase* DialogueScreen() const override;
 
 private:
     void InitializeTask();
@@ -79,14 +65,10 @@ private:
     void StartWhenReady();
 
     RoleplayEntryPresenterV4* _roleplayController{nullptr};
-    std::shared_ptr<const dialogue::Project> _chatMapperProject;
-    dialogue::Database _dialogueDatabase;
     std::vector<dialogue::DialogueEntry*> _customerReponseNodes;
     engine::Ref<roleplay::IRoleplayMission> _missionController;
     std::shared_ptr<const model::MissionDataModel> _missions;
     std::shared_ptr<TaskItemModel> _task;
-    UnplayableProject _playability;
-    bool _hasConfigured{false};
     bool _ready{false};
     bool _briefingEnded{false};
     bool _started{false};

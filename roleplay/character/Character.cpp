@@ -8,9 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/rx/FrameStreams.h"
 #include "engine/tween/BindMethod.h"
-#include "engine/tween/Tween.h"
 #include "roleplay/RolePlayFields.h"
 #include "roleplay/character/AudioFileName.h"
+#include "roleplay/character/EmotionLayer.h"
 
 #include <algorithm>
 
@@ -136,36 +136,25 @@ void Character::Skip()
 
 void Character::EnableEmotionLayer()
 {
-    if (auto* animator = _characterAnimator.Get())
-        animator->SetBool("talkingEyes", false);
+    emotion_layer::SetTalkingEyes(_characterAnimator.Get(), false);
     TweenEmotionWeight(1);
 }
 
 void Character::DisableEmotionLayer()
 {
-    if (auto* animator = _characterAnimator.Get())
-        animator->SetBool("talkingEyes", true);
+    emotion_layer::SetTalkingEyes(_characterAnimator.Get(), true);
     TweenEmotionWeight(0);
 }
 
 void Character::TweenEmotionWeight(float targetWeight)
 {
-    engine::Animator* animator = _characterAnimator.Get();
-    if (!animator)
-        return;
-    if (faceLayer == -1)
-        faceLayer = animator->GetLayerIndex("face");
-    if (faceLayer < 0)
-        return;
-    engine::tween::Tween::Value<float>(gameObject(), animator->GetLayerWeight(faceLayer), 1 - targetWeight,
-                                       {kEmotionTweenSeconds, 0, engine::tween::EaseType::Linear},
-                                       engine::tween::BindMethod(this, &Character::UpdateEmotion));
+    emotion_layer::TweenWeight(_characterAnimator.Get(), faceLayer, "face", gameObject(), targetWeight,
+                               engine::tween::BindMethod(this, &Character::UpdateEmotion));
 }
 
 void Character::UpdateEmotion(float value)
 {
-    if (auto* animator = _characterAnimator.Get(); animator && faceLayer >= 0)
-        animator->SetLayerWeight(faceLayer, value);
+    emotion_layer::SetWeight(_characterAnimator.Get(), faceLayer, value);
 }
 
 void Character::FinishedResponse(const dialogue::DialogueEntry&)

@@ -29,7 +29,6 @@ public:
     static constexpr const char* kOverrideSlot = "blankResponse";
     static constexpr size_t kAudioPrefixLength = 7;
     static constexpr size_t kAudioSuffixLength = 5;
-    static constexpr float kEmotionTweenSeconds = 0.25f;
 
     // Unused records of blend-shape values, kept with the class.
     struct BlendShapeValue {

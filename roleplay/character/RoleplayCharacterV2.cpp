@@ -16,6 +16,7 @@
 #include "platform/dialogue/DialogueEntry.h"
 #include "platform/files/Path.h"
 #include "roleplay/RolePlayFields.h"
+#include "roleplay/character/EmotionLayer.h"
 #include "roleplay/face/AnimClipHelper.h"
 #include "roleplay/face/BoneTransform.h"
 #include "roleplay/face/FaceAnimationFile.h"
@@ -653,34 +654,25 @@ void RoleplayCharacterV2::FinishedResponse(const dialogue::DialogueEntry&)
 
 void RoleplayCharacterV2::EnableEmotionLayer()
 {
-    if (engine::Animator* animator = _characterAnimator.Get())
-        animator->SetBool("talkingEyes", false);
+    emotion_layer::SetTalkingEyes(_characterAnimator.Get(), false);
     TweenEmotionWeight(0);
 }
 
 void RoleplayCharacterV2::DisableEmotionLayer()
 {
-    if (engine::Animator* animator = _characterAnimator.Get())
-        animator->SetBool("talkingEyes", true);
+    emotion_layer::SetTalkingEyes(_characterAnimator.Get(), true);
     TweenEmotionWeight(0.25f);
 }
 
 void RoleplayCharacterV2::TweenEmotionWeight(float weightDest)
 {
-    engine::Animator* animator = _characterAnimator.Get();
-    if (!animator)
-        return;
-    if (faceLayer == -1)
-        faceLayer = animator->GetLayerIndex("emotion");
-    engine::tween::Tween::Value<float>(gameObject(), animator->GetLayerWeight(faceLayer), 1 - weightDest,
-                                       {0.25f, 0, engine::tween::EaseType::Linear},
-                                       engine::tween::BindMethod(this, &RoleplayCharacterV2::UpdateEmotion));
+    emotion_layer::TweenWeight(_characterAnimator.Get(), faceLayer, "emotion", gameObject(), weightDest,
+                               engine::tween::BindMethod(this, &RoleplayCharacterV2::UpdateEmotion));
 }
 
 void RoleplayCharacterV2::UpdateEmotion(float value)
 {
-    if (engine::Animator* animator = _characterAnimator.Get())
-        animator->SetLayerWeight(faceLayer, value);
+    emotion_layer::SetWeight(_characterAnimator.Get(), faceLayer, value);
 }
 
 } // namespace roleplay

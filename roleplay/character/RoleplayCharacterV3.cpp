@@ -4,10 +4,10 @@
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/BindMethod.h"
-#include "engine/tween/Tween.h"
 #include "foundation/SceneObjectExtensions.h"
 #include "platform/dialogue/Actor.h"
 #include "platform/dialogue/DialogueEntry.h"
+#include "roleplay/character/EmotionLayer.h"
 
 namespace roleplay {
 
@@ -69,29 +69,19 @@ void RoleplayCharacterV3::SkipPreviousAnimation()
 
 void RoleplayCharacterV3::EnableEmotionLayer()
 {
-    if (engine::Animator* animator = _characterAnimator.Get())
-        animator->SetBool("talkingEyes", false);
+    emotion_layer::SetTalkingEyes(_characterAnimator.Get(), false);
     TweenEmotionWeight(0);
 }
 
 void RoleplayCharacterV3::TweenEmotionWeight(float weightDest)
 {
-    engine::Animator* animator = _characterAnimator.Get();
-    if (!animator)
-        return;
-    if (faceLayer == -1)
-        faceLayer = animator->GetLayerIndex("emotion");
-    if (faceLayer < 0)
-        return;
-    engine::tween::Tween::Value<float>(gameObject(), animator->GetLayerWeight(faceLayer), 1 - weightDest,
-                                       {kEmotionTweenSeconds, 0, engine::tween::EaseType::Linear},
-                                       engine::tween::BindMethod(this, &RoleplayCharacterV3::UpdateEmotion));
+    emotion_layer::TweenWeight(_characterAnimator.Get(), faceLayer, "emotion", gameObject(), weightDest,
+                               engine::tween::BindMethod(this, &RoleplayCharacterV3::UpdateEmotion));
 }
 
 void RoleplayCharacterV3::UpdateEmotion(float value)
 {
-    if (engine::Animator* animator = _characterAnimator.Get(); animator && faceLayer >= 0)
-        animator->SetLayerWeight(faceLayer, value);
+    emotion_layer::SetWeight(_characterAnimator.Get(), faceLayer, value);
 }
 
 } // namespace roleplay

@@ -22,7 +22,6 @@ class RoleplayCharacterV3 : public engine::Component, public ICharacter {
 public:
     static constexpr const char* kTAG = "RoleplayCharacterV3";
     static constexpr const char* _emotionalCueField = "Emotional Cue";
-    static constexpr float kEmotionTweenSeconds = 0.25f;
 
     std::string DisplayName;
     int faceLayer{-1};
