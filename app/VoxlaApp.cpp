@@ -94,7 +94,7 @@ int VoxlaApp::Run(std::ostream& out, std::ostream& err)
     LogBuffer log;
     engine::Logger::Instance().SetConsoleEnabled(false);
     // The one place the log filter is set.
-    engine::Debug::SetBuildFilter();
+    engine::Logger::Instance().SetFilter(engine::Debug::BuildFilter());
 
     // Without an endpoint the app brings its own backend, on loopback only. It is made first so
     // it outlives every request the engine still has in flight.

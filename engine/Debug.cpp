@@ -111,9 +111,9 @@ void Debug::LogException(const std::exception& e, const Object* context)
     Logger::Instance().Write(LogType::Exception, std::string(e.what()), context);
 }
 
-void Debug::SetBuildFilter()
+LogType Debug::BuildFilter()
 {
-    Logger::Instance().SetFilter(Application::isDebugBuild() ? LogType::Log : LogType::Error);
+    return Application::isDebugBuild() ? LogType::Log : LogType::Error;
 }
 
 LogCapture::LogCapture()

@@ -31,7 +31,8 @@ public:
     void Write(LogType, std::string message, const Object* context = nullptr);
 
     // Entries less severe than the filter are dropped. Assertions and exceptions always pass an
-    // error filter, as they are errors.
+    // error filter, as they are errors. The one setter of the filter: the application calls it
+    // once where it starts (app/VoxlaApp.cpp) with Debug::BuildFilter(); components never do.
     void SetFilter(LogType minimum);
     LogType Filter() const;
     bool IsEnabled(LogType) const;
@@ -60,9 +61,8 @@ public:
     static void LogAssertion(std::string message, const Object* context = nullptr);
     static void LogException(const std::exception&, const Object* context = nullptr);
 
-    // The application-wide filter: every level in debug builds, errors only otherwise. Set once,
-    // where the application starts (app/VoxlaApp.cpp); components never set it themselves.
-    static void SetBuildFilter();
+    // The application-wide filter's level: every level in debug builds, errors only otherwise.
+    static LogType BuildFilter();
 };
 
 // Collects log entries while it lives; tests read them.

@@ -6,7 +6,7 @@
 namespace platform {
 
 // The outcome of an operation that can fail: success, or a reason fit for the log.
-class Status {
+class [[nodiscard]] Status {
 public:
     static Status Ok() { return Status{}; }
     static Status Fail(std::string reason) { return Status{std::move(reason)}; }

@@ -96,6 +96,8 @@ void ModuleContent::DecompressZipAsset(const std::string& filePath, std::functio
         bool ok{false};
         std::vector<std::string> refused;
         std::string error;
+        // Why the extracted archive stayed; it only takes room until the next download.
+        std::string unremoved;
     };
     // Copies only: the extraction must not touch this object, which may go meanwhile.
     auto work = [filePath, password = _settings.archivePassword, folder = _settings.AssetsFolder(),
@@ -118,7 +120,8 @@ void ModuleContent::DecompressZipAsset(const std::string& filePath, std::functio
         }
         zip.reset();
         // Gone first, so that its unwritten pages are dropped rather than written back below.
-        platform::File::Delete(filePath);
+        if (auto removed = platform::File::Delete(filePath); !removed)
+            outcome.unremoved = removed.error();
         // The extracted files reach the disk here, on the worker: the downloader's next durable
         // save on the main loop would otherwise wait for their write-back (a frame of 70 ms
         // for 50 MiB of replaced files).
@@ -133,6 +136,8 @@ void ModuleContent::DecompressZipAsset(const std::string& filePath, std::functio
                 return;
             for (const auto& refused : outcome.refused)
                 Debug::LogWarning("W90310202: An archive entry was skipped: " + refused);
+            if (!outcome.unremoved.empty())
+                Debug::LogWarning("The extracted module archive cannot be removed: " + outcome.unremoved);
             if (!outcome.error.empty())
                 Debug::LogError(outcome.error);
             done(outcome.ok);

@@ -16,8 +16,9 @@ bool MissionsModel::LoadFromCache()
         return false;
     auto cached = platform::ObjectGraphSerializer::Read<MissionsModel>(MissionsFilePath);
     if (!cached) {
-        // A damaged or foreign file is no cache: the owner downloads instead.
-        platform::File::Delete(MissionsFilePath);
+        // A damaged or foreign file is no cache: the owner downloads instead, and its save
+        // replaces a file that could not be removed here.
+        (void)platform::File::Delete(MissionsFilePath);
         return false;
     }
     listMissionModel = std::move(cached->listMissionModel);

@@ -97,8 +97,9 @@ bool TasksModel::LoadFromCache()
         return false;
     TasksModel cached;
     if (!platform::ObjectGraphSerializer::ReadInto(_tasksFilePath, cached)) {
-        // A damaged or foreign file is no cache: drop it so the next start downloads cleanly.
-        platform::File::Delete(_tasksFilePath);
+        // A damaged or foreign file is no cache: drop it so the next start downloads cleanly. One
+        // that cannot be removed is read and refused again, and the download's save replaces it.
+        (void)platform::File::Delete(_tasksFilePath);
         return false;
     }
     _tasks = std::move(cached._tasks);
@@ -200,7 +201,9 @@ bool TasksModel::DecompressZipAsset(const std::string& archivePath, const std::f
         return false;
     }
     archive.reset();
-    platform::File::Delete(archivePath);
+    // The tasks are out; an archive left behind only takes room until the next download.
+    if (auto removed = platform::File::Delete(archivePath); !removed)
+        Debug::LogWarning("The extracted tasks archive cannot be removed: " + removed.error());
     if (!callback)
         return true;
     if (auto status = callback(); !status) {
@@ -245,7 +248,9 @@ Status TasksModel::ParseTasksData()
     }
     Install(std::move(tasks));
     RefreshTaskData();
-    SaveData();
+    // The tasks serve this run either way; a cache that cannot be written is logged, and the
+    // next start downloads them again.
+    (void)SaveData();
     return Status::Ok();
 }
 
@@ -328,7 +333,8 @@ void TasksModel::DownloadAndParseTaskContentfulAssets(const std::vector<WebReque
     for (auto& request : requests)
         if (request)
             request->Dispose();
-    SaveAssetsDone();
+    // Each medium not written is logged and stays in memory for this run.
+    (void)SaveAssetsDone();
 }
 
 Status TasksModel::SaveAssetsDone()

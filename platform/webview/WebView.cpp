@@ -10,15 +10,18 @@
 #include "platform/webview/Uri.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
-std::atomic<bool> fileAccessRequested{false};
+// Whether something asked for file pages reaching other origins in this run.
+struct FileAccessRequest {
+    bool requested{false};
+};
 
 std::string Lower(std::string text)
 {
@@ -93,13 +96,17 @@ void WebView::SetCallbackScheme(std::string scheme)
 void WebView::SetAllowFileAccessFromFileURLs(bool allow)
 {
     // File pages reaching any origin would let a downloaded page read other files and sites.
-    if (allow && !fileAccessRequested.exchange(true))
+    engine::Engine* e = engine::Engine::Current();
+    if (!allow || !e)
+        return;
+    if (!std::exchange(e->Extension<FileAccessRequest>().requested, true))
         engine::Debug::LogWarning("Web view: pages from local files are not given access to other origins");
 }
 
 bool WebView::FileAccessFromFileURLsRequested()
 {
-    return fileAccessRequested.load();
+    engine::Engine* e = engine::Engine::Current();
+    return e && e->Extension<FileAccessRequest>().requested;
 }
 
 void WebView::Later(std::function<void(WebView&)> work)

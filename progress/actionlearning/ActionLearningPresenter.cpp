@@ -89,7 +89,8 @@ void ActionLearningPresenter::LoadOrDownloadActionLearningModule(
     auto task = _actionLearningModel->Task0;
     if (module != _actionLearningModel->CurrentActionLearning) {
         _actionLearningModel->CurrentActionLearning = module;
-        _actionLearningModel->SaveData();
+        // The choice holds for this run either way; a failed save is logged by the model.
+        (void)_actionLearningModel->SaveData();
         if (auto* scenes = ScenesManager::Instance())
             scenes->RecentMissionScrollVerticalValue = 1.0f;
     }

@@ -7,11 +7,6 @@
 #include "engine/rx/FrameStreams.h"
 #include "engine/ui/Button.h"
 
-void VolumeTestPresenter::Awake()
-{
-    engine::Debug::SetBuildFilter();
-}
-
 void VolumeTestPresenter::OnEnable()
 {
     StopWatching();

@@ -23,7 +23,6 @@ public:
     bool IsWatching() const { return _watching; }
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

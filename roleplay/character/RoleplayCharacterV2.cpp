@@ -148,11 +148,6 @@ void RoleplayCharacterV2::ResetValues()
 
 // --- Life ---
 
-void RoleplayCharacterV2::Awake()
-{
-    engine::Debug::SetBuildFilter();
-}
-
 void RoleplayCharacterV2::OnEnable()
 {
     FindParts();

@@ -115,7 +115,6 @@ public:
     int faceLayer{-1};
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
 

@@ -1,5 +1,6 @@
 #include "services/analytics/AnalyticsServiceHelper.h"
 
+#include "engine/Engine.h"
 #include "engine/Time.h"
 #include "platform/Device.h"
 #include "platform/analytics/AnalyticsSdk.h"
@@ -11,6 +12,33 @@
 #include <variant>
 
 using platform::AnalyticsSdk;
+
+namespace {
+
+// Whether the run identified the trainee: one per engine, as the SDK's user is.
+struct AnalyticsRun {
+    bool loggedIn{false};
+};
+
+AnalyticsRun* Run()
+{
+    auto* engine = engine::Engine::Current();
+    return engine ? &engine->Extension<AnalyticsRun>() : nullptr;
+}
+
+} // namespace
+
+bool AnalyticsServiceHelper::IsAnalyticsLoggedIn()
+{
+    const AnalyticsRun* run = Run();
+    return run && run->loggedIn;
+}
+
+void AnalyticsServiceHelper::AnalyticsLogout()
+{
+    if (AnalyticsRun* run = Run())
+        run->loggedIn = false;
+}
 
 void AnalyticsServiceHelper::Event(const std::string& name, const Properties& properties)
 {
@@ -123,7 +151,7 @@ void AnalyticsServiceHelper::RequestImmediateDataFlush()
 
 void AnalyticsServiceHelper::AnalyticsLogin()
 {
-    if (_analyticsLoggedIn)
+    if (IsAnalyticsLoggedIn())
         return;
     auto* sdk = AnalyticsSdk::Current();
     if (!sdk)
@@ -132,7 +160,8 @@ void AnalyticsServiceHelper::AnalyticsLogin()
     if (auto profile = source ? source->AnalyticsUserProfile() : std::nullopt) {
         sdk->ChangeUser(profile->ExtUserId);
         sdk->SetCustomUserAttribute(LocaleAttribute, profile->CurrentLocale);
-        _analyticsLoggedIn = true;
+        if (AnalyticsRun* run = Run())
+            run->loggedIn = true;
     }
     sdk->RequestImmediateDataFlush();
 }

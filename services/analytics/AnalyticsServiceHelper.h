@@ -46,8 +46,9 @@ public:
 
     // Identifies the trainee once per run, then flushes; a second call does nothing.
     void AnalyticsLogin();
-    void AnalyticsLogout() { _analyticsLoggedIn = false; }
-    static bool IsAnalyticsLoggedIn() { return _analyticsLoggedIn; }
+    void AnalyticsLogout();
+    // Whether the trainee was identified in this run (kept by the engine, not by one helper).
+    static bool IsAnalyticsLoggedIn();
     // Sets "LOADING_DEBUG" to "[{UTC yyyy-MM-dd hh:mm tt}] - {message}".
     void Log(const std::string& logMessage);
     // Push and e-mail: both subscribed (1) or both unsubscribed (2).
@@ -59,6 +60,5 @@ public:
 private:
     void Event(const std::string& name, const Properties& properties = {});
 
-    inline static bool _analyticsLoggedIn{false};
     engine::Ref<AnalyticsUserSource> _userSource;
 };

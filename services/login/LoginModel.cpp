@@ -21,11 +21,12 @@ Status LoginModel::Save(std::string accessToken, std::string refreshToken, std::
     RefreshToken = std::move(refreshToken);
     RegionCode = std::move(regionCode);
     const std::string path = FilePath();
-    if (auto made = platform::Directory::Create(engine::Application::persistentDataPath()); !made)
-        return made;
-    const std::string text = platform::json::JsonRecord::Write(*this);
-    auto status = platform::File::WriteAtomic(
-        path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 0600);
+    auto status = platform::Directory::Create(engine::Application::persistentDataPath());
+    if (status) {
+        const std::string text = platform::json::JsonRecord::Write(*this);
+        status = platform::File::WriteAtomic(
+            path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 0600);
+    }
     if (!status)
         engine::Debug::LogError("Cannot write the token file: " + status.error());
     return status;
@@ -46,7 +47,8 @@ void LoginModel::Load()
     if (!status) {
         // The reason names the file or the JSON path, never the file's content.
         engine::Debug::LogWarning("The token file cannot be read and is removed: " + status.error());
-        platform::File::Delete(path);
+        // Read again at the next start, it is refused again: nothing is taken from it.
+        (void)platform::File::Delete(path);
         AccessToken.clear();
         RefreshToken.clear();
         return;

@@ -379,8 +379,9 @@ void LoginWebView::SaveLoginToken(const std::string& accessToken, const std::str
     ApiService* api = ApiService::Instance();
     if (!api)
         throw std::logic_error("Sign-in needs the backend client");
-    // A write failure is logged by the token record; the tokens still serve this run.
-    api->Tokens().SignIn(accessToken, refreshToken, regionCode);
+    // The empty tokens were refused above, and a write failure is logged by the token record:
+    // the tokens still serve this run.
+    (void)api->Tokens().SignIn(accessToken, refreshToken, regionCode);
 }
 
 void LoginWebView::Complete(const std::string& accessToken, const std::string& refreshToken,

@@ -11,6 +11,7 @@
 #include "platform/files/Path.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/ApiService.h"
+#include "services/login/TokenSession.h"
 #include "services/scenes/SceneNames.h"
 #include "services/scenes/ScenesManager.h"
 #include "services/session/PersistentService.h"
@@ -54,10 +55,11 @@ void SessionResets::SignOutReset(bool shouldRedirectToLoginScene, bool shouldSho
         _session.PlayFullScreenLoadingIndicator();
     ForgetCurrentPanel();
     // Forgets the tokens and drops a renewal under way: its late answer brings nothing back.
-    if (ApiService* api = ApiService::Instance())
-        api->Tokens().Clear();
-    else
-        LoginModel{}.Clear();
+    // Without a backend client a token owner of its own deletes the file. A file that cannot be
+    // deleted is logged and emptied in place by the token record, and the next start refuses it.
+    TokenSession spare;
+    ApiService* api = ApiService::Instance();
+    (void)(api ? api->Tokens() : spare).Clear();
     platform::PlayerPrefs::DeleteAll();
     platform::PlayerPrefs::Save();
     if (shouldRedirectToLoginScene)

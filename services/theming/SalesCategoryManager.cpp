@@ -1,19 +1,35 @@
 #include "services/theming/SalesCategoryManager.h"
 
+#include "engine/Engine.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace {
-engine::Ref<SalesCategoryManager> s_instance;
+
+struct CategoryLooks {
+    engine::Ref<SalesCategoryManager> manager;
+    std::vector<engine::Ref<CategoryChangeListener>> listeners;
+};
+
+CategoryLooks* Looks()
+{
+    auto* engine = engine::Engine::Current();
+    return engine ? &engine->Extension<CategoryLooks>() : nullptr;
 }
+
+} // namespace
 
 SalesCategoryManager* SalesCategoryManager::instance()
 {
-    return s_instance.Get();
+    CategoryLooks* looks = Looks();
+    return looks ? looks->manager.Get() : nullptr;
 }
 
 void SalesCategoryManager::Awake()
 {
-    s_instance = this;
+    if (CategoryLooks* looks = Looks())
+        looks->manager = this;
 }
 
 void SalesCategoryManager::Start()
@@ -33,7 +49,7 @@ void SalesCategoryManager::SetCategory(SalesCategory category)
     const auto normal = manager->buttonDefaultSprites.GetProperty(category);
     const auto pressed = manager->buttonPressedSprites.GetProperty(category);
     // A snapshot: a listener may add or remove listeners while it runs.
-    auto listeners = categoryChangeListener;
+    auto listeners = Looks()->listeners;
     for (auto& listener : listeners)
         if (auto* l = listener.Get())
             l->OnCategoryChange(main, secondary, header, normal, pressed);
@@ -90,20 +106,25 @@ std::shared_ptr<engine::Sprite> SalesCategoryManager::GetButtonPressedSprite(Sal
 void SalesCategoryManager::AddCategoryChangeListener(CategoryChangeListener* listener)
 {
     RemoveCategoryChangeListener(listener);
-    if (engine::Ref<CategoryChangeListener> ref{listener})
-        categoryChangeListener.push_back(ref);
+    CategoryLooks* looks = Looks();
+    if (engine::Ref<CategoryChangeListener> ref{listener}; ref && looks)
+        looks->listeners.push_back(ref);
 }
 
 void SalesCategoryManager::RemoveCategoryChangeListener(CategoryChangeListener* listener)
 {
-    std::erase_if(categoryChangeListener, [listener](const engine::Ref<CategoryChangeListener>& ref) {
-        auto* live = ref.Get();
-        return !live || live == listener;
-    });
+    if (CategoryLooks* looks = Looks())
+        std::erase_if(looks->listeners, [listener](const engine::Ref<CategoryChangeListener>& ref) {
+            auto* live = ref.Get();
+            return !live || live == listener;
+        });
 }
 
 size_t SalesCategoryManager::ListenerCount()
 {
-    return std::count_if(categoryChangeListener.begin(), categoryChangeListener.end(),
+    const CategoryLooks* looks = Looks();
+    if (!looks)
+        return 0;
+    return std::count_if(looks->listeners.begin(), looks->listeners.end(),
                          [](const auto& ref) { return static_cast<bool>(ref); });
 }

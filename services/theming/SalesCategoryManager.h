@@ -5,10 +5,12 @@
 #include "services/theming/CategoryChangeListener.h"
 #include "services/theming/CategoryProperties.h"
 
-#include <vector>
+#include <memory>
+#include <string>
 
 // Holds each sales category's look and broadcasts the current one to the registered listeners.
 // The static operations act on the manager created last; without one they give neutral values.
+// The last manager and the listeners are the engine's (listeners outlive any one manager).
 class SalesCategoryManager : public engine::Component {
 public:
     static SalesCategoryManager* instance();
@@ -43,8 +45,4 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-
-private:
-    // Process-wide, as listeners outlive any one manager.
-    inline static std::vector<engine::Ref<CategoryChangeListener>> categoryChangeListener;
 };

@@ -17,7 +17,7 @@ TEST(Logging, BuildFilterKeepsErrorsAndAssertionsOutsideDebugBuilds)
         ApplicationInfo info;
         info.isDebugBuild = c.debugBuild;
         TestDriver driver(info);
-        Debug::SetBuildFilter();
+        Logger::Instance().SetFilter(Debug::BuildFilter());
         Debug::Log("info");
         Debug::LogWarning("warning");
         Debug::LogAssertion("assertion");

@@ -40,8 +40,8 @@ struct KnowledgeWorld : MissionsWorld {
     static void LoadTexts()
     {
         auto& table = platform::Device::Current()->localization();
-        LocalizationResources::LoadFolder(table,
-                                          std::string{VOXLA_FIXTURES_DIR} + "/../../resources/localization");
+        EXPECT_TRUE(LocalizationResources::LoadFolder(table, std::string{VOXLA_FIXTURES_DIR} +
+                                                                 "/../../resources/localization"));
         table.SetCurrentLanguageCode("en-US");
     }
 

@@ -41,7 +41,7 @@ TEST_F(LoginModelTest, SavesTheWholeRecordPrivatelyAndLoadsItBack)
     EXPECT_EQ(loaded.RefreshToken, "ref");
     EXPECT_EQ(loaded.RegionCode, "zh");
 
-    loaded.Clear();
+    EXPECT_TRUE(loaded.Clear());
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(loaded.RegionCode.empty());
 }

@@ -104,7 +104,7 @@ TEST_F(TokenSessionTest, SignInStoresTheRecordPrivatelyAndHandsOutTheBearerValue
     next.Load();
     EXPECT_EQ(next.RefreshToken(), "ref-1");
     EXPECT_EQ(next.RegionCode(), "zh");
-    next.Clear();
+    EXPECT_TRUE(next.Clear());
     EXPECT_FALSE(std::filesystem::exists(TokenFile()));
     EXPECT_TRUE(next.AccessToken().empty());
     EXPECT_EQ(next.BearerValue(), "Bearer ");
@@ -160,7 +160,7 @@ TEST_F(TokenSessionTest, AnAnswerArrivingAfterTheSignOutOrANewSignInIsDropped)
     ASSERT_TRUE(tokens.SignIn("acc-1", "ref-1", "zh"));
     const auto generation = tokens.Generation();
     tokens.Renew(Note());
-    tokens.Clear();
+    EXPECT_TRUE(tokens.Clear());
     EXPECT_GT(tokens.Generation(), generation);
     EXPECT_FALSE(tokens.IsRenewing()) << "the reset waits for nothing";
     Answer(0, R"({"access_token":"late","refresh_token":"late-ref"})");
@@ -207,7 +207,7 @@ TEST_F(TokenSessionTest, RenewalsAskedOneAfterAnotherAreSpacedFurtherEachTimeUnt
     // A sign-out drops the waiting renewal, and a sign-in at once does not undo the spacing.
     const size_t afterSignOut = sent.size();
     tokens.Renew(Note());
-    tokens.Clear();
+    EXPECT_TRUE(tokens.Clear());
     EXPECT_FALSE(tokens.IsRenewing());
     ASSERT_TRUE(tokens.SignIn("acc-2", "ref-2", "en"));
     tokens.Renew(Note());
@@ -229,7 +229,7 @@ TEST_F(TokenSessionTest, RenewalsAskedOneAfterAnotherAreSpacedFurtherEachTimeUnt
 TEST_F(TokenSessionTest, AWaiterThatSignsOutStopsTheOthersFromHearingTheAnswer)
 {
     ASSERT_TRUE(tokens.SignIn("acc-1", "ref-1", "en"));
-    tokens.Renew([this](std::exception_ptr) { tokens.Clear(); });
+    tokens.Renew([this](std::exception_ptr) { EXPECT_TRUE(tokens.Clear()); });
     tokens.Renew(Note());
     Fail(0, Status(400));
     EXPECT_TRUE(told.empty());

@@ -26,8 +26,8 @@ struct NotesWorld : MissionsWorld {
     static void LoadTexts()
     {
         auto& table = platform::Device::Current()->localization();
-        LocalizationResources::LoadFolder(table,
-                                          std::string{VOXLA_FIXTURES_DIR} + "/../../resources/localization");
+        EXPECT_TRUE(LocalizationResources::LoadFolder(table, std::string{VOXLA_FIXTURES_DIR} +
+                                                                 "/../../resources/localization"));
         table.SetCurrentLanguageCode("en-US");
     }
 

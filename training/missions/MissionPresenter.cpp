@@ -224,7 +224,9 @@ void MissionPresenter::RefreshMissionCompleteStatusAndLoadMissions(
                 return;
             }
             MissionContent::MergeFresh(missions->listMissionModel, fresh);
-            missions->SaveData();
+            // The list shows what came either way; a cache that cannot be written is logged and
+            // fetched again on the next entry.
+            (void)missions->SaveData();
             panel->LoadMissionContent(nullptr);
             if (callback)
                 callback();
@@ -364,7 +366,9 @@ bool MissionPresenter::DecompressZipAsset(const std::shared_ptr<ActionLearningIt
         return false;
     }
     archive.reset();
-    platform::File::Delete(filePath);
+    // The missions are out; an archive left behind only takes room until the next download.
+    if (auto removed = platform::File::Delete(filePath); !removed)
+        Debug::LogWarning("The extracted mission archive cannot be removed: " + removed.error());
     return ParseMissionsData(item);
 }
 
