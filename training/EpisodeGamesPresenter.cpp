@@ -30,8 +30,7 @@ void EpisodeGamesPresenter::TakeOwnParts()
 
 void EpisodeGamesPresenter::Construct(const std::shared_ptr<TrainingSessionData>& trainingSession,
                                       const TrainingSessionProgress* trainingSessionProgress,
-                                      int episodeIndex, int episodeIndexMax,
-                                      TrainingPresenterV2* trainingPresenter)
+                                      int episodeIndex, int episodeIndexMax)
 {
     Show(false);
     if (!trainingSession)
@@ -53,8 +52,13 @@ void EpisodeGamesPresenter::Construct(const std::shared_ptr<TrainingSessionData>
     }
     if (episodeIndex < episodeIndexMax && rolePlayProgress && rolePlayProgress->IsPassed()) {
         if (auto* next = engine::Instantiate<NextEpisodeButtonPresenter>(_nextEpisodePrefab, root)) {
-            next->Construct(episodeIndex, trainingPresenter);
+            next->Construct(episodeIndex);
             _nextEpisodeGo = next->gameObject();
+            engine::Ref<EpisodeGamesPresenter> self{this};
+            _nextEpisodePressed = next->nextEpisodeSelected().Connect([self](int nextIndex) {
+                if (auto* games = self.Get())
+                    games->_nextEpisodeSelected.Emit(nextIndex);
+            });
         }
     }
 }

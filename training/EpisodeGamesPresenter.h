@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Ref.h"
+#include "engine/Signal.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "minigames/MiniGamePresenterV2.h"
@@ -11,13 +12,13 @@
 #include <memory>
 #include <vector>
 
-class TrainingPresenterV2;
 struct GameData;
 struct TrainingSessionData;
 struct TrainingSessionProgress;
 
 // The game list under the carousel for one session: a tile per game other than the role-play,
-// and a next-episode button once the role-play is passed. Shown for the selected episode only.
+// and a next-episode button once the role-play is passed, whose press it raises for the
+// carousel. Shown for the selected episode only.
 class EpisodeGamesPresenter : public engine::Component {
 public:
     engine::Prefab _gamePrefab;
@@ -29,12 +30,14 @@ public:
     // A missing session progress counts as nothing played.
     void Construct(const std::shared_ptr<TrainingSessionData>& trainingSession,
                    const TrainingSessionProgress* trainingSessionProgress, int episodeIndex,
-                   int episodeIndexMax, TrainingPresenterV2* trainingPresenter);
+                   int episodeIndexMax);
     void Show(bool beShown);
     void HighlightQuickPlayableGame(const std::shared_ptr<GameData>& game);
 
     std::vector<MiniGamePresenterV2*> Games() const;
     engine::GameObject* NextEpisodeButton() const { return _nextEpisodeGo.Get(); }
+    // The next-episode button was pressed, with the index of the episode to show.
+    engine::Signal<int>& nextEpisodeSelected() { return _nextEpisodeSelected; }
 
 private:
     void TakeOwnParts();
@@ -43,4 +46,6 @@ private:
     engine::Ref<engine::LayoutElement> _layoutElement;
     std::vector<engine::Ref<MiniGamePresenterV2>> _games;
     engine::Ref<engine::GameObject> _nextEpisodeGo;
+    engine::Signal<int> _nextEpisodeSelected;
+    engine::Connection _nextEpisodePressed;
 };

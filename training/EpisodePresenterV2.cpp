@@ -10,7 +10,6 @@
 #include "services/scenes/ScenesManager.h"
 #include "services/session/PersistentService.h"
 #include "services/ui/widgets/ResizeByReferencedRectTransform.h"
-#include "training/TrainingPresenterV2.h"
 #include "training/TrainingText.h"
 
 #include <algorithm>
@@ -43,7 +42,6 @@ std::string EpisodePresenterV2::CoreSkillsText(const GameData& rolePlay)
 
 void EpisodePresenterV2::Construct(const std::shared_ptr<TrainingSessionData>& sessionData, int episodeIndex,
                                    engine::GameObject* episodeMinigameObjects,
-                                   TrainingPresenterV2* trainingPresenter,
                                    engine::RectTransform* episodeContent,
                                    engine::RectTransform* episodeHeader, const std::string& roleplayName,
                                    std::optional<GameProgress> rolePlayGameProgress)
@@ -52,7 +50,6 @@ void EpisodePresenterV2::Construct(const std::shared_ptr<TrainingSessionData>& s
     _roleplayGame = sessionData ? sessionData->SimsGame() : nullptr;
     _episodeIndex = episodeIndex;
     _episodeMinigameObjects = episodeMinigameObjects;
-    _trainingPresenter = trainingPresenter;
     _slide.Attach(episodeContent, episodeHeader);
     _rolePlayGameProgress = rolePlayGameProgress;
 
@@ -88,9 +85,8 @@ void EpisodePresenterV2::Construct(const std::shared_ptr<TrainingSessionData>& s
         }
         if (auto* button = _episodeButton.Get())
             button->OnClickAsObservable().TakeUntilDestroy(this).Subscribe([self](const engine::rx::Unit&) {
-                auto* card = self.Get();
-                if (auto* training = card ? card->_trainingPresenter.Get() : nullptr)
-                    training->ShowEpisode(card->_episodeIndex, SlideTransition::In);
+                if (auto* card = self.Get())
+                    card->_episodeSelected.Emit(card->_episodeIndex);
             });
     }
 

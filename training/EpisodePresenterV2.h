@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Signal.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,12 +19,12 @@
 #include <string>
 
 class ScenarioBadgesAsset;
-class TrainingPresenterV2;
 struct GameData;
 struct TrainingSessionData;
 
 // One episode card of the carousel: the session's role-play with its story, skills and best
-// result. Its episode button shows the episode; its role-play buttons launch the role-play.
+// result. Its episode button raises the card's episode for the carousel to show; its role-play
+// buttons launch the role-play.
 class EpisodePresenterV2 : public engine::Component {
 public:
     static constexpr double kLaunchDelaySeconds = 0.25;
@@ -44,15 +45,17 @@ public:
 
     // A missing role-play progress counts as not played.
     void Construct(const std::shared_ptr<TrainingSessionData>& sessionData, int episodeIndex,
-                   engine::GameObject* episodeMinigameObjects, TrainingPresenterV2* trainingPresenter,
-                   engine::RectTransform* episodeContent, engine::RectTransform* episodeHeader,
-                   const std::string& roleplayName, std::optional<GameProgress> rolePlayGameProgress);
+                   engine::GameObject* episodeMinigameObjects, engine::RectTransform* episodeContent,
+                   engine::RectTransform* episodeHeader, const std::string& roleplayName,
+                   std::optional<GameProgress> rolePlayGameProgress);
     void OnEpisodeSelected(SlideTransition transition);
     void OnEpisodeDeselect();
     void OnEpisodeDeselectImmediately();
     void OnQuickPlayGame();
     int GetIndex() const { return _episodeIndex; }
     engine::GameObject* GetEpisodeMinigameObjects() const { return _episodeMinigameObjects.Get(); }
+    // The episode button was pressed, with the card's episode index.
+    engine::Signal<int>& episodeSelected() { return _episodeSelected; }
 
     // Tween steps, called by name.
     void OnUpdateEpisodeContentTranslate(float x);
@@ -75,7 +78,7 @@ private:
     std::shared_ptr<GameData> _roleplayGame;
     int _episodeIndex{-1};
     engine::Ref<engine::GameObject> _episodeMinigameObjects;
-    engine::Ref<TrainingPresenterV2> _trainingPresenter;
+    engine::Signal<int> _episodeSelected;
     std::optional<GameProgress> _rolePlayGameProgress;
     // The shared content, header and game list being animated.
     EpisodeSlide _slide;

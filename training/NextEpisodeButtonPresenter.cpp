@@ -1,12 +1,11 @@
 #include "training/NextEpisodeButtonPresenter.h"
 
+#include "engine/GameObject.h"
 #include "training/ClickBinding.h"
-#include "training/TrainingPresenterV2.h"
 
-void NextEpisodeButtonPresenter::Construct(int episodeIndex, TrainingPresenterV2* trainingPresenter)
+void NextEpisodeButtonPresenter::Construct(int episodeIndex)
 {
     _prevEpisodeIndex = episodeIndex;
-    _trainingPresenter = trainingPresenter;
     if (!_nextEpisodeButton)
         _nextEpisodeButton = GetComponentInChildren<engine::Button>(true);
     auto* button = _nextEpisodeButton.Get();
@@ -18,9 +17,5 @@ void NextEpisodeButtonPresenter::Construct(int episodeIndex, TrainingPresenterV2
 
 void NextEpisodeButtonPresenter::OnSelectNextEpisode()
 {
-    auto* training = _trainingPresenter.Get();
-    if (!training)
-        return;
-    training->HiddenAllEpisodes();
-    training->ShowEpisode(_prevEpisodeIndex + 1, SlideTransition::None);
+    _nextEpisodeSelected.Emit(_prevEpisodeIndex + 1);
 }

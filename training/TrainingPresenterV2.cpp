@@ -246,6 +246,7 @@ void TrainingPresenterV2::ClearContent()
     for (auto& mission : _missionGameObjects)
         if (auto* m = mission.Get())
             engine::Destroy(m);
+    _episodeEvents.clear();
     _episodeTitles.clear();
     _episodeGames.clear();
     _missionGameObjects.clear();
@@ -369,10 +370,17 @@ void TrainingPresenterV2::BuildEpisodes()
         auto rolePlayProgress =
             rolePlay ? FindGameProgress(sessionProgress, rolePlay->DatabaseId) : std::nullopt;
 
+        engine::Ref<TrainingPresenterV2> self{this};
         auto* games = engine::Instantiate<EpisodeGamesPresenter>(_episodeGamesPrefab, gamesRoot);
         if (games) {
-            games->Construct(session, sessionProgress, i, last, this);
+            games->Construct(session, sessionProgress, i, last);
             _episodeGames.emplace_back(games);
+            _episodeEvents.push_back(games->nextEpisodeSelected().Connect([self](int nextIndex) {
+                if (auto* training = self.Get()) {
+                    training->HiddenAllEpisodes();
+                    training->ShowEpisode(nextIndex, SlideTransition::None);
+                }
+            }));
         }
         auto* card = engine::Instantiate<EpisodePresenterV2>(_episodeItemPrefab,
                                                              snap ? snap->transform() : transform());
@@ -380,10 +388,14 @@ void TrainingPresenterV2::BuildEpisodes()
             continue;
         if (snap)
             snap->AddChild(card->gameObject());
-        card->Construct(session, i, games ? games->gameObject() : nullptr, this,
-                        _episodeContentRectTransform.Get(), _episodeHeaderRectTransform.Get(),
-                        rolePlay ? rolePlay->Name : std::string{}, rolePlayProgress);
+        card->Construct(session, i, games ? games->gameObject() : nullptr, _episodeContentRectTransform.Get(),
+                        _episodeHeaderRectTransform.Get(), rolePlay ? rolePlay->Name : std::string{},
+                        rolePlayProgress);
         _episodeTitles.emplace_back(card);
+        _episodeEvents.push_back(card->episodeSelected().Connect([self](int episodeIndex) {
+            if (auto* training = self.Get())
+                training->ShowEpisode(episodeIndex, SlideTransition::In);
+        }));
     }
     _userProfile = core->GetUserProfile();
 }

@@ -164,4 +164,6 @@ private:
     bool _webViewClosedSubscribed{false};
     engine::Connection _pageChanged;
     std::vector<engine::Connection> _headerEvents;
+    // The episode cards' and game lists' presses, for the content built.
+    std::vector<engine::Connection> _episodeEvents;
 };

@@ -1,18 +1,14 @@
 #include "progress/knowledge/AskVoxlaGroupPresenter.h"
 
 #include "engine/Lifetime.h"
-#include "model/knowledge/AskVoxlaModel.h"
-#include "progress/knowledge/AskVoxlaPresenter.h"
 #include "progress/knowledge/KnowledgeSearch.h"
-#include "services/navigation/NavigationController.h"
 #include "services/session/PersistentService.h"
 #include "services/ui/ChildRows.h"
 
-void AskVoxlaGroupPresenter::Construct(std::shared_ptr<AskVoxlaGroupModel> model, AskVoxlaPresenter* owner,
+void AskVoxlaGroupPresenter::Construct(std::shared_ptr<AskVoxlaGroupModel> model,
                                        AskVoxlaItemPresenter::OpenItemCallback callback)
 {
     _rows.clear();
-    Owner = owner;
     Model = std::move(model);
     ClearChildrenInParentRoot();
     if (Model)
@@ -21,17 +17,8 @@ void AskVoxlaGroupPresenter::Construct(std::shared_ptr<AskVoxlaGroupModel> model
                 CreateAndParseModelToPresenters(item, callback);
     engine::Ref<AskVoxlaGroupPresenter> self{this};
     viewAllButtonClickAction = [self] {
-        auto* section = self.Get();
-        if (!section || !section->Model)
-            return;
-        auto* screen = section->Owner.Get();
-        auto knowledge = screen ? screen->Model : nullptr;
-        if (!knowledge)
-            return;
-        knowledge->CurrentGroup = section->Model;
-        knowledge->SaveData();
-        if (auto* navigation = NavigationController::Instance())
-            navigation->OpenPanel(Category::AskVoxlaDetail, false);
+        if (auto* section = self.Get(); section && section->Model)
+            section->_viewAllRequested.Emit(section->Model);
     };
     Unbind();
     if (auto* viewAll = _viewAllButton.Get())

@@ -8,6 +8,7 @@
 #include "progress/knowledge/CoachingFiles.h"
 #include "progress/knowledge/KnowledgeSearch.h"
 #include "progress/knowledge/SearchResultVerticalListPresenter.h"
+#include "services/navigation/NavigationController.h"
 #include "services/session/PersistentService.h"
 #include "training/ClickBinding.h"
 #include "webviews/notes/NoteData.h"
@@ -52,9 +53,16 @@ void AskVoxlaPresenter::Awake()
             auto* child = container->GetChild(i)->gameObject();
             if (!child->activeSelf())
                 continue;
-            if (auto* section = child->GetComponent<AskVoxlaGroupPresenter>())
+            if (auto* section = child->GetComponent<AskVoxlaGroupPresenter>()) {
                 _dictItemPresenter.emplace_back(section->GroupName,
                                                 engine::Ref<AskVoxlaGroupPresenter>{section});
+                engine::Ref<AskVoxlaPresenter> self{this};
+                _sectionEvents.push_back(section->viewAllRequested().Connect(
+                    [self](const std::shared_ptr<AskVoxlaGroupModel>& group) {
+                        if (auto* screen = self.Get())
+                            screen->OpenGroup(group);
+                    }));
+            }
         }
     BindClick(_searchButton.Get(), this, &AskVoxlaPresenter::OnSearch);
     BindClick(_notesButton.Get(), this, &AskVoxlaPresenter::OnNotes);
@@ -176,6 +184,16 @@ void AskVoxlaPresenter::PreprocessingVirtualCoaching()
     }
 }
 
+void AskVoxlaPresenter::OpenGroup(const std::shared_ptr<AskVoxlaGroupModel>& group)
+{
+    if (!Model)
+        return;
+    Model->CurrentGroup = group;
+    Model->SaveData();
+    if (auto* navigation = NavigationController::Instance())
+        navigation->OpenPanel(Category::AskVoxlaDetail, false);
+}
+
 AskVoxlaGroupPresenter* AskVoxlaPresenter::Section(const std::string& groupName) const
 {
     for (const auto& [name, section] : _dictItemPresenter)
@@ -192,7 +210,7 @@ void AskVoxlaPresenter::CreateAskVoxlaContent(const std::function<void()>& callb
         group->GroupName = name;
         group->GroupType = type;
         if (auto* section = Section(name))
-            section->Construct(group, this, std::move(open));
+            section->Construct(group, std::move(open));
     };
     if (Model && Model->Guidelines)
         fill(Model->Guidelines, kGuidelines, GroupType::Guidelines, [self](const std::string& path) {

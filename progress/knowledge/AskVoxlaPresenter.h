@@ -3,11 +3,13 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Signal.h"
 #include "engine/Transform.h"
 #include "engine/rx/Subscription.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
+#include "model/knowledge/AskVoxlaGroupModel.h"
 
 #include <functional>
 #include <memory>
@@ -72,6 +74,11 @@ private:
     void OnNotes();
     void LoadFailed(std::exception_ptr error);
 
+    // A section's view-all: the group becomes the knowledge base's current one, which the detail
+    // screen opened here shows.
+    void OpenGroup(const std::shared_ptr<AskVoxlaGroupModel>& group);
+
     std::vector<std::pair<std::string, engine::Ref<AskVoxlaGroupPresenter>>> _dictItemPresenter;
+    std::vector<engine::Connection> _sectionEvents;
     engine::rx::Subscription _load;
 };

@@ -2,28 +2,23 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
-#include "engine/Time.h"
 #include "model/CoreGameModel.h"
 #include "model/missions/MissionDataModel.h"
 #include "model/performance/PerformanceModel.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "services/ApiService.h"
+#include "services/analytics/AnalyticsServiceHelper.h"
 #include "services/audio/AudioManager.h"
 #include "services/localization/LocalizationManager.h"
 #include "services/session/PersistentServicePorts.h"
-#include "services/session/SessionSupport.h"
+#include "services/session/SessionPreferences.h"
 
 using engine::Debug;
 
-namespace {
+PersistentService::PersistentService()
+{
+    _signOutReset = _signOut.resetDue().Connect([this] { ResetPersistentData(true, true); });
+}
 
-constexpr const char* kIsViewedWelcomeScreenKey = "IsViewedWelcomeScreen";
-constexpr const char* kRecentViewedInstructionModuleIdKey = "RecentViewedInstructionModuleId";
-constexpr int64_t kTicksPerSecond = 10'000'000;
-
-} // namespace
-
-PersistentService::PersistentService() = default;
 PersistentService::~PersistentService() = default;
 
 void PersistentService::SetContentSettings(std::string archivePassword, std::string assetProtocol)
@@ -39,14 +34,15 @@ void PersistentService::Awake()
     if (Registered() != this)
         return;
     ISignInSession::SetCurrent(this);
-    _models.SetPorts(std::make_shared<PersistentServicePorts>(this));
+    auto ports = std::make_shared<PersistentServicePorts>(this);
+    _models.SetPorts({ports, ports, ports, ports, ports});
 }
 
 void PersistentService::OnEnable()
 {
     if (Registered() != this)
         return;
-    _appTick = engine::Time::LocalNowTicks();
+    _signOut.ResetAppTick();
     _routes.Connect();
     // Local pages stay without access to other origins: the token file lies in the same folder.
     if (auto* analytics = AnalyticsServiceHelper::Instance())
@@ -123,11 +119,7 @@ void PersistentService::AddTrainingScores(std::vector<GameScore> scores)
 
 bool PersistentService::SyncUserData()
 {
-    const auto& core = _models.Core();
-    if (!session_support::NetworkReachable() || !core)
-        return false;
-    core->OnSyncData();
-    return true;
+    return _models.SyncUserData();
 }
 
 void PersistentService::OnLoadLanguage(const std::string& language)
@@ -168,7 +160,7 @@ void PersistentService::StopLoadingIndicator()
 
 void PersistentService::ResetAppTick()
 {
-    _appTick = engine::Time::LocalNowTicks();
+    _signOut.ResetAppTick();
 }
 
 std::shared_ptr<TrainingSessionData> PersistentService::GetTrainingSession() const
@@ -177,31 +169,24 @@ std::shared_ptr<TrainingSessionData> PersistentService::GetTrainingSession() con
     return core ? core->CurrentTrainingSession() : nullptr;
 }
 
-int64_t PersistentService::TotalSecondsOpenApp() const
-{
-    return (engine::Time::LocalNowTicks() - _appTick) / kTicksPerSecond;
-}
-
 bool PersistentService::GetIsViewedWelcomeScreen()
 {
-    return platform::PlayerPrefs::GetString(kIsViewedWelcomeScreenKey) == "true";
+    return SessionPreferences::IsViewedWelcomeScreen();
 }
 
 void PersistentService::SetIsViewedWelcomeScreenPreference(bool viewed)
 {
-    platform::PlayerPrefs::SetString(kIsViewedWelcomeScreenKey, viewed ? "true" : "false");
-    platform::PlayerPrefs::Save();
+    SessionPreferences::SetIsViewedWelcomeScreen(viewed);
 }
 
 int32_t PersistentService::RecentViewedInstructionModuleId()
 {
-    return platform::PlayerPrefs::GetInt(kRecentViewedInstructionModuleIdKey, -1);
+    return SessionPreferences::RecentViewedInstructionModuleId();
 }
 
 void PersistentService::SetRecentViewedInstructionModuleId(int32_t id)
 {
-    platform::PlayerPrefs::SetInt(kRecentViewedInstructionModuleIdKey, id);
-    platform::PlayerPrefs::Save();
+    SessionPreferences::SetRecentViewedInstructionModuleId(id);
 }
 
 // ---- Ports ----

@@ -52,7 +52,8 @@ class PersistentServicePorts;
 // application-wide events through which models and screens talk, and is the face of the session's
 // rooms (services/session/): the trainee's eight models (`SessionModels`), the start-up load
 // (`StartupChain`), the failure routes (`SessionFailureRoutes`), the sign-out (`SessionSignOut`)
-// and the resets (`SessionResets`); the tokens live with the backend client (`TokenSession`).
+// and the resets (`SessionResets`), each given only the parts it calls; the tokens live with the
+// backend client (`TokenSession`).
 // Screens and models reach it through `Instance()`; screens hold no model of their own.
 class PersistentService : public SceneSingleton<PersistentService>,
                           public ISignInSession,
@@ -135,7 +136,7 @@ public:
     bool IsAllDataWasLoaded() const { return _chain.IsAllDataLoaded(); }
     LoadStep Step() const { return _chain.Step(); }
     bool IsShowMission() const override { return _chain.IsShowMission(); }
-    int64_t TotalSecondsOpenApp() const;
+    int64_t TotalSecondsOpenApp() const { return _signOut.TotalSecondsOpenApp(); }
     const std::string& BaseAssetUrl() const { return _chain.BaseAssetUrl(); }
     void SetBaseAssetUrl(std::string url) { _chain.SetBaseAssetUrl(std::move(url)); }
     int64_t QuickPlayableGameId() const { return _quickPlayableGameId; }
@@ -147,8 +148,6 @@ public:
     void SetContentSettings(std::string archivePassword, std::string assetProtocol);
     const std::string& ContentArchivePassword() const { return _models.ArchivePassword(); }
     const std::string& AssetProtocol() const { return _models.AssetProtocol(); }
-    // How long the sign-out waits for the queued work to be posted before the data goes.
-    float _signOutPostSeconds{5};
 
     // Preference-backed ("IsViewedWelcomeScreen" "true"/"false"; "RecentViewedInstructionModuleId", -1 when
     // missing).
@@ -199,13 +198,16 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    // Declared in the order they are made: each collaborator is given the ones before it.
+    // Declared in the order they are made: each room is given the parts before it that it calls,
+    // and this object only as the host of its routines and the name in its log lines.
     SessionModels _models{};
-    StartupChain _chain{*this, _models};
-    SessionFailureRoutes _routes{*this, _models, _chain};
-    SessionSignOut _signOut{*this, _models};
-    SessionResets _resets{*this, _models, _chain};
     SessionLoadingIndicator _loadingIndicator{};
-    int64_t _appTick{0};
+    StartupChain _chain{_models, *this};
+    SessionSignOut _signOut{_models, _loadingIndicator, *this};
+    SessionResets _resets{_models, _chain, _loadingIndicator, *this};
+    SessionFailureRoutes _routes{
+        {_models, _chain, _signOut, _loadingIndicator, OnConnectionErrorEvent, OnDownloadErrorEvent, *this}};
+    // The sign-out's end runs the sign-out reset.
+    engine::Connection _signOutReset;
     int64_t _quickPlayableGameId{0};
 };

@@ -1,6 +1,7 @@
 #include "services/session/SessionFailureRoutes.h"
 
 #include "engine/Debug.h"
+#include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/rx/Errors.h"
@@ -10,10 +11,11 @@
 #include "model/RequestFailure.h"
 #include "services/ApiService.h"
 #include "services/connectivity/InternetConnectionService.h"
+#include "services/loading/SessionLoadingIndicator.h"
 #include "services/login/TokenSession.h"
 #include "services/scenes/SceneNames.h"
-#include "services/session/PersistentService.h"
 #include "services/session/SessionModels.h"
+#include "services/session/SessionSignOut.h"
 #include "services/session/SessionSupport.h"
 #include "services/session/StartupChain.h"
 
@@ -52,7 +54,7 @@ void SessionFailureRoutes::Connect()
                 routes->OnInternetConnectionHandle(hasInternet);
         });
     else
-        Debug::LogError("The connectivity service must exist before the session object", &_session);
+        Debug::LogError("The connectivity service must exist before the session object", &_logContext);
 }
 
 void SessionFailureRoutes::Disconnect()
@@ -71,14 +73,14 @@ bool SessionFailureRoutes::IsRenewingAccessToken() const
 
 void SessionFailureRoutes::OnAuthenticationExpire()
 {
-    Debug::LogWarning("OnAuthenticationExpire, need refresh token", &_session);
-    if (_session.IsSigningOut())
+    Debug::LogWarning("OnAuthenticationExpire, need refresh token", &_logContext);
+    if (_signOut.IsSigningOut())
         return;
     if (_chain.IsAllDataLoaded()) {
         // One renewal at a time: a 401 while it runs waits for its answer.
         if (IsRenewingAccessToken())
             return;
-        _session.PlayFullScreenLoadingIndicator();
+        _indicator.PlayFullScreenLoadingIndicator();
         RenewAccessToken();
         return;
     }
@@ -109,79 +111,79 @@ void SessionFailureRoutes::RenewAccessToken()
             routes->OnRenewalFailed(error);
             return;
         }
-        routes->_session.StopLoadingIndicator();
+        routes->_indicator.StopLoadingIndicator();
     });
 }
 
 void SessionFailureRoutes::OnRenewalFailed(std::exception_ptr error)
 {
-    _session.StopLoadingIndicator();
+    _indicator.StopLoadingIndicator();
     if (!TokenSession::RefusesSession(error)) {
         // No answer, a server fault, a time-out or a request to wait: the session and its data stay.
         Debug::LogWarning("Can not refresh access token: " + model::FailureText(error) + ", retry offered",
-                          &_session);
+                          &_logContext);
         auto self = _weak.GetWeakPtr();
-        _session.OnConnectionErrorEvent.Raise([self] {
+        _connectionErrors.Raise([self] {
             auto* routes = self.Get();
-            if (routes && !routes->IsRenewingAccessToken() && !routes->_session.IsSigningOut()) {
-                routes->_session.PlayFullScreenLoadingIndicator();
+            if (routes && !routes->IsRenewingAccessToken() && !routes->_signOut.IsSigningOut()) {
+                routes->_indicator.PlayFullScreenLoadingIndicator();
                 routes->RenewAccessToken();
             }
         });
         return;
     }
     Debug::LogError("Can not refresh access token: " + model::FailureText(error) + ", logout now!",
-                    &_session);
-    _session.OnUserLoggedOut();
+                    &_logContext);
+    _signOut.OnUserLoggedOut();
 }
 
 void SessionFailureRoutes::RefreshTokenRequestExceptionHandler(std::exception_ptr exception,
                                                                RetryAction retryMethod)
 {
-    Debug::LogError("Download data fail with exception: " + model::FailureText(exception), &_session);
+    Debug::LogError("Download data fail with exception: " + model::FailureText(exception), &_logContext);
     if (!TokenSession::RefusesSession(exception)) {
-        Debug::LogWarning("Connection error, please check", &_session);
-        if (!_session.OnConnectionErrorEvent.HasListeners())
-            Debug::LogError("No connection popup listens; the renewal cannot be retried", &_session);
-        _session.OnConnectionErrorEvent.Raise(std::move(retryMethod));
+        Debug::LogWarning("Connection error, please check", &_logContext);
+        if (!_connectionErrors.HasListeners())
+            Debug::LogError("No connection popup listens; the renewal cannot be retried", &_logContext);
+        _connectionErrors.Raise(std::move(retryMethod));
         return;
     }
     Breadcrumb("RefreshTokenRequestExceptionHandler: " + BreadcrumbReason(exception));
     if (!engine::rx::ErrorAs<WebError>(exception))
-        Debug::LogWarning("System error, Force Logout", &_session);
-    _session.OnUserLoggedOut();
+        Debug::LogWarning("System error, Force Logout", &_logContext);
+    _signOut.OnUserLoggedOut();
 }
 
 void SessionFailureRoutes::DownloadDataExceptionHandler(std::exception_ptr exception, RetryAction retryMethod)
 {
-    Debug::LogError("Download data fail with exception: " + model::FailureText(exception), &_session);
+    Debug::LogError("Download data fail with exception: " + model::FailureText(exception), &_logContext);
     if (auto web = engine::rx::ErrorAs<WebError>(exception);
         web && (web->StatusCode != 401 || web->OfMedium)) {
-        if (!_session.OnDownloadErrorEvent.HasListeners())
-            Debug::LogError("DownloadDataExceptionHandler::Invalid case", &_session);
+        if (!_downloadErrors.HasListeners())
+            Debug::LogError("DownloadDataExceptionHandler::Invalid case", &_logContext);
         OfferDownloadRetry(std::move(retryMethod));
         return;
     }
     Breadcrumb("DownloadDataExceptionHandler: " + BreadcrumbReason(exception));
-    _session.OnUserLoggedOut();
+    _signOut.OnUserLoggedOut();
 }
 
 void SessionFailureRoutes::DownloadDataExceptionHandlerV2(std::exception_ptr exception,
                                                           RetryAction retryMethod)
 {
-    Debug::LogError("Download data fail with exception: " + model::FailureText(exception), &_session);
+    Debug::LogError("Download data fail with exception: " + model::FailureText(exception), &_logContext);
     OfferDownloadRetry(std::move(retryMethod));
 }
 
 void SessionFailureRoutes::OfferDownloadRetry(RetryAction retry)
 {
-    if (_session.OnDownloadErrorEvent.HasListeners()) {
+    if (_downloadErrors.HasListeners()) {
         _unheardDownloadRetry = nullptr;
-        _session.OnDownloadErrorEvent.Raise(std::move(retry));
+        _downloadErrors.Raise(std::move(retry));
         return;
     }
     // A step that failed would otherwise wait for good behind "Loading...".
-    Debug::LogWarning("No download popup is up yet; the retry waits for the next one", &_session);
+    Debug::LogWarning("No download popup is up yet; the retry waits for the next one", &_logContext);
     _unheardDownloadRetry = std::move(retry);
 }
 
@@ -200,7 +202,9 @@ void SessionFailureRoutes::OnInternetConnectionHandle(bool hasInternet)
         return;
     }
     if (!core->IsBasicInfoDownloadDone() || !_chain.IsEssentialDataLoaded()) {
-        _session.OnUserLoggedIn();
+        // The load starts again as after a sign-in.
+        DropUnheardDownloadRetry();
+        _chain.Begin();
         return;
     }
     auto module = core->CurrentTrainingModule();

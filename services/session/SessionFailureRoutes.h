@@ -7,20 +7,41 @@
 #include <exception>
 #include <functional>
 
-class PersistentService;
+class SessionLoadingIndicator;
 class SessionModels;
+class SessionSignOut;
 class StartupChain;
+
+namespace engine {
+class Object;
+}
 
 // Where the session's failures go: the application-wide 401 (renewal once loaded, back to
 // "Login" while loading), the token renewal's failures (a dead refresh token signs out, anything
 // else offers the connection popup's retry), the data and content download routes that
-// `PersistentServicePorts::Classify` picks, and the network coming back.
+// `PersistentServicePorts::Classify` picks, and the network coming back. It works on the
+// trainee's models, the start-up chain, the sign-out and the loading overlay, offers its retries
+// on the session's connection-error and download-error events, and names the session object in
+// its log lines.
 class SessionFailureRoutes {
 public:
     using RetryAction = std::function<void()>;
+    using RetryEvent = engine::rx::Event<RetryAction>;
 
-    SessionFailureRoutes(PersistentService& session, SessionModels& models, StartupChain& chain)
-        : _session(session), _models(models), _chain(chain)
+    struct Parts {
+        SessionModels& models;
+        StartupChain& chain;
+        SessionSignOut& signOut;
+        SessionLoadingIndicator& indicator;
+        RetryEvent& connectionErrors;
+        RetryEvent& downloadErrors;
+        const engine::Object& logContext;
+    };
+
+    explicit SessionFailureRoutes(const Parts& parts)
+        : _models(parts.models), _chain(parts.chain), _signOut(parts.signOut), _indicator(parts.indicator),
+          _connectionErrors(parts.connectionErrors), _downloadErrors(parts.downloadErrors),
+          _logContext(parts.logContext)
     {}
     SessionFailureRoutes(const SessionFailureRoutes&) = delete;
     SessionFailureRoutes& operator=(const SessionFailureRoutes&) = delete;
@@ -46,9 +67,13 @@ private:
     void RenewAccessToken();
     void OnRenewalFailed(std::exception_ptr error);
 
-    PersistentService& _session;
     SessionModels& _models;
     StartupChain& _chain;
+    SessionSignOut& _signOut;
+    SessionLoadingIndicator& _indicator;
+    RetryEvent& _connectionErrors;
+    RetryEvent& _downloadErrors;
+    const engine::Object& _logContext;
     engine::Connection _authenticationErrors;
     engine::rx::EventToken _reachabilityToken;
     RetryAction _unheardDownloadRetry;

@@ -7,13 +7,17 @@ class TasksModel;
 class NotesModel;
 class ActionLearningModel;
 class AskVoxlaModel;
-class PersistentServicePorts;
 
 namespace model {
 class CoreGameModel;
 class PerformanceModel;
 class BadgesModel;
 class MissionDataModel;
+class CoreGameSession;
+class BadgesSession;
+class PerformanceSession;
+class TasksSession;
+class NotesSession;
 } // namespace model
 
 // The signed-in trainee's eight data models and the settings they are made with: the data folder,
@@ -27,8 +31,16 @@ public:
     SessionModels(const SessionModels&) = delete;
     SessionModels& operator=(const SessionModels&) = delete;
 
-    // What the models hold of the session: a bridge that goes quiet once the session is gone.
-    void SetPorts(std::shared_ptr<PersistentServicePorts> ports) { _ports = std::move(ports); }
+    // What the models hold of the session: one bridge that goes quiet once the session is gone,
+    // seen through each model's port.
+    struct Ports {
+        std::shared_ptr<model::CoreGameSession> core;
+        std::shared_ptr<model::BadgesSession> badges;
+        std::shared_ptr<model::PerformanceSession> performance;
+        std::shared_ptr<model::TasksSession> tasks;
+        std::shared_ptr<model::NotesSession> notes;
+    };
+    void SetPorts(Ports ports) { _ports = std::move(ports); }
     void SetFolder(std::string folder) { _folder = std::move(folder); }
     const std::string& Folder() const { return _folder; }
     void SetContentSettings(std::string archivePassword, std::string assetProtocol);
@@ -39,6 +51,9 @@ public:
     void CreateAll();
     // The given core model (when any) becomes the held one; the seven others are made anew.
     void CreateBesideCore(std::shared_ptr<model::CoreGameModel> core);
+    // Sends what the core model holds unsent, when the network is up; false when it is not (or
+    // there is no core model).
+    bool SyncUserData() const;
 
     const std::shared_ptr<model::CoreGameModel>& Core() const { return _core; }
     const std::shared_ptr<model::PerformanceModel>& Performance() const { return _performance; }
@@ -56,7 +71,7 @@ public:
 private:
     void CreateBeside();
 
-    std::shared_ptr<PersistentServicePorts> _ports;
+    Ports _ports;
     std::string _folder;
     std::string _archivePassword;
     std::string _assetProtocol{"https:"};

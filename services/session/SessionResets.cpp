@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "model/CoreGameModel.h"
 #include "model/performance/PerformanceModel.h"
@@ -11,11 +12,12 @@
 #include "platform/files/Path.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/ApiService.h"
+#include "services/loading/SessionLoadingIndicator.h"
 #include "services/login/TokenSession.h"
 #include "services/scenes/SceneNames.h"
 #include "services/scenes/ScenesManager.h"
-#include "services/session/PersistentService.h"
 #include "services/session/SessionModels.h"
+#include "services/session/SessionPreferences.h"
 #include "services/session/StartupChain.h"
 
 #include <vector>
@@ -26,8 +28,8 @@ namespace {
 
 void ResetNavigationMemory()
 {
-    PersistentService::SetIsViewedWelcomeScreenPreference(false);
-    PersistentService::SetRecentViewedInstructionModuleId(-1);
+    SessionPreferences::SetIsViewedWelcomeScreen(false);
+    SessionPreferences::SetRecentViewedInstructionModuleId(-1);
     ScenesManager::SetRecentPanel("");
     ScenesManager::SetRecentEpisode(-1);
     ScenesManager::SetRecentEpisodeCarouselIndex(0);
@@ -52,7 +54,7 @@ void SessionResets::SignOutReset(bool shouldRedirectToLoginScene, bool shouldSho
     ResetCoreGameModelData();
     _models.CreateAll();
     if (shouldShowLoadingIndicator)
-        _session.PlayFullScreenLoadingIndicator();
+        _indicator.PlayFullScreenLoadingIndicator();
     ForgetCurrentPanel();
     // Forgets the tokens and drops a renewal under way: its late answer brings nothing back.
     // Without a backend client a token owner of its own deletes the file. A file that cannot be
@@ -73,7 +75,7 @@ void SessionResets::DataVersionReset(std::shared_ptr<model::CoreGameModel> coreG
     ResetCoreGameModelData();
     if (ApiService* api = ApiService::Instance())
         if (auto status = api->Tokens().SaveAgain(); !status)
-            Debug::LogError("The token file cannot be written again: " + status.error(), &_session);
+            Debug::LogError("The token file cannot be written again: " + status.error(), &_logContext);
     _chain.Restart(SessionLoadStep::LoadBasicInfoData);
     // The play activity not yet posted is in the kept queue folder; the new model takes it up.
     _models.CreateBesideCore(std::move(coreGameModel));
@@ -95,11 +97,11 @@ void SessionResets::ClearUserCachedData() const
     for (const std::string& file : platform::Directory::GetFiles(folder))
         if (platform::Path::GetFileName(file) != tokenFileName)
             if (auto status = platform::File::Delete(file); !status)
-                Debug::LogError("Cannot delete a cache file: " + status.error(), &_session);
+                Debug::LogError("Cannot delete a cache file: " + status.error(), &_logContext);
     for (const std::string& sub : platform::Directory::GetDirectories(folder))
         if (platform::Path::GetFileName(sub) != model::TraineeQueueFiles::kFolderName)
             if (auto status = platform::Directory::Delete(sub); !status)
-                Debug::LogError("Cannot delete a cache folder: " + status.error(), &_session);
+                Debug::LogError("Cannot delete a cache folder: " + status.error(), &_logContext);
     model::TraineeQueueFiles::RemoveFolderIfEmpty(folder);
 }
 

@@ -2,9 +2,13 @@
 
 #include <memory>
 
-class PersistentService;
+class SessionLoadingIndicator;
 class SessionModels;
 class StartupChain;
+
+namespace engine {
+class Object;
+}
 
 namespace model {
 class CoreGameModel;
@@ -14,11 +18,13 @@ class CoreGameModel;
 // caches, models, tokens (a renewal under way is dropped) and preferences, and ends on "Login";
 // only the work not yet posted stays, in the trainee's own queue files, for the next sign-in.
 // The data-version reset deletes the caches only, keeps the tokens, the preferences and the
-// queues, and lets the loading go on with the given core model.
+// queues, and lets the loading go on with the given core model. They work on the trainee's
+// models, the start-up chain and the loading overlay; their log lines name the session object.
 class SessionResets {
 public:
-    SessionResets(PersistentService& session, SessionModels& models, StartupChain& chain)
-        : _session(session), _models(models), _chain(chain)
+    SessionResets(SessionModels& models, StartupChain& chain, SessionLoadingIndicator& indicator,
+                  const engine::Object& logContext)
+        : _models(models), _chain(chain), _indicator(indicator), _logContext(logContext)
     {}
     SessionResets(const SessionResets&) = delete;
     SessionResets& operator=(const SessionResets&) = delete;
@@ -31,7 +37,8 @@ public:
     void ResetCoreGameModelData() const;
 
 private:
-    PersistentService& _session;
     SessionModels& _models;
     StartupChain& _chain;
+    SessionLoadingIndicator& _indicator;
+    const engine::Object& _logContext;
 };

@@ -1,5 +1,6 @@
 #include "services/session/SessionSignOut.h"
 
+#include "engine/Component.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "model/CoreGameModel.h"
@@ -7,17 +8,33 @@
 #include "model/performance/PerformanceModel.h"
 #include "platform/http/HttpClient.h"
 #include "services/ApiService.h"
-#include "services/session/PersistentService.h"
+#include "services/loading/SessionLoadingIndicator.h"
 #include "services/session/SessionModels.h"
 #include "services/session/SessionSupport.h"
 
 using engine::Debug;
 
+namespace {
+
+constexpr int64_t kTicksPerSecond = 10'000'000;
+
+} // namespace
+
+void SessionSignOut::ResetAppTick()
+{
+    _appTick = engine::Time::LocalNowTicks();
+}
+
+int64_t SessionSignOut::TotalSecondsOpenApp() const
+{
+    return (engine::Time::LocalNowTicks() - _appTick) / kTicksPerSecond;
+}
+
 void SessionSignOut::AppendPlayActivity()
 {
     PerformanceActivityRecord record;
     record.DatePlayed = engine::Time::UtcNowTicks();
-    record.TimePlayed = _session.TotalSecondsOpenApp();
+    record.TimePlayed = TotalSecondsOpenApp();
     _models.Performance()->AddActivityRecord(record);
 }
 
@@ -70,22 +87,22 @@ void SessionSignOut::OnUserLoggedOut()
         AppendPlayActivity();
         performance->PostPerformanceRecordsActivity();
     }
-    _session.ResetAppTick();
-    if (!session_support::NetworkReachable() || !_session.isActiveAndEnabled()) {
+    ResetAppTick();
+    if (!session_support::NetworkReachable() || !_host.isActiveAndEnabled()) {
         Reset(false);
         return;
     }
     // What the trainee earned goes out first; what cannot waits in the trainee's queue files.
     if (const auto& core = _models.Core())
         core->OnSyncData();
-    _session.PlayFullScreenLoadingIndicator();
-    _session.StartCoroutine(PostQueuedWorkThenReset());
+    _indicator.PlayFullScreenLoadingIndicator();
+    _host.StartCoroutine(PostQueuedWorkThenReset());
 }
 
 engine::Routine SessionSignOut::PostQueuedWorkThenReset()
 {
     float waited = 0;
-    while (waited < _session._signOutPostSeconds) {
+    while (waited < kPostSeconds) {
         const auto& performance = _models.Performance();
         const bool performanceIdle = !performance || performance->UploadsInFlight() == 0;
         if (performanceIdle && platform::http::HttpClient::Current().activeCount() == 0)
@@ -102,10 +119,10 @@ void SessionSignOut::Reset(bool afterPosting)
     if (left > 0)
         Debug::LogWarning("Sign-out: " + std::to_string(left) +
                               " records could not be posted; they wait for this trainee's next sign-in",
-                          &_session);
+                          &_host);
     else if (afterPosting)
-        Debug::Log("Sign-out: every queued record was posted", &_session);
+        Debug::Log("Sign-out: every queued record was posted", &_host);
     _isSigningOut = false;
     // Waits for nothing: a renewal still under way is dropped by the token owner.
-    _session.ResetPersistentData(true, true);
+    _resetDue.Emit();
 }

@@ -1,6 +1,7 @@
 #include "services/session/StartupChain.h"
 
 #include "engine/Debug.h"
+#include "engine/Object.h"
 #include "engine/rx/Errors.h"
 #include "foundation/web/WebError.h"
 #include "model/CoreGameModel.h"
@@ -10,7 +11,6 @@
 #include "model/performance/PerformanceModel.h"
 #include "model/tasks/TasksModel.h"
 #include "services/ApiService.h"
-#include "services/session/PersistentService.h"
 #include "services/session/SessionModels.h"
 #include "services/session/SessionSupport.h"
 
@@ -98,7 +98,7 @@ void StartupChain::LoadBasicInfoData()
         if (!programs.empty() && programs.front() && !programs.front()->Modules.empty())
             first = programs.front()->Modules.front();
         if (!first) {
-            Debug::LogWarning("The pilot company has no module to load at start", &_session);
+            Debug::LogWarning("The pilot company has no module to load at start", &_logContext);
         } else {
             LoadTrainingModule(first);
             PostFirstModuleProcess(first->DatabaseId);
@@ -183,6 +183,6 @@ void StartupChain::CheckAllDataWasDownloaded()
     Breadcrumb("PersistentService.CheckAllDataWasDownloaded badgeModel.DownloadDone");
     _isAllDataLoaded = true;
     _step = Step::None;
-    _session.SyncUserData();
-    Debug::Log("<b><color=green>All data was loaded</color></b>", &_session);
+    _models.SyncUserData();
+    Debug::Log("<b><color=green>All data was loaded</color></b>", &_logContext);
 }

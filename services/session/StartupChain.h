@@ -6,16 +6,22 @@
 #include <memory>
 #include <string>
 
-class PersistentService;
 class SessionModels;
 struct TrainingModuleData;
 
+namespace engine {
+class Object;
+}
+
 // The session's start-up load: a chain of steps of which one runs per frame (basic information,
 // the first module of a pilot company, then the badges, performance, tasks and notes), and the
-// two flags the screens wait for (essential data loaded, all data loaded).
+// two flags the screens wait for (essential data loaded, all data loaded). It works on the
+// trainee's models; its log lines name the session object.
 class StartupChain {
 public:
-    StartupChain(PersistentService& session, SessionModels& models) : _session(session), _models(models) {}
+    StartupChain(SessionModels& models, const engine::Object& logContext)
+        : _models(models), _logContext(logContext)
+    {}
     StartupChain(const StartupChain&) = delete;
     StartupChain& operator=(const StartupChain&) = delete;
 
@@ -50,8 +56,8 @@ private:
     // The module-process record of the first module, once the progress has arrived.
     void PostFirstModuleProcess(int64_t moduleId);
 
-    PersistentService& _session;
     SessionModels& _models;
+    const engine::Object& _logContext;
     SessionLoadStep _step{SessionLoadStep::None};
     bool _isAllDataLoaded{false};
     bool _isEssentialDataLoaded{false};

@@ -8,10 +8,10 @@
 #include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
 #include "training/ClickBinding.h"
-#include "training/missions/MissionPresenter.h"
 #include "training/missions/MissionProgress.h"
 #include "training/missions/MissionReplay.h"
 #include "training/missions/TaskOpening.h"
+#include "training/ports/ITaskPageHost.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ void MissionItemPresenterV2::Awake()
     BindClick(_replayButton.Get(), this, &MissionItemPresenterV2::OnReplayButtonClick);
 }
 
-void MissionItemPresenterV2::Construct(MissionPresenter* owner,
+void MissionItemPresenterV2::Construct(ITaskPageHost* taskPageHost,
                                        std::shared_ptr<MissionItemModel> missionModel)
 {
-    _owner = engine::Ref<MissionPresenter>(owner);
+    _taskPageHost = engine::Ref<ITaskPageHost>(taskPageHost);
     _missionModel = std::move(missionModel);
     Init();
     _loadingRoleplay = false;
@@ -109,10 +109,8 @@ void MissionItemPresenterV2::ReplayMission()
 
 void MissionItemPresenterV2::OpenTask(const std::shared_ptr<TaskItemModel>& task)
 {
-    auto* owner = _owner.Get();
-    TaskOpening::Open(task, owner ? owner->WebviewController() : nullptr, [this, owner] {
-        if (owner)
-            owner->SaveCurrentScrollPosition();
+    TaskOpening::Open(task, _taskPageHost.Get(), [this] {
+        _conversationOpening.Emit();
         // One load per binding: a second tap while the scene loads does nothing.
         if (_loadingRoleplay)
             return;

@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Signal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -11,13 +12,15 @@
 #include <memory>
 #include <vector>
 
-class MissionPresenter;
+class ITaskPageHost;
 struct MissionItemModel;
 struct TaskItemModel;
 
 // One mission on the Missions panel: the task to do next, a dot per task coloured by completion,
 // and play (the first task not done) or, once every task is done, replay (after the replay popup
-// confirms). Rows lock nothing.
+// confirms). Rows lock nothing. A task opens in the page host the row is given; before the
+// mission conversation loads, the row raises `conversationOpening` so its list can keep its
+// scroll position.
 class MissionItemPresenterV2 : public engine::Component {
 public:
     // ---- Set in the scene ----
@@ -36,7 +39,7 @@ public:
     engine::Color _grayColor{0.5f, 0.5f, 0.5f, 1};
     std::vector<engine::Ref<engine::Image>> _listImageWillBeApplyPatternColor;
 
-    void Construct(MissionPresenter* owner, std::shared_ptr<MissionItemModel> missionModel);
+    void Construct(ITaskPageHost* taskPageHost, std::shared_ptr<MissionItemModel> missionModel);
     void Init();
     void RefreshTasksProgress();
     void OnPlayButtonClick();
@@ -47,12 +50,15 @@ public:
     const std::shared_ptr<MissionItemModel>& MissionModel() const { return _missionModel; }
     int TasksCompletedAmount() const { return _tasksCompletedAmount; }
     bool IsLoadingRoleplay() const { return _loadingRoleplay; }
+    // A task takes the conversation road: raised before the scene loads.
+    engine::Signal<>& conversationOpening() { return _conversationOpening; }
 
 protected:
     void Awake() override;
 
 private:
-    engine::Ref<MissionPresenter> _owner;
+    engine::Ref<ITaskPageHost> _taskPageHost;
+    engine::Signal<> _conversationOpening;
     std::shared_ptr<MissionItemModel> _missionModel;
     int _tasksCompletedAmount{0};
     bool _loadingRoleplay{false};

@@ -435,14 +435,21 @@ void MissionPresenter::LoadMissionContent(const std::function<void()>& callback)
         return;
     const auto& missions = _missionsModel->listMissionModel;
     RemoveRedundantMissions(missions.size());
+    _rowEvents.clear();
+    engine::Ref<MissionPresenter> self{this};
     for (size_t i = 0; i < missions.size(); ++i) {
         MissionItemPresenterV2* row = nullptr;
         if (static_cast<int>(i) < root->childCount())
             row = root->GetChild(static_cast<int>(i))->gameObject()->GetComponent<MissionItemPresenterV2>();
         else
             row = engine::Instantiate<MissionItemPresenterV2>(_missionItemPrefab, root);
-        if (row)
-            row->Construct(this, missions[i]);
+        if (!row)
+            continue;
+        row->Construct(WebviewController(), missions[i]);
+        _rowEvents.push_back(row->conversationOpening().Connect([self] {
+            if (auto* panel = self.Get())
+                panel->SaveCurrentScrollPosition();
+        }));
     }
     ++_listings;
     ScrollToRecentPosition();

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Prefab.h"
 #include "engine/Ref.h"
+#include "engine/Signal.h"
 #include "engine/Transform.h"
 #include "engine/rx/Event.h"
 #include "engine/rx/Subscription.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class INotesPage;
 class ITaskPageHost;
@@ -87,6 +89,8 @@ private:
 
     engine::Ref<ITaskPageHost> _webviewController;
     engine::Ref<INotesPage> _noteWebviewController;
+    // The rows' conversation openings, for the rows of the last listing.
+    std::vector<engine::Connection> _rowEvents;
     std::shared_ptr<MissionsModel> _missionsModel;
     // Made with the component and kept for its life, so a second entry finds the download.
     std::shared_ptr<MissionDownloadRoute> _downloadRoute;
