@@ -4,6 +4,12 @@
 
 namespace engine {
 
+namespace {
+struct InstantiateHooks {
+    Signal<GameObject*> instantiated;
+};
+} // namespace
+
 void Destroy(Object* target, float delaySeconds)
 {
     if (Engine* e = Engine::Current())
@@ -41,8 +47,15 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent)
     {
         Engine::ConstructionScope scope(*e);
         Engine::Guard(nullptr, [&] { root = prefab.factory()(parent); });
+        if (root && root->IsAlive())
+            Engine::Guard(nullptr, [&] { e->Extension<InstantiateHooks>().instantiated.Emit(root); });
     }
     return root && root->IsAlive() ? root : nullptr;
+}
+
+Signal<GameObject*>& Instantiated()
+{
+    return Engine::Current()->Extension<InstantiateHooks>().instantiated;
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/Prefab.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Signal.h"
 
 #include <vector>
 
@@ -19,6 +20,9 @@ void DontDestroyOnLoad(Object* target);
 // Builds a copy of the template under the parent; its components run Awake and OnEnable once the
 // whole copy exists.
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+// Raised with each copy's root once the template has built it, before its Awake and OnEnable: a
+// listener may add components, which then start with the rest of the copy.
+Signal<GameObject*>& Instantiated();
 template <class T> T* Instantiate(const Prefab& prefab, Transform* parent = nullptr)
 {
     GameObject* go = Instantiate(prefab, parent);

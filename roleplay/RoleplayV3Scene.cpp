@@ -307,6 +307,13 @@ void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScore
     auto* inner = AddImage("InnerBackground", avatar2D, screen->_avatarDefaultColor, false);
     auto* highlight = AddImage("Highlight", avatar2D, engine::Color::white(), false);
     highlight->gameObject()->AddComponent<engine::CanvasGroup>()->SetAlpha(0);
+    // The trainee's avatar picture over its background and ring, which show around it; the
+    // scene ships no art, so it stands as a labelled box.
+    auto* picture = UiLayout::Stretched("AvatarPicture", avatar2D);
+    UiLayout::Rect(picture)->SetSizeDelta({-24, -24});
+    auto* pictureImage = picture->AddComponent<engine::RawImage>();
+    pictureImage->SetRaycastTarget(false);
+    pictureImage->SetStandInLabel("Avatar");
     screen->_avatar2DInnerBackground = inner;
     screen->_avatar2DHighlight = highlight;
 
@@ -331,6 +338,8 @@ void RoleplayV3Scene::Build(const RoleplayResultPanel::DialBuilder& overallScore
     // Narrower than the header, so the name clears the objective button on the left and the close on the
     // right.
     screen->_headerGameName = AddLine("GameName", header, {0.5f, 0.5f}, {640, 50});
+    // Light: it lies on the 3D scene, which is dark.
+    screen->_headerGameName->SetColor(engine::Color::white());
     engine::Button* close = UiLayout::AddButton("CloseButton", header, "x", {70, 50});
     UiLayout::Rect(close->gameObject())->SetAnchors({0.95f, 0.5f}, {0.95f, 0.5f});
     presenter->_closeButton = close;

@@ -17,6 +17,7 @@
 #include "scenes/NotesPanels.h"
 #include "scenes/PackagePanels.h"
 #include "scenes/PerformancePanels.h"
+#include "scenes/SceneMusic.h"
 #include "scenes/SettingPanels.h"
 #include "scenes/ShellParts.h"
 #include "scenes/TrainingPanels.h"
@@ -64,7 +65,8 @@ void BuildStart(const SceneSetup& setup)
     GameObject::Create("InternetConnectionService")->AddComponent<InternetConnectionService>();
     GameObject::Create("AnalyticsServiceHelper")->AddComponent<AnalyticsServiceHelper>();
     auto* audio = GameObject::Create("AudioManager");
-    audio->AddComponent<AudioManager>();
+    // Music from the first scene on; Main's navigation asks for the same piece.
+    audio->AddComponent<AudioManager>()->defaultMusic = SceneMusic::App();
     engine::DontDestroyOnLoad(audio);
     auto* localization = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
     localization->Languages = {{SystemLanguage::English, "en-US", {}, {}},
@@ -99,7 +101,8 @@ void BuildMain(const SceneSetup& setup)
 {
     EnsureEventSystem();
     auto* canvas = UiLayout::Canvas("Canvas", 0);
-    [[maybe_unused]] NavigationController* navigation = MainNavigationLayout::Build(canvas);
+    NavigationController* navigation = MainNavigationLayout::Build(canvas);
+    navigation->appMusic = SceneMusic::App();
     TrainingPanels::Build(navigation);
     MissionPanels::Build(navigation);
     BadgePanels::Build(navigation);
@@ -115,6 +118,7 @@ void BuildMain(const SceneSetup& setup)
 
     auto* loadingScreen = UiLayout::Stretched("Loading", canvas);
     auto* loading = loadingScreen->AddComponent<LoadingPresenter>();
+    loading->_coachThemeMusic = SceneMusic::CoachTheme();
     loading->_loadingText = UiLayout::Centred("LoadingText", loadingScreen, {0.5f, 0.5f}, {1080, 100});
     loading->_loadingText->AddComponent<engine::Text>()->SetText("Loading...");
     auto* opening = UiLayout::Centred("OpeningText", loadingScreen, {0.5f, 0.45f}, {1080, 100});
@@ -136,6 +140,7 @@ void BuildMain(const SceneSetup& setup)
 void SceneTable::RegisterScenes(const SceneSetup& setup)
 {
     UiSounds::PlaceOnEveryLoad();
+    SceneMusic::PlaceOnEveryLoad();
     engine::SceneManager::RegisterScene(SceneNames::Start, [setup](engine::Scene&) { BuildStart(setup); });
     engine::SceneManager::RegisterScene(SceneNames::Login, [setup](engine::Scene&) { BuildLogin(setup); });
     engine::SceneManager::RegisterScene(SceneNames::Main, [setup](engine::Scene&) { BuildMain(setup); });

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Lifetime.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioClip.h"
@@ -49,6 +50,7 @@ struct Bank {
     std::shared_ptr<AudioObject> click{Definition(Tone("click", {1800}, 0.03f), 0.8f)};
     std::shared_ptr<AudioObject> popup{Definition(Tone("popup", {880, 1320}, 0.08f), 0.6f)};
     engine::Connection loads;
+    engine::Connection copies;
     engine::Connection touches;
 };
 
@@ -96,8 +98,14 @@ void UiSounds::PlaceOnEveryLoad()
         if (scene)
             PlaceIn(*scene);
     });
-    // Rows and popups made from templates after the load get theirs when a finger next comes
-    // down, before its touch can end in a click (a later frame).
+    // A copy of a template gets them as it is made, before it starts: a popup shown from a
+    // template chimes even when no finger has come down since the load.
+    bank.copies = engine::Instantiated().Connect([](engine::GameObject* root) {
+        if (root)
+            PlaceUnder(*root, true);
+    });
+    // Anything else made after the load (objects built in code) gets its sounds when a finger
+    // next comes down, before its touch can end in a click (a later frame).
     bank.touches = engine::Engine::Current()->AddFrameHook(engine::FramePhase::Input, [] {
         // Whichever of this and the touches' own step runs first in the phase.
         bool fingerDown = engine::Input::touchCount() == 0 && engine::Input::pendingCount() > 0;
@@ -111,28 +119,32 @@ void UiSounds::PlaceOnEveryLoad()
 
 void UiSounds::PlaceIn(engine::Scene& scene)
 {
+    // A popup shown at once would chime at the scene's start: only hidden ones get the chime.
+    for (engine::GameObject* root : scene.GetRootGameObjects())
+        PlaceUnder(*root, false);
+}
+
+void UiSounds::PlaceUnder(engine::GameObject& root, bool shownPopupsToo)
+{
     Bank& bank = TheBank();
-    for (engine::GameObject* root : scene.GetRootGameObjects()) {
-        for (auto* button : root->GetComponentsInChildren<engine::Button>(true)) {
-            engine::GameObject* go = button->gameObject();
-            if (!go->GetComponent<PlayButtonClickFx>())
-                go->AddComponent<PlayButtonClickFx>()->_audioFx = bank.click;
-        }
-        for (auto* tile : root->GetComponentsInChildren<ResponseButton>(true)) {
-            engine::GameObject* go = tile->gameObject();
-            if (go->GetComponent<PlaySFXOnClickResponseButton>())
-                continue;
-            if (!go->GetComponent<ClickListenerButton>())
-                go->AddComponent<ResponseButtonClicks>();
-            // Set before it is enabled: enabling binds it to the tile.
-            auto* sound = go->AddComponent<PlaySFXOnClickResponseButton>();
-            sound->_activeFx = bank.click;
-        }
-        // A popup shown at once would chime at the scene's start: only hidden ones get the chime.
-        for (auto* transform : root->GetComponentsInChildren<engine::Transform>(true)) {
-            engine::GameObject* go = transform->gameObject();
-            if (IsPopup(*go) && !go->activeSelf() && !go->GetComponent<PlaySFXOnShow>())
-                go->AddComponent<PlaySFXOnShow>()->sfxObject = bank.popup;
-        }
+    for (auto* button : root.GetComponentsInChildren<engine::Button>(true)) {
+        engine::GameObject* go = button->gameObject();
+        if (!go->GetComponent<PlayButtonClickFx>())
+            go->AddComponent<PlayButtonClickFx>()->_audioFx = bank.click;
+    }
+    for (auto* tile : root.GetComponentsInChildren<ResponseButton>(true)) {
+        engine::GameObject* go = tile->gameObject();
+        if (go->GetComponent<PlaySFXOnClickResponseButton>())
+            continue;
+        if (!go->GetComponent<ClickListenerButton>())
+            go->AddComponent<ResponseButtonClicks>();
+        // Set before it is enabled: enabling binds it to the tile.
+        auto* sound = go->AddComponent<PlaySFXOnClickResponseButton>();
+        sound->_activeFx = bank.click;
+    }
+    for (auto* transform : root.GetComponentsInChildren<engine::Transform>(true)) {
+        engine::GameObject* go = transform->gameObject();
+        if (IsPopup(*go) && (shownPopupsToo || !go->activeSelf()) && !go->GetComponent<PlaySFXOnShow>())
+            go->AddComponent<PlaySFXOnShow>()->sfxObject = bank.popup;
     }
 }

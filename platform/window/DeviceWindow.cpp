@@ -267,7 +267,12 @@ void DeviceWindow::Key(int keycode)
     switch (keycode) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
-        _backPressed.Emit();
+        // As a phone's back key with the keyboard up: it puts the keyboard away (the editing
+        // ends, what was typed stays, a composition is dropped) and goes back no further.
+        if (engine::InputField* field = FocusedField())
+            field->DeactivateInputField();
+        else
+            _backPressed.Emit();
         return;
     case SDLK_BACKSPACE:
     case SDLK_RETURN:

@@ -14,7 +14,8 @@ namespace platform {
 // The device's screen on a desktop: a resizable SDL window that shows the frame buffer scaled to
 // fit with the screen's aspect (black bars around it), and takes the mouse as one finger, the
 // wheel as a scroll of the list under the pointer, typed and composed text for the focused input
-// field, Backspace and Enter as a phone keyboard's, and Escape as the device's back key. Events
+// field, Backspace and Enter as a phone keyboard's, and Escape as the device's back key (which, as a
+// phone's, first only puts the keyboard away while a field is being edited). Events
 // are taken and the picture shown between the engine's frames (PumpEvents, Present); the screen
 // size stays the app's. SDL stays inside this folder.
 class DeviceWindow {

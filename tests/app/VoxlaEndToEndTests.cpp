@@ -235,11 +235,12 @@ TEST_F(VoxlaBinary, TheListeningGamePlaysTwoRoundsFromItsTileAndTheTileShowsTheP
     EXPECT_NE(run.output.find("button \"Continue\" (disabled)"), std::string::npos) << "while the clip plays";
     EXPECT_NE(run.output.find("\"They spoke quickly.\""), std::string::npos)
         << "the answer popup's explanation";
-    // What a speaker would have played by the first answer: the customer's clip and the clicks
-    // of the buttons and the answer tile tapped.
+    // What a speaker would have played by the first answer: Main's music, the customer's clip and
+    // the clicks of the buttons and the answer tile tapped.
     const auto heard = run.output.find("_customer\" on Avatar, volume 1.00");
     EXPECT_NE(heard, std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\"click\" on AudioManager, volume 0.80"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"app-music\" on AudioManager"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
 
     auto scores = backend->progress().Scores("dev-trainee");

@@ -31,7 +31,8 @@ TEST_F(VoxlaBinary, TheWindowRunsAScriptBesideItAndWithoutADisplayTheStartFailsC
         WindowDrivers drivers("offscreen");
         RunResult run = Run("--window --data-dir '" + DataDir() + "' --script '" + script + "'");
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find("no sounds played"), std::string::npos) << run.output;
+        // The app's music from the first scene on.
+        EXPECT_NE(run.output.find("\"app-music\" on AudioManager"), std::string::npos) << run.output;
     }
     WindowDrivers drivers("no-such-driver");
     RunResult run = Run("--window --data-dir '" + DataDir() + "' --script '" + script + "'");

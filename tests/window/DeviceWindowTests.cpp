@@ -235,6 +235,34 @@ TEST_F(WindowScene, EscapeClosesAPopupAsBackDoes)
     EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(WindowScene, EscapeWhileAFieldIsEditedOnlyPutsTheKeyboardAway)
+{
+    auto* popup = uitest::MakeImage("Popup", canvas, 100, 500, 800, 800)->gameObject();
+    auto* close = uitest::MakeImage("CloseButton", popup, 650, 650, 120, 120)->gameObject();
+    close->AddComponent<engine::Button>()->onClick().AddListener([popup] { popup->SetActive(false); });
+    auto* field = uitest::MakeImage("Field", popup, 50, 100, 600, 100)
+                      ->gameObject()
+                      ->AddComponent<engine::InputField>();
+    std::vector<std::string> ends;
+    field->onEndEdit().AddListener([&](const std::string& v) { ends.push_back(v); });
+    Frames(1);
+    Click({300, 650});
+    ASSERT_TRUE(field->isFocused());
+    Text(SDL_TEXTINPUT, "Ann");
+    Text(SDL_TEXTEDITING, "e");
+    Key(SDLK_ESCAPE);
+    Frames();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(field->text(), "Ann"); // typed text kept, the composition dropped
+    EXPECT_EQ(field->compositionString(), "");
+    EXPECT_EQ(ends, (std::vector<std::string>{"Ann"}));
+    EXPECT_TRUE(popup->activeSelf());
+    // With the keyboard away, the key goes back.
+    Key(SDLK_ESCAPE);
+    Frames();
+    EXPECT_FALSE(popup->activeSelf());
+}
+
 TEST_F(WindowScene, TheWindowShowsTheDrawnFrameAfterAPresent)
 {
     auto* red = uitest::MakeImage("Red", canvas, 0, 960, 1080, 960); // the upper half

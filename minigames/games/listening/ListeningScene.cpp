@@ -4,6 +4,7 @@
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "minigames/frame/GameSceneBuilder.h"
 #include "minigames/frame/PauseProgressTimeBar.h"
 #include "minigames/frame/ProgressTimeBar.h"
@@ -28,13 +29,22 @@ GameObject* Popup(const std::string& name, GameObject* play)
     return popup;
 }
 
+// A text straight on a popup's dark face is light.
+engine::Text* AddLightText(GameObject* parent, const std::string& name, engine::Vector2 at,
+                           engine::Vector2 size, const std::string& text = {})
+{
+    auto* label = GameSceneBuilder::AddText(parent, name, at, size, text);
+    label->SetColor(engine::Color::white());
+    return label;
+}
+
 PlaySoundPresenter* BuildPlaySound(GameObject* play)
 {
     auto* popup = Popup("PlaySoundPopup", play);
     auto* avatar = UiLayout::Centred("Avatar", popup, {0.5f, 0.65f}, {360, 360});
     auto* avatarImage = avatar->AddComponent<engine::Image>();
     avatarImage->SetRaycastTarget(false);
-    GameSceneBuilder::AddText(avatar, "Name", {0.5f, -0.05f}, {360, 50}, "Speaker");
+    AddLightText(avatar, "Name", {0.5f, -0.05f}, {360, 50}, "Speaker");
     auto* talking = UiLayout::Centred("Talking", popup, {0.5f, 0.4f}, {200, 60});
     talking->AddComponent<engine::Image>()->SetRaycastTarget(false);
     GameSceneBuilder::AddText(talking, "Speaking", {0.5f, 0.5f}, {200, 60}, "...");
@@ -44,8 +54,7 @@ PlaySoundPresenter* BuildPlaySound(GameObject* play)
     sound->_audioSource = avatar->AddComponent<engine::AudioSource>();
     sound->_replayButton =
         GameSceneBuilder::AddButton(popup, "ReplayButton", "game_replay", "Replay", {0.3f, 0.15f});
-    auto* hint =
-        GameSceneBuilder::AddText(popup, "ReadyHint", {0.5f, 0.27f}, {800, 50}, "Tap Continue to answer");
+    auto* hint = AddLightText(popup, "ReadyHint", {0.5f, 0.27f}, {800, 50}, "Tap Continue to answer");
     hint->gameObject()->SetActive(false);
     sound->_readyHint = hint->gameObject();
     sound->_continueButton =
@@ -57,10 +66,9 @@ QuestionFeedBack* BuildFeedback(GameObject* play)
 {
     auto* popup = Popup("QuestionFeedbackPopup", play);
     auto* feedback = popup->AddComponent<QuestionFeedBack>();
-    feedback->_questionText = GameSceneBuilder::AddText(popup, "Question", {0.5f, 0.8f}, {860, 160});
-    feedback->_correctAnswerText =
-        GameSceneBuilder::AddText(popup, "CorrectAnswer", {0.5f, 0.6f}, {860, 120});
-    feedback->_feedbackText = GameSceneBuilder::AddText(popup, "Feedback", {0.5f, 0.42f}, {860, 200});
+    feedback->_questionText = AddLightText(popup, "Question", {0.5f, 0.8f}, {860, 160});
+    feedback->_correctAnswerText = AddLightText(popup, "CorrectAnswer", {0.5f, 0.6f}, {860, 120});
+    feedback->_feedbackText = AddLightText(popup, "Feedback", {0.5f, 0.42f}, {860, 200});
     feedback->_nextButton =
         GameSceneBuilder::AddButton(popup, "NextButton", "game_next", "Next", {0.5f, 0.15f});
     return feedback;
