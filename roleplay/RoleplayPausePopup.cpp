@@ -12,6 +12,7 @@ RoleplayPausePopup RoleplayPausePopup::Build(engine::GameObject* canvas)
 {
     engine::GameObject* pause = UiLayout::Stretched("GamePausePopup", canvas);
     pause->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.5f});
+    UiLayout::AddCard(pause, {0.5f, 0.53f}, {960, 480});
     auto* question = UiLayout::AddLocalizedText(
         "Message", UiLayout::Centred("MessageArea", pause, {0.5f, 0.6f}, {900, 100}), "game_pause_question",
         roleplay::SceneText("game_pause_question", "Leave the game? Your answers will not be saved."), true);

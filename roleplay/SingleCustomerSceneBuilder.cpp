@@ -186,6 +186,7 @@ void BuildPausePopup(GameObject* canvas, SingleCustomerPresenterBase* presenter)
 {
     GameObject* pause = UiLayout::Stretched("GamePausePopup", canvas);
     pause->AddComponent<engine::Image>()->SetColor(kPopupShade);
+    UiLayout::AddCard(pause, {0.5f, 0.53f}, {960, 480});
     AddLabel("Message", pause, "game_pause_question", "Leave the game? Your answers will not be saved.",
              {0.5f, 0.6f}, {900, 100});
     presenter->_gamePausePopup = pause;

@@ -99,6 +99,8 @@ engine::Prefab BadgeTile()
         for (const char* trigger : {"trigDefault", "trigUnlock", "trigShining"})
             animator->AddParameter(trigger, engine::Animator::ParameterType::Trigger);
         auto* tile = root->AddComponent<BadgeItemPresenterV2>();
+        // The tile's face is light: an unlocked badge's name is dark, a locked one's grey.
+        tile->_unLockedTextColor = engine::Text::kDefaultColor;
         tile->_name = UiLayout::AddText("Name", root, "", {420, 60});
         tile->_icon = Picture("Icon", root, {60, 60});
         tile->_badgeIconMask = Picture("IconMask", root, {60, 60});
@@ -206,10 +208,11 @@ engine::Prefab DetailCard()
     });
 }
 
-// A look that covers the tab, so the tab is hit wherever it is touched in either look.
+// A look over the tab below its label (drawn first, the label would lie under the look's face):
+// the tab is hit wherever it is touched, on the look or on the label.
 engine::Image* TabLook(const std::string& name, GameObject* tab, const std::string& look)
 {
-    auto* go = UiLayout::Stretched(name, tab);
+    auto* go = UiLayout::Band(name, tab, 0, 0.7f);
     auto* image = go->AddComponent<engine::Image>();
     if (!look.empty())
         UiLayout::AddText("Look", UiLayout::Band("LookText", go, 0.4f, 0.6f), look, {160, 30});

@@ -3,6 +3,7 @@
 #include "engine/ColorUtility.h"
 #include "engine/Debug.h"
 #include "engine/Lifetime.h"
+#include "engine/ui/Text.h"
 #include "model/CoreGameModel.h"
 #include "model/records/ProgramData.h"
 #include "services/navigation/NavigationController.h"
@@ -88,12 +89,16 @@ void ProgramItemPresenter::FillHeadlineContent(const ProgramData& program)
         icon->SetSprite(image->Sprite());
         icon->SetNativeSize();
     }
-    if (auto* name = _nameLabel.Get())
+    const auto color = engine::ColorUtility::ParseHtml(program.BackgroundColor);
+    if (auto* name = _nameLabel.Get()) {
         name->SetText(program.Name);
-    if (auto* theme = _themeBackground.Get()) {
-        auto color = engine::ColorUtility::ParseHtml(program.BackgroundColor);
-        theme->SetColor(color ? *color : engine::Color{0, 0, 0, 0});
+        // The name lies on the programme's own colour: light on a dark one.
+        const bool dark =
+            color && color->a > 0.5f && 0.2126f * color->r + 0.7152f * color->g + 0.0722f * color->b < 0.5f;
+        name->SetColor(dark ? engine::Color::white() : engine::Text::kDefaultColor);
     }
+    if (auto* theme = _themeBackground.Get())
+        theme->SetColor(color ? *color : engine::Color{0, 0, 0, 0});
 }
 
 void ProgramItemPresenter::OnSelectedSeason(const std::shared_ptr<TrainingModuleData>& moduleData)

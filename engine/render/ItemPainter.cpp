@@ -144,6 +144,13 @@ void Label(cairo_t* cr, const RenderItem& item, const Rect& r, const Color& colo
 
 void ItemPainter::Paint(cairo_t* cr, const RenderItem& item)
 {
+    // A graphic scaled to nothing covers no pixel; and a matrix cairo cannot invert would put the
+    // context in an error state that stops every later drawing on it.
+    const Affine2& m = item.transform;
+    const double determinant = m.xx * m.yy - m.xy * m.yx;
+    if (!std::isfinite(determinant) || std::abs(determinant) < 1e-12 || !std::isfinite(m.x0) ||
+        !std::isfinite(m.y0))
+        return;
     cairo_save(cr);
     ClipToDevice(cr, item.clip);
     Apply(cr, item.transform);

@@ -430,10 +430,12 @@ GameSceneBuilder::Built GameSceneBuilder::Build(const Options& options, const Pl
     GameObject* timeUp = nullptr;
     if (options.timed) {
         timeUp = Popup("TimeOverPopup", MinigameTags::TimeOverPopupTag, canvas, startActive);
+        UiLayout::AddCard(timeUp, {0.5f, 0.5f}, {960, 400});
         Localized(timeUp, "Message", "game_time_over", "Time is up!", {0.5f, 0.55f});
         AddButton(timeUp, "OvertimeButton", "game_see_results", "See results", {0.5f, 0.42f});
     }
     auto* pause = Popup("GamePausePopup", MinigameTags::GamePausePopupTag, canvas, startActive);
+    UiLayout::AddCard(pause, {0.5f, 0.53f}, {960, 480});
     Localized(pause, "Message", "game_pause_question", "Leave the game? Your answers will not be saved.",
               {0.5f, 0.6f});
     AddButton(pause, "CloseConfirmButton", "game_quit", "Quit", {0.35f, 0.45f});

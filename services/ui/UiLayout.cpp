@@ -73,6 +73,13 @@ GameObject* UiLayout::Centred(const std::string& name, GameObject* parent, engin
     return go;
 }
 
+engine::Image* UiLayout::AddCard(GameObject* popup, engine::Vector2 at, engine::Vector2 size)
+{
+    auto* card = Centred("Card", popup, at, size)->AddComponent<engine::Image>();
+    card->SetRaycastTarget(false);
+    return card;
+}
+
 void UiLayout::Row(GameObject* go)
 {
     Sequential(go->AddComponent<engine::HorizontalLayoutGroup>());

@@ -56,4 +56,7 @@ public:
                                               engine::Vector2 size = kButtonSize);
     // A bar: a filled image named after what it measures.
     static engine::Image* AddBar(const std::string& name, engine::GameObject* parent);
+    // A popup's light card ("Card") behind its message and buttons, so that their dark words do
+    // not lie on the shade or on the screen below; added first, so it is drawn under them.
+    static engine::Image* AddCard(engine::GameObject* popup, engine::Vector2 at, engine::Vector2 size);
 };

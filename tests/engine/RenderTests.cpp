@@ -303,6 +303,27 @@ TEST(Render, AFrameIsPaintedOnlyWhereSomethingChanged)
     EXPECT_TRUE(PixelIs(renderer.Frame(), 250, 110, {0.2f, 0.2f, 0.2f, 1}));
 }
 
+TEST(Render, AGraphicScaledToNothingPaintsNothingAndLaterFramesStillPaint)
+{
+    TestDriver driver;
+    auto* canvas = MakeCanvas();
+    Image* knob = MakeImage("Knob", canvas, 100, 100, 200, 200);
+    knob->SetColor(kRed);
+    Image* bar = MakeImage("Bar", canvas, 500, 100, 200, 200);
+    bar->SetColor(kGreen);
+    auto& renderer = Renderer::Current();
+    renderer.Frame();
+    // A tween that starts from nothing (a switch's knob, a popup growing in).
+    for (Vector3 scale : {Vector3{0, 1, 1}, Vector3{1, 0, 1}, Vector3{0, 0, 1}}) {
+        knob->transform()->SetLocalScale(scale);
+        EXPECT_TRUE(PixelIs(renderer.Frame(), 200, 200, Renderer::kBackdrop));
+    }
+    bar->SetColor(kBlue);
+    EXPECT_TRUE(PixelIs(renderer.Frame(), 600, 200, kBlue)) << "a frame after it is painted still";
+    knob->transform()->SetLocalScale(Vector3::one());
+    EXPECT_TRUE(PixelIs(renderer.Frame(), 200, 200, kRed));
+}
+
 TEST(Render, TheScreenCaptureReadsTheDrawnFrame)
 {
     TestDriver driver;

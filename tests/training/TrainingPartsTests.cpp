@@ -1,9 +1,14 @@
 // The training screens' rules that need no backend.
+#include "engine/GameObject.h"
+#include "engine/testing/TestDriver.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "minigames/MiniGamePresenterV2.h"
 #include "model/MiniGameLocalModel.h"
 #include "model/ScenarioBadgesAsset.h"
 #include "model/records/GameData.h"
 #include "model/records/MissionItemModel.h"
+#include "model/records/ProgramData.h"
 #include "training/EpisodePresenterV2.h"
 #include "training/ProgramItemPresenter.h"
 #include "training/TrainingEditorData.h"
@@ -99,5 +104,29 @@ TEST(TrainingEditorData, TheBuiltInTablesAreTheShippedFiles)
         EXPECT_EQ(builtInTiers->scenarioBadges[i].percentScore, tiers.scenarioBadges[i].percentScore);
         EXPECT_EQ(builtInTiers->scenarioBadges[i].bagdeAwardIcon, tiers.scenarioBadges[i].bagdeAwardIcon);
         EXPECT_EQ(builtInTiers->scenarioBadges[i].badgeColor, tiers.scenarioBadges[i].badgeColor);
+    }
+}
+
+TEST(ProgramItem, TheNameIsLightOnADarkThemeAndDarkOnALightOne)
+{
+    engine::testing::TestDriver driver;
+    auto* root = engine::GameObject::Create("ProgramItem");
+    auto* item = root->AddComponent<ProgramItemPresenter>();
+    item->_themeBackground = root->AddComponent<engine::Image>();
+    item->_nameLabel = engine::GameObject::Create("Name", root->transform())->AddComponent<engine::Text>();
+    struct Case {
+        const char* theme;
+        engine::Color name;
+    };
+    const Case cases[] = {{"#2F3F1F", engine::Color::white()},
+                          {"#FFE9A0", engine::Text::kDefaultColor},
+                          {"", engine::Text::kDefaultColor}}; // no theme: the backdrop shows
+    for (const Case& c : cases) {
+        ProgramData program;
+        program.Name = "Customer Basics";
+        program.BackgroundColor = c.theme;
+        item->FillHeadlineContent(program);
+        EXPECT_EQ(item->_nameLabel->color(), c.name) << c.theme;
+        EXPECT_EQ(item->_nameLabel->text(), "Customer Basics");
     }
 }
