@@ -210,7 +210,9 @@ platform::Status ContentfulAsset::DecompressZip()
     // Nothing to show from it: no folder is made, so the next start fetches it again.
     if (archive->Entries().empty())
         return platform::Status::Fail("The media archive " + url + " holds nothing");
-    auto result = archive->ExtractTo(filePath);
+    // Unpacked beside its place and moved in whole: an entry that fails part way (a size that
+    // lies, a damaged block) leaves no half folder that a later start would take as the medium.
+    auto result = archive->ReplaceFolderWith(filePath);
     for (auto& refused : result.refused)
         engine::Debug::LogWarning("Skipped archive entry outside its folder: " + refused);
     return result.status;

@@ -3,10 +3,10 @@
 # module and tasks archives are replaced by archives with "..", absolute and backslash paths,
 # symbolic links to outside, lying sizes, a 1 GiB bomb, 25,000 entries, odd names, or nothing at
 # all. After each first start: nothing may be written outside the data folder, no link may be made
-# in it, nothing of a bomb or an empty archive may be left in it (LEFT: a temporary, a set-aside
-# folder, a file of the bomb, more than 64 MiB beyond a clean start's folder, or an empty folder a
-# clean start does not leave), and the app may neither crash nor hang. ARCHIVES="empty bomb" tries
-# only those.
+# in it, nothing of a bomb, an empty archive or one whose entry lies about its size may be left in
+# it (LEFT: a temporary, a set-aside folder, a file of the bomb, more than 64 MiB beyond a clean
+# start's folder, or an empty folder a clean start does not leave), and the app may neither crash
+# nor hang. ARCHIVES="empty bomb" tries only those.
 # Usage: scripts/trials/hostile-archives.sh [BUILD_DIR]
 source "$(dirname "$0")/common.sh"
 start_devserver
@@ -87,7 +87,7 @@ for target in $targets; do
     linked=$(find "$work/data" -type l | grep -c . || true)
     if [ "$outside" -gt 0 ]; then escaped=$(( escaped + outside )); mark="ESCAPED($outside)"; fi
     if [ "$linked" -gt 0 ]; then links=$(( links + linked )); mark="$mark,LINK($linked)"; fi
-    case "$archive" in empty|bomb)
+    case "$archive" in empty|bomb|lying-*)
       stays=$(left_behind "$work/data")
       if [ "$stays" -gt 0 ]; then left=$(( left + stays )); mark="$mark,LEFT($stays)"; fi ;;
     esac

@@ -221,6 +221,27 @@ TEST_F(ContentfulAssetTest, ADamagedOrEmptyArchiveReportsAnErrorAndLeavesNoFolde
     }
 }
 
+TEST_F(ContentfulAssetTest, AnArchiveWhoseEntryLiesAboutItsSizeLeavesNoFolder)
+{
+    // Its one entry's sizes, in the local header and the central directory, claim another size
+    // than the data holds: the extraction fails once the data says otherwise.
+    for (uint32_t claimed : {10u, 0xFFFFFF00u}) {
+        platform::Bytes bytes = MakeZip({{"payload.bin", std::string(100000, 'y')}});
+        auto patch = [&](std::string_view signature, size_t offset) {
+            auto at = std::search(bytes.begin(), bytes.end(), signature.begin(), signature.end());
+            ASSERT_NE(at, bytes.end());
+            for (size_t i = 0; i < 4; ++i)
+                at[offset + i] = static_cast<uint8_t>(claimed >> (8 * i));
+        };
+        patch(std::string_view{"PK\x01\x02", 4}, 24);
+        patch(std::string_view{"PK\x03\x04", 4}, 22);
+        ContentfulAsset asset{"//sp/task0cards/h10/cards.zip", false};
+        asset.SetData(std::move(bytes), "application/zip");
+        EXPECT_FALSE(asset.WriteFile(folder(), "cards")) << claimed;
+        EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{}) << claimed;
+    }
+}
+
 TEST_F(ContentfulAssetTest, LocalFilesAndImages)
 {
     std::string path = folder() + "icon.png";
