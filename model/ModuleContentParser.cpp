@@ -298,7 +298,7 @@ void ModuleContentParser::SetReadMedia(const AssetDict& assets, const MediaFiles
             if (file.kind == MediaFile::Kind::Archive)
                 record->filePath = file.path;
             else if (file.kind == MediaFile::Kind::File)
-                record->SetDataV2(*file.bytes, file.path);
+                record->SetDataV2(file.bytes, file.path);
         }
     }
 }

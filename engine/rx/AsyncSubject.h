@@ -19,6 +19,11 @@ public:
         if (!_state->ended)
             _state->value = value;
     }
+    void OnNext(T&& value) const
+    {
+        if (!_state->ended)
+            _state->value = std::move(value);
+    }
     void OnError(std::exception_ptr error) const
     {
         if (_state->ended)
@@ -41,8 +46,9 @@ public:
     Observer<T> AsObserver() const
     {
         AsyncSubject self = *this;
-        return Observer<T>([self](const T& v) { self.OnNext(v); },
-                           [self](std::exception_ptr e) { self.OnError(e); }, [self] { self.OnCompleted(); });
+        return Observer<T>::Taking([self](T&& v) { self.OnNext(std::move(v)); },
+                                   [self](std::exception_ptr e) { self.OnError(e); },
+                                   [self] { self.OnCompleted(); });
     }
 
     Observable<T> AsObservable() const

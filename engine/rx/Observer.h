@@ -24,14 +24,35 @@ public:
         : _state(std::make_shared<State>())
     {
         _state->callbacks = std::make_shared<Callbacks>(
-            Callbacks{std::move(onNext), std::move(onError), std::move(onCompleted)});
+            Callbacks{std::move(onNext), std::move(onError), std::move(onCompleted), {}});
+    }
+
+    // An observer that takes its values: one passed as a temporary is moved in, not copied, so a
+    // large answer is held once on its way.
+    static Observer Taking(std::function<void(T&&)> onNext, OnErrorFn onError, OnCompletedFn onCompleted)
+    {
+        Observer observer{OnNextFn{}, std::move(onError), std::move(onCompleted)};
+        observer._state->callbacks->onTake = std::move(onNext);
+        return observer;
     }
 
     void OnNext(const T& value) const
     {
         // A local reference keeps the callback alive if it disposes its own subscription.
-        if (auto cb = _state->callbacks; cb && cb->onNext)
+        auto cb = _state->callbacks;
+        if (cb && cb->onNext) {
             cb->onNext(value);
+        } else if (cb && cb->onTake) {
+            T copy = value;
+            cb->onTake(std::move(copy));
+        }
+    }
+    void OnNext(T&& value) const
+    {
+        if (auto cb = _state->callbacks; cb && cb->onTake)
+            cb->onTake(std::move(value));
+        else
+            OnNext(static_cast<const T&>(value));
     }
     void OnError(std::exception_ptr error) const
     {
@@ -79,6 +100,7 @@ private:
         OnNextFn onNext;
         OnErrorFn onError;
         OnCompletedFn onCompleted;
+        std::function<void(T&&)> onTake;
     };
     struct State {
         std::shared_ptr<Callbacks> callbacks;

@@ -106,9 +106,9 @@ Observable<T> WebRequestHelper::Send(Kind kind, const std::string& url, std::opt
                 if constexpr (std::is_same_v<T, Request>) {
                     observer.OnNext(done.shared_from_this());
                 } else {
-                    std::string text = done.text();
+                    std::string text = done.TakeText();
                     done.Dispose();
-                    observer.OnNext(text);
+                    observer.OnNext(std::move(text));
                 }
                 observer.OnCompleted();
             });

@@ -85,7 +85,7 @@ std::string ContentfulAsset::ReduceQuality(std::string_view assetUrl, int qualit
 
 void ContentfulAsset::SetData(std::span<const uint8_t> bytes, std::string_view contentTypeHeader)
 {
-    _bytes = platform::Bytes{bytes.begin(), bytes.end()};
+    _bytes = std::make_shared<const platform::Bytes>(bytes.begin(), bytes.end());
     if (!contentTypeHeader.empty())
         contentType = std::string{contentTypeHeader};
 }
@@ -98,15 +98,20 @@ void ContentfulAsset::SetData(const platform::http::WebRequest& download)
 
 void ContentfulAsset::SetDataV2(std::span<const uint8_t> bytes, std::string path)
 {
-    _bytes = platform::Bytes{bytes.begin(), bytes.end()};
+    SetDataV2(std::make_shared<const platform::Bytes>(bytes.begin(), bytes.end()), std::move(path));
+}
+
+void ContentfulAsset::SetDataV2(std::shared_ptr<const platform::Bytes> bytes, std::string path)
+{
+    _bytes = std::move(bytes);
     contentType = platform::Path::GetExtension(path);
     filePath = std::move(path);
 }
 
-void ContentfulAsset::SetBytes(const std::optional<platform::Bytes>& bytes)
+void ContentfulAsset::SetBytes(const std::shared_ptr<const platform::Bytes>& bytes)
 {
     if (bytes)
-        _bytes = *bytes;
+        _bytes = bytes;
 }
 
 platform::Status ContentfulAsset::WriteFile(std::string_view path, const model::MediaPlaceholders* media)

@@ -51,11 +51,13 @@ public:
     // A finished download: its bytes and its "Content-Type" answer header (kept when not empty).
     void SetData(std::span<const uint8_t> bytes, std::string_view contentTypeHeader);
     void SetData(const platform::http::WebRequest& download);
-    // Bytes read from a local file: the content type is the path's extension with its dot.
+    // Bytes read from a local file: the content type is the path's extension with its dot. The
+    // shared form holds the file's bytes once for every record of the file.
     void SetDataV2(std::span<const uint8_t> bytes, std::string path);
-    // None leaves the held bytes unchanged.
-    void SetBytes(const std::optional<platform::Bytes>& bytes);
-    const std::optional<platform::Bytes>& Bytes() const { return _bytes; }
+    void SetDataV2(std::shared_ptr<const platform::Bytes> bytes, std::string path);
+    // None leaves the held bytes unchanged; records given one file's bytes share them.
+    void SetBytes(const std::shared_ptr<const platform::Bytes>& bytes);
+    const std::shared_ptr<const platform::Bytes>& Bytes() const { return _bytes; }
 
     // Writes under the URL's file name without its extension.
     platform::Status WriteFile(std::string_view path, const model::MediaPlaceholders* media = nullptr);
@@ -84,5 +86,5 @@ public:
                  VOXLA_FIELD_F(filePath, platform::json::NoJsonRead))
 
 private:
-    std::optional<platform::Bytes> _bytes;
+    std::shared_ptr<const platform::Bytes> _bytes; // never changed in place, so records may share it
 };

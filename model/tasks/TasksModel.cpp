@@ -10,6 +10,7 @@
 #include "platform/serialize/ObjectGraphSerializer.h"
 #include "platform/zip/ZipArchive.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 using engine::Debug;
@@ -223,6 +224,7 @@ Status TasksModel::ParseTasksData()
     if (auto status = ParseTaskList(*text, tasks); !status)
         return status;
 
+    std::map<std::string, std::shared_ptr<const platform::Bytes>> read;
     for (auto& [record, source] : MediaRecords(tasks)) {
         std::string fileName = MediaFileName(record->url);
         auto local = platform::Path::JoinComponent(_tasksFolderPath, fileName);
@@ -235,12 +237,17 @@ Status TasksModel::ParseTasksData()
             record->filePath = local->substr(0, local->size() - 4);
             _media->Set(record->url, record);
         } else if (platform::File::Exists(*local)) {
-            auto bytes = platform::File::ReadAllBytes(*local);
+            // Records of one file share its bytes.
+            auto& bytes = read[*local];
             if (!bytes) {
-                Debug::LogWarning("Cannot read media file : " + fileName);
-                continue;
+                auto file = platform::File::ReadAllBytes(*local);
+                if (!file) {
+                    Debug::LogWarning("Cannot read media file : " + fileName);
+                    continue;
+                }
+                bytes = std::make_shared<const platform::Bytes>(std::move(*file));
             }
-            record->SetDataV2(*bytes, *local);
+            record->SetDataV2(bytes, *local);
             _media->Set(record->url, record);
         } else {
             Debug::Log("<color=red>Missing file : " + fileName + "</color>");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::http {
@@ -61,6 +62,8 @@ public:
     const std::string& reason() const { return _reason; }
     const HttpHeaders& responseHeaders() const { return _responseHeaders; }
     const Bytes& body() const { return _body; }
+    // The body handed over, none left here.
+    Bytes TakeBody() { return std::exchange(_body, {}); }
     // The transport's description of a failure; empty on a completed exchange.
     const std::string& errorText() const { return _errorText; }
 

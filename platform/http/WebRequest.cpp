@@ -135,6 +135,14 @@ std::string WebRequest::text() const
     return std::string(d.begin(), d.end());
 }
 
+std::string WebRequest::TakeText()
+{
+    if (!_transfer)
+        return {};
+    Bytes body = _transfer->TakeBody();
+    return std::string(body.begin(), body.end());
+}
+
 std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const
 {
     return _transfer ? _transfer->responseHeaders().Get(name) : std::nullopt;

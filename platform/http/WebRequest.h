@@ -55,6 +55,8 @@ public:
     long responseCode() const { return _responseCode; }
     const Bytes& data() const;
     std::string text() const;
+    // The answer as text, its bytes given up here, so that a large answer is not held twice.
+    std::string TakeText();
     std::optional<std::string> GetResponseHeader(std::string_view name) const;
     const HttpHeaders& GetResponseHeaders() const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/json/detail/Codec.h"
+#include "platform/json/detail/TextCodec.h"
 
 #include <string>
 #include <string_view>
@@ -21,12 +22,17 @@ public:
         return detail::ReadFields<T>(in, out, ctx, 0);
     }
 
+    // The same reading from the text itself: no tree of the text is built beside the record, and
+    // what the record does not declare is passed over where it lies. A text a tree parse would
+    // refuse fails as "not valid JSON" before anything is read.
     template <Record T> static Status Parse(std::string_view text, T& out)
     {
-        auto tree = nlohmann::json::parse(text, nullptr, false);
-        if (tree.is_discarded())
+        auto value = detail::CheckedValue(text);
+        if (!value)
             return Status::Fail("not valid JSON");
-        return Read(tree, out);
+        detail::ReadContext ctx;
+        ctx.mode = detail::Mode::Json;
+        return detail::ReadTextFields<T>(*value, out, ctx);
     }
 
     // Any readable value: a record, a list of records, a map...

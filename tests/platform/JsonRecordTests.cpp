@@ -141,3 +141,90 @@ TEST(JsonRecord, IndentedBodiesAndInvalidUtf8)
     group.Title = "bad \xff byte";
     EXPECT_EQ(JsonRecord::Write(group), "{\"Title\":\"bad \xEF\xBF\xBD byte\",\"Items\":[]}");
 }
+
+// The text is read where it lies; it must read exactly as its tree does, refusals included.
+TEST(JsonRecord, TheTextReadsAsItsTreeDoes)
+{
+    const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+    const std::string texts[] = {
+        R"({"Games": [{"Name": "a\"b\\c\/d\b\f\n\r\t\u00e9\u4F60\ud83d\ude00", "DatabaseId": -0}],
+            "Names": {"2": "two", "1": null, "2": "again"}, "Lists": {"b": [1, -2], "a": []},
+            "Flag": true, "Small": -128, "Ratio": 1e-400, "Big": 18446744073709551615,
+            "CurrentGroup": {"Title": 5, "Items": [1, 2.0]}, "Groups": [null, {"title": "g"}],
+            "NoneText": null, "EmptyText": "", "currentguidelinesversion": 3, "Doubled": 10})",
+        // Case variants and keys given twice: the exact spelling, else the first in byte order;
+        // the last of a key given twice. Escaped keys match as their text.
+        R"({"flag": false, "FLAG": true, "Ratio": 1, "Ratio": 2, "ratio": 3, "B\u0069g": 7})",
+        R"({"RATIO": 4, "rAtio": 5, "Small": 1, "small": 2, "Small": 3})",
+        "\xEF\xBB\xBF  {\"Flag\": true} \r\n",
+        std::string("{\"Flag\": true}\0 rest", 20),
+        R"({"Unknown": [{"x": {"y": [true, false, null, "}]\"", -1.5E+3]}}], "Flag": true})",
+        R"({"Unknown": )" + deep + R"(, "Small": 9})",
+        // Kinds that do not fit, in the order the fields are declared.
+        R"({"Small": "1", "Games": 3})",
+        R"({"Games": [{"DatabaseId": 2147483648}]})",
+        R"({"Big": -1})",
+        R"({"Big": 18446744073709551616})",
+        R"({"Ratio": "1"})",
+        R"({"Names": {"x": "y"}})",
+        R"({"Lists": {"a": [1.5]}})",
+        R"({"Games": [{"GameType": 99999999999}]})",
+        R"({"CurrentGroup": []})",
+        R"({"Games": [[]]})",
+        R"({"NoneText": {}})",
+        R"({"Flag": "true"})",
+        // Texts a tree parse refuses.
+        "",
+        "   ",
+        "nul",
+        R"({"a": 1,})",
+        R"({"a" 1})",
+        "[1] [2]",
+        R"({"a": 01})",
+        R"({"a": 1.})",
+        R"({"a": -})",
+        R"({"a": 1e999})",
+        R"({"a": -1e999})",
+        R"({"a": "\x"})",
+        R"({"a": "\u12"})",
+        R"({"a": "\udc00"})",
+        R"({"a": "\ud800x"})",
+        R"({"a": "\ud800\u0041"})",
+        "{\"a\": \"\x01\"}",
+        "{\"a\": \"\xC0\x80\"}",
+        "{\"a\": \"\xED\xA0\x80\"}",
+        "{\"a\": \"\xF4\x90\x80\x80\"}",
+        "{\"a\": \"\xE2\x82\"}",
+        "{\"a\": \"open",
+        "{\"a\": [1, 2",
+        "{\"a\": tru}",
+        "{'a': 1}",
+        "{\"a\": 1} // note",
+        deep + "]",
+        // Answers that are not an object of the record.
+        R"("text")",
+        "42",
+        "[1]",
+        "null",
+        R"({"Games": {"DatabaseId": 1}})",
+        R"({"Lists": [1]})",
+        // Whole numbers as the tree keeps them: too large ones become doubles.
+        R"({"Games": [{"DatabaseId": 3.0, "Name": 1e2, "TrainingSessionId": " 12 "}], "Small": -0.0})",
+        R"({"Big": 1e3, "Ratio": -9223372036854775809, "Doubled": 4.5})",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 120));
+        CoreModel fromText;
+        auto textStatus = JsonRecord::Parse(text, fromText);
+        CoreModel fromTree;
+        auto tree = nlohmann::json::parse(text, nullptr, false);
+        auto treeStatus =
+            tree.is_discarded() ? platform::Status::Fail("not valid JSON") : JsonRecord::Read(tree, fromTree);
+        ASSERT_EQ(static_cast<bool>(textStatus), static_cast<bool>(treeStatus))
+            << (textStatus ? treeStatus.error() : textStatus.error());
+        if (!textStatus)
+            EXPECT_EQ(textStatus.error(), treeStatus.error());
+        else
+            EXPECT_EQ(JsonRecord::Write(fromText), JsonRecord::Write(fromTree));
+    }
+}

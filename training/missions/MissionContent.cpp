@@ -6,6 +6,7 @@
 #include "platform/json/JsonRecord.h"
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 
 using platform::Status;
@@ -200,6 +201,7 @@ Status MissionContent::BindDownloads(const Missions& missions,
 void MissionContent::BindExtracted(const Missions& missions, const std::string& folder,
                                    model::MediaPlaceholders* media)
 {
+    std::map<std::string, std::shared_ptr<const platform::Bytes>> read;
     for (auto& [record, source] : MediaRecords(missions)) {
         std::string name = AssetId(record->url) + "_" + ArchiveFileName(record->url);
         auto local = platform::Path::JoinComponent(folder, name);
@@ -213,12 +215,17 @@ void MissionContent::BindExtracted(const Missions& missions, const std::string& 
             if (media)
                 media->Set(record->url, record);
         } else if (platform::File::Exists(*local)) {
-            auto bytes = platform::File::ReadAllBytes(*local);
+            // Records of one file share its bytes.
+            auto& bytes = read[*local];
             if (!bytes) {
-                engine::Debug::LogWarning("Cannot read media file : " + *local);
-                continue;
+                auto file = platform::File::ReadAllBytes(*local);
+                if (!file) {
+                    engine::Debug::LogWarning("Cannot read media file : " + *local);
+                    continue;
+                }
+                bytes = std::make_shared<const platform::Bytes>(std::move(*file));
             }
-            record->SetDataV2(*bytes, *local);
+            record->SetDataV2(bytes, *local);
             if (media)
                 media->Set(record->url, record);
         } else {
