@@ -20,10 +20,13 @@ void RealTimeLoop::Frame(const std::function<void(int)>& idle)
     _last = start;
     if (_afterFrame)
         _afterFrame();
+    const auto end = Clock::now();
+    ++_record.frames;
+    _record.longest = std::max(_record.longest, end - start);
 
     int rate = std::max(1, _engine.application().targetFrameRate);
     auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - end).count();
     if (left <= 0)
         return;
     // The network keeps receiving while the loop waits; what arrived is delivered next frame.

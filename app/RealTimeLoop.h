@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace engine {
 class Engine;
@@ -32,6 +33,15 @@ public:
     // Runs after every frame, outside it (the window takes its events and shows the frame there).
     void SetAfterFrame(std::function<void()> afterFrame) { _afterFrame = std::move(afterFrame); }
 
+    // The frames since the last call and the longest of them (the engine's frame and the step
+    // after it), so a benchmark can ask what a load or a touch cost the frame rate; the record
+    // starts again.
+    struct FrameRecord {
+        int frames{0};
+        Clock::duration longest{};
+    };
+    FrameRecord TakeFrameRecord() { return std::exchange(_record, {}); }
+
 private:
     // Frames run at once for what the network delivered, in a row, before a wait is kept again.
     static constexpr int kMostEarlyFrames = 8;
@@ -40,4 +50,5 @@ private:
     Clock::time_point _last{Clock::now()};
     int _earlyFrames{0};
     std::function<void()> _afterFrame;
+    FrameRecord _record;
 };

@@ -55,6 +55,7 @@ void Component::SetEnabled(bool enabled)
     if (_enabled == enabled || !IsAlive())
         return;
     _enabled = enabled;
+    NoteLayoutChange();
     Engine* engine = Engine::Current();
     if (!engine || !_gameObject || _destroying)
         return;

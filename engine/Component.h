@@ -75,8 +75,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // These two note that a class has no step of its own, so the engine stops calling it.
+    virtual void Update() { _noUpdate = true; }
+    virtual void LateUpdate() { _noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool) {}
@@ -94,6 +95,8 @@ private:
     bool _started{false};
     bool _destroying{false};
     bool _pendingDestroy{false};
+    bool _noUpdate{false};
+    bool _noLateUpdate{false};
 
     struct LifeSignals {
         Signal<> disabled;

@@ -4,10 +4,12 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <span>
 
 namespace engine {
 
@@ -59,6 +61,18 @@ Engine::~Engine()
 Engine* Engine::Current()
 {
     return currentEngine;
+}
+
+void NoteLayoutChange()
+{
+    if (currentEngine)
+        ++currentEngine->_layoutRevision;
+}
+
+size_t Engine::NextExtensionNumber()
+{
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 Engine::ConstructionScope::~ConstructionScope()
@@ -116,10 +130,23 @@ Connection Engine::AddFrameHook(FramePhase phase, std::function<void()> fn)
 void Engine::RunHooks(FramePhase phase)
 {
     auto& list = _hooks[static_cast<size_t>(phase)];
-    std::vector<int> ids;
-    ids.reserve(list->size());
-    for (auto& [id, fn] : *list)
-        ids.push_back(id);
+    if (list->empty())
+        return;
+    // The phase's hooks as it starts; a phase has a handful, so they are noted without an
+    // allocation each frame.
+    constexpr size_t kFew = 16;
+    std::array<int, kFew> few;
+    std::vector<int> many;
+    std::span<const int> ids;
+    if (list->size() <= kFew) {
+        for (size_t i = 0; i < list->size(); ++i)
+            few[i] = (*list)[i].first;
+        ids = std::span<const int>(few.data(), list->size());
+    } else {
+        for (auto& [id, fn] : *list)
+            many.push_back(id);
+        ids = many;
+    }
     for (int id : ids) {
         // A hook may remove itself or others while the phase runs.
         auto it = std::find_if(list->begin(), list->end(), [id](const auto& p) { return p.first == id; });
@@ -159,11 +186,13 @@ void Engine::RunStarts()
             return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
         };
         for (auto& b : _newBehaviours) {
-            _behaviours.push_back(b);
+            _updates.push_back(b);
+            _lateUpdates.push_back(b);
             _unstarted.push_back(std::move(b));
         }
         _newBehaviours.clear();
-        std::stable_sort(_behaviours.begin(), _behaviours.end(), byOrder);
+        std::stable_sort(_updates.begin(), _updates.end(), byOrder);
+        std::stable_sort(_lateUpdates.begin(), _lateUpdates.end(), byOrder);
         std::stable_sort(_unstarted.begin(), _unstarted.end(), byOrder);
     }
     // Behaviours registered by a Start wait for the next frame, as they always have.
@@ -181,16 +210,26 @@ void Engine::RunStarts()
 
 void Engine::RunUpdates(bool late)
 {
-    size_t count = _behaviours.size();
+    std::vector<BehaviourEntry>& list = late ? _lateUpdates : _updates;
+    bool withoutOne = false;
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _behaviours[i].component;
-        if (!_behaviours[i].life->alive || !c->_started || !c->_enabledActive)
+        Component* c = list[i].component;
+        if (!list[i].life->alive || !c->_started || !c->_enabledActive)
             continue;
-        if (late)
+        if (late) {
             Guard(c, [c] { c->LateUpdate(); });
-        else
+            withoutOne |= c->_noLateUpdate;
+        } else {
             Guard(c, [c] { c->Update(); });
+            withoutOne |= c->_noUpdate;
+        }
     }
+    // A class without its own step said so on its first call: the frames pass it by from now on.
+    if (withoutOne)
+        std::erase_if(list, [late](const BehaviourEntry& b) {
+            return b.life->alive && (late ? b.component->_noLateUpdate : b.component->_noUpdate);
+        });
 }
 
 template <class F> void Engine::ForEachComponent(F&& f)
@@ -353,12 +392,14 @@ void Engine::DeactivateTree(GameObject* go)
 
 void Engine::EnableComponent(Component* c)
 {
+    NoteLayoutChange();
     c->_enabledActive = true;
     Guard(c, [c] { c->OnEnable(); });
 }
 
 void Engine::DisableComponent(Component* c)
 {
+    NoteLayoutChange();
     c->_enabledActive = false;
     Guard(c, [c] { c->OnDisable(); });
     c->RaiseDisabled();
@@ -490,6 +531,7 @@ void Engine::DestroyComponentNow(Component* c)
         Guard(c, [c] { c->OnDestroy(); });
     c->RaiseDestroyed();
     c->MarkDead();
+    NoteLayoutChange();
     auto& list = go->_components;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (it != list.end()) {
@@ -507,7 +549,8 @@ void Engine::FlushGraveyard()
         _graveObjects.clear();
         _graveComponents.clear();
     }
-    std::erase_if(_behaviours, [](const BehaviourEntry& b) { return !b.life->alive; });
+    std::erase_if(_updates, [](const BehaviourEntry& b) { return !b.life->alive; });
+    std::erase_if(_lateUpdates, [](const BehaviourEntry& b) { return !b.life->alive; });
     std::erase_if(_newBehaviours, [](const BehaviourEntry& b) { return !b.life->alive; });
     std::erase_if(_unstarted, [](const BehaviourEntry& b) { return !b.life->alive; });
 }
@@ -527,11 +570,13 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject* go)
     auto owned = std::move(*it);
     list->erase(it);
     go->_parent = nullptr;
+    NoteLayoutChange();
     return owned;
 }
 
 void Engine::AddRoot(Scene* scene, std::unique_ptr<GameObject> go, int index)
 {
+    NoteLayoutChange();
     go->_scene = scene;
     go->_parent = nullptr;
     auto& roots = scene->_roots;

@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/AsyncOperation.h"
 #include "engine/Debug.h"
+#include "engine/LayoutChange.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
@@ -59,6 +60,9 @@ public:
 
     static Engine* Current();
 
+    // Counts the changes that may move a layout (engine/LayoutChange.h).
+    uint64_t layoutRevision() const { return _layoutRevision; }
+
     // One frame, in this order: clocks; Input hooks; posted work and MainThread hooks; Start of new
     // components; Update; AfterUpdate hooks; routines waiting for a frame, seconds or a condition;
     // Tweens hooks; Animation hooks; LateUpdate; AfterLateUpdate hooks; end-of-frame routines and EndOfFrame
@@ -87,8 +91,13 @@ public:
     // Per-engine state of a facility (tween runner, input, the UI's registries, media stand-ins),
     // made on first use (from the engine when T takes one) and dropped after the engine's objects
     // but before its hooks, so one test's facility never leaks into the next.
+    // Facilities ask for theirs every frame, so a type's number finds it without comparing type
+    // names; the map owns them.
     template <class T> T& Extension()
     {
+        const size_t number = ExtensionNumber<T>();
+        if (number < _extensionsByNumber.size() && _extensionsByNumber[number])
+            return *static_cast<T*>(_extensionsByNumber[number]);
         auto& slot = _extensions[std::type_index(typeid(T))];
         if (!slot) {
             if constexpr (std::is_constructible_v<T, Engine&>)
@@ -96,6 +105,9 @@ public:
             else
                 slot = std::make_shared<T>();
         }
+        if (number >= _extensionsByNumber.size())
+            _extensionsByNumber.resize(number + 1, nullptr);
+        _extensionsByNumber[number] = slot.get();
         return *static_cast<T*>(slot.get());
     }
 
@@ -134,6 +146,7 @@ private:
     friend class Component;
     friend class Transform;
     friend class SceneManager;
+    friend void NoteLayoutChange();
     friend void Destroy(Object*, float);
     friend void DestroyImmediate(Object*);
     friend void DontDestroyOnLoad(Object*);
@@ -231,9 +244,12 @@ private:
     std::mutex _postMutex;
     std::vector<std::function<void()>> _posted;
 
-    std::vector<BehaviourEntry> _behaviours;
+    // The behaviours each frame updates, and late-updates, by execution order; one whose class
+    // turns out to have no such step leaves its list.
+    std::vector<BehaviourEntry> _updates;
+    std::vector<BehaviourEntry> _lateUpdates;
     std::vector<BehaviourEntry> _newBehaviours;
-    // Those of _behaviours not started yet, in the same order: a frame looks for starts only
+    // The behaviours not started yet, in execution order: a frame looks for starts only
     // among them.
     std::vector<BehaviourEntry> _unstarted;
     int64_t _behaviourSequence{0};
@@ -258,6 +274,15 @@ private:
 
     std::array<std::string, 32> _layerNames;
     std::mt19937 _random{std::random_device{}()};
+    // A number for each facility type, given on its first use in the process.
+    static size_t NextExtensionNumber();
+    template <class T> static size_t ExtensionNumber()
+    {
+        static const size_t number = NextExtensionNumber();
+        return number;
+    }
+    std::vector<void*> _extensionsByNumber;
+    uint64_t _layoutRevision{0};
     // Last, so facilities go first while hooks and the rest still stand.
     std::map<std::type_index, std::shared_ptr<void>> _extensions;
 };

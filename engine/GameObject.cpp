@@ -82,6 +82,7 @@ GameObject* GameObject::CreateWithTransform(std::string name, std::unique_ptr<Tr
         GameObject* p = parent->gameObject();
         go->_parent = p;
         p->_children.push_back(std::move(owned));
+        NoteLayoutChange();
     } else {
         engine.AddRoot(engine.activeScene(), std::move(owned));
     }
@@ -120,6 +121,7 @@ void GameObject::SetActive(bool active)
         return;
     bool was = activeInHierarchy();
     _activeSelf = active;
+    NoteLayoutChange();
     RequireEngine().ActiveChanged(this, was);
 }
 
@@ -130,6 +132,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     c->_gameObject = this;
     c->SetName(name());
     _components.push_back(std::move(component));
+    NoteLayoutChange();
     engine.Attached(this, c);
 }
 

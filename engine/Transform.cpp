@@ -65,6 +65,30 @@ int Transform::GetSiblingIndex() const
     return 0;
 }
 
+void Transform::SetLocalPosition(const Vector3& v)
+{
+    if (v == _localPosition)
+        return;
+    _localPosition = v;
+    NoteLayoutChange();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q)
+{
+    if (q == _localRotation)
+        return;
+    _localRotation = q;
+    NoteLayoutChange();
+}
+
+void Transform::SetLocalScale(const Vector3& v)
+{
+    if (v == _localScale)
+        return;
+    _localScale = v;
+    NoteLayoutChange();
+}
+
 void Transform::SetSiblingIndex(int index)
 {
     GameObject* go = gameObject();
@@ -78,6 +102,7 @@ void Transform::SetSiblingIndex(int index)
     auto owned = std::move((*list)[from]);
     list->erase(list->begin() + static_cast<long>(from));
     list->insert(list->begin() + static_cast<long>(to), std::move(owned));
+    NoteLayoutChange();
 }
 
 void Transform::SetAsLastSibling()
@@ -141,8 +166,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         SetRotation(worldRot);
         Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        _localScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
-                       div(worldScale.z, parentScale.z)};
+        SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                       div(worldScale.z, parentScale.z)});
     }
     engine->ActiveChanged(go, wasActive);
 }
@@ -156,7 +181,7 @@ Vector3 Transform::position() const
 void Transform::SetPosition(const Vector3& world)
 {
     Transform* p = parent();
-    _localPosition = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const
@@ -168,7 +193,7 @@ Quaternion Transform::rotation() const
 void Transform::SetRotation(const Quaternion& world)
 {
     Transform* p = parent();
-    _localRotation = p ? Quaternion::Inverse(p->rotation()) * world : world;
+    SetLocalRotation(p ? Quaternion::Inverse(p->rotation()) * world : world);
 }
 
 Vector3 Transform::lossyScale() const

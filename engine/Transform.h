@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 // Place in the hierarchy and in space. Every game object has exactly one, created with it; the
 // object owns its children, the transform orders them.
 class Transform : public Component {
@@ -33,11 +35,11 @@ public:
     Transform* Find(std::string_view path) const;
 
     const Vector3& localPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vector3& v) { _localPosition = v; }
+    void SetLocalPosition(const Vector3& v);
     const Quaternion& localRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quaternion& q) { _localRotation = q; }
+    void SetLocalRotation(const Quaternion& q);
     const Vector3& localScale() const { return _localScale; }
-    void SetLocalScale(const Vector3& v) { _localScale = v; }
+    void SetLocalScale(const Vector3& v);
 
     Vector3 position() const;
     void SetPosition(const Vector3&);
@@ -48,6 +50,14 @@ public:
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+
+    // This transform as a rectangle, or none: the layout and drawing ask it for every object,
+    // so it is a flag rather than a cast (defined in engine/ui/RectTransform.h).
+    RectTransform* AsRect();
+    const RectTransform* AsRect() const;
+
+protected:
+    bool _isRect{false};
 
 private:
     static std::vector<std::unique_ptr<GameObject>>* OwnerList(GameObject*);

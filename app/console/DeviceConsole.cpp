@@ -30,6 +30,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -144,7 +145,8 @@ std::string DeviceConsole::Help()
            "screenshot FILE.png           draw the screen as it is now and save it as a PNG picture\n"
            "log [N]                       the last N log lines (default 20)\n"
            "sounds                        what started playing since the last call: the clip, the\n"
-           "                              source and the volume, as a speaker would have played it\n" +
+           "                              source and the volume, as a speaker would have played it\n"
+           "frames                        the frames run since the last call and the longest of them\n" +
            MissionConsoleCommands::Help() + "quit                          end the app\n";
 }
 
@@ -226,6 +228,16 @@ DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
     if (name == "sounds") {
         const std::string error = SoundsCommand::Run(c.args, _out);
         return error.empty() ? Outcome::Done : Fail(error);
+    }
+    if (name == "frames") {
+        if (!c.args.empty())
+            return Fail("frames takes no arguments");
+        const auto record = _loop.TakeFrameRecord();
+        char line[64];
+        std::snprintf(line, sizeof line, "frames %d longest %.1f ms\n", record.frames,
+                      std::chrono::duration<double, std::milli>(record.longest).count());
+        _out << line;
+        return Outcome::Done;
     }
     if (name == "play-game") {
         const std::string error = PlayGameCommand::Run(c.args);

@@ -190,7 +190,7 @@ private:
                 walk.groupAlpha =
                     group->ignoreParentGroups() ? group->alpha() : walk.groupAlpha * group->alpha();
 
-        auto* rt = dynamic_cast<RectTransform*>(go->transform());
+        auto* rt = go->transform()->AsRect();
         const Mask* mask = go->GetComponent<Mask>();
         if (mask && !mask->enabled())
             mask = nullptr;

@@ -45,7 +45,8 @@ Canvas* Canvas::rootCanvas() const
 const Canvas* Canvas::sortingCanvas() const
 {
     for (GameObject* o = gameObject(); o; o = o->parent())
-        if (auto* c = o->GetComponent<Canvas>(); c && c->isActiveAndEnabled() && (c->_overrideSorting || c->isRootCanvas()))
+        if (auto* c = o->GetComponent<Canvas>();
+            c && c->isActiveAndEnabled() && (c->_overrideSorting || c->isRootCanvas()))
             return c;
     return this;
 }
@@ -54,7 +55,7 @@ void Canvas::FitToScreen()
 {
     if (!isRootCanvas() || _renderMode == RenderMode::WorldSpace)
         return;
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = transform() ? transform()->AsRect() : nullptr;
     if (!rt)
         return;
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())

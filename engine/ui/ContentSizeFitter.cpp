@@ -14,7 +14,7 @@ void ContentSizeFitter::OnEnable()
 
 void ContentSizeFitter::Fit(int axis)
 {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = transform() ? transform()->AsRect() : nullptr;
     if (!rt || _fit[axis] == FitMode::Unconstrained)
         return;
     float size = _fit[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)

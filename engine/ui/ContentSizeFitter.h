@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/LayoutChange.h"
 #include "engine/ui/LayoutInterfaces.h"
 
 namespace engine {
@@ -11,9 +12,17 @@ public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     FitMode horizontalFit() const { return _fit[0]; }
-    void SetHorizontalFit(FitMode m) { _fit[0] = m; }
+    void SetHorizontalFit(FitMode m)
+    {
+        _fit[0] = m;
+        NoteLayoutChange();
+    }
     FitMode verticalFit() const { return _fit[1]; }
-    void SetVerticalFit(FitMode m) { _fit[1] = m; }
+    void SetVerticalFit(FitMode m)
+    {
+        _fit[1] = m;
+        NoteLayoutChange();
+    }
 
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }

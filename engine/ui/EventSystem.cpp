@@ -46,7 +46,7 @@ bool ClippedOut(const GameObject* go, Vector2 point)
         bool clips = (mask && mask->enabled()) || (rectMask && rectMask->enabled());
         if (!clips)
             continue;
-        auto* rt = dynamic_cast<RectTransform*>(o->transform());
+        auto* rt = o->transform()->AsRect();
         if (rt && !rt->ContainsWorldPoint(point))
             return true;
     }
@@ -85,7 +85,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const
         if (!CanvasGroup::AllowsRaycasts(g->gameObject()) || !g->Raycast(screen) ||
             ClippedOut(g->gameObject(), screen))
             continue;
-        hits.push_back({Ref<GameObject>(g->gameObject()), Ref<Graphic>(g), sorting->sortingOrder(), depth, screen});
+        hits.push_back(
+            {Ref<GameObject>(g->gameObject()), Ref<Graphic>(g), sorting->sortingOrder(), depth, screen});
     }
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortingOrder != b.sortingOrder)
@@ -161,7 +162,8 @@ void EventSystem::Press(PointerEventData& d)
     d.clickTime = Time::unscaledTime();
     d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(cur);
     if (d.pointerDrag)
-        ExecuteEvents::Execute(d.pointerDrag.Get(), &IInitializePotentialDragHandler::OnInitializePotentialDrag, d);
+        ExecuteEvents::Execute(d.pointerDrag.Get(),
+                               &IInitializePotentialDragHandler::OnInitializePotentialDrag, d);
 }
 
 void EventSystem::Move(PointerEventData& d, Vector2 position)

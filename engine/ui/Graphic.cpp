@@ -9,7 +9,7 @@ namespace engine {
 
 RectTransform* Graphic::rectTransform() const
 {
-    return dynamic_cast<RectTransform*>(transform());
+    return transform() ? transform()->AsRect() : nullptr;
 }
 
 Canvas* Graphic::canvas() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LayoutChange.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
@@ -10,13 +11,29 @@ public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     Vector2 cellSize() const { return _cellSize; }
-    void SetCellSize(Vector2 s) { _cellSize = s; }
+    void SetCellSize(Vector2 s)
+    {
+        _cellSize = s;
+        NoteLayoutChange();
+    }
     Vector2 spacing() const { return _spacing; }
-    void SetSpacing(Vector2 s) { _spacing = s; }
+    void SetSpacing(Vector2 s)
+    {
+        _spacing = s;
+        NoteLayoutChange();
+    }
     Constraint constraint() const { return _constraint; }
-    void SetConstraint(Constraint c) { _constraint = c; }
+    void SetConstraint(Constraint c)
+    {
+        _constraint = c;
+        NoteLayoutChange();
+    }
     int constraintCount() const { return _constraintCount; }
-    void SetConstraintCount(int n) { _constraintCount = n < 1 ? 1 : n; }
+    void SetConstraintCount(int n)
+    {
+        _constraintCount = n < 1 ? 1 : n;
+        NoteLayoutChange();
+    }
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LayoutChange.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
@@ -10,15 +11,35 @@ namespace engine {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     float spacing() const { return _spacing; }
-    void SetSpacing(float s) { _spacing = s; }
+    void SetSpacing(float s)
+    {
+        _spacing = s;
+        NoteLayoutChange();
+    }
     bool childForceExpandWidth() const { return _forceExpand[0]; }
-    void SetChildForceExpandWidth(bool v) { _forceExpand[0] = v; }
+    void SetChildForceExpandWidth(bool v)
+    {
+        _forceExpand[0] = v;
+        NoteLayoutChange();
+    }
     bool childForceExpandHeight() const { return _forceExpand[1]; }
-    void SetChildForceExpandHeight(bool v) { _forceExpand[1] = v; }
+    void SetChildForceExpandHeight(bool v)
+    {
+        _forceExpand[1] = v;
+        NoteLayoutChange();
+    }
     bool childControlWidth() const { return _control[0]; }
-    void SetChildControlWidth(bool v) { _control[0] = v; }
+    void SetChildControlWidth(bool v)
+    {
+        _control[0] = v;
+        NoteLayoutChange();
+    }
     bool childControlHeight() const { return _control[1]; }
-    void SetChildControlHeight(bool v) { _control[1] = v; }
+    void SetChildControlHeight(bool v)
+    {
+        _control[1] = v;
+        NoteLayoutChange();
+    }
 
 protected:
     void CalcAlongAxis(int axis, bool isVertical);

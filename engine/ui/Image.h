@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LayoutChange.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
@@ -15,10 +16,18 @@ public:
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
     const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
-    void SetSprite(std::shared_ptr<Sprite> s) { _sprite = std::move(s); }
+    void SetSprite(std::shared_ptr<Sprite> s)
+    {
+        _sprite = std::move(s);
+        NoteLayoutChange();
+    }
     // A sprite shown instead of sprite while set (a button's state sprites).
     const std::shared_ptr<Sprite>& overrideSprite() const { return _override ? _override : _sprite; }
-    void SetOverrideSprite(std::shared_ptr<Sprite> s) { _override = std::move(s); }
+    void SetOverrideSprite(std::shared_ptr<Sprite> s)
+    {
+        _override = std::move(s);
+        NoteLayoutChange();
+    }
 
     Type type() const { return _type; }
     void SetType(Type t) { _type = t; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/LayoutChange.h"
 #include "engine/ui/LayoutInterfaces.h"
 
 namespace engine {
@@ -9,21 +10,53 @@ namespace engine {
 class LayoutElement : public Component, public ILayoutElement, public ILayoutIgnorer {
 public:
     bool ignoreLayout() const override { return _ignoreLayout; }
-    void SetIgnoreLayout(bool v) { _ignoreLayout = v; }
+    void SetIgnoreLayout(bool v)
+    {
+        _ignoreLayout = v;
+        NoteLayoutChange();
+    }
     float minWidth() const override { return _minWidth; }
-    void SetMinWidth(float v) { _minWidth = v; }
+    void SetMinWidth(float v)
+    {
+        _minWidth = v;
+        NoteLayoutChange();
+    }
     float minHeight() const override { return _minHeight; }
-    void SetMinHeight(float v) { _minHeight = v; }
+    void SetMinHeight(float v)
+    {
+        _minHeight = v;
+        NoteLayoutChange();
+    }
     float preferredWidth() const override { return _preferredWidth; }
-    void SetPreferredWidth(float v) { _preferredWidth = v; }
+    void SetPreferredWidth(float v)
+    {
+        _preferredWidth = v;
+        NoteLayoutChange();
+    }
     float preferredHeight() const override { return _preferredHeight; }
-    void SetPreferredHeight(float v) { _preferredHeight = v; }
+    void SetPreferredHeight(float v)
+    {
+        _preferredHeight = v;
+        NoteLayoutChange();
+    }
     float flexibleWidth() const override { return _flexibleWidth; }
-    void SetFlexibleWidth(float v) { _flexibleWidth = v; }
+    void SetFlexibleWidth(float v)
+    {
+        _flexibleWidth = v;
+        NoteLayoutChange();
+    }
     float flexibleHeight() const override { return _flexibleHeight; }
-    void SetFlexibleHeight(float v) { _flexibleHeight = v; }
+    void SetFlexibleHeight(float v)
+    {
+        _flexibleHeight = v;
+        NoteLayoutChange();
+    }
     int layoutPriority() const override { return _priority; }
-    void SetLayoutPriority(int p) { _priority = p; }
+    void SetLayoutPriority(int p)
+    {
+        _priority = p;
+        NoteLayoutChange();
+    }
 
 private:
     bool _ignoreLayout{false};

@@ -9,7 +9,7 @@ namespace engine {
 
 RectTransform* LayoutGroup::rectTransform() const
 {
-    return dynamic_cast<RectTransform*>(transform());
+    return transform() ? transform()->AsRect() : nullptr;
 }
 
 void LayoutGroup::OnEnable()
@@ -21,7 +21,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
 {
     _rectChildren.clear();
     for (int i = 0; i < transform()->childCount(); ++i) {
-        auto* rt = dynamic_cast<RectTransform*>(transform()->GetChild(i));
+        auto* rt = transform()->GetChild(i)->AsRect();
         if (!rt || !rt->gameObject()->activeInHierarchy() || LayoutUtility::IgnoresLayout(rt))
             continue;
         _rectChildren.push_back(rt);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/LayoutChange.h"
 #include "engine/Vector2.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectOffset.h"
@@ -24,9 +25,17 @@ class RectTransform;
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
 public:
     const RectOffset& padding() const { return _padding; }
-    void SetPadding(RectOffset p) { _padding = p; }
+    void SetPadding(RectOffset p)
+    {
+        _padding = p;
+        NoteLayoutChange();
+    }
     TextAnchor childAlignment() const { return _childAlignment; }
-    void SetChildAlignment(TextAnchor a) { _childAlignment = a; }
+    void SetChildAlignment(TextAnchor a)
+    {
+        _childAlignment = a;
+        NoteLayoutChange();
+    }
 
     // Collects the children; subclasses call it first.
     void CalculateLayoutInputHorizontal() override;

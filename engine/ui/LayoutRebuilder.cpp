@@ -28,6 +28,10 @@ struct RebuildSchedule {
     // was is never taken for it.
     std::unordered_set<const LifeToken*> listed;
     std::vector<Entry*> active;
+    // The engine's layout revision after the last rebuild, and whether that rebuild moved
+    // nothing: then the layouts are at rest until the revision moves again.
+    uint64_t revision{0};
+    bool atRest{false};
 };
 
 void Collect(GameObject* go, std::vector<Ref<Component>>& out)
@@ -111,6 +115,9 @@ void LayoutRebuilder::RebuildDirty()
     if (!e)
         return;
     auto& s = e->Extension<RebuildSchedule>();
+    const uint64_t revision = e->layoutRevision();
+    if (s.atRest && revision == s.revision)
+        return;
     std::erase_if(s.entries, [&](const RebuildSchedule::Entry& entry) {
         if (entry.component.Get())
             return false;
@@ -164,6 +171,8 @@ void LayoutRebuilder::RebuildDirty()
     set(true);
     calc(false);
     set(false);
+    s.atRest = e->layoutRevision() == revision;
+    s.revision = e->layoutRevision();
 }
 
 void LayoutRebuilder::Register(Component* controller, ILayoutController* as)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LayoutChange.h"
 #include "engine/ui/MeshTextInfo.h"
 #include "engine/ui/Text.h"
 
@@ -26,11 +27,23 @@ public:
     // When on, the font size becomes the largest whole size from the maximum down to the minimum
     // at which the text fits the rectangle (the minimum when none does).
     bool enableAutoSizing() const { return _autoSize; }
-    void SetEnableAutoSizing(bool v) { _autoSize = v; }
+    void SetEnableAutoSizing(bool v)
+    {
+        _autoSize = v;
+        NoteLayoutChange();
+    }
     float fontSizeMin() const { return _sizeMin; }
-    void SetFontSizeMin(float v) { _sizeMin = v; }
+    void SetFontSizeMin(float v)
+    {
+        _sizeMin = v;
+        NoteLayoutChange();
+    }
     float fontSizeMax() const { return _sizeMax; }
-    void SetFontSizeMax(float v) { _sizeMax = v; }
+    void SetFontSizeMax(float v)
+    {
+        _sizeMax = v;
+        NoteLayoutChange();
+    }
 
     MeshTextInfo& textInfo();
     const MeshTextInfo& textInfo() const;

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ Vector2 Mul(Vector2 a, Vector2 b)
 
 Rect RectTransform::parentRect() const
 {
-    auto* p = dynamic_cast<const RectTransform*>(parent());
+    auto* p = (parent() ? parent()->AsRect() : nullptr);
     return p ? p->rect() : Rect{};
 }
 
@@ -53,15 +54,17 @@ void RectTransform::Reflow()
     Sync();
     Write();
     for (int i = 0; i < childCount(); ++i)
-        if (auto* rt = dynamic_cast<RectTransform*>(GetChild(i)))
+        if (auto* rt = GetChild(i)->AsRect())
             rt->Reflow();
 }
 
-void RectTransform::Changed()
+void RectTransform::Changed(const Shape& before)
 {
+    if (!(shape() == before))
+        NoteLayoutChange();
     Write();
     for (int i = 0; i < childCount(); ++i)
-        if (auto* rt = dynamic_cast<RectTransform*>(GetChild(i)))
+        if (auto* rt = GetChild(i)->AsRect())
             rt->Reflow();
 }
 
@@ -74,44 +77,50 @@ Vector2 RectTransform::anchoredPosition() const
 void RectTransform::SetAnchorMin(Vector2 v)
 {
     Sync();
+    const Shape before = shape();
     _anchorMin = v;
-    Changed();
+    Changed(before);
 }
 
 void RectTransform::SetAnchorMax(Vector2 v)
 {
     Sync();
+    const Shape before = shape();
     _anchorMax = v;
-    Changed();
+    Changed(before);
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max)
 {
     Sync();
+    const Shape before = shape();
     _anchorMin = min;
     _anchorMax = max;
-    Changed();
+    Changed(before);
 }
 
 void RectTransform::SetPivot(Vector2 v)
 {
     Sync();
+    const Shape before = shape();
     _pivot = v;
-    Changed();
+    Changed(before);
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v)
 {
     Sync();
+    const Shape before = shape();
     _anchoredPosition = v;
-    Changed();
+    Changed(before);
 }
 
 void RectTransform::SetSizeDelta(Vector2 v)
 {
     Sync();
+    const Shape before = shape();
     _sizeDelta = v;
-    Changed();
+    Changed(before);
 }
 
 Rect RectTransform::rect() const
@@ -134,34 +143,40 @@ Vector2 RectTransform::offsetMax() const
 
 void RectTransform::SetOffsetMin(Vector2 v)
 {
+    Sync();
+    const Shape before = shape();
     Vector2 offset = v - offsetMin();
     _sizeDelta -= offset;
     _anchoredPosition += Mul(offset, Vector2::one() - _pivot);
-    Changed();
+    Changed(before);
 }
 
 void RectTransform::SetOffsetMax(Vector2 v)
 {
+    Sync();
+    const Shape before = shape();
     Vector2 offset = v - offsetMax();
     _sizeDelta += offset;
     _anchoredPosition += Mul(offset, _pivot);
-    Changed();
+    Changed(before);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
 {
     Sync();
+    const Shape before = shape();
     Vector2 parentSize = parentRect().size();
     if (axis == Axis::Horizontal)
         _sizeDelta.x = size - parentSize.x * (_anchorMax.x - _anchorMin.x);
     else
         _sizeDelta.y = size - parentSize.y * (_anchorMax.y - _anchorMin.y);
-    Changed();
+    Changed(before);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size)
 {
     Sync();
+    const Shape before = shape();
     bool horizontal = edge == Edge::Left || edge == Edge::Right;
     bool fromEnd = edge == Edge::Right || edge == Edge::Top;
     float anchor = fromEnd ? 1.0f : 0.0f;
@@ -172,14 +187,14 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     float pivot = horizontal ? _pivot.x : _pivot.y;
     float pos = fromEnd ? -inset - size * (1 - pivot) : inset + size * pivot;
     (horizontal ? _anchoredPosition.x : _anchoredPosition.y) = pos;
-    Changed();
+    Changed(before);
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const
 {
     Sync();
     for (const Transform* t = parent(); t; t = t->parent())
-        if (auto* rt = dynamic_cast<const RectTransform*>(t))
+        if (auto* rt = t->AsRect())
             rt->Sync();
     Rect r = rect();
     return {TransformPoint({r.xMin(), r.yMin(), 0}), TransformPoint({r.xMin(), r.yMax(), 0}),
@@ -190,7 +205,7 @@ bool RectTransform::ContainsWorldPoint(Vector2 world) const
 {
     Sync();
     for (const Transform* t = parent(); t; t = t->parent())
-        if (auto* rt = dynamic_cast<const RectTransform*>(t))
+        if (auto* rt = t->AsRect())
             rt->Sync();
     Vector3 local = InverseTransformPoint({world.x, world.y, 0});
     return rect().Contains({local.x, local.y});

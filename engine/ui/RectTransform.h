@@ -20,7 +20,7 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 
-    RectTransform() = default;
+    RectTransform() { _isRect = true; }
 
     Vector2 anchorMin() const { return _anchorMin; }
     Vector2 anchorMax() const { return _anchorMax; }
@@ -63,7 +63,13 @@ private:
     Vector2 AnchorReference(const Rect& parent) const;
     void Sync() const;
     void Write();
-    void Changed();
+    // What the rectangle is made of; a setter that changes it counts as a layout change.
+    struct Shape {
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape shape() const { return {_anchorMin, _anchorMax, _pivot, _anchoredPosition, _sizeDelta}; }
+    void Changed(const Shape& before);
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
@@ -75,5 +81,15 @@ private:
     mutable const Transform* _syncedParent{nullptr};
     mutable Vector2 _syncedLocal{};
 };
+
+inline RectTransform* Transform::AsRect()
+{
+    return _isRect ? static_cast<RectTransform*>(this) : nullptr;
+}
+
+inline const RectTransform* Transform::AsRect() const
+{
+    return _isRect ? static_cast<const RectTransform*>(this) : nullptr;
+}
 
 } // namespace engine

@@ -7,6 +7,8 @@ namespace engine {
 
 void Text::SetText(std::string t)
 {
+    if (t != _text)
+        NoteLayoutChange();
     _text = std::move(t);
     SetVerticesDirty();
 }

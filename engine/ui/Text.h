@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LayoutChange.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/TextGenerator.h"
@@ -29,19 +30,47 @@ public:
     virtual void SetText(std::string t);
 
     const std::shared_ptr<Font>& font() const { return _font; }
-    void SetFont(std::shared_ptr<Font> f) { _font = std::move(f); }
+    void SetFont(std::shared_ptr<Font> f)
+    {
+        _font = std::move(f);
+        NoteLayoutChange();
+    }
     float fontSize() const { return _settings.fontSize; }
-    void SetFontSize(float s) { _settings.fontSize = s; }
+    void SetFontSize(float s)
+    {
+        _settings.fontSize = s;
+        NoteLayoutChange();
+    }
     FontStyle fontStyle() const { return _settings.fontStyle; }
-    void SetFontStyle(FontStyle s) { _settings.fontStyle = s; }
+    void SetFontStyle(FontStyle s)
+    {
+        _settings.fontStyle = s;
+        NoteLayoutChange();
+    }
     float lineSpacing() const { return _settings.lineSpacing; }
-    void SetLineSpacing(float s) { _settings.lineSpacing = s; }
+    void SetLineSpacing(float s)
+    {
+        _settings.lineSpacing = s;
+        NoteLayoutChange();
+    }
     bool supportRichText() const { return _settings.richText; }
-    void SetSupportRichText(bool v) { _settings.richText = v; }
+    void SetSupportRichText(bool v)
+    {
+        _settings.richText = v;
+        NoteLayoutChange();
+    }
     HorizontalWrapMode horizontalOverflow() const { return _settings.horizontalOverflow; }
-    void SetHorizontalOverflow(HorizontalWrapMode m) { _settings.horizontalOverflow = m; }
+    void SetHorizontalOverflow(HorizontalWrapMode m)
+    {
+        _settings.horizontalOverflow = m;
+        NoteLayoutChange();
+    }
     VerticalWrapMode verticalOverflow() const { return _settings.verticalOverflow; }
-    void SetVerticalOverflow(VerticalWrapMode m) { _settings.verticalOverflow = m; }
+    void SetVerticalOverflow(VerticalWrapMode m)
+    {
+        _settings.verticalOverflow = m;
+        NoteLayoutChange();
+    }
     TextAnchor alignment() const { return _alignment; }
     void SetAlignment(TextAnchor a) { _alignment = a; }
 
@@ -56,7 +85,11 @@ public:
     int LineCountForWidth(float width) const;
 
     // Replaces measurement with fixed values (tests that give sizes as inputs); nullopt restores it.
-    void SetPreferredSizeOverride(std::optional<Vector2> size) { _override = size; }
+    void SetPreferredSizeOverride(std::optional<Vector2> size)
+    {
+        _override = size;
+        NoteLayoutChange();
+    }
 
     // One quad per visible character, coloured by the text colour, then the object's enabled mesh
     // modifiers in component order.

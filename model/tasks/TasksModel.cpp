@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "foundation/web/WebError.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/Device.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
@@ -169,49 +170,79 @@ void TasksModel::DownloadZipAndParseTasksData(const std::string& url)
     if (!_downloader)
         return;
     auto weak = _weakFactory.GetWeakPtr();
-    _downloader->Download(
+    _downloader->DownloadThen(
         url, _dataPath,
         [weak, url] {
             if (auto* self = weak.Get())
                 self->DownloadZipAndParseTasksData(url);
         },
-        [weak] {
+        [weak](std::function<void(bool)> done) {
             auto* self = weak.Get();
             if (!self)
-                return false;
-            return self->DecompressZipAsset(self->_downloader->FilePath(),
-                                            [self] { return self->ParseTasksData(); });
+                return;
+            self->DecompressZipAsset(self->_downloader->FilePath(), [weak, done](bool extracted) {
+                auto* model = weak.Get();
+                if (!model || !extracted) {
+                    done(false);
+                    return;
+                }
+                if (auto status = model->ParseTasksData(); !status) {
+                    Debug::LogError("E90314005: The tasks archive holds no usable task list: " +
+                                    status.error());
+                    done(false);
+                    return;
+                }
+                done(true);
+            });
         });
 }
 
-bool TasksModel::DecompressZipAsset(const std::string& archivePath, const std::function<Status()>& callback)
+void TasksModel::DecompressZipAsset(const std::string& archivePath, std::function<void(bool)> done)
 {
-    std::string password = Session() ? Session()->ContentArchivePassword() : std::string{};
-    std::string error;
-    auto archive = platform::ZipArchive::OpenFile(archivePath, password, &error);
-    if (!archive) {
-        Debug::LogError("E90314003: The tasks archive could not be opened: " + error);
-        return false;
-    }
-    // The folder is replaced only by a whole extraction; a failed one leaves it as it was.
-    auto result = archive->ReplaceFolderWith(_tasksFolderPath);
-    for (auto& refused : result.refused)
-        Debug::LogWarning("Tasks archive entry skipped: " + refused);
-    if (!result.status) {
-        Debug::LogError("E90314004: The tasks archive could not be extracted: " + result.status.error());
-        return false;
-    }
-    archive.reset();
-    // The tasks are out; an archive left behind only takes room until the next download.
-    if (auto removed = platform::File::Delete(archivePath); !removed)
-        Debug::LogWarning("The extracted tasks archive cannot be removed: " + removed.error());
-    if (!callback)
-        return true;
-    if (auto status = callback(); !status) {
-        Debug::LogError("E90314005: The tasks archive holds no usable task list: " + status.error());
-        return false;
-    }
-    return true;
+    struct Outcome {
+        bool ok{false};
+        std::vector<std::string> refused;
+        std::string error;
+        std::string warning;
+    };
+    // On a worker, as the extraction would hold a frame for tens of milliseconds: copies only,
+    // since this object may go meanwhile.
+    auto work = [archivePath, folder = _tasksFolderPath,
+                 password = Session() ? Session()->ContentArchivePassword() : std::string{}] {
+        Outcome outcome;
+        std::string error;
+        auto archive = platform::ZipArchive::OpenFile(archivePath, password, &error);
+        if (!archive) {
+            outcome.error = "E90314003: The tasks archive could not be opened: " + error;
+            return outcome;
+        }
+        // The folder is replaced only by a whole extraction; a failed one leaves it as it was.
+        auto result = archive->ReplaceFolderWith(folder);
+        outcome.refused = std::move(result.refused);
+        if (!result.status) {
+            outcome.error = "E90314004: The tasks archive could not be extracted: " + result.status.error();
+            return outcome;
+        }
+        archive.reset();
+        // The tasks are out; an archive left behind only takes room until the next download.
+        if (auto removed = platform::File::Delete(archivePath); !removed)
+            outcome.warning = "The extracted tasks archive cannot be removed: " + removed.error();
+        outcome.ok = true;
+        return outcome;
+    };
+    auto weak = _weakFactory.GetWeakPtr();
+    platform::BackgroundTasks::Current().Run<Outcome>(
+        std::move(work), [weak, done = std::move(done)](Outcome outcome) {
+            if (!weak.Get())
+                return;
+            for (const auto& refused : outcome.refused)
+                Debug::LogWarning("Tasks archive entry skipped: " + refused);
+            if (!outcome.error.empty())
+                Debug::LogError(outcome.error);
+            if (!outcome.warning.empty())
+                Debug::LogWarning(outcome.warning);
+            done(outcome.ok);
+        });
 }
 
 Status TasksModel::ParseTasksData()

@@ -64,10 +64,9 @@ public:
     // The archive when the session has a content base URL, else the backend's task list.
     void DownloadTasksData(Callback callback = nullptr);
     void DownloadZipAndParseTasksData(const std::string& url);
-    // Extracts into the tasks folder, deletes the archive, runs the callback. False (the archive
-    // is kept) when the archive cannot be opened or extracted, or when the callback fails.
-    bool DecompressZipAsset(const std::string& archivePath,
-                            const std::function<platform::Status()>& callback);
+    // Extracts into the tasks folder on a worker and deletes the archive; `done` gets whether it
+    // did, on the main loop (false, the archive kept, when it cannot be opened or extracted).
+    void DecompressZipAsset(const std::string& archivePath, std::function<void(bool)> done);
     // Reads "tasks.json" of the tasks folder and binds the media files of the folder.
     platform::Status ParseTasksData();
 

@@ -15,6 +15,7 @@
 #include "tests/engine/UiScene.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 
 using engine::GameObject;
@@ -149,4 +150,20 @@ TEST(ConsoleTargets, WaitUntilTextSeesATextThatComesLaterAndTimesOutOnOneThatNev
     EXPECT_EQ(scene.Run("wait-until text \"Continue\" 2"), DeviceConsole::Outcome::Done) << scene.out.str();
     EXPECT_EQ(scene.Run("wait-until text \"Never\" 0.2"), DeviceConsole::Outcome::Failed);
     EXPECT_NE(scene.out.str().find("timed out"), std::string::npos) << scene.out.str();
+}
+
+// `frames` reports the frames run since it last ran and the longest of them, then starts again.
+TEST(ConsoleTargets, FramesReportsTheFramesSinceTheLastCallAndTheLongest)
+{
+    ConsoleScene scene;
+    ASSERT_EQ(scene.Run("frames"), DeviceConsole::Outcome::Done);
+    ASSERT_EQ(scene.Run("wait 0.1"), DeviceConsole::Outcome::Done);
+    ASSERT_EQ(scene.Run("frames"), DeviceConsole::Outcome::Done);
+    EXPECT_TRUE(
+        std::regex_match(scene.out.str(), std::regex("frames [1-9][0-9]* longest [0-9]+\\.[0-9] ms\n")))
+        << scene.out.str();
+    ASSERT_EQ(scene.Run("frames"), DeviceConsole::Outcome::Done);
+    EXPECT_EQ(scene.out.str(), "frames 0 longest 0.0 ms\n");
+    EXPECT_EQ(scene.Run("frames 2"), DeviceConsole::Outcome::Failed);
+    EXPECT_EQ(scene.out.str(), "error: frames takes no arguments\n");
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 // The app's loop drains the window's UI-thread queue inside its frames: a failing step is logged
 // and the steps after it still run in the same frame.
@@ -148,4 +149,27 @@ TEST(RealTimeLoop, AnExchangeThatEndsInTheWaitHasItsFrameAtOnce)
     EXPECT_EQ(answers, (std::vector<std::string>{"pong", "pong", "pong"}));
     // Three answers, each a frame later at the frame rate, would take three seconds.
     EXPECT_LT(answered - start, std::chrono::milliseconds(2500));
+}
+
+// The loop's frame record, which the console's `frames` prints: the frames since it was last
+// taken and the longest of them, the frame's own work without the wait after it.
+TEST(RealTimeLoop, TheFrameRecordKeepsTheLongestFrameWithoutTheWaitAfterIt)
+{
+    using namespace std::chrono_literals;
+    engine::testing::TestDriver driver;
+    platform::testing::TestDevice device;
+    RealTimeLoop loop(driver.engine(), device.device());
+    device.device().window().RunOnUiThread([] { std::this_thread::sleep_for(40ms); });
+    loop.Frame([](int) {});
+    bool waited = false;
+    loop.Frame([&](int) {
+        waited = true;
+        std::this_thread::sleep_for(150ms);
+    });
+    ASSERT_TRUE(waited);
+    const RealTimeLoop::FrameRecord record = loop.TakeFrameRecord();
+    EXPECT_EQ(record.frames, 2);
+    EXPECT_GE(record.longest, 40ms);
+    EXPECT_LT(record.longest, 150ms);
+    EXPECT_EQ(loop.TakeFrameRecord().frames, 0) << "taking it starts it again";
 }

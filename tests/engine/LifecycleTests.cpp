@@ -170,3 +170,64 @@ TEST(Lifecycle, InstantiateBuildsTheWholeTemplateBeforeAwake)
     EXPECT_EQ(part->childrenAtAwake, 1);
     EXPECT_EQ(parent->transform()->GetChild(0)->gameObject(), part->gameObject());
 }
+
+namespace {
+// Steps of a class that has only one of the two: the frames soon stop calling it for the other.
+class Plain : public Component {};
+class OnlyUpdate : public Component {
+public:
+    OnlyUpdate(Journal* j, std::string label, int order = 0) : _j(j), _label(std::move(label)), _order(order)
+    {}
+    int ExecutionOrder() const override { return _order; }
+
+protected:
+    void Update() override { _j->push_back(_label + ":Update"); }
+
+private:
+    Journal* _j;
+    std::string _label;
+    int _order;
+};
+class OnlyLateUpdate : public Component {
+public:
+    OnlyLateUpdate(Journal* j, std::string label) : _j(j), _label(std::move(label)) {}
+
+protected:
+    void LateUpdate() override { _j->push_back(_label + ":LateUpdate"); }
+
+private:
+    Journal* _j;
+    std::string _label;
+};
+} // namespace
+
+// Classes without a step of their own drop out of the frame's lists; those with one keep being
+// called in execution order, across frames, after a pause while disabled and beside newcomers.
+TEST(Lifecycle, UpdatesKeepTheirOrderWhileClassesWithoutThemLeaveTheLists)
+{
+    Journal j;
+    TestDriver driver;
+    OnlyUpdate* second = nullptr;
+    driver.LoadScene("Test", [&](Scene&) {
+        auto* go = GameObject::Create("Mixed");
+        go->AddComponent<Plain>();
+        go->AddComponent<OnlyLateUpdate>(&j, "late");
+        second = go->AddComponent<OnlyUpdate>(&j, "second");
+        go->AddComponent<Plain>();
+        go->AddComponent<OnlyUpdate>(&j, "third");
+    });
+    driver.Steps(2);
+    j.clear();
+    driver.Step();
+    EXPECT_EQ(j, (Journal{"second:Update", "third:Update", "late:LateUpdate"}));
+
+    second->SetEnabled(false);
+    driver.Step();
+    second->SetEnabled(true);
+    GameObject::Create("Newcomer")->AddComponent<OnlyUpdate>(&j, "first", -5);
+    driver.Step();
+    j.clear();
+    driver.Steps(2);
+    EXPECT_EQ(j, (Journal{"first:Update", "second:Update", "third:Update", "late:LateUpdate", "first:Update",
+                          "second:Update", "third:Update", "late:LateUpdate"}));
+}

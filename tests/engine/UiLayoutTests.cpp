@@ -1,5 +1,6 @@
 #include "UiScene.h"
-
+#include "engine/Lifetime.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -7,9 +8,11 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "engine/testing/TestDriver.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using engine::testing::TestDriver;
@@ -138,4 +141,123 @@ TEST(UiLayout, GridPlacesCellsRowByRow)
     ExpectRect(RT(cells[0]), 0, 450, 100, 50);
     ExpectRect(RT(cells[2]), 220, 450, 100, 50);
     ExpectRect(RT(cells[3]), 0, 390, 100, 50);
+}
+
+namespace {
+// A list laid out by a vertical group: a sized element, a measured text, a text of fixed size
+// inside a fitted row, and a plain box. Each change below is applied to it once it has settled
+// and, for reference, to a fresh one before its first frame: a frame after the change the two
+// must agree, so no change a layout reads may go unnoticed by the frame's rebuild.
+struct ListScene {
+    GameObject* list;
+    VerticalLayoutGroup* group;
+    LayoutElement* sized;
+    Text* text;
+    GameObject* row;
+    Text* fixed;
+    GameObject* box;
+
+    static ListScene Build()
+    {
+        ListScene s;
+        auto* canvas = MakeCanvas();
+        s.list = MakeRect("List", canvas, 0, 0, 300, 1000);
+        s.group = s.list->AddComponent<VerticalLayoutGroup>();
+        s.group->SetSpacing(10);
+        s.group->SetChildControlHeight(true);
+        s.group->SetChildForceExpandHeight(false);
+        s.sized = MakeRect("Sized", s.list, 0, 0, 300, 10)->AddComponent<LayoutElement>();
+        s.sized->SetPreferredHeight(100);
+        s.text = MakeRect("Text", s.list, 0, 0, 300, 10)->AddComponent<Text>();
+        s.text->SetText("one line");
+        s.row = MakeRect("Row", s.list, 0, 0, 300, 10);
+        s.row->AddComponent<HorizontalLayoutGroup>()->SetChildControlHeight(true);
+        s.fixed = MakeRect("Fixed", s.row, 0, 0, 100, 10)->AddComponent<Text>();
+        s.fixed->SetPreferredSizeOverride(Vector2{100, 40});
+        s.box = MakeRect("Box", s.list, 0, 0, 300, 60);
+        s.box->AddComponent<LayoutElement>()->SetPreferredHeight(60);
+        for (GameObject* go :
+             {s.list, s.sized->gameObject(), s.text->gameObject(), s.row, s.fixed->gameObject(), s.box})
+            s.objects.emplace_back(go);
+        return s;
+    }
+
+    // The placed objects' corners: what is gone, hidden or left out keeps its last place.
+    std::vector<Vector3> Corners() const
+    {
+        std::vector<Vector3> out;
+        for (const Ref<GameObject>& ref : objects) {
+            GameObject* go = ref.Get();
+            if (!go || !go->activeInHierarchy())
+                continue;
+            if (auto* element = go->GetComponent<LayoutElement>(); element && element->ignoreLayout())
+                continue;
+            for (const Vector3& c : RT(go)->GetWorldCorners())
+                out.push_back(c);
+        }
+        return out;
+    }
+    std::vector<Ref<GameObject>> objects;
+};
+} // namespace
+
+TEST(UiLayout, ASettledLayoutFollowsEveryKindOfChangeByTheNextFrame)
+{
+    struct Change {
+        std::string what;
+        std::function<void(ListScene&)> apply;
+        bool moves{true}; // false: the layout puts it back where it was
+    };
+    const std::vector<Change> changes = {
+        {"an element's size", [](ListScene& s) { s.sized->SetPreferredHeight(150); }},
+        {"an element left out", [](ListScene& s) { s.sized->SetIgnoreLayout(true); }},
+        {"an element disabled", [](ListScene& s) { s.sized->SetEnabled(false); }},
+        {"a text's words", [](ListScene& s) { s.text->SetText("one\ntwo\nthree\nfour"); }},
+        {"a text's size", [](ListScene& s) { s.text->SetFontSize(40); }},
+        {"a child hidden", [](ListScene& s) { s.sized->gameObject()->SetActive(false); }},
+        {"a child destroyed", [](ListScene& s) { DestroyImmediate(s.sized->gameObject()); }},
+        {"a child added first",
+         [](ListScene& s) {
+             auto* added = MakeRect("Added", s.list, 0, 0, 300, 10);
+             added->AddComponent<LayoutElement>()->SetPreferredHeight(70);
+             added->transform()->SetAsFirstSibling();
+         }},
+        {"children reordered", [](ListScene& s) { s.box->transform()->SetAsFirstSibling(); }},
+        {"a child moved by hand",
+         [](ListScene& s) {
+             s.box->transform()->SetLocalPosition({5, 5, 0});
+         },
+         false},
+        {"a child moved elsewhere",
+         [](ListScene& s) { s.fixed->transform()->SetParent(s.list->transform()); }},
+        {"the group's own size",
+         [](ListScene& s) {
+             RT(s.list)->SetSizeDelta({300, 700});
+         }},
+        {"the group's spacing", [](ListScene& s) { s.group->SetSpacing(30); }},
+        {"the group's padding",
+         [](ListScene& s) {
+             s.group->SetPadding({0, 0, 25, 0});
+         }},
+    };
+    for (const Change& change : changes) {
+        std::vector<Vector3> expected;
+        {
+            TestDriver driver;
+            ListScene s = ListScene::Build();
+            change.apply(s);
+            driver.Steps(3);
+            expected = s.Corners();
+        }
+        TestDriver driver;
+        ListScene s = ListScene::Build();
+        driver.Steps(3);
+        const std::vector<Vector3> before = s.Corners();
+        change.apply(s);
+        driver.Step();
+        EXPECT_EQ(s.Corners(), expected) << change.what;
+        if (change.moves) {
+            EXPECT_NE(s.Corners(), before) << change.what << ": the change moves something";
+        }
+    }
 }
