@@ -6,6 +6,7 @@
 #include "model/core/CoreMediaRecords.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
+#include "platform/json/JsonParser.h"
 #include "platform/json/JsonRecord.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ void RemoveAll(std::string& text, std::string_view what)
 
 nlohmann::json ModuleContentParser::ParseJson(std::string_view text, std::string_view what)
 {
-    auto tree = nlohmann::json::parse(text, nullptr, false);
+    auto tree = platform::json::JsonParser::Parse(text);
     if (tree.is_discarded())
         ContentError(std::string(what) + " is not valid JSON");
     return tree;

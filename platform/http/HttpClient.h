@@ -61,8 +61,9 @@ private:
     static bool RefuseHop(Transfer& t);
     friend struct HopCheck;
     void Finish(Transfer& t, int curlCode);
-    // Transfers paused because their owner has not taken their fragments go on once it has.
-    void ResumeDrained();
+    // Transfers paused because their owner has not taken their fragments go on once it has
+    // (between frames: once the store took every whole fragment).
+    void ResumeDrained(bool betweenFrames);
     // Hands the waiting fragments to the owners that take them between frames.
     void StoreBetweenFrames();
 

@@ -100,7 +100,15 @@ private:
     friend class HttpClient;
 
     bool _storeDeclined{false}; // the owner's store could not take the first fragments
-    bool MustWait() const { return _waitingBytes >= kMaxWaitingFragmentBytes; }
+    // Between frames, a download whose owner stores its fragments as they come also waits while
+    // a whole fragment is ready: the store writes it and its memory is filled again, so the file
+    // takes the bytes as they arrive and the download touches a few fragments of fresh memory,
+    // not one per MiB (every first touch of a page costs the kernel a fault, and its free another).
+    bool MustWait(bool betweenFrames) const
+    {
+        return _waitingBytes >= kMaxWaitingFragmentBytes ||
+               (betweenFrames && onFragmentsBetweenFrames && !_fragments.empty());
+    }
     void ResetAnswer();
     void HeaderLine(std::string_view line);
     // False once a body kept whole passes the request's size limit: the exchange must end.

@@ -10,6 +10,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/TestDevice.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -108,6 +109,55 @@ TEST(RealTimeLoop, ADownloadWritesBetweenFramesAndItsCountNeverPassesTheFile)
     EXPECT_FALSE(downloader.IsDownloading());
     EXPECT_GT(grewWhileWaiting, 0);
     EXPECT_TRUE(extracted == archive) << "not the server's archive (" << extracted.size() << " bytes)";
+}
+
+// Between frames a stored download waits while a whole fragment is ready, so its store takes
+// the fragments one at a time and their memory is filled again, instead of the transport reading
+// on into fresh memory for every MiB that arrives in one wait.
+TEST(RealTimeLoop, AStoreBetweenFramesTakesTheFragmentsOneAtATime)
+{
+    const std::string path = "/content/en/M2.zip";
+    const std::string archive = model_test::Noise(12 * 1048576, 7);
+    devserver::DevServer server;
+    devserver::ContentRoutes routes{server};
+    routes.ServeArchive(path, archive);
+    server.Start();
+    engine::testing::TestDriver driver;
+    platform::testing::TestDevice device;
+    RealTimeLoop loop(driver.engine(), device.device());
+    driver.engine().application().targetFrameRate = 10;
+
+    using platform::http::HttpResponse;
+    std::string body;
+    size_t stores = 0;
+    size_t most = 0;
+    auto take = [&](HttpResponse& response) {
+        auto fragments = response.TakeFragments();
+        for (const auto& fragment : fragments)
+            body.append(fragment.begin(), fragment.end());
+        const size_t count = fragments.size();
+        response.RecycleFragments(std::move(fragments));
+        return count;
+    };
+    auto request =
+        platform::http::HttpRequest::Create("http://127.0.0.1:" + std::to_string(server.port()) + path);
+    request->SetStreamFragmentSize(1048576);
+    request->SetFragmentStore([&](HttpResponse& response) {
+        const size_t count = take(response);
+        stores += count > 0 ? 1 : 0;
+        most = std::max(most, count);
+        return true;
+    });
+    request->SetCallback([&](platform::http::HttpRequest&, HttpResponse* response) {
+        if (response)
+            take(*response);
+    });
+    request->Send();
+    EXPECT_TRUE(loop.RunUntil([&] { return request->IsDone(); }, 60));
+    EXPECT_EQ(request->state(), platform::http::HttpRequestState::Finished);
+    EXPECT_TRUE(body == archive) << "not the server's archive (" << body.size() << " bytes)";
+    EXPECT_GT(stores, 0u);
+    EXPECT_EQ(most, 1u);
 }
 
 // An answer that arrives while the loop waits is delivered by a frame at once, not when the frame
