@@ -6,6 +6,7 @@
 #include "tests/model/DownloaderSupport.h"
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,17 @@ inline double Paired(const std::string& what, int pairs, const std::function<dou
                 Median(a) * 1000, Median(b) * 1000, higherIsBetter ? "speed" : "time", ratio, LoadAverage());
     std::fflush(stdout);
     return ratio;
+}
+
+// Ends this thread's part of the frees just made: the allocator keeps freed small blocks unmerged
+// and merges them all at the next large allocation, which would charge the frees of one side's
+// tree to whatever the next timing allocates on this thread. Keeps the pages (no trim), so the
+// next timing finds the heap as warm as before.
+inline void SettleFrees()
+{
+    void* large = std::malloc(64 * 1024);
+    benchmark::DoNotOptimize(large);
+    std::free(large);
 }
 
 // Peak resident memory since the last reset, in MiB (Linux: VmHWM, reset through clear_refs).

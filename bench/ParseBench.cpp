@@ -7,11 +7,14 @@
 // and the same with the answer's request to the local server, against the plain parse of the
 // content file alone; and the longest frame of the main loop over those runs of the road.
 // Every timing leaves the frees out: the reference's parse tree, and our trees and games, are
-// freed after the clock stops (ours on a worker, as the app does, finished before the next run).
+// freed after the clock stops (ours on a worker, as the app does, finished before the next run),
+// and the allocator's deferred merging of the freed blocks is done before the next timing, on
+// either side. The log keeps what the release app's keeps.
 // Usage: bench_ParseBench [pairs] [MB ...]   (default 7 pairs, 5 and 80 MB)
 #include "BenchSupport.h"
 #include "ModuleWorld.h"
 #include "devserver/ContentWorld.h"
+#include "engine/Debug.h"
 #include "model/ModuleContentParser.h"
 #include "platform/BackgroundTasks.h"
 
@@ -30,6 +33,7 @@ double PlainParse(const std::string& text)
         benchmark::DoNotOptimize(*tree);
     });
     tree.reset();
+    bench::SettleFrees();
     return seconds;
 }
 
@@ -57,6 +61,9 @@ int main(int argc, char** argv)
         {"big games", [&](size_t bytes) { return bench::ModuleContent(moduleId, bytes, 800); }},
         {"every kind", [&](size_t bytes) { return bench::SampleShapedContent(moduleId, bytes, sample); }}};
 
+    // The log keeps what the release app's keeps (its errors): a benchmark that printed every
+    // missing medium would time its console.
+    engine::Logger::Instance().SetFilter(engine::Debug::BuildFilter());
     bench::ModuleWorld world;
     auto module = world.model->FindModuleById(bench::ModuleWorld::kModule);
     for (const auto& shapeKind : shapes)
@@ -81,6 +88,7 @@ int main(int argc, char** argv)
                     });
                     read.clear();
                     tree.reset();
+                    bench::SettleFrees();
                     return seconds;
                 },
                 [&] { return PlainParse(text); }, true);
@@ -110,6 +118,7 @@ int main(int argc, char** argv)
                 // What follows on workers (the cache save, freeing the parse) ends before the
                 // reference runs.
                 world.loop.RunUntil([] { return platform::BackgroundTasks::Current().running() == 0; }, 120);
+                bench::SettleFrees();
                 longest.push_back(watch.longest);
                 return seconds;
             };

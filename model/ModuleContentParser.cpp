@@ -10,6 +10,7 @@
 #include "platform/json/JsonRecord.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <functional>
@@ -29,6 +30,8 @@ namespace {
 // Large modules bind on up to this many threads, each with at least this many games.
 constexpr size_t kBindThreads = 4;
 constexpr size_t kGamesPerBindThread = 16;
+// Media files are looked up in runs of at least this many.
+constexpr size_t kMediaPerThread = 64;
 
 [[noreturn]] void ContentError(const std::string& message)
 {
@@ -101,6 +104,94 @@ void RemoveAll(std::string& text, std::string_view what)
         text.erase(at, what.size());
 }
 
+// Runs work(from, to) over [0, count) on up to kBindThreads threads (this one among them), a run
+// of at least `least` items each, and rethrows the failure of the first failing run in order.
+void InParts(size_t count, size_t least, const std::function<void(size_t, size_t)>& work)
+{
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min({kBindThreads, cores, std::max<size_t>(1, count / least)});
+    const size_t step = (count + threads - 1) / std::max<size_t>(1, threads);
+    // This thread runs the first run and whatever no other thread could be started for.
+    std::vector<std::future<void>> parts;
+    size_t unassigned = std::min(count, step);
+    for (; unassigned < count && parts.size() + 1 < threads; unassigned += step) {
+        try {
+            parts.push_back(
+                std::async(std::launch::async, work, unassigned, std::min(count, unassigned + step)));
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    std::exception_ptr failure;
+    auto keepFirstFailure = [&](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    keepFirstFailure([&] { work(0, std::min(count, step)); });
+    for (auto& part : parts)
+        keepFirstFailure([&] { part.get(); });
+    if (!failure && unassigned < count)
+        keepFirstFailure([&] { work(unassigned, count); });
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// Every medium's file, read on a few threads (most of the time goes to the file system), into
+// the map by URL.
+ModuleContentParser::MediaFiles ReadMediaFiles(const ModuleContentParser::AssetDict& assets,
+                                               const std::string& folder)
+{
+    std::vector<const std::string*> urls;
+    urls.reserve(assets.size());
+    for (const auto& [url, records] : assets)
+        urls.push_back(&url);
+    std::vector<ModuleContentParser::MediaFile> read(urls.size());
+    InParts(urls.size(), kMediaPerThread, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            read[i] = ModuleContentParser::ReadMediaFile(*urls[i], folder);
+    });
+    ModuleContentParser::MediaFiles files;
+    for (size_t i = 0; i < urls.size(); ++i)
+        files.emplace_hint(files.end(), *urls[i], std::move(read[i]));
+    return files;
+}
+
+// The cache's copies of the sessions, taken on a few threads, a run of sessions each. The
+// sessions were just read and share no object, so the copies are those of a single pass.
+void KeepCopies(const std::vector<std::shared_ptr<TrainingSessionData>>& sessions,
+                platform::RecordSnapshot::Known& kept)
+{
+    std::vector<platform::RecordSnapshot::Known> parts(std::min(kBindThreads, sessions.size()));
+    std::atomic<size_t> next{0};
+    InParts(sessions.size(), 1, [&](size_t from, size_t to) {
+        const size_t part = next++;
+        parts[part].Copy(std::vector<std::shared_ptr<TrainingSessionData>>(sessions.begin() + from,
+                                                                           sessions.begin() + to));
+    });
+    for (auto& part : parts)
+        kept.Merge(std::move(part));
+}
+
+// Runs fn(url, records, file) for each URL of `assets` that has a file, in URL order. Both are
+// in that order, so one walk through the files keeps step instead of a search per URL.
+template <class Fn>
+void WithFiles(const ModuleContentParser::AssetDict& assets, const ModuleContentParser::MediaFiles& files,
+               Fn fn)
+{
+    auto file = files.begin();
+    for (const auto& [url, records] : assets) {
+        while (file != files.end() && file->first < url)
+            ++file;
+        if (file == files.end())
+            return;
+        if (file->first == url)
+            fn(url, records, file->second);
+    }
+}
 } // namespace
 
 nlohmann::json ModuleContentParser::ParseJson(std::string_view text, std::string_view what)
@@ -170,36 +261,7 @@ std::vector<std::shared_ptr<GameData>> ModuleContentParser::ReadGames(const nloh
     };
     // Each game binds on its own, so a large module binds on a few threads, a run of games each.
     // The first failing game in content order gives the error, as a single pass would.
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads = std::min({kBindThreads, cores, std::max<size_t>(1, count / kGamesPerBindThread)});
-    const size_t step = (count + threads - 1) / std::max<size_t>(1, threads);
-    // This thread binds the first run and whatever no other thread could be started for.
-    std::vector<std::future<void>> parts;
-    size_t unassigned = std::min(count, step);
-    for (; unassigned < count && parts.size() + 1 < threads; unassigned += step) {
-        try {
-            parts.push_back(
-                std::async(std::launch::async, bind, unassigned, std::min(count, unassigned + step)));
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    std::exception_ptr failure;
-    auto keepFirstFailure = [&](const std::function<void()>& work) {
-        try {
-            work();
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    };
-    keepFirstFailure([&] { bind(0, std::min(count, step)); });
-    for (auto& part : parts)
-        keepFirstFailure([&] { part.get(); });
-    if (!failure && unassigned < count)
-        keepFirstFailure([&] { bind(unassigned, count); });
-    if (failure)
-        std::rethrow_exception(failure);
+    InParts(count, kGamesPerBindThread, bind);
     // Kinds and media records in content order, in one pass, so a wrong kind's warning keeps
     // its place in the log.
     for (const auto& game : games) {
@@ -290,28 +352,20 @@ ModuleContentParser::MediaFile ModuleContentParser::ReadMediaFile(std::string_vi
 
 void ModuleContentParser::SetReadMedia(const AssetDict& assets, const MediaFiles& files)
 {
-    for (const auto& [url, records] : assets) {
-        auto it = files.find(url);
-        if (it == files.end())
-            continue;
-        const MediaFile& file = it->second;
+    WithFiles(assets, files, [](const std::string&, const auto& records, const MediaFile& file) {
         for (const auto& record : records) {
             if (file.kind == MediaFile::Kind::Archive)
                 record->filePath = file.path;
             else if (file.kind == MediaFile::Kind::File)
                 record->SetDataV2(file.bytes, file.path);
         }
-    }
+    });
 }
 
 void ModuleContentParser::EnterReadMedia(const AssetDict& assets, const MediaFiles& files,
                                          MediaPlaceholders& media)
 {
-    for (const auto& [url, records] : assets) {
-        auto it = files.find(url);
-        if (it == files.end())
-            continue;
-        const MediaFile& file = it->second;
+    WithFiles(assets, files, [&](const std::string& url, const auto& records, const MediaFile& file) {
         switch (file.kind) {
         case MediaFile::Kind::Unusable:
             Debug::LogWarning("W90310201: A medium has no usable file name: " + url);
@@ -325,11 +379,12 @@ void ModuleContentParser::EnterReadMedia(const AssetDict& assets, const MediaFil
             break;
         case MediaFile::Kind::Archive:
         case MediaFile::Kind::File:
-            for (const auto& record : records)
-                media.Set(url, record);
+            // The URL's entry ends as its last record, as entering each in turn would leave it.
+            if (!records.empty())
+                media.Set(url, records.back());
             break;
         }
-    }
+    });
 }
 
 void ModuleContentParser::BindReadMedia(const AssetDict& assets, const MediaFiles& files,
@@ -395,8 +450,7 @@ ModuleContentParser::ParsedModule ModuleContentParser::ParseModule(const ModuleI
             for (const auto& asset : game->GetContentfulAssets())
                 if (asset && !asset->url.empty())
                     parsed.gameAssets[asset->url].push_back(asset);
-        for (const auto& [url, records] : parsed.gameAssets)
-            parsed.gameFiles.emplace(url, ReadMediaFile(url, input.assetsFolder));
+        parsed.gameFiles = ReadMediaFiles(parsed.gameAssets, input.assetsFolder);
         SetReadMedia(parsed.gameAssets, parsed.gameFiles);
 
         if (!fileContent && tree.contains("alx") && tree["alx"].is_array()) {
@@ -414,14 +468,13 @@ ModuleContentParser::ParsedModule ModuleContentParser::ParseModule(const ModuleI
                     for (const auto& record : CoreMediaRecords::TaskRecords(task.get()))
                         parsed.missionAssets[record->url].push_back(record);
             }
-            for (const auto& [url, records] : parsed.missionAssets)
-                parsed.missionFiles.emplace(url, ReadMediaFile(url, missions->MissionsDirPath));
+            parsed.missionFiles = ReadMediaFiles(parsed.missionAssets, missions->MissionsDirPath);
             SetReadMedia(parsed.missionAssets, parsed.missionFiles);
             parsed.missions = std::move(missions);
             parsed.kept.Copy(parsed.missions);
         }
         parsed.sessions = GroupIntoSessions(games);
-        parsed.kept.Copy(parsed.sessions);
+        KeepCopies(parsed.sessions, parsed.kept);
     } catch (const std::exception& e) {
         parsed = ParsedModule{};
         parsed.error = e.what();

@@ -44,6 +44,14 @@ public:
                     Keep(value[i], std::move(copy[i]));
             }
         }
+        // Takes in the copies of another Known, taken apart from these (on another thread, of
+        // objects that share none with these).
+        void Merge(Known&& other)
+        {
+            _entries.merge(other._entries);
+            _complete = _complete && other._complete;
+            other._entries.clear();
+        }
 
     private:
         friend class RecordSnapshot;
