@@ -91,8 +91,9 @@ public:
             // After a whole value: close what ends here, then go on to the next member or element.
             for (;;) {
                 SkipBlanks();
+                // A zero byte ends the text as its end does (so the reference parse reads it).
                 if (open.empty())
-                    return _p == _end;
+                    return _p == _end || *_p == '\0';
                 if (_p == _end)
                     return false;
                 Json& top = *open.back();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -11,30 +13,32 @@ using Json = nlohmann::json;
 using platform::json::JsonParser;
 
 // Equal and of the same kinds all the way down (an unsigned 1 and a signed 1 compare equal as
-// values, and a double by its bits, so that -0.0 is not 0.0).
-bool Same(const Json& a, const Json& b)
+// values, and a double by its bits, so that -0.0 is not 0.0). Without recursion, for deep trees.
+bool Same(const Json& left, const Json& right)
 {
-    if (a.type() != b.type())
-        return false;
-    if (a.is_object()) {
-        if (a.size() != b.size())
+    std::vector<std::pair<const Json*, const Json*>> pending{{&left, &right}};
+    while (!pending.empty()) {
+        auto [a, b] = pending.back();
+        pending.pop_back();
+        if (a->type() != b->type() || a->size() != b->size())
             return false;
-        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-            if (i.key() != j.key() || !Same(*i, *j))
+        if (a->is_object()) {
+            for (auto i = a->begin(), j = b->begin(); i != a->end(); ++i, ++j) {
+                if (i.key() != j.key())
+                    return false;
+                pending.emplace_back(&*i, &*j);
+            }
+        } else if (a->is_array()) {
+            for (size_t k = 0; k < a->size(); ++k)
+                pending.emplace_back(&(*a)[k], &(*b)[k]);
+        } else if (a->is_number_float()) {
+            if (std::memcmp(&a->get_ref<const double&>(), &b->get_ref<const double&>(), sizeof(double)) != 0)
                 return false;
-        return true;
-    }
-    if (a.is_array()) {
-        if (a.size() != b.size())
+        } else if (*a != *b) {
             return false;
-        for (size_t k = 0; k < a.size(); ++k)
-            if (!Same(a[k], b[k]))
-                return false;
-        return true;
+        }
     }
-    if (a.is_number_float())
-        return std::memcmp(&a.get_ref<const double&>(), &b.get_ref<const double&>(), sizeof(double)) == 0;
-    return a == b;
+    return true;
 }
 
 // The reference's answer and ours agree: both refuse the text, or both give the same tree.
@@ -47,8 +51,7 @@ bool Same(const Json& a, const Json& b)
                << "[" << text << "]: reference " << (reference.is_discarded() ? "refuses" : "accepts")
                << ", ours " << (ours.is_discarded() ? "refuses" : "accepts");
     if (!reference.is_discarded() && !Same(reference, ours))
-        return ::testing::AssertionFailure()
-               << "[" << text << "]: reference " << reference.dump() << ", ours " << ours.dump();
+        return ::testing::AssertionFailure() << "[" << text.substr(0, 200) << "]: the trees differ";
     return ::testing::AssertionSuccess();
 }
 
@@ -80,8 +83,13 @@ TEST(JsonParser, ReadsWhatTheReferenceReadsAndRefusesWhatItRefuses)
         "[1 /* two */]", "// x\n1"};
     for (const char* text : cases)
         EXPECT_TRUE(AgreesWithReference(text));
-    // Embedded zero bytes, outside and inside a text.
+    // A zero byte ends the text where a value may end; inside a text, or where a value must
+    // follow, it is not JSON.
     EXPECT_TRUE(AgreesWithReference(std::string("[1]\0", 4)));
+    EXPECT_TRUE(AgreesWithReference(std::string("[1] \0x", 6)));
+    EXPECT_TRUE(AgreesWithReference(std::string("12\0", 3)));
+    EXPECT_TRUE(AgreesWithReference(std::string("[1,\0]", 5)));
+    EXPECT_TRUE(AgreesWithReference(std::string("\0", 1)));
     EXPECT_TRUE(AgreesWithReference(std::string("\"a\0b\"", 5)));
 }
 
