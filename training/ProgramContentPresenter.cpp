@@ -98,7 +98,7 @@ void ProgramContentPresenter::BuildList()
         _items.emplace_back(item);
         if (!program->Modules.empty()) {
             std::vector<ModuleProgress> none;
-            item->Construct(this, program, program->Modules, progress ? progress->ModulesInProgress : none);
+            item->Construct(program, program->Modules, progress ? progress->ModulesInProgress : none);
         }
     }
 }

@@ -9,7 +9,6 @@
 #include "services/navigation/NavigationController.h"
 #include "services/scenes/ScenesManager.h"
 #include "services/session/PersistentService.h"
-#include "training/ProgramContentPresenter.h"
 #include "training/SeasonItemPresenter.h"
 
 #include <algorithm>
@@ -45,8 +44,7 @@ ProgramItemPresenter::MissionsOfModule(const std::string& moduleTag,
     return out;
 }
 
-void ProgramItemPresenter::Construct(ProgramContentPresenter* owner,
-                                     const std::shared_ptr<ProgramData>& programContent,
+void ProgramItemPresenter::Construct(const std::shared_ptr<ProgramData>& programContent,
                                      std::vector<std::shared_ptr<TrainingModuleData>>& modulesData,
                                      std::vector<ModuleProgress>& modulesProgresses)
 {
@@ -54,7 +52,6 @@ void ProgramItemPresenter::Construct(ProgramContentPresenter* owner,
         engine::Debug::LogError("E489787443: program.image or program.image.file is null ", gameObject());
         return;
     }
-    _owner = owner;
     std::stable_sort(modulesData.begin(), modulesData.end(), [](const auto& a, const auto& b) {
         return (a ? a->SortOrder : 0) < (b ? b->SortOrder : 0);
     });
@@ -77,7 +74,13 @@ void ProgramItemPresenter::Construct(ProgramContentPresenter* owner,
         auto* row = engine::Instantiate<SeasonItemPresenter>(_seasonItemPrefab, transform());
         if (!row)
             continue;
-        row->Construct(this, module, progress);
+        auto* theme = _themeBackground.Get();
+        row->Construct(module, progress, theme ? theme->color() : engine::Color::white());
+        engine::Ref<ProgramItemPresenter> self{this};
+        _seasonTaps.push_back(row->seasonSelected().Connect([self](const auto& moduleData) {
+            if (auto* item = self.Get())
+                item->OnSelectedSeason(moduleData);
+        }));
         _seasons.emplace_back(row);
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Prefab.h"
 #include "engine/Ref.h"
+#include "engine/Signal.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -10,14 +11,14 @@
 #include <string>
 #include <vector>
 
-class ProgramContentPresenter;
 class SeasonItemPresenter;
 struct MissionItemModel;
 struct ModuleProgress;
 struct ProgramData;
 struct TrainingModuleData;
 
-// One programme of the Program panel: its picture, name and theme colour, and a row per module.
+// One programme of the Program panel: its picture, name and theme colour, and a row per module,
+// whose taps it takes to load that module.
 class ProgramItemPresenter : public engine::Component {
 public:
     engine::Ref<engine::Image> _iconImage;
@@ -25,7 +26,7 @@ public:
     engine::Ref<engine::Image> _themeBackground;
     engine::Prefab _seasonItemPrefab;
 
-    void Construct(ProgramContentPresenter* owner, const std::shared_ptr<ProgramData>& programContent,
+    void Construct(const std::shared_ptr<ProgramData>& programContent,
                    std::vector<std::shared_ptr<TrainingModuleData>>& modulesData,
                    std::vector<ModuleProgress>& modulesProgresses);
     void FillHeadlineContent(const ProgramData& program);
@@ -49,8 +50,8 @@ public:
 
 private:
     std::vector<std::shared_ptr<TrainingModuleData>> _modules;
-    engine::Ref<ProgramContentPresenter> _owner;
     std::vector<engine::Ref<SeasonItemPresenter>> _seasons;
+    std::vector<engine::Connection> _seasonTaps;
     std::shared_ptr<TrainingModuleData> _firstModuleData;
     int64_t _firstModuleId{-1};
 };

@@ -3,7 +3,6 @@
 #include "engine/GameObject.h"
 #include "model/records/ModuleProgress.h"
 #include "model/records/TrainingModuleData.h"
-#include "training/ProgramItemPresenter.h"
 
 #include <algorithm>
 
@@ -17,17 +16,13 @@ float Share(size_t part, size_t whole)
 
 } // namespace
 
-void SeasonItemPresenter::Construct(ProgramItemPresenter* programOwner,
-                                    const std::shared_ptr<TrainingModuleData>& moduleData,
-                                    const ModuleProgress* moduleProgress)
+void SeasonItemPresenter::Construct(const std::shared_ptr<TrainingModuleData>& moduleData,
+                                    const ModuleProgress* moduleProgress, const engine::Color& themeColor)
 {
-    _owner = programOwner;
     _moduleData = moduleData;
     if (auto* name = _seasonNameLabel.Get())
         name->SetText(moduleData ? moduleData->Name : std::string{});
-    const engine::Color fill = programOwner && programOwner->ThemeBackgound()
-                                   ? programOwner->ThemeBackgound()->color()
-                                   : engine::Color::white();
+    const engine::Color fill = themeColor;
 
     size_t sessions = 0, completed = 0;
     if (moduleProgress) {
@@ -60,8 +55,7 @@ void SeasonItemPresenter::Construct(ProgramItemPresenter* programOwner,
     _bound = true;
     engine::Ref<SeasonItemPresenter> self{this};
     button->OnClickAsObservable().TakeUntilDestroy(this).Subscribe([self](const engine::rx::Unit&) {
-        auto* row = self.Get();
-        if (auto* owner = row ? row->_owner.Get() : nullptr)
-            owner->OnSelectedSeason(row->_moduleData);
+        if (auto* row = self.Get())
+            row->_seasonSelected.Emit(row->_moduleData);
     });
 }

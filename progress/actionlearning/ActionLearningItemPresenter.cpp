@@ -2,12 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "model/actionlearning/ActionLearningItemModel.h"
-#include "progress/actionlearning/ActionLearningPresenter.h"
 
-void ActionLearningItemPresenter::Construct(ActionLearningPresenter* owner,
-                                            std::shared_ptr<ActionLearningItemModel> module)
+void ActionLearningItemPresenter::Construct(std::shared_ptr<ActionLearningItemModel> module)
 {
-    _owner = engine::Ref<ActionLearningPresenter>(owner);
     _module = std::move(module);
     if (auto* name = _name.Get())
         name->SetText(_module ? _module->Name : std::string{});
@@ -26,8 +23,7 @@ void ActionLearningItemPresenter::RegistryEventHandler()
     _bound = true;
     engine::Ref<ActionLearningItemPresenter> self{this};
     button->OnClickAsObservable().TakeUntilDestroy(this).Subscribe([self](const engine::rx::Unit&) {
-        auto* row = self.Get();
-        if (auto* owner = row ? row->_owner.Get() : nullptr)
-            owner->LoadOrDownloadActionLearningModule(row->_module);
+        if (auto* row = self.Get())
+            row->_moduleSelected.Emit(row->_module);
     });
 }

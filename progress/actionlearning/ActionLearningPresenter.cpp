@@ -65,6 +65,7 @@ void ActionLearningPresenter::CreateActionLearningContent()
             row->transform()->SetParent(nullptr);
             engine::Destroy(row);
         }
+    _rowTaps.clear();
     if (_actionLearningModel)
         for (auto& module : _actionLearningModel->ActionModules)
             if (module)
@@ -76,8 +77,15 @@ void ActionLearningPresenter::CreateActionLearningContent()
 void ActionLearningPresenter::ParseModelToActionLearningItem(
     const std::shared_ptr<ActionLearningItemModel>& module)
 {
-    if (auto* row = engine::Instantiate<ActionLearningItemPresenter>(_itemPrefab, _itemParentRoot.Get()))
-        row->Construct(this, module);
+    auto* row = engine::Instantiate<ActionLearningItemPresenter>(_itemPrefab, _itemParentRoot.Get());
+    if (!row)
+        return;
+    row->Construct(module);
+    engine::Ref<ActionLearningPresenter> self{this};
+    _rowTaps.push_back(row->moduleSelected().Connect([self](const auto& chosen) {
+        if (auto* panel = self.Get())
+            panel->LoadOrDownloadActionLearningModule(chosen);
+    }));
 }
 
 void ActionLearningPresenter::LoadOrDownloadActionLearningModule(

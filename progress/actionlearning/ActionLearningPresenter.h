@@ -3,10 +3,12 @@
 #include "engine/Component.h"
 #include "engine/Prefab.h"
 #include "engine/Ref.h"
+#include "engine/Signal.h"
 #include "engine/Transform.h"
 #include "engine/rx/Subscription.h"
 
 #include <memory>
+#include <vector>
 
 class ActionLearningModel;
 struct ActionLearningItemModel;
@@ -34,4 +36,5 @@ private:
 
     std::shared_ptr<ActionLearningModel> _actionLearningModel;
     engine::rx::Subscription _load;
+    std::vector<engine::Connection> _rowTaps;
 };

@@ -164,7 +164,7 @@ void AskVoxlaDetailPresenter::CreateAndParseModelToItemPresenter(
             if (auto* screen = self.Get())
                 screen->OpenWebview(taskInfo);
         };
-    subGroup->Construct(this, _currentGroup, title, items, open, PatternColor);
+    subGroup->Construct(_currentGroup, title, items, open, PatternColor);
     _subGroups.emplace_back(subGroup);
 }
 

@@ -2,17 +2,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/Lifetime.h"
-#include "progress/knowledge/AskVoxlaDetailPresenter.h"
 #include "progress/knowledge/KnowledgeSearch.h"
 
-void AskVoxlaSubGroupPresenter::Construct(AskVoxlaDetailPresenter* owner,
-                                          std::shared_ptr<AskVoxlaGroupModel> group,
+void AskVoxlaSubGroupPresenter::Construct(std::shared_ptr<AskVoxlaGroupModel> group,
                                           const std::string& skillName,
                                           const std::vector<std::shared_ptr<AskVoxlaItemModel>>& models,
                                           const AskVoxlaItemPresenter::OpenItemCallback& openItemCallback,
                                           engine::Color titleColor)
 {
-    Owner = owner;
     Group = std::move(group);
     if (auto* title = _title.Get()) {
         title->SetText(skillName);

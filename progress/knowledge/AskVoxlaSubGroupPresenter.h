@@ -12,21 +12,19 @@
 #include <string>
 #include <vector>
 
-class AskVoxlaDetailPresenter;
 class KnowledgeSearch;
 
-// One category of the knowledge base's detail screen: its title and its rows.
+// One category of the knowledge base's detail screen: its title and its rows, which open their
+// items through the callback the screen hands down.
 class AskVoxlaSubGroupPresenter : public engine::Component {
 public:
     engine::Ref<engine::Text> _title;
     engine::Prefab _rowTemplate;
     engine::Ref<engine::Transform> _rowContainer;
 
-    engine::Ref<AskVoxlaDetailPresenter> Owner;
     std::shared_ptr<AskVoxlaGroupModel> Group;
 
-    void Construct(AskVoxlaDetailPresenter* owner, std::shared_ptr<AskVoxlaGroupModel> group,
-                   const std::string& skillName,
+    void Construct(std::shared_ptr<AskVoxlaGroupModel> group, const std::string& skillName,
                    const std::vector<std::shared_ptr<AskVoxlaItemModel>>& models,
                    const AskVoxlaItemPresenter::OpenItemCallback& openItemCallback, engine::Color titleColor);
     void CreateAndParseModelToPresenters(const std::shared_ptr<AskVoxlaItemModel>& item,

@@ -39,7 +39,7 @@ void BriefContentPresenter::CreateGuidelineItem(const std::shared_ptr<Contentful
 {
     auto* parent = _guidelinesParent ? _guidelinesParent.Get() : transform();
     if (auto* row = engine::Instantiate<GuidelineItemPresenter>(_guidelineItemPrefab, parent))
-        row->Construct(this, brief);
+        row->Construct(PDFViewer(), brief);
 }
 
 void BriefContentPresenter::RegistryEventHandler()

@@ -5,7 +5,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "model/content/ContentfulAsset.h"
-#include "training/guidelines/BriefContentPresenter.h"
 #include "training/guidelines/ReadingFile.h"
 #include "webviews/CustomPDFViewer.h"
 
@@ -15,9 +14,9 @@ void GuidelineItemPresenter::OnEnable()
         _guidelineButton = engine::Ref<engine::Button>{GetComponentInChildren<engine::Button>(true)};
 }
 
-void GuidelineItemPresenter::Construct(BriefContentPresenter* owner, std::shared_ptr<ContentfulAsset> brief)
+void GuidelineItemPresenter::Construct(CustomPDFViewer* viewer, std::shared_ptr<ContentfulAsset> brief)
 {
-    _owner = engine::Ref<BriefContentPresenter>{owner};
+    _viewer = engine::Ref<CustomPDFViewer>{viewer};
     _guideLineData = std::move(brief);
     if (auto* label = _guidelineNameLabel.Get())
         label->SetText(_guideLineData ? _guideLineData->title : std::string{});
@@ -45,7 +44,7 @@ void GuidelineItemPresenter::OnLoadMedia()
     if (!_guideLineData || !ReadingFile::IsOpenablePdf(*_guideLineData)) {
         engine::Debug::LogWarning("The brief is not a PDF and does not open: " +
                                   (_guideLineData ? _guideLineData->title : std::string{}));
-        if (auto* viewer = _owner.Get() ? _owner->PDFViewer() : nullptr) {
+        if (auto* viewer = _viewer.Get()) {
             viewer->gameObject()->SetActive(true);
             viewer->ShowCannotBeOpened(_guideLineData ? _guideLineData->title : std::string{}, "not a PDF");
         }
@@ -65,8 +64,7 @@ void GuidelineItemPresenter::OpenPDF(const std::string& path)
 {
     if (path.empty())
         return;
-    auto* owner = _owner.Get();
-    auto* viewer = owner ? owner->PDFViewer() : nullptr;
+    auto* viewer = _viewer.Get();
     if (!viewer) {
         engine::Debug::LogError("The Briefs panel has no PDF viewer");
         return;

@@ -10,16 +10,16 @@ namespace engine {
 class Button;
 class Text;
 } // namespace engine
-class BriefContentPresenter;
 class ContentfulAsset;
+class CustomPDFViewer;
 
-// One brief row: its title, and a button that opens the brief's PDF in its panel's viewer.
+// One brief row: its title, and a button that opens the brief's PDF in the viewer its panel gives it.
 class GuidelineItemPresenter : public engine::Component {
 public:
     // Set by the scene.
     engine::Ref<engine::Text> _guidelineNameLabel;
 
-    void Construct(BriefContentPresenter* owner, std::shared_ptr<ContentfulAsset> brief);
+    void Construct(CustomPDFViewer* viewer, std::shared_ptr<ContentfulAsset> brief);
     void RegistryEventHandler();
     void OnLoadMedia();
     void OnAnalyticsTrackingGuidelineItem();
@@ -30,7 +30,7 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::Ref<BriefContentPresenter> _owner;
+    engine::Ref<CustomPDFViewer> _viewer;
     engine::Ref<engine::Button> _guidelineButton;
     std::shared_ptr<ContentfulAsset> _guideLineData;
     bool _registered{false};

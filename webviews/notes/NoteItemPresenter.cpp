@@ -5,7 +5,6 @@
 #include "model/notes/NotesModelV2.h"
 #include "platform/culture/Culture.h"
 #include "webviews/notes/NoteData.h"
-#include "webviews/notes/NotesPresenter.h"
 #include "webviews/notes/NotesWebview.h"
 
 #include <algorithm>
@@ -24,9 +23,11 @@ void NoteItemPresenter::Awake()
     }
 }
 
-void NoteItemPresenter::Construct(NotesPresenter* owner, std::shared_ptr<NoteItemModelV2> model)
+void NoteItemPresenter::Construct(NotesWebview* notesPage, std::shared_ptr<NotesModelV2> notes,
+                                  std::shared_ptr<NoteItemModelV2> model)
 {
-    Owner = owner;
+    _notesPage = notesPage;
+    _notes = std::move(notes);
     Model = std::move(model);
     UpdateLayout();
 }
@@ -53,18 +54,16 @@ void NoteItemPresenter::UpdateLayout()
 
 void NoteItemPresenter::OnNoteButtonClick()
 {
-    auto* owner = Owner.Get();
-    if (!Model || !owner)
+    if (!Model)
         return;
     const std::string taskId = std::to_string(Model->TaskId);
     const std::string missionDataId = std::to_string(Model->UserMissionDataId);
-    auto content =
-        owner->Model ? NoteData::MissionDataText(owner->Model->UserMissionData, missionDataId) : std::nullopt;
+    auto content = _notes ? NoteData::MissionDataText(_notes->UserMissionData, missionDataId) : std::nullopt;
     if (!content) {
         engine::Debug::LogError("E39020001: No saved data for the note's mission data " + missionDataId);
         return;
     }
-    auto* notes = owner->NoteController();
+    auto* notes = _notesPage.Get();
     if (!notes) {
         engine::Debug::LogError("E39020002: The notes list has no notes page");
         return;

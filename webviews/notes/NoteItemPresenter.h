@@ -8,19 +8,20 @@
 #include <memory>
 #include <string>
 
-class NotesPresenter;
+struct NotesModelV2;
+class NotesWebview;
 struct NoteItemModelV2;
 
-// One row of the notes list: the note's type and completion date; a tap opens the note through
-// the list's notes page.
+// One row of the notes list: the note's type and completion date; a tap opens the note, with the
+// saved data of the notes answer it came from, through the notes page the list gives it.
 class NoteItemPresenter : public engine::Component {
 public:
     engine::Ref<engine::Button> _noteButton;
     engine::Ref<engine::Text> _noteName;
-    engine::Ref<NotesPresenter> Owner;
     std::shared_ptr<NoteItemModelV2> Model;
 
-    void Construct(NotesPresenter* owner, std::shared_ptr<NoteItemModelV2> model);
+    void Construct(NotesWebview* notesPage, std::shared_ptr<NotesModelV2> notes,
+                   std::shared_ptr<NoteItemModelV2> model);
     void UpdateLayout();
     void OnNoteButtonClick();
 
@@ -30,4 +31,8 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    engine::Ref<NotesWebview> _notesPage;
+    std::shared_ptr<NotesModelV2> _notes;
 };

@@ -147,9 +147,7 @@ void NotesPresenter::CreateNoteContent(const std::vector<std::shared_ptr<NoteIte
         auto* row = engine::Instantiate<NoteItemPresenter>(_noteItemTemplate, parentRoot);
         if (!row)
             continue;
-        row->Owner = this;
-        row->Model = note;
-        row->UpdateLayout();
+        row->Construct(NoteController(), Model, note);
     }
 }
 
