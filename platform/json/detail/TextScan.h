@@ -4,6 +4,7 @@
 // pass checks the whole text, then values are found as spans of it and only what a record
 // declares is copied out. The text must outlive the spans.
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -73,5 +74,8 @@ private:
     std::vector<const Member*> _folded; // the members ordered by their case-folded keys
     std::vector<std::string> _escapedKeys;
 };
+
+// Appends one code point to `out` as UTF-8.
+void AppendUtf8(std::string& out, uint32_t code);
 
 } // namespace platform::json::detail
