@@ -20,6 +20,8 @@ A rule: {"method": "POST", "path": "/oauth/token"} or {"prefix": "/sp/"}, then a
                          the upstream's validators: another version of the file behind one ETag
   "rate": B              send the body at B bytes a second (a slow network)
   "upstreamPath": "/P"   ask the upstream for this path instead (an address it does not know)
+  "dropAnswer": true     forward the request, then close the connection instead of answering:
+                         the upstream took it, its answer is lost on the way
   "padTo": N             a JSON object answer of the upstream with a "pad" text member added, so
                          that it is N bytes (an answer at its size cap that still reads)
   "times": K             apply to the first K matching requests only (default: all)
@@ -65,6 +67,10 @@ class Proxy(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def reset(self):
+        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
+        self.close_connection = True
+
     def handle_any(self):
         path = self.path.split("?", 1)[0]
         index, rule = take_rule(self.command, path)
@@ -75,8 +81,7 @@ class Proxy(http.server.BaseHTTPRequestHandler):
         if rule.get("stallSeconds"):
             time.sleep(rule["stallSeconds"])
         if rule.get("reset"):
-            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
-            self.close_connection = True
+            self.reset()
             return
         if "status" in rule:
             status, headers = rule["status"], [("Content-Type", rule.get("contentType", "application/json"))]
@@ -92,6 +97,9 @@ class Proxy(http.server.BaseHTTPRequestHandler):
             status, data = answer.status, answer.read()
             headers = [(k, v) for k, v in answer.getheaders() if k.lower() not in HOP]
             upstream.close()
+            if rule.get("dropAnswer"):
+                self.reset()
+                return
             kind = answer.getheader("Content-Type", "")
             if kind.startswith(("application/json", "text/")):
                 data = data.replace(b"127.0.0.1:%d" % UPSTREAM, b"127.0.0.1:%d" % PORT)

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# A score post that gets no answer: the foundation trainee plays the select-all game from its tile
-# through the fault proxy, which holds the score post (it never reaches the backend). The result
-# screen's Continue must come within 10 s of the post (the full-screen indicator covers it until
-# the post ends), and the two records must stay queued in the trainee's queue file.
+# Score posts that go wrong, the foundation trainee playing the select-all game from its tile
+# through the fault proxy:
+#  - a post that gets no answer (the proxy holds it; it never reaches the backend): the result
+#    screen's Continue must come within 10 s of the post (the full-screen indicator covers it until
+#    the post ends), and the two records must stay queued in the trainee's queue file;
+#  - a post whose answer is lost (the backend took it, the proxy closes the connection instead of
+#    answering): the records stay queued and are posted again (at once or at the next start); the backend's own
+#    store (its SQLite file) must then hold each record once: no record lost, no duplicate.
 # Usage: scripts/trials/held-scores.sh [BUILD_DIR]
 source "$(dirname "$0")/common.sh"
-start_devserver --trainee dev-trainee-zh
+start_devserver --trainee dev-trainee-zh --state "$work/backend.db"
 scores_path=/UserScores/NewScoresBaseContentful
 failures=0
 
@@ -42,6 +46,35 @@ fi
 queued=$(cat "$work/data/uploadQueues/"* 2>/dev/null | grep -a -o GameContentfulId | wc -l)
 printf '  records waiting in the queue file: %d of the 2 played\n' "$queued"
 [ "$queued" -eq 2 ] || failures=$(( failures + 1 ))
+lost=$(( queued < 2 ? 2 - queued : 0 ))
 
-echo "held-scores: $failures failures"
-[ "$failures" -eq 0 ]
+# The answer to the post is lost; the next start posts the queued records again.
+start_proxy "[{\"method\":\"POST\",\"path\":\"$scores_path\",\"dropAnswer\":true,\"times\":1}]"
+write_config "$work/config.json" "$proxy_port"
+run_app "$play" "$work/config.json" "$work/lost"
+played_rc=$app_rc
+run_app 'wait-until essential 60\nwait 5\nquit\n' "$work/config.json" "$work/lost"
+posts=$(count "$work/proxy.log" POST "$scores_path")
+stop_pid "$proxy_pid"
+stop_pid "$server_pid"
+queued=$(cat "$work/lost/uploadQueues/"* 2>/dev/null | grep -a -o GameContentfulId | wc -l || true)
+# One row per record the backend holds; a record is its trainee, game, question and completion
+# time, read from the stored body itself.
+read -r held duplicates < <(python3 - "$work/backend.db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True)
+rows = db.execute("""SELECT count(*) FROM scores GROUP BY trainee, json_extract(body, '$.GameID'),
+                     json_extract(body, '$.GameContentfulId'), json_extract(body, '$.GameCompletedTime')""").fetchall()
+print(len(rows), sum(n - 1 for (n,) in rows))
+PY
+)
+printf '  lost answer: %d score posts, %d records on the backend, %d duplicates, %d still queued (exits %d, %d)\n' \
+  "$posts" "$held" "$duplicates" "$queued" "$played_rc" "$app_rc"
+# Neither on the backend nor waiting for the next post: gone.
+lost=$(( lost + (held + queued < 2 ? 2 - held - queued : 0) ))
+if [ "$played_rc" -ne 0 ] || [ "$app_rc" -ne 0 ] || [ "$posts" -lt 2 ] || [ "$held" -ne 2 ] || [ "$queued" -ne 0 ]; then
+  failures=$(( failures + 1 ))
+fi
+
+echo "held-scores: $failures failures, $lost records lost, $duplicates duplicates on the backend"
+[ "$failures" -eq 0 ] && [ "$duplicates" -eq 0 ]

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Hostile archives, through the fault proxy: a zip medium (the introductory task's cards) and the
-# module and tasks archives are replaced by archives with "..", absolute and backslash paths,
+# Hostile archives, through the fault proxy: a zip medium (the introductory task's cards), the
+# module and tasks archives and an action-learning module's missions archive (opened from its
+# panel) are replaced by archives with "..", absolute and backslash paths,
 # symbolic links to outside, lying sizes, a 1 GiB bomb, 25,000 entries, odd names, or nothing at
 # all. After each first start: nothing may be written outside the data folder, no link may be made
 # in it, nothing of a bomb, an empty archive or one whose entry lies about its size may be left in
 # it (LEFT: a temporary, a set-aside folder, a file of the bomb, more than 64 MiB beyond a clean
 # start's folder, or an empty folder a clean start does not leave), and the app may neither crash
-# nor hang. ARCHIVES="empty bomb" tries only those.
+# nor hang. A lying archive's first entry is sound: an extraction that fails on the second must not
+# leave the first behind. ARCHIVES="empty bomb" tries only those archives, TARGETS="/P" only those
+# addresses.
 # Usage: scripts/trials/hostile-archives.sh [BUILD_DIR]
 source "$(dirname "$0")/common.sh"
 start_devserver
@@ -45,13 +48,25 @@ with zipfile.ZipFile(f"{out}/bomb.zip", "w", zipfile.ZIP_DEFLATED, allowZip64=Tr
             f.write(chunk)
 # Lying sizes: the central directory claims another uncompressed size than the data holds.
 for name, size in (("lying-small", 10), ("lying-big", 0xFFFFFF00)):
-    make(name, [("payload.bin", "y" * 100000)])
+    make(name, [("sound-first.txt", "x"), ("payload.bin", "y" * 100000)])
     data = bytearray(open(f"{out}/{name}.zip", "rb").read())
-    at = data.find(b"PK\x01\x02")
+    at = data.rfind(b"PK\x01\x02")
     struct.pack_into("<I", data, at + 24, size)
-    at = data.find(b"PK\x03\x04")
+    at = data.rfind(b"PK\x03\x04")
     struct.pack_into("<I", data, at + 22, size)
     open(f"{out}/{name}.zip", "wb").write(bytes(data))
+# The same sealed with the archive password, as the module, tasks and missions archives are: their
+# plain entries are refused outright, so only a sealed one reaches the size check part way.
+import os, subprocess
+os.makedirs(f"{work}/sealed", exist_ok=True)
+open(f"{work}/sealed/sound-first.txt", "w").write("x")
+open(f"{work}/sealed/payload.bin", "w").write("y" * 100000)
+subprocess.run(["zip", "-q", "-P", "voxla-dev-archives", f"{out}/lying-sealed.zip", "sound-first.txt", "payload.bin"],
+               cwd=f"{work}/sealed", check=True)
+data = bytearray(open(f"{out}/lying-sealed.zip", "rb").read())
+struct.pack_into("<I", data, data.rfind(b"PK\x01\x02") + 24, 10)
+struct.pack_into("<I", data, data.rfind(b"PK\x03\x04") + 22, 10)
+open(f"{out}/lying-sealed.zip", "wb").write(bytes(data))
 PY
 
 # What a clean first start leaves: its size and its empty folders.
@@ -65,22 +80,25 @@ empty_dirs "$work/clean" >"$work/clean.empty"
 # left_behind DATA: what of a refused archive stays in the data folder.
 left_behind() {
   local n
-  n=$( { find "$1" -name '*.tmp.*' -o -name '*.part.*' -o -name '*.old.*' -o -name 'zeros.bin';
+  n=$( { find "$1" -name '*.tmp.*' -o -name '*.part.*' -o -name '*.old.*' -o -name 'zeros.bin' -o -name 'sound-first.txt';
          comm -13 "$work/clean.empty" <(empty_dirs "$1"); } | grep -c . || true)
   [ "$(du -sb "$1" | cut -f1)" -le $(( clean_bytes + (64 << 20) )) ] || n=$(( n + 1 ))
   echo "$n"
 }
 
-targets="/sp/task0cards/h10/cards.zip /content/en-US/S1-combined.zip /content/en-US/tasks.zip"
+targets="${TARGETS:-/sp/task0cards/h10/cards.zip /content/en-US/S1-combined.zip /content/en-US/tasks.zip /content/en-US/AL1-tasks.zip}"
 runs=0 escaped=0 links=0 left=0 crashes=0 hangs=0
 for target in $targets; do
   line="  $target:"
-  for archive in ${ARCHIVES:-dotdot absolute backslash symlink names empty many bomb lying-small lying-big}; do
+  for archive in ${ARCHIVES:-dotdot absolute backslash symlink names empty many bomb lying-small lying-big lying-sealed}; do
     runs=$(( runs + 1 ))
     start_proxy "[{\"method\":\"GET\",\"path\":\"$target\",\"status\":200,\"contentType\":\"application/zip\",\"bodyFile\":\"$work/archives/$archive.zip\"}]"
     write_config "$work/config.json" "$proxy_port"
     rm -rf "$work/data" "$work/data.prefs.json"
-    run_app 'wait-until all 20\nscreen\nquit\n' "$work/config.json" "$work/data"
+    script='wait-until all 20\nscreen\nquit\n'
+    # The missions archive comes when the module is opened on its panel.
+    case "$target" in *-tasks.zip) script='wait-until all 20\nopen ActionLearning\ntap "Coaching on the job"\nwait 5\nscreen\nquit\n' ;; esac
+    run_app "$script" "$work/config.json" "$work/data"
     stop_pid "$proxy_pid"
     mark=ok
     outside=$( (find "$work" -path "$work/data" -prune -o -name 'evil*' -print; find "$work/outside" -mindepth 1; ls /tmp/evil* 2>/dev/null) | grep -c . || true)

@@ -1,5 +1,6 @@
 // The Missions panel against the local backend: the archive road with the LoadingActionModule
 // panel, the cached road and its refresh, the REST road, and the failures that end the indicator.
+#include "devserver/ContentArchive.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Slider.h"
 #include "model/CoreGameModel.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 
 using missions_test::json;
 using missions_test::MissionsWorld;
@@ -100,6 +102,51 @@ TEST(MissionsPanel, TheArchiveRoadFollowsTheDownloadThenListsTheMissionsAtTheTop
     EXPECT_TRUE(std::filesystem::exists(folder + "AssetsAL1.zarvo"));
     EXPECT_FALSE(std::filesystem::exists(world.DataFolder() + "/AL1-tasks.zip")) << "extracted, then deleted";
     EXPECT_EQ(world.Count("GET", kLearningData), 1u) << "the refresh after the archive";
+}
+
+TEST(MissionsPanel, AnArchiveThatFailsPartWayLeavesNoneOfItsFilesInTheSharedFolder)
+{
+    MissionsWorld world;
+    ASSERT_TRUE(world.RunToMain());
+    ASSERT_TRUE(world.OpenActionLearning());
+    // The module's own files, then one whose sizes claim 10 bytes for 100,000: the extraction
+    // fails only after the files before it came out.
+    const std::string path = "/content/en-US/AL1-tasks.zip";
+    const auto* sample = world.backend->world().FindArchive(path);
+    ASSERT_NE(sample, nullptr);
+    auto entries = sample->entries;
+    entries.push_back({"zz-payload.bin", std::string(100000, 'y')});
+    std::string bytes = devserver::ContentArchive::Build(entries, world.backend->ArchivePassword());
+    auto patchLast = [&](std::string_view signature, size_t offset) {
+        auto at = bytes.rfind(signature);
+        ASSERT_NE(at, std::string::npos);
+        for (size_t i = 0; i < 4; ++i)
+            bytes[at + offset + i] = static_cast<char>(i == 0 ? 10 : 0);
+    };
+    patchLast(std::string_view{"PK\x01\x02", 4}, 24);
+    patchLast(std::string_view{"PK\x03\x04", 4}, 22);
+    world.backend->content().ServeArchive(path, bytes);
+    // The modules' files share the folder, some of them under the same names.
+    const std::string folder = world.DataFolder() + "/combinedModules";
+    auto filesBelow = [&] {
+        std::set<std::string> names;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(folder))
+            names.insert(file.path().string().substr(folder.size()));
+        return names;
+    };
+    const auto before = filesBelow();
+    ASSERT_FALSE(before.contains("/Assets/AL1.json"));
+    bool offered = false;
+    auto connection = PersistentService::Instance()->OnDownloadErrorEvent.Connect(
+        [&](const std::function<void()>&) { offered = true; });
+
+    ASSERT_TRUE(world.ui->TapLabel("Coaching on the job"));
+    ASSERT_TRUE(world.RunUntil([&] { return offered; }, 20));
+    world.Settle(3);
+    EXPECT_TRUE(world.driver->log().Contains(engine::LogType::Error, "E36010008"));
+    EXPECT_FALSE(world.ActionLearning()->CurrentActionLearning->DownloadContentDone);
+    // Nothing of it came in, nor stays beside the folder it was unpacked into.
+    EXPECT_EQ(filesBelow(), before);
 }
 
 TEST(MissionsPanel, TheCachedRoadRefreshesTheRowsInPlaceAndDrawsAtOnceOnlyWhenTheRowCountDiffers)

@@ -348,17 +348,15 @@ bool MissionPresenter::DecompressZipAsset(const std::shared_ptr<ActionLearningIt
     if (!session || !_missionsModel)
         return false;
     const std::string& folder = _missionsModel->MissionsDirPath;
-    if (auto status = platform::Directory::Create(folder); !status) {
-        Debug::LogError("E36010006: The missions folder could not be created: " + status.error());
-        return false;
-    }
     std::string error;
     auto archive = platform::ZipArchive::OpenFile(filePath, session->ContentArchivePassword(), &error);
     if (!archive) {
         Debug::LogError("E36010007: The mission archive could not be opened: " + error);
         return false;
     }
-    auto result = archive->ExtractTo(folder);
+    // Modules and other missions share the folder: the archive's files join it only when all came
+    // out, so a failed entry leaves nothing a later start would take for the missions.
+    auto result = archive->MergeIntoFolder(folder);
     for (auto& refused : result.refused)
         Debug::LogWarning("Mission archive entry skipped: " + refused);
     if (!result.status) {
