@@ -44,9 +44,12 @@ Size ParseSize(const std::string& text)
 double OurDownload(platform::testing::TestDevice& device, const std::string& url, size_t expected)
 {
     engine::testing::TestDriver driver;
+    // The test driver logs everything; the download logs at the release app's level.
+    engine::Logger::Instance().SetFilter(engine::Debug::BuildFilter());
     RealTimeLoop loop{driver.engine(), device.device()};
     auto folder = (device.folder() / "ours").string();
     std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
     model::ResumeableDownloader downloader("bench");
     downloader.SetAssetProtocol("http:");
     bool ok = false;
@@ -67,8 +70,12 @@ double OurDownload(platform::testing::TestDevice& device, const std::string& url
 
 double OurProcess(platform::testing::TestDevice& device, const std::string& url, size_t expected)
 {
+    // Both sides write a new file into a folder that is there; the driver's preference file and
+    // the folder's making and removal are outside the timing, as curl's folder is.
     auto folder = (device.folder() / "ours-process").string();
     std::filesystem::remove_all(folder);
+    std::filesystem::remove(folder + ".prefs.json");
+    std::filesystem::create_directories(folder);
     double seconds = bench::ProcessSeconds({VOXLA_DOWNLOAD_DRIVER, url, folder, std::to_string(expected)});
     if (seconds < 0)
         std::fprintf(stderr, "our download process failed\n");
@@ -138,7 +145,6 @@ int main(int argc, char** argv)
     if (::read(pipeFds[0], &port, sizeof port) != sizeof port)
         return 1;
     const std::string host = "127.0.0.1:" + std::to_string(port);
-    engine::Logger::Instance().SetFilter(engine::LogType::Warning);
     platform::testing::TestDevice device;
     for (const auto& size : sizes) {
         std::string ourUrl = "//" + host + size.path;

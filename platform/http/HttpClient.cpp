@@ -81,7 +81,7 @@ size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     // A download whose owner has not taken what it holds waits; the transport keeps the bytes.
-    if (t->MustWait(t->_client && !t->_client->_pumping)) {
+    if (t->MustWait()) {
         t->_paused = true;
         return CURL_WRITEFUNC_PAUSE;
     }
@@ -320,13 +320,13 @@ void HttpClient::StoreBetweenFrames()
             _deliveryDue = true;
         }
     }
-    ResumeDrained(true);
+    ResumeDrained();
 }
 
-void HttpClient::ResumeDrained(bool betweenFrames)
+void HttpClient::ResumeDrained()
 {
     for (auto& [raw, t] : _active) {
-        if (t->_paused && !t->MustWait(betweenFrames) && t->_easy) {
+        if (t->_paused && !t->MustWait() && t->_easy) {
             t->_paused = false;
             curl_easy_pause(static_cast<CURL*>(t->_easy), CURLPAUSE_CONT);
         }
@@ -370,7 +370,7 @@ void HttpClient::Pump()
     for (auto& [t, code] : finished)
         if (_active.count(t.get()))
             Finish(*t, code);
-    ResumeDrained(false);
+    ResumeDrained();
 }
 
 void HttpClient::Finish(Transfer& t, int curlCode)

@@ -61,9 +61,9 @@ private:
     static bool RefuseHop(Transfer& t);
     friend struct HopCheck;
     void Finish(Transfer& t, int curlCode);
-    // Transfers paused because their owner has not taken their fragments go on once it has
-    // (between frames: once the store took every whole fragment).
-    void ResumeDrained(bool betweenFrames);
+    // Transfers paused because their owner has not taken their fragments go on once it has (a
+    // stored download: once every whole fragment is taken).
+    void ResumeDrained();
     // Hands the waiting fragments to the owners that take them between frames.
     void StoreBetweenFrames();
 

@@ -100,14 +100,15 @@ private:
     friend class HttpClient;
 
     bool _storeDeclined{false}; // the owner's store could not take the first fragments
-    // Between frames, a download whose owner stores its fragments as they come also waits while
-    // a whole fragment is ready: the store writes it and its memory is filled again, so the file
-    // takes the bytes as they arrive and the download touches a few fragments of fresh memory,
-    // not one per MiB (every first touch of a page costs the kernel a fault, and its free another).
-    bool MustWait(bool betweenFrames) const
+    // A download whose owner stores its fragments as they come also waits while a whole fragment
+    // is ready, in the frame's pump as between frames: the owner writes it and its memory is
+    // filled again, so the file takes the bytes as they arrive and the download touches a few
+    // fragments of fresh memory, not one per MiB (every first touch of a page costs the kernel a
+    // fault, and its free another). The frame's pump would otherwise read on while the socket
+    // holds more, up to the whole bound at loopback speed.
+    bool MustWait() const
     {
-        return _waitingBytes >= kMaxWaitingFragmentBytes ||
-               (betweenFrames && onFragmentsBetweenFrames && !_fragments.empty());
+        return _waitingBytes >= kMaxWaitingFragmentBytes || (onFragmentsBetweenFrames && !_fragments.empty());
     }
     void ResetAnswer();
     void HeaderLine(std::string_view line);

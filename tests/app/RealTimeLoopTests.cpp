@@ -111,53 +111,71 @@ TEST(RealTimeLoop, ADownloadWritesBetweenFramesAndItsCountNeverPassesTheFile)
     EXPECT_TRUE(extracted == archive) << "not the server's archive (" << extracted.size() << " bytes)";
 }
 
-// Between frames a stored download waits while a whole fragment is ready, so its store takes
-// the fragments one at a time and their memory is filled again, instead of the transport reading
-// on into fresh memory for every MiB that arrives in one wait.
-TEST(RealTimeLoop, AStoreBetweenFramesTakesTheFragmentsOneAtATime)
+// A stored download waits while a whole fragment is ready, between frames and in the frame's own
+// pump alike, so its owner takes the fragments one at a time and their memory is filled again,
+// instead of the transport reading on into fresh memory for every MiB the socket holds. In the
+// frame that matters after a wait that did not read (a long frame, the console's input): the
+// pump would otherwise drain the whole socket at once.
+TEST(RealTimeLoop, AStoredDownloadTakesTheFragmentsOneAtATime)
 {
+    using namespace std::chrono_literals;
+    using platform::http::HttpResponse;
     const std::string path = "/content/en/M2.zip";
     const std::string archive = model_test::Noise(12 * 1048576, 7);
     devserver::DevServer server;
     devserver::ContentRoutes routes{server};
     routes.ServeArchive(path, archive);
     server.Start();
-    engine::testing::TestDriver driver;
-    platform::testing::TestDevice device;
-    RealTimeLoop loop(driver.engine(), device.device());
-    driver.engine().application().targetFrameRate = 10;
+    for (const bool waitReads : {true, false}) {
+        SCOPED_TRACE(waitReads ? "the waits read" : "only the frames read");
+        engine::testing::TestDriver driver;
+        platform::testing::TestDevice device;
+        RealTimeLoop loop(driver.engine(), device.device());
+        driver.engine().application().targetFrameRate = 10;
 
-    using platform::http::HttpResponse;
-    std::string body;
-    size_t stores = 0;
-    size_t most = 0;
-    auto take = [&](HttpResponse& response) {
-        auto fragments = response.TakeFragments();
-        for (const auto& fragment : fragments)
-            body.append(fragment.begin(), fragment.end());
-        const size_t count = fragments.size();
-        response.RecycleFragments(std::move(fragments));
-        return count;
-    };
-    auto request =
-        platform::http::HttpRequest::Create("http://127.0.0.1:" + std::to_string(server.port()) + path);
-    request->SetStreamFragmentSize(1048576);
-    request->SetFragmentStore([&](HttpResponse& response) {
-        const size_t count = take(response);
-        stores += count > 0 ? 1 : 0;
-        most = std::max(most, count);
-        return true;
-    });
-    request->SetCallback([&](platform::http::HttpRequest&, HttpResponse* response) {
-        if (response)
-            take(*response);
-    });
-    request->Send();
-    EXPECT_TRUE(loop.RunUntil([&] { return request->IsDone(); }, 60));
-    EXPECT_EQ(request->state(), platform::http::HttpRequestState::Finished);
-    EXPECT_TRUE(body == archive) << "not the server's archive (" << body.size() << " bytes)";
-    EXPECT_GT(stores, 0u);
-    EXPECT_EQ(most, 1u);
+        std::string body;
+        size_t stores = 0;
+        size_t mostStored = 0;
+        size_t mostInFrame = 0;
+        auto take = [&](HttpResponse& response) {
+            auto fragments = response.TakeFragments();
+            for (const auto& fragment : fragments)
+                body.append(fragment.begin(), fragment.end());
+            const size_t count = fragments.size();
+            response.RecycleFragments(std::move(fragments));
+            return count;
+        };
+        auto request =
+            platform::http::HttpRequest::Create("http://127.0.0.1:" + std::to_string(server.port()) + path);
+        request->SetStreamFragmentSize(1048576);
+        request->SetFragmentStore([&](HttpResponse& response) {
+            const size_t count = take(response);
+            stores += count > 0 ? 1 : 0;
+            mostStored = std::max(mostStored, count);
+            return true;
+        });
+        request->SetCallback([&](platform::http::HttpRequest&, HttpResponse* response) {
+            if (response)
+                mostInFrame = std::max(mostInFrame, take(*response));
+        });
+        request->Send();
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!request->IsDone() && std::chrono::steady_clock::now() < deadline) {
+            if (waitReads) {
+                loop.Frame();
+            } else {
+                // Time for the server to fill the socket, read by nobody until the next frame.
+                loop.Frame([](int) { std::this_thread::sleep_for(20ms); });
+            }
+        }
+        EXPECT_EQ(request->state(), platform::http::HttpRequestState::Finished);
+        EXPECT_TRUE(body == archive) << "not the server's archive (" << body.size() << " bytes)";
+        if (waitReads) {
+            EXPECT_GT(stores, 0u);
+            EXPECT_EQ(mostStored, 1u);
+        }
+        EXPECT_LE(mostInFrame, 2u);
+    }
 }
 
 // An answer that arrives while the loop waits is delivered by a frame at once, not when the frame
