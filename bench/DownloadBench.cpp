@@ -5,6 +5,9 @@
 //   both started directly, without a shell, from their start to their exit;
 // - without the process start: ours in this process (a fresh engine, so a fresh connection as
 //   curl's), from the call to the hand-off, against curl's own %{time_total}.
+// Both write a new file into a folder that is there, without an fsync; what differs: ours also
+// saves its resume count durably (an atomic write with its fsyncs) once a second of a longer
+// download, as the app does, and curl keeps no count.
 // Sizes: 1 byte (the fixed cost), 1 MiB, 10, 50 and 200 MiB. Also the peak memory of our
 // download, which must not grow with the archive (the server runs in a process of its own, so
 // that only the download is measured).
