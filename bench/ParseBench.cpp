@@ -61,10 +61,10 @@ int main(int argc, char** argv)
         {"big games", [&](size_t bytes) { return bench::ModuleContent(moduleId, bytes, 800); }},
         {"every kind", [&](size_t bytes) { return bench::SampleShapedContent(moduleId, bytes, sample); }}};
 
-    // The log keeps what the release app's keeps (its errors): a benchmark that printed every
-    // missing medium would time its console.
-    engine::Logger::Instance().SetFilter(engine::Debug::BuildFilter());
     bench::ModuleWorld world;
+    // The log keeps what the release app's keeps (its errors): a benchmark that printed every
+    // missing medium would time its console. Set after the world, whose test driver keeps all.
+    engine::Logger::Instance().SetFilter(engine::Debug::BuildFilter());
     auto module = world.model->FindModuleById(bench::ModuleWorld::kModule);
     for (const auto& shapeKind : shapes)
         for (size_t megabytes : sizes) {

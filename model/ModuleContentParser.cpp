@@ -4,6 +4,7 @@
 #include "model/content/AssetProtocol.h"
 #include "model/content/MediaPlaceholders.h"
 #include "model/core/CoreMediaRecords.h"
+#include "platform/files/Directory.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
 #include "platform/json/JsonParser.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
@@ -149,10 +151,12 @@ ModuleContentParser::MediaFiles ReadMediaFiles(const ModuleContentParser::AssetD
     urls.reserve(assets.size());
     for (const auto& [url, records] : assets)
         urls.push_back(&url);
+    // Most media of a large module are not in the folder: one listing answers for all of them.
+    const auto names = urls.size() < kMediaPerThread ? std::nullopt : platform::Directory::GetNames(folder);
     std::vector<ModuleContentParser::MediaFile> read(urls.size());
     InParts(urls.size(), kMediaPerThread, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i)
-            read[i] = ModuleContentParser::ReadMediaFile(*urls[i], folder);
+            read[i] = ModuleContentParser::ReadMediaFile(*urls[i], folder, names ? &*names : nullptr);
     });
     ModuleContentParser::MediaFiles files;
     for (size_t i = 0; i < urls.size(); ++i)
@@ -177,11 +181,18 @@ void KeepCopies(const std::vector<std::shared_ptr<TrainingSessionData>>& session
 }
 
 // Runs fn(url, records, file) for each URL of `assets` that has a file, in URL order. Both are
-// in that order, so one walk through the files keeps step instead of a search per URL.
+// in that order, so one walk through the files keeps step instead of a search per URL; a few
+// URLs among many files are looked up instead.
 template <class Fn>
 void WithFiles(const ModuleContentParser::AssetDict& assets, const ModuleContentParser::MediaFiles& files,
                Fn fn)
 {
+    if (assets.size() * 16 < files.size()) {
+        for (const auto& [url, records] : assets)
+            if (auto file = files.find(url); file != files.end())
+                fn(url, records, file->second);
+        return;
+    }
     auto file = files.begin();
     for (const auto& [url, records] : assets) {
         while (file != files.end() && file->first < url)
@@ -191,6 +202,52 @@ void WithFiles(const ModuleContentParser::AssetDict& assets, const ModuleContent
         if (file->first == url)
             fn(url, records, file->second);
     }
+}
+// The games' media records by URL, each URL's in content order, with an empty entry for each of
+// `moreUrls`: sorted once rather than looked up in a growing tree per record.
+ModuleContentParser::AssetDict AssetsByUrl(const std::vector<std::shared_ptr<GameData>>& games,
+                                           const std::vector<std::string>& moreUrls)
+{
+    using Records = std::vector<std::pair<std::string_view, std::shared_ptr<ContentfulAsset>>>;
+    auto byUrl = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // A run of games each, gathered and sorted on a few threads; the runs then merge in content
+    // order, which a stable merge keeps among the records of one URL.
+    std::vector<std::pair<size_t, Records>> runs;
+    std::mutex runsMutex;
+    InParts(games.size(), kGamesPerBindThread, [&](size_t from, size_t to) {
+        Records run;
+        for (size_t i = from; i < to; ++i)
+            for (auto& asset : games[i]->GetContentfulAssets())
+                if (asset && !asset->url.empty())
+                    run.emplace_back(asset->url, std::move(asset));
+        std::stable_sort(run.begin(), run.end(), byUrl);
+        std::lock_guard lock(runsMutex);
+        runs.emplace_back(from, std::move(run));
+    });
+    std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Records all;
+    for (const auto& url : moreUrls)
+        all.emplace_back(url, nullptr);
+    std::stable_sort(all.begin(), all.end(), byUrl);
+    for (auto& [from, run] : runs) {
+        const auto middle = static_cast<std::ptrdiff_t>(all.size());
+        all.insert(all.end(), std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+        std::inplace_merge(all.begin(), all.begin() + middle, all.end(), byUrl);
+    }
+    ModuleContentParser::AssetDict assets;
+    for (size_t i = 0; i < all.size();) {
+        auto& records =
+            assets.emplace_hint(assets.end(), all[i].first, std::vector<std::shared_ptr<ContentfulAsset>>{})
+                ->second;
+        size_t end = i;
+        while (end < all.size() && all[end].first == all[i].first)
+            ++end;
+        records.reserve(end - i);
+        for (; i < end; ++i)
+            if (all[i].second)
+                records.push_back(std::move(all[i].second));
+    }
+    return assets;
 }
 } // namespace
 
@@ -256,18 +313,17 @@ std::vector<std::shared_ptr<GameData>> ModuleContentParser::ReadGames(const nloh
             game->TrainingSessionId = ids.sessionId;
             game->SortOrder = ids.sortOrder;
             game->TrainingSessionSortOrder = ids.trainingSessionSortOrder;
+            // Its media records are its own, and logged by nothing.
+            game->InitAssets();
             games[i] = std::move(game);
         }
     };
     // Each game binds on its own, so a large module binds on a few threads, a run of games each.
     // The first failing game in content order gives the error, as a single pass would.
     InParts(count, kGamesPerBindThread, bind);
-    // Kinds and media records in content order, in one pass, so a wrong kind's warning keeps
-    // its place in the log.
-    for (const auto& game : games) {
+    // Kinds in content order, so a wrong kind's warning keeps its place in the log.
+    for (const auto& game : games)
         game->SetGameType();
-        game->InitAssets();
-    }
     return games;
 }
 
@@ -322,7 +378,8 @@ std::string ModuleContentParser::LocalMediaName(std::string_view url)
 }
 
 ModuleContentParser::MediaFile ModuleContentParser::ReadMediaFile(std::string_view url,
-                                                                  const std::string& folder)
+                                                                  const std::string& folder,
+                                                                  const std::vector<std::string>* names)
 {
     MediaFile file;
     file.name = LocalMediaName(url);
@@ -336,7 +393,8 @@ ModuleContentParser::MediaFile ModuleContentParser::ReadMediaFile(std::string_vi
         return file;
     }
     file.path = *local;
-    if (!platform::File::Exists(*local)) {
+    if ((names && !std::binary_search(names->begin(), names->end(), file.name)) ||
+        !platform::File::Exists(*local)) {
         file.kind = MediaFile::Kind::Missing;
         return file;
     }
@@ -362,29 +420,65 @@ void ModuleContentParser::SetReadMedia(const AssetDict& assets, const MediaFiles
     });
 }
 
-void ModuleContentParser::EnterReadMedia(const AssetDict& assets, const MediaFiles& files,
-                                         MediaPlaceholders& media)
+void ModuleContentParser::AddMediaEntries(const AssetDict& assets, const MediaFiles& files,
+                                          MediaPlaceholders::Entries& entries)
 {
+    WithFiles(assets, files, [&](const std::string& url, const auto& records, const MediaFile& file) {
+        // The URL's entry ends as its last record, as entering each in turn would leave it.
+        if ((file.kind == MediaFile::Kind::Archive || file.kind == MediaFile::Kind::File) &&
+            !records.empty()) {
+            // In order onto an empty or lower set (a module's games), each at once.
+            auto hint = entries.empty() || std::prev(entries.end())->first < url ? entries.end()
+                                                                                 : entries.lower_bound(url);
+            entries.insert_or_assign(hint, url, records.back());
+        }
+    });
+}
+
+void ModuleContentParser::LogReadMedia(const AssetDict& assets, const MediaFiles& files,
+                                       const AssetDict* earlier)
+{
+    // A large module's media are mostly missing: their lines are not even written where the log
+    // keeps none of them.
+    const auto& log = engine::Logger::Instance();
+    const bool unusable = log.IsEnabled(engine::LogType::Warning);
+    const bool missing = log.IsEnabled(engine::LogType::Log);
+    const bool unreadable = log.IsEnabled(engine::LogType::Error);
+    if (!unusable && !missing && !unreadable)
+        return;
     WithFiles(assets, files, [&](const std::string& url, const auto& records, const MediaFile& file) {
         switch (file.kind) {
         case MediaFile::Kind::Unusable:
-            Debug::LogWarning("W90310201: A medium has no usable file name: " + url);
+            if (unusable)
+                Debug::LogWarning("W90310201: A medium has no usable file name: " + url);
             break;
         case MediaFile::Kind::Missing:
-            Debug::Log("<color=red>Missing file : " + file.name + "</color>");
+            if (missing)
+                Debug::Log("<color=red>Missing file : " + file.name + "</color>");
             break;
-        case MediaFile::Kind::Unreadable:
-            for (size_t i = 0; i < records.size(); ++i)
+        case MediaFile::Kind::Unreadable: {
+            size_t count = records.size();
+            if (earlier)
+                if (auto before = earlier->find(url); before != earlier->end())
+                    count += before->second.size();
+            for (size_t i = 0; unreadable && i < count; ++i)
                 Debug::LogError("E90310202: Cannot read the medium " + file.name);
             break;
+        }
         case MediaFile::Kind::Archive:
         case MediaFile::Kind::File:
-            // The URL's entry ends as its last record, as entering each in turn would leave it.
-            if (!records.empty())
-                media.Set(url, records.back());
             break;
         }
     });
+}
+
+void ModuleContentParser::EnterReadMedia(const AssetDict& assets, const MediaFiles& files,
+                                         MediaPlaceholders& media)
+{
+    LogReadMedia(assets, files);
+    MediaPlaceholders::Entries entries;
+    AddMediaEntries(assets, files, entries);
+    media.SetAll(entries);
 }
 
 void ModuleContentParser::BindReadMedia(const AssetDict& assets, const MediaFiles& files,
@@ -444,14 +538,10 @@ ModuleContentParser::ParsedModule ModuleContentParser::ParseModule(const ModuleI
             throw std::runtime_error(contentId + " is invalid id");
 
         auto games = ReadGames(content, mapping);
-        for (const auto& url : input.moduleMediaUrls)
-            parsed.gameAssets[url];
-        for (const auto& game : games)
-            for (const auto& asset : game->GetContentfulAssets())
-                if (asset && !asset->url.empty())
-                    parsed.gameAssets[asset->url].push_back(asset);
+        parsed.gameAssets = AssetsByUrl(games, input.moduleMediaUrls);
         parsed.gameFiles = ReadMediaFiles(parsed.gameAssets, input.assetsFolder);
         SetReadMedia(parsed.gameAssets, parsed.gameFiles);
+        AddMediaEntries(parsed.gameAssets, parsed.gameFiles, parsed.mediaEntries);
 
         if (!fileContent && tree.contains("alx") && tree["alx"].is_array()) {
             auto missions = std::make_shared<MissionsModel>(input.dataFolder, input.tag + "-ALX.zarvo");
@@ -470,6 +560,7 @@ ModuleContentParser::ParsedModule ModuleContentParser::ParseModule(const ModuleI
             }
             parsed.missionFiles = ReadMediaFiles(parsed.missionAssets, missions->MissionsDirPath);
             SetReadMedia(parsed.missionAssets, parsed.missionFiles);
+            AddMediaEntries(parsed.missionAssets, parsed.missionFiles, parsed.mediaEntries);
             parsed.missions = std::move(missions);
             parsed.kept.Copy(parsed.missions);
         }

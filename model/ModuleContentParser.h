@@ -67,12 +67,23 @@ public:
         std::shared_ptr<const platform::Bytes> bytes;
     };
     using MediaFiles = std::map<std::string, MediaFile, std::less<>>;
-    static MediaFile ReadMediaFile(std::string_view url, const std::string& folder);
+    // `names`, when given, are the folder's entries (Directory::GetNames): a file not among them
+    // is missing without a look-up of its own.
+    static MediaFile ReadMediaFile(std::string_view url, const std::string& folder,
+                                   const std::vector<std::string>* names = nullptr);
     static void BindReadMedia(const AssetDict& assets, const MediaFiles& files, MediaPlaceholders& media);
     // The binding's own two halves: the records take their files (on any thread, for records
     // only it holds), then the main loop logs what is missing and enters the bound records.
     static void SetReadMedia(const AssetDict& assets, const MediaFiles& files);
     static void EnterReadMedia(const AssetDict& assets, const MediaFiles& files, MediaPlaceholders& media);
+    // The second half in two again, so that the entries are built off the main loop: what the
+    // records enter (each URL with a file its last record, replacing an entry already there),
+    // and the log of the media without a file. `earlier` holds records of the same URLs that
+    // were bound before these (for the count of those that cannot be read).
+    static void AddMediaEntries(const AssetDict& assets, const MediaFiles& files,
+                                MediaPlaceholders::Entries& entries);
+    static void LogReadMedia(const AssetDict& assets, const MediaFiles& files,
+                             const AssetDict* earlier = nullptr);
 
     // A module's training-data answer and what its parse needs to know, all copies, so that the
     // parse can run on another thread.
@@ -96,6 +107,9 @@ public:
         std::shared_ptr<MissionsModel> missions; // none when the content came from the file
         AssetDict missionAssets;
         MediaFiles missionFiles;
+        // What the games' and then the missions' records enter in the session's media, built
+        // here so that the main loop only links them in.
+        MediaPlaceholders::Entries mediaEntries;
         // The cache's copies of the sessions and missions, taken here: the snapshot of the
         // model that takes them in makes no copy of its own on the main loop.
         platform::RecordSnapshot::Known kept;

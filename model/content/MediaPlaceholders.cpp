@@ -18,4 +18,23 @@ void MediaPlaceholders::Set(const std::string& assetUrl, std::shared_ptr<Content
     _last = _map.insert_or_assign(hint, assetUrl, std::move(placeHolder));
 }
 
+void MediaPlaceholders::SetAll(Entries& entries)
+{
+    // Both are in URL order: one walk through the map finds every place.
+    auto at = entries.empty() ? _map.end() : _map.lower_bound(entries.begin()->first);
+    for (auto entry = entries.begin(); entry != entries.end();) {
+        while (at != _map.end() && at->first < entry->first)
+            ++at;
+        if (at != _map.end() && at->first == entry->first) {
+            std::swap(at->second, entry->second);
+            _last = at;
+            ++entry;
+            continue;
+        }
+        auto next = std::next(entry);
+        _last = _map.insert(at, entries.extract(entry));
+        entry = next;
+    }
+}
+
 } // namespace model

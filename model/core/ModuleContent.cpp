@@ -227,8 +227,9 @@ void ModuleContent::BindParsedModule(int32_t moduleId, ModuleContentParser::Pars
         ReportModuleFailure(moduleId, parsed.error, true);
         return;
     }
-    // The module's own media first, then the games', as one set of URLs; the games' records
-    // are bound already.
+    // The module's own media take the files the worker read with the games'; the games' and
+    // missions' records are bound already and their media entries built, so that this frame only
+    // links them in.
     ModuleContentParser::AssetDict moduleAssets;
     auto add = [&](const std::shared_ptr<ContentfulAsset>& asset) {
         if (asset && !asset->url.empty())
@@ -242,14 +243,14 @@ void ModuleContent::BindParsedModule(int32_t moduleId, ModuleContentParser::Pars
         add(module->EndingImageData());
     }
     ModuleContentParser::SetReadMedia(moduleAssets, parsed.gameFiles);
-    auto assets = std::move(moduleAssets);
-    for (auto& [url, records] : parsed.gameAssets) {
-        auto& list = assets[url];
-        list.insert(list.end(), records.begin(), records.end());
-    }
-    ModuleContentParser::EnterReadMedia(assets, parsed.gameFiles, *_media);
+    ModuleContentParser::LogReadMedia(parsed.gameAssets, parsed.gameFiles, &moduleAssets);
     if (parsed.missions)
-        ModuleContentParser::EnterReadMedia(parsed.missionAssets, parsed.missionFiles, *_media);
+        ModuleContentParser::LogReadMedia(parsed.missionAssets, parsed.missionFiles);
+    // A URL of the module's own enters its record unless a game's or mission's came after it.
+    MediaPlaceholders::Entries ownEntries;
+    ModuleContentParser::AddMediaEntries(moduleAssets, parsed.gameFiles, ownEntries);
+    parsed.mediaEntries.merge(ownEntries);
+    _media->SetAll(parsed.mediaEntries);
 
     auto replacedSessions = std::exchange(module->TrainingSessions, std::move(parsed.sessions));
     auto replacedMissions =
@@ -258,8 +259,8 @@ void ModuleContent::BindParsedModule(int32_t moduleId, ModuleContentParser::Pars
     Debug::Log("<b><color=green> Download module: " + module->Name + " done!</color></b>");
     // Nothing has changed the new sessions and missions since their copies were taken.
     _store.SaveLater(&parsed.kept);
-    freeElsewhere(std::make_tuple(std::move(parsed), std::move(assets), std::move(replacedSessions),
-                                  std::move(replacedMissions)));
+    freeElsewhere(std::make_tuple(std::move(parsed), std::move(moduleAssets), std::move(ownEntries),
+                                  std::move(replacedSessions), std::move(replacedMissions)));
 }
 
 } // namespace model

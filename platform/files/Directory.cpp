@@ -28,6 +28,19 @@ std::vector<std::string> List(std::string_view path, bool wantFolders)
 
 } // namespace
 
+std::optional<std::vector<std::string>> Directory::GetNames(std::string_view path)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it{fs::path{path}, ec};
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    if (ec)
+        return std::nullopt;
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 bool Directory::Exists(std::string_view path)
 {
     std::error_code ec;

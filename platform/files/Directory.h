@@ -2,6 +2,7 @@
 
 #include "platform/Status.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ public:
     // Full paths of the regular files (or the sub-folders) directly inside, sorted by name.
     static std::vector<std::string> GetFiles(std::string_view path);
     static std::vector<std::string> GetDirectories(std::string_view path);
+    // The names of every entry directly inside, of any kind, sorted; none when the folder cannot
+    // be listed. One listing answers for many names at the cost of one look-up each.
+    static std::optional<std::vector<std::string>> GetNames(std::string_view path);
     // Deletes the folder and everything below it; symbolic links are removed, never followed.
     static Status Delete(std::string_view path);
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace model_test {
 namespace {
@@ -207,6 +208,48 @@ TEST_F(ModuleContentTest, ContentFileInTheArchiveGivesTheGamesWithTheBackendsIds
     EXPECT_EQ(game->Name, "From the file");
     EXPECT_EQ(game->DatabaseId, 1000);
     EXPECT_FALSE(Module(10)->MissionsModel); // the missions are not read with a content file
+}
+
+// A module of many media finds their files through one listing of the folder: every medium whose
+// file came in the archive is bound, and the copies whose files never came are not.
+TEST_F(ModuleContentTest, AModuleOfManyMediaBindsThoseItsArchiveBrought)
+{
+    auto data = SampleWorld::TrainingData(MediaHost());
+    auto& games = data["elx"]["value"]["games"];
+    const auto originals = games;
+    int index = 0;
+    for (int copy = 0; copy < 8; ++copy)
+        for (const auto& original : originals) {
+            // The same media under asset folders the archive does not have.
+            std::string text = original.dump();
+            for (size_t at = 0; (at = text.find("/sp/", at)) != std::string::npos; at += 4)
+                text.insert(at + 4, "c" + std::to_string(copy));
+            auto game = nlohmann::json::parse(text);
+            game["contentfulId"] = game["contentfulId"].get<std::string>() + "-c" + std::to_string(copy);
+            game["databaseId"] = 50000 + index++;
+            games.push_back(std::move(game));
+        }
+    training.SetTrainingData(10, data);
+    ASSERT_TRUE(LoadModule(10));
+    ASSERT_TRUE(model->IsDownloadCurrentModuleDone());
+
+    std::set<std::string> archived;
+    for (const auto& entry : SampleWorld::ModuleArchiveEntries())
+        archived.insert(entry.name);
+    size_t media = 0, bound = 0;
+    for (const auto& trainingSession : Module(10)->TrainingSessions)
+        for (const auto& game : trainingSession->Games)
+            for (const auto& asset : game->GetContentfulAssets()) {
+                auto name = ModuleContentParser::LocalMediaName(asset->url);
+                if (name.empty() || name.ends_with(".zip"))
+                    continue; // an archive medium names its folder whether or not it came
+                ++media;
+                const bool hasFile = asset->Bytes() && !asset->Bytes()->empty();
+                EXPECT_EQ(hasFile, archived.contains(name)) << asset->url;
+                bound += hasFile ? 1 : 0;
+            }
+    EXPECT_GE(media, 64u);
+    EXPECT_GT(bound, 0u);
 }
 
 // The parse hands its own copies of the sessions and missions to the cache's snapshot; the file

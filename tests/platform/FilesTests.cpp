@@ -93,6 +93,10 @@ TEST(Directory, CreateListAndDeleteRecursively)
     EXPECT_EQ(Directory::GetFiles(dir / "a"),
               (std::vector<std::string>{dir / "a/one.json", dir / "a/two.json"}));
     EXPECT_EQ(Directory::GetDirectories(dir / "a"), std::vector<std::string>{dir / "a/b"});
+    // Names of every kind, the link's own included, and none for a folder that is not there.
+    EXPECT_EQ(Directory::GetNames(dir / "a"),
+              (std::vector<std::string>{"b", "link", "one.json", "two.json"}));
+    EXPECT_EQ(Directory::GetNames(dir / "missing"), std::nullopt);
     ASSERT_TRUE(Directory::Delete(dir / "a"));
     EXPECT_FALSE(Directory::Exists(dir / "a"));
     EXPECT_TRUE(std::filesystem::exists("/etc/hostname") || std::filesystem::exists("/etc"));
