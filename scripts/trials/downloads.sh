@@ -8,6 +8,7 @@
 # same as a clean first start leaves, byte for byte: never a mix of two versions). No start may
 # crash or hang. The devserver pads its archives (PAD bytes, default 4 MiB) so that a cut leaves
 # whole fragments behind and the next start really resumes.
+# SHORT=1 cuts the download only at its first byte, its middle and its last byte.
 # Usage: scripts/trials/downloads.sh [BUILD_DIR] [--with-stall]   (the stall case waits 75 s)
 source "$(dirname "$0")/common.sh"
 archive=/content/en-US/S1-combined.zip
@@ -50,7 +51,10 @@ size=$(python3 -c "import sys, urllib.request; print(len(urllib.request.urlopen(
 half=$(( size / 2 ))
 rule() { printf '{"method":"GET","path":"%s",%s}' "$archive" "$1"; }
 echo "module archive downloads ($size bytes):"
-for offset in ${OFFSETS:-0 1 100 $(( size / 4 )) $half $(( size - 100 )) $(( size - 1 ))}; do
+every="0 1 100 $(( size / 4 )) $half $(( size - 100 )) $(( size - 1 ))"
+# The short form: the first byte, the middle and the last byte.
+[ -z "${SHORT:-}" ] || every="0 $half $(( size - 1 ))"
+for offset in ${OFFSETS:-$every}; do
   fault_case "cut after $offset bytes" "[$(rule "\"cutAfter\":$offset,\"times\":1")]"
 done
 [ -n "${OFFSETS:-}" ] && exit 0

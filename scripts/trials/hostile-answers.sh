@@ -5,6 +5,7 @@
 # app must still answer "screen" at the end), none may become a storm (more than 6 sign-in pages
 # in the window), and none may stand still: a screen that still shows "Loading..." with no retry
 # to touch is STUCK (a failed load step ends on its retry popup).
+# BODIES="empty huge" tries only those answers.
 # Usage: scripts/trials/hostile-answers.sh [BUILD_DIR] [WAIT]   (default build/release, 8 s)
 source "$(dirname "$0")/common.sh"
 wait_seconds="${2:-8}"
@@ -32,7 +33,7 @@ runs=0 crashes=0 hangs=0 storms=0 stuck=0
 for entry in $paths; do
   method=${entry%%:*} path=${entry#*:}
   line="  $method $path:"
-  for body in malformed html empty string deep types numbers huge; do
+  for body in ${BODIES:-malformed html empty string deep types numbers huge}; do
     runs=$(( runs + 1 ))
     start_proxy "[{\"method\":\"$method\",\"path\":\"$path\",\"status\":200,\"bodyFile\":\"$work/$body.body\"}]"
     write_config "$work/config.json" "$proxy_port"

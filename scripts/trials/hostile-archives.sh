@@ -9,7 +9,7 @@
 # start's folder, or an empty folder a clean start does not leave), and the app may neither crash
 # nor hang. A lying archive's first entry is sound: an extraction that fails on the second must not
 # leave the first behind. ARCHIVES="empty bomb" tries only those archives, TARGETS="/P" only those
-# addresses.
+# addresses, WAIT=S waits S seconds (default 20) for a start's data.
 # Usage: scripts/trials/hostile-archives.sh [BUILD_DIR]
 source "$(dirname "$0")/common.sh"
 start_devserver
@@ -95,9 +95,9 @@ for target in $targets; do
     start_proxy "[{\"method\":\"GET\",\"path\":\"$target\",\"status\":200,\"contentType\":\"application/zip\",\"bodyFile\":\"$work/archives/$archive.zip\"}]"
     write_config "$work/config.json" "$proxy_port"
     rm -rf "$work/data" "$work/data.prefs.json"
-    script='wait-until all 20\nscreen\nquit\n'
+    script="wait-until all ${WAIT:-20}\nscreen\nquit\n"
     # The missions archive comes when the module is opened on its panel.
-    case "$target" in *-tasks.zip) script='wait-until all 20\nopen ActionLearning\ntap "Coaching on the job"\nwait 5\nscreen\nquit\n' ;; esac
+    case "$target" in *-tasks.zip) script="wait-until all ${WAIT:-20}"'\nopen ActionLearning\ntap "Coaching on the job"\nwait 5\nscreen\nquit\n' ;; esac
     run_app "$script" "$work/config.json" "$work/data"
     stop_pid "$proxy_pid"
     mark=ok
