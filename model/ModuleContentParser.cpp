@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "model/content/AssetProtocol.h"
+#include "model/content/LocalMediaFiles.h"
 #include "model/content/MediaPlaceholders.h"
 #include "model/core/CoreMediaRecords.h"
 #include "platform/files/Directory.h"
@@ -398,6 +399,11 @@ ModuleContentParser::MediaFile ModuleContentParser::ReadMediaFile(std::string_vi
         file.kind = MediaFile::Kind::Missing;
         return file;
     }
+    // Only pictures are held in memory; the records of any other file read it when asked.
+    if (!LocalMediaFiles::HeldInMemory(*local)) {
+        file.kind = LocalMediaFiles::Readable(*local) ? MediaFile::Kind::File : MediaFile::Kind::Unreadable;
+        return file;
+    }
     auto bytes = platform::File::ReadAllBytes(*local);
     if (!bytes) {
         file.kind = MediaFile::Kind::Unreadable;
@@ -414,8 +420,10 @@ void ModuleContentParser::SetReadMedia(const AssetDict& assets, const MediaFiles
         for (const auto& record : records) {
             if (file.kind == MediaFile::Kind::Archive)
                 record->filePath = file.path;
-            else if (file.kind == MediaFile::Kind::File)
+            else if (file.kind == MediaFile::Kind::File && file.bytes)
                 record->SetDataV2(file.bytes, file.path);
+            else if (file.kind == MediaFile::Kind::File)
+                record->SetLocalFile(file.path);
         }
     });
 }

@@ -62,9 +62,9 @@ public:
     struct MediaFile {
         enum class Kind { Unusable, Archive, Missing, Unreadable, File };
         Kind kind{Kind::Unusable};
-        std::string name; // the local name
-        std::string path; // the file, or for an archive the unpacked folder
-        std::shared_ptr<const platform::Bytes> bytes;
+        std::string name;                             // the local name
+        std::string path;                             // the file, or for an archive the unpacked folder
+        std::shared_ptr<const platform::Bytes> bytes; // a picture's; other files stay on disk
     };
     using MediaFiles = std::map<std::string, MediaFile, std::less<>>;
     // `names`, when given, are the folder's entries (Directory::GetNames): a file not among them

@@ -42,6 +42,12 @@ constexpr std::array LocalNames{
     LocalName{"audio/ogg", ".ogg"},
 };
 
+std::shared_ptr<const platform::Bytes> ReadShared(const std::string& path)
+{
+    auto bytes = platform::File::ReadAllBytes(path);
+    return bytes ? std::make_shared<const platform::Bytes>(std::move(*bytes)) : nullptr;
+}
+
 } // namespace
 
 ContentfulAsset::ContentfulAsset(std::string assetUrl, bool needConvertToJpg) : url{std::move(assetUrl)}
@@ -86,6 +92,7 @@ std::string ContentfulAsset::ReduceQuality(std::string_view assetUrl, int qualit
 void ContentfulAsset::SetData(std::span<const uint8_t> bytes, std::string_view contentTypeHeader)
 {
     _bytes = std::make_shared<const platform::Bytes>(bytes.begin(), bytes.end());
+    _bytesOnDisk = false;
     if (!contentTypeHeader.empty())
         contentType = std::string{contentTypeHeader};
 }
@@ -104,14 +111,44 @@ void ContentfulAsset::SetDataV2(std::span<const uint8_t> bytes, std::string path
 void ContentfulAsset::SetDataV2(std::shared_ptr<const platform::Bytes> bytes, std::string path)
 {
     _bytes = std::move(bytes);
+    _bytesOnDisk = false;
+    contentType = platform::Path::GetExtension(path);
+    filePath = std::move(path);
+}
+
+void ContentfulAsset::SetLocalFile(std::string path)
+{
+    _bytes.reset();
+    _bytesOnDisk = true;
     contentType = platform::Path::GetExtension(path);
     filePath = std::move(path);
 }
 
 void ContentfulAsset::SetBytes(const std::shared_ptr<const platform::Bytes>& bytes)
 {
-    if (bytes)
+    if (bytes) {
         _bytes = bytes;
+        _bytesOnDisk = false;
+    }
+}
+
+std::shared_ptr<const platform::Bytes> ContentfulAsset::Bytes() const
+{
+    if (_bytes || !_bytesOnDisk || filePath.empty())
+        return _bytes;
+    return ReadShared(filePath);
+}
+
+void ContentfulAsset::ShareDataOf(const ContentfulAsset& known)
+{
+    if (&known == this)
+        return;
+    filePath = known.filePath;
+    contentType = known.contentType;
+    if (known._bytes || known._bytesOnDisk) {
+        _bytes = known._bytes;
+        _bytesOnDisk = known._bytesOnDisk;
+    }
 }
 
 platform::Status ContentfulAsset::WriteFile(std::string_view path, const model::MediaPlaceholders* media)
@@ -129,6 +166,7 @@ platform::Status ContentfulAsset::WriteFile(std::string_view path, std::string_v
     if (auto status = platform::Directory::Create(path); !status)
         return status;
 
+    const std::string source = filePath;
     std::string target = std::string{path} + std::string{id};
     const LocalName* local = nullptr;
     for (auto& candidate : LocalNames) {
@@ -148,14 +186,21 @@ platform::Status ContentfulAsset::WriteFile(std::string_view path, std::string_v
         filePath = target + std::string{local->extension};
     }
 
-    if (!_bytes && media) {
+    // A record whose bytes are its file's reads them from where they lie; one already at the
+    // target is left as it is.
+    const bool alreadyThere = _bytesOnDisk && source == filePath;
+    std::shared_ptr<const platform::Bytes> bytes = _bytes;
+    if (!bytes && _bytesOnDisk && !alreadyThere)
+        bytes = ReadShared(source);
+    if (!bytes && !alreadyThere && media) {
         if (auto existing = media->GetExisting(url); existing && existing.get() != this)
-            _bytes = existing->_bytes;
+            bytes = existing->Bytes();
     }
     platform::Status result = platform::Status::Ok();
-    if (!filePath.empty() && _bytes && !FileHelper::WriteBinaryFile(filePath, *_bytes))
+    if (!filePath.empty() && bytes && !FileHelper::WriteBinaryFile(filePath, *bytes))
         result = platform::Status::Fail("Cannot write media file " + filePath);
     _bytes.reset();
+    _bytesOnDisk = false;
     return result;
 }
 
@@ -177,8 +222,13 @@ platform::Status ContentfulAsset::WriteFileInSubDir(std::string_view path, std::
 
 bool ContentfulAsset::IsImage() const
 {
-    return Contains(contentType, "png") || Contains(contentType, "jpeg") || Contains(contentType, "jpg") ||
-           Contains(contentType, "image");
+    return IsImageType(contentType);
+}
+
+bool ContentfulAsset::IsImageType(std::string_view type)
+{
+    return Contains(type, "png") || Contains(type, "jpeg") || Contains(type, "jpg") ||
+           Contains(type, "image");
 }
 
 std::shared_ptr<engine::Sprite> ContentfulAsset::Sprite() const

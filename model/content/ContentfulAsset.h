@@ -55,9 +55,18 @@ public:
     // shared form holds the file's bytes once for every record of the file.
     void SetDataV2(std::span<const uint8_t> bytes, std::string path);
     void SetDataV2(std::shared_ptr<const platform::Bytes> bytes, std::string path);
+    // A local file whose bytes stay on disk (a conversation project or a face file is read from
+    // its path by its reader): the content type is the path's extension, and Bytes() reads the
+    // file when asked.
+    void SetLocalFile(std::string path);
     // None leaves the held bytes unchanged; records given one file's bytes share them.
     void SetBytes(const std::shared_ptr<const platform::Bytes>& bytes);
-    const std::shared_ptr<const platform::Bytes>& Bytes() const { return _bytes; }
+    // The held bytes; for a record of a local file that holds none (SetLocalFile), the file's
+    // bytes read now, none when it cannot be read. Each call of such a record reads anew.
+    std::shared_ptr<const platform::Bytes> Bytes() const;
+    // Takes what a record of the same URL has: its local file, content type and bytes (shared,
+    // or left on disk as that record leaves them).
+    void ShareDataOf(const ContentfulAsset& known);
 
     // Writes under the URL's file name without its extension.
     platform::Status WriteFile(std::string_view path, const model::MediaPlaceholders* media = nullptr);
@@ -71,6 +80,8 @@ public:
                                        const model::MediaPlaceholders* media = nullptr);
 
     bool IsImage() const;
+    // Whether a content type (or a file extension) names a picture.
+    static bool IsImageType(std::string_view contentType);
     // The picture from the held bytes, else from the local file; none (and "Not image" logged)
     // for other content types, and none when nothing decodes.
     std::shared_ptr<engine::Sprite> Sprite() const;
@@ -87,4 +98,5 @@ public:
 
 private:
     std::shared_ptr<const platform::Bytes> _bytes; // never changed in place, so records may share it
+    bool _bytesOnDisk{false};                      // no bytes held: those of filePath are the record's
 };

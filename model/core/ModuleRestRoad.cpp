@@ -162,11 +162,8 @@ void ModuleRestRoad::OnTrainingData(int32_t moduleId, uint64_t load, const std::
         if (known) {
             // Fetched earlier in this session: its file serves these records too.
             for (const auto& record : records)
-                if (record != known) {
-                    record->filePath = known->filePath;
-                    record->contentType = known->contentType;
-                    record->SetBytes(known->Bytes());
-                }
+                if (record != known)
+                    record->ShareDataOf(*known);
             ++_mediaDone;
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "foundation/web/WebError.h"
+#include "model/content/LocalMediaFiles.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Device.h"
 #include "platform/files/Directory.h"
@@ -255,7 +256,7 @@ Status TasksModel::ParseTasksData()
     if (auto status = ParseTaskList(*text, tasks); !status)
         return status;
 
-    std::map<std::string, std::shared_ptr<const platform::Bytes>> read;
+    model::LocalMediaFiles files;
     for (auto& [record, source] : MediaRecords(tasks)) {
         std::string fileName = MediaFileName(record->url);
         auto local = platform::Path::JoinComponent(_tasksFolderPath, fileName);
@@ -268,17 +269,10 @@ Status TasksModel::ParseTasksData()
             record->filePath = local->substr(0, local->size() - 4);
             _media->Set(record->url, record);
         } else if (platform::File::Exists(*local)) {
-            // Records of one file share its bytes.
-            auto& bytes = read[*local];
-            if (!bytes) {
-                auto file = platform::File::ReadAllBytes(*local);
-                if (!file) {
-                    Debug::LogWarning("Cannot read media file : " + fileName);
-                    continue;
-                }
-                bytes = std::make_shared<const platform::Bytes>(std::move(*file));
+            if (!files.Bind(*record, *local)) {
+                Debug::LogWarning("Cannot read media file : " + fileName);
+                continue;
             }
-            record->SetDataV2(bytes, *local);
             _media->Set(record->url, record);
         } else {
             Debug::Log("<color=red>Missing file : " + fileName + "</color>");

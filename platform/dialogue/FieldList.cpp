@@ -11,12 +11,35 @@ namespace dialogue {
 namespace {
 constexpr std::string_view kDialogueText = "Dialogue Text";
 
+const std::vector<Field> kNoFields;
+
 } // namespace
+
+FieldList::FieldList(std::vector<Field> fields)
+{
+    if (!fields.empty())
+        _fields = std::make_shared<std::vector<Field>>(std::move(fields));
+}
+
+const std::vector<Field>& FieldList::all() const
+{
+    return _fields ? *_fields : kNoFields;
+}
+
+std::vector<Field>& FieldList::Own()
+{
+    if (!_fields)
+        _fields = std::make_shared<std::vector<Field>>();
+    else if (_fields.use_count() > 1)
+        _fields = std::make_shared<std::vector<Field>>(*_fields);
+    return *_fields;
+}
 
 const Field* FieldList::Find(std::string_view title) const
 {
-    auto it = std::find_if(_fields.begin(), _fields.end(), [&](const Field& f) { return f.title == title; });
-    return it == _fields.end() ? nullptr : &*it;
+    const auto& fields = all();
+    auto it = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.title == title; });
+    return it == fields.end() ? nullptr : &*it;
 }
 
 std::string FieldList::LookupValue(std::string_view title) const
@@ -62,12 +85,19 @@ std::string FieldList::LookupLocalized(std::string_view title, std::string_view 
 
 void FieldList::SetValue(std::string_view title, std::string value)
 {
-    for (Field& f : _fields)
-        if (f.title == title) {
-            f.value = std::move(value);
-            return;
-        }
-    _fields.push_back({std::string(title), std::move(value), "Text"});
+    const auto& fields = all();
+    auto it = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.title == title; });
+    if (it == fields.end()) {
+        Add({std::string(title), std::move(value), "Text"});
+        return;
+    }
+    const auto at = it - fields.begin();
+    Own()[static_cast<size_t>(at)].value = std::move(value);
+}
+
+void FieldList::Add(Field field)
+{
+    Own().push_back(std::move(field));
 }
 
 } // namespace dialogue

@@ -2,6 +2,7 @@
 
 #include "platform/dialogue/Field.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,12 +11,15 @@ namespace dialogue {
 
 // The fields of one record in project order. Titles match exactly (case-sensitive); a missing
 // field reads as empty text.
+//
+// Copies share one list until one of them is changed: a project's fields are read by every
+// database made from it, and a screen's change to one entry copies only that entry's list.
 class FieldList {
 public:
     FieldList() = default;
-    explicit FieldList(std::vector<Field> fields) : _fields(std::move(fields)) {}
+    explicit FieldList(std::vector<Field> fields);
 
-    const std::vector<Field>& all() const { return _fields; }
+    const std::vector<Field>& all() const;
     const Field* Find(std::string_view title) const;
     bool Has(std::string_view title) const { return Find(title) != nullptr; }
 
@@ -30,10 +34,13 @@ public:
 
     // Replaces the value of the first field of that title, or appends a text field.
     void SetValue(std::string_view title, std::string value);
-    void Add(Field field) { _fields.push_back(std::move(field)); }
+    void Add(Field field);
 
 private:
-    std::vector<Field> _fields;
+    // The list to change, copied first while another FieldList shares it.
+    std::vector<Field>& Own();
+
+    std::shared_ptr<std::vector<Field>> _fields; // none while empty; shared lists are never changed
 };
 
 } // namespace dialogue

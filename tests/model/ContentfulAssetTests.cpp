@@ -267,6 +267,50 @@ TEST_F(ContentfulAssetTest, LocalFilesAndImages)
     EXPECT_FALSE(platform::File::Exists(folder() + "empty.bin"));
 }
 
+// A conversation project or a face file is read from its path by its reader: its records keep
+// none of its bytes and read the file whenever they are asked for them.
+TEST_F(ContentfulAssetTest, ALocalFileLeftOnDiskIsReadWhenAsked)
+{
+    auto text = [](const std::shared_ptr<const platform::Bytes>& bytes) {
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+    };
+    std::string path = folder() + "call.xml";
+    ASSERT_TRUE(platform::File::WriteAllText(path, "<first/>"));
+    auto asset = std::make_shared<ContentfulAsset>("//m/space/call.xml", false);
+    asset->SetLocalFile(path);
+    EXPECT_EQ(asset->contentType, ".xml");
+    EXPECT_EQ(asset->filePath, path);
+    EXPECT_EQ(text(asset->Bytes()), "<first/>");
+    ASSERT_TRUE(platform::File::WriteAllText(path, "<second/>"));
+    EXPECT_EQ(text(asset->Bytes()), "<second/>") << "no copy of the first bytes is held";
+
+    // Another record of the URL shares the file, and a record without bytes written through the
+    // session's media copies it.
+    ContentfulAsset shared;
+    shared.ShareDataOf(*asset);
+    EXPECT_EQ(shared.filePath, path);
+    EXPECT_EQ(text(shared.Bytes()), "<second/>");
+    model::MediaPlaceholders media;
+    media.Set(asset->url, asset);
+    TempDir out;
+    ContentfulAsset copy{"//m/space/call.xml", false};
+    copy.contentType = "text/xml";
+    ASSERT_TRUE(copy.WriteFile(out.path() + "/", "call", &media));
+    EXPECT_EQ(TextOf(out.path() + "/call.xml"), "<second/>");
+
+    // Written to another folder, the record moves there and holds nothing.
+    ContentfulAsset moved;
+    moved.SetLocalFile(path);
+    moved.contentType = "text/xml";
+    ASSERT_TRUE(moved.WriteFile(out.path() + "/", "moved"));
+    EXPECT_EQ(TextOf(out.path() + "/moved.xml"), "<second/>");
+    EXPECT_FALSE(moved.Bytes());
+
+    ASSERT_TRUE(platform::File::Delete(path));
+    EXPECT_FALSE(asset->Bytes());
+    EXPECT_FALSE(shared.Bytes());
+}
+
 TEST_F(ContentfulAssetTest, BackendDataCannotSetTheLocalPath)
 {
     ContentfulAsset asset;

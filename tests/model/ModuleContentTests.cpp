@@ -91,11 +91,12 @@ TEST_F(ModuleContentTest, InterruptedArchiveResumesParsesIntoTypedGamesAndCaches
     ASSERT_EQ(second.Games[0]->QuestionsAnswers.size(), 4u);
     EXPECT_TRUE(std::dynamic_pointer_cast<QnAListening>(second.Games[0]->QuestionsAnswers[0]));
 
-    // Media bound from the extracted archive: bytes for files, the unpacked folder for archives.
+    // Media bound from the extracted archive: bytes for files (a picture's held, others read from
+    // disk when asked), the unpacked folder for archives.
     auto rolePlay = first.Games[0];
     ASSERT_TRUE(rolePlay->XmlChatmapper && rolePlay->XmlChatmapper->Bytes());
-    EXPECT_EQ(std::string(rolePlay->XmlChatmapper->Bytes()->begin(), rolePlay->XmlChatmapper->Bytes()->end()),
-              "<conversation title=\"Opening\"/>");
+    auto project = rolePlay->XmlChatmapper->Bytes();
+    EXPECT_EQ(std::string(project->begin(), project->end()), "<conversation title=\"Opening\"/>");
     ASSERT_TRUE(rolePlay->Icon && rolePlay->Icon->Bytes()); // its URL carries the image-service query
     ASSERT_TRUE(second.Games[0]->AudioArchive);
     EXPECT_EQ(fs::path(second.Games[0]->AudioArchive->filePath), ModelFile("Assets/aud1_voice"));

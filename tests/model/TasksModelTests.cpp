@@ -30,9 +30,10 @@ std::string FileText(const std::shared_ptr<ContentfulAsset>& record)
 
 std::string Text(const std::shared_ptr<ContentfulAsset>& record)
 {
-    if (!record || !record->Bytes())
+    auto bytes = record ? record->Bytes() : nullptr;
+    if (!bytes)
         return "<none>";
-    return {record->Bytes()->begin(), record->Bytes()->end()};
+    return {bytes->begin(), bytes->end()};
 }
 
 class TasksArchiveTest : public MissionModelTest {
@@ -121,6 +122,12 @@ TEST_F(TasksArchiveTest, ArchiveLoadsGroupsBindsMediaMergesRefreshAndCaches)
     ASSERT_EQ(reloaded->Missions().size(), 2u);
     EXPECT_EQ(reloaded->Missions()[0].Tasks[1].get(), reloaded->Tasks()[2].get());
     EXPECT_EQ(FileText(reloaded->Tasks()[0]->XmlChatmapper()), "<chat/>");
+
+    // The project's bytes stay in its file, which the role-play reads; the picture is held.
+    ASSERT_TRUE(platform::File::Delete(tasks[0]->XmlChatmapper()->filePath));
+    ASSERT_TRUE(platform::File::Delete(tasks[0]->ContextScreens[0]->Image->filePath));
+    EXPECT_EQ(Text(tasks[0]->XmlChatmapper()), "<none>");
+    EXPECT_EQ(Text(tasks[0]->ContextScreens[0]->Image), "PNG");
 }
 
 TEST_F(TasksArchiveTest, CachedTasksAreRefreshedNotDownloaded)

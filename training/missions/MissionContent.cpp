@@ -1,6 +1,7 @@
 #include "training/missions/MissionContent.h"
 
 #include "engine/Debug.h"
+#include "model/content/LocalMediaFiles.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
 #include "platform/json/JsonRecord.h"
@@ -201,7 +202,7 @@ Status MissionContent::BindDownloads(const Missions& missions,
 void MissionContent::BindExtracted(const Missions& missions, const std::string& folder,
                                    model::MediaPlaceholders* media)
 {
-    std::map<std::string, std::shared_ptr<const platform::Bytes>> read;
+    model::LocalMediaFiles files;
     for (auto& [record, source] : MediaRecords(missions)) {
         std::string name = AssetId(record->url) + "_" + ArchiveFileName(record->url);
         auto local = platform::Path::JoinComponent(folder, name);
@@ -215,17 +216,10 @@ void MissionContent::BindExtracted(const Missions& missions, const std::string& 
             if (media)
                 media->Set(record->url, record);
         } else if (platform::File::Exists(*local)) {
-            // Records of one file share its bytes.
-            auto& bytes = read[*local];
-            if (!bytes) {
-                auto file = platform::File::ReadAllBytes(*local);
-                if (!file) {
-                    engine::Debug::LogWarning("Cannot read media file : " + *local);
-                    continue;
-                }
-                bytes = std::make_shared<const platform::Bytes>(std::move(*file));
+            if (!files.Bind(*record, *local)) {
+                engine::Debug::LogWarning("Cannot read media file : " + *local);
+                continue;
             }
-            record->SetDataV2(bytes, *local);
             if (media)
                 media->Set(record->url, record);
         } else {

@@ -146,6 +146,19 @@ TEST(DialogueImport, ConvertedDatabasesAreIndependentOfTheProjectAndEachOther)
               "Good morning! I am looking for a bike for my daughter.");
     EXPECT_EQ(project->conversations()[0].dialogueEntries[1].LookupValue("Dialogue Text"),
               "Good morning! I am looking for a bike for my daughter.");
+
+    // What no one changed is the project's own, not a copy per database (a large project would
+    // be held once more by every database and by the runtime's merge of it).
+    const auto& projectFields = project->conversations()[0].dialogueEntries[2].fields.all();
+    EXPECT_EQ(&first.GetDialogueEntry(1, 2)->fields.all(), &projectFields);
+    EXPECT_EQ(&second.GetDialogueEntry(1, 2)->fields.all(), &projectFields);
+    Database merged;
+    merged.Merge(second);
+    EXPECT_EQ(&merged.GetDialogueEntry(1, 2)->fields.all(), &projectFields);
+    EXPECT_NE(&first.GetDialogueEntry(1, 1)->fields.all(), &second.GetDialogueEntry(1, 1)->fields.all());
+    merged.GetDialogueEntry(1, 2)->fields.SetValue("Scratch", "added");
+    EXPECT_EQ(merged.GetDialogueEntry(1, 2)->LookupValue("Scratch"), "added");
+    EXPECT_EQ(second.GetDialogueEntry(1, 2)->LookupValue("Scratch"), "");
 }
 
 TEST(DialogueImport, AddingADatabaseTwiceChangesNothing)
@@ -288,6 +301,57 @@ TEST(DialogueImport, ALinkToNoEntryOrAnIdThatIsNoNumberRefusesTheProject)
     engine::LogCapture log;
     EXPECT_EQ(Importer::ReadText(good)->conversations().size(), 2u);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+}
+
+// The reader makes the records as it passes through the document: what it takes is the first of
+// each element the format has one of, every element of the lists, and an element's first text.
+TEST(DialogueImport, OnlyTheFirstOfASingleElementAndAnElementsFirstTextAreRead)
+{
+    const std::string xml =
+        "<ChatMapperProject Title=\"Shop\"><Assets>"
+        "<Actors><Actor ID=\"1\"><Fields>" +
+        ProjectXml::Field("Name", "Player") +
+        "<Field Type=\"Text\"><Title>Description</Title><Title>Second title</Title>"
+        "<Value><!-- note --><![CDATA[<b>Lead</b>]]> and more<Extra>inner</Extra></Value></Field>"
+        "</Fields><Fields>" +
+        ProjectXml::Field("Name", "Ignored") +
+        "</Fields></Actor></Actors>"
+        "<Actors><Actor ID=\"9\"/></Actors>"
+        "<Conversations><Conversation ID=\"4\">"
+        // Entries before the conversation's fields still name it by its ID.
+        "<DialogEntries><DialogEntry ID=\"0\"><Fields>" +
+        ProjectXml::Field("Title", "START") +
+        "</Fields><OutgoingLinks><Link DestinationDialogID=\"1\"/></OutgoingLinks>"
+        "<OutgoingLinks><Link DestinationDialogID=\"7\"/></OutgoingLinks>"
+        "<ConditionsString>first</ConditionsString><ConditionsString>second</ConditionsString>"
+        "</DialogEntry><DialogEntry ID=\"1\"><Fields>" +
+        ProjectXml::Field("Title", "CR 1") +
+        "</Fields></DialogEntry></DialogEntries>"
+        "<Fields>" +
+        ProjectXml::Field("Title", "Visit") +
+        "</Fields></Conversation></Conversations></Assets>"
+        "<Assets><Actors><Actor ID=\"5\"/></Actors></Assets></ChatMapperProject>";
+    engine::LogCapture log;
+    auto project = Importer::ReadText(xml);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+    EXPECT_EQ(project->title(), "Shop");
+    ASSERT_EQ(project->actors().size(), 1u);
+    EXPECT_EQ(project->actors()[0].Name(), "Player");
+    EXPECT_EQ(project->actors()[0].fields.LookupValue("Description"), "<b>Lead</b>");
+    EXPECT_FALSE(project->actors()[0].fields.Has("Second title"));
+    ASSERT_EQ(project->conversations().size(), 1u);
+    const Conversation& visit = project->conversations()[0];
+    EXPECT_EQ(visit.Title(), "Visit");
+    ASSERT_EQ(visit.dialogueEntries.size(), 2u);
+    const DialogueEntry& start = visit.dialogueEntries[0];
+    EXPECT_EQ(start.conversationID, 4);
+    EXPECT_EQ(start.conditionsString, "first");
+    ASSERT_EQ(start.outgoingLinks.size(), 1u);
+    // Absent link ids fall back on the entry's own.
+    EXPECT_EQ(start.outgoingLinks[0].originConversationID, 4);
+    EXPECT_EQ(start.outgoingLinks[0].originDialogueID, 0);
+    EXPECT_EQ(start.outgoingLinks[0].destinationConversationID, 4);
+    EXPECT_EQ(start.outgoingLinks[0].destinationDialogueID, 1);
 }
 
 TEST(DialogueImport, ADocumentTypeAndItsEntitiesAreNotExpanded)
