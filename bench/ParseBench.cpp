@@ -4,8 +4,9 @@
 // nlohmann-json parse of the same bytes; then the app's whole parse road, from the training-data
 // answer in hand (the content in "elx", the archive's content file beside it: parse, bind,
 // sessions, the cache snapshot; its encoding and write run on a worker after the module is done),
-// and the same with the answer's request to the local server, against the plain parse of the
-// content file alone; and the longest frame of the main loop over those runs of the road.
+// and the same with the answer's request to the local server (only for an answer within what the
+// app takes as a text answer), against the plain parse of the content file alone; and the longest
+// frame of the main loop over those runs of the road.
 // Every timing leaves the frees out: the reference's parse tree, and our trees and games, are
 // freed after the clock stops (ours on a worker, as the app does, finished before the next run),
 // and the allocator's deferred merging of the freed blocks is done before the next timing, on
@@ -15,6 +16,7 @@
 #include "ModuleWorld.h"
 #include "devserver/ContentWorld.h"
 #include "engine/Debug.h"
+#include "foundation/web/WebRequestHelper.h"
 #include "model/ModuleContentParser.h"
 #include "platform/BackgroundTasks.h"
 
@@ -128,9 +130,17 @@ int main(int argc, char** argv)
             bench::Paired(
                 "whole parse road, " + shape, pairs, [&] { return road(false); },
                 [&] { return PlainParse(text); }, true);
-            bench::Paired(
-                "the same with its request, " + shape, pairs, [&] { return road(true); },
-                [&] { return PlainParse(text); }, true);
+            // The app refuses a text answer over its cap before any parse: timing that would time
+            // a failure.
+            if (answer.size() > WebRequestHelper::kMaxTextAnswerBytes)
+                std::printf(
+                    "%-58s not timed: the answer (%zu MB) is over the %zu MiB a text answer may hold\n",
+                    ("the same with its request, " + shape).c_str(), answer.size() / 1000000,
+                    WebRequestHelper::kMaxTextAnswerBytes >> 20);
+            else
+                bench::Paired(
+                    "the same with its request, " + shape, pairs, [&] { return road(true); },
+                    [&] { return PlainParse(text); }, true);
             std::printf("%-58s %.1f ms (median of %zu runs, worst %.1f ms; the goal is at most 50 ms)\n",
                         ("longest frame while it parses, " + shape).c_str(), bench::Median(longest) * 1000,
                         longest.size(), *std::max_element(longest.begin(), longest.end()) * 1000);
