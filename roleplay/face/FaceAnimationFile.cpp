@@ -1,6 +1,7 @@
 #include "roleplay/face/FaceAnimationFile.h"
 
 #include "platform/LogExcerpt.h"
+#include "platform/xml/XmlReader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,24 +9,18 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <pugixml.hpp>
 
 namespace roleplay {
 
 namespace {
-
-// No document type is read, so no entity of the file is ever expanded; an element's text is kept
-// on the element rather than in a node of its own.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
 
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::optional<int64_t> ParseCount(const char* text)
+std::optional<int64_t> ParseCount(std::string_view s)
 {
-    std::string_view s(text);
     int64_t value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size())
@@ -89,13 +84,13 @@ struct ReadState {
     }
 };
 
-FaceAnimationFile::Channel ReadChannel(const pugi::xml_node& element, std::string_view animation,
-                                       ReadState& state)
+// A channel from its curve's name, key count and text.
+FaceAnimationFile::Channel ReadChannel(std::string name, std::string_view countText, std::string_view text,
+                                       std::string_view animation, ReadState& state)
 {
     FaceAnimationFile::Channel channel;
-    channel.name = element.attribute("name").value();
-    std::string_view text = element.text().get();
-    auto count = ParseCount(element.attribute("num_keys").value());
+    channel.name = std::move(name);
+    auto count = ParseCount(countText);
     // 4 x count <= fields, written so that no count can wrap; nothing is reserved from the count.
     if (!count || *count < 0 || static_cast<uint64_t>(*count) > Fields::Count(text) / 4) {
         channel.sufficient = false;
@@ -132,117 +127,295 @@ FaceAnimationFile::Channel ReadChannel(const pugi::xml_node& element, std::strin
     return channel;
 }
 
-FaceAnimationFile::Animation ReadAnimation(const pugi::xml_node& element, ReadState& state)
+std::string AttributeOf(const platform::xml::XmlReader& reader, std::string_view name)
 {
-    FaceAnimationFile::Animation anim;
-    anim.name = element.attribute("name").value();
-    float shift = 0;
-    if (pugi::xml_node curves = element.child("curves")) {
-        anim.hasCurves = true;
-        for (pugi::xml_node c : curves.children()) {
-            if (c.type() != pugi::node_element)
-                continue;
-            std::string_view text = c.text().get();
-            if (auto blank = text.find(' '); blank != std::string_view::npos) {
-                float first = 0;
-                Reading reading = ReadNumber(text.substr(0, blank), first);
-                if (!state.Finite(reading, text.substr(0, blank), [&] {
-                        return "the first key time of animation " + platform::QuotedExcerpt(anim.name);
-                    }))
-                    return anim;
-                if (reading == Reading::Number)
-                    shift = std::min(shift, first);
-            }
-            anim.channels.push_back(ReadChannel(c, anim.name, state));
-        }
-    }
-    if (pugi::xml_node take = element.child("event_take")) {
-        anim.hasEvents = true;
-        for (pugi::xml_node e : take.children()) {
-            if (e.type() != pugi::node_element)
-                continue;
-            FaceAnimationFile::Event event;
-            if (pugi::xml_attribute start = e.attribute("start_time")) {
-                float time = 0;
-                Reading reading = ReadNumber(start.value(), time);
-                if (!state.Finite(reading, start.value(), [&] {
-                        return "an event start time of animation " + platform::QuotedExcerpt(anim.name);
-                    }))
-                    return anim;
-                if (reading == Reading::Number) {
-                    event.startTime = time;
-                    shift = std::min(shift, time);
-                }
-            }
-            event.payload = e.attribute("payload").value();
-            anim.events.push_back(std::move(event));
-        }
-    }
-    anim.firstKeyOrEventNegativeTime = shift;
-    return anim;
+    const std::string* value = reader.Attribute(name);
+    return value ? *value : std::string();
 }
 
-std::vector<FaceAnimationFile::Bone> ReadBones(const pugi::xml_node& bones, ReadState& state)
+// Builds the file's records as the reader passes through it, so that no tree of the document is
+// kept beside them. What is read follows the first element of each name the format has one of
+// (the actor's first "face_graph", "animation_groups"; a graph's first "bones", "nodes", "links";
+// a node's first "bones"; an animation's first "curves" and "event_take") and every element of
+// the lists (any element of "curves" and "event_take"); an element's text is its first run of
+// character data or CDATA section. The links of every face graph are looked for.
+class FaceFileBuilder {
+public:
+    std::optional<FaceAnimationFile> Read(std::string_view xml, std::string* error);
+
+private:
+    enum class Role : uint8_t {
+        Skip,
+        Document,
+        Actor,
+        FaceGraph,      // the first: its bones and nodes are read
+        OtherFaceGraph, // only looked at for links
+        Links,
+        ReferenceBones,
+        Nodes,
+        Node,
+        NodeBones,
+        Bone,
+        Groups,
+        Group,
+        Animation,
+        Curves,
+        Curve,
+        EventTake,
+        Event,
+    };
+    struct Frame {
+        Role role;
+        unsigned seen{0}; // the children of which only the first is read
+        bool textTaken{false};
+    };
+
+    // The role of a child element; a link of a graph's links is noted here.
+    Role ChildRole(Frame& parent, std::string_view name);
+    void Start(Role role);
+    void Text(Role role, std::string_view text);
+    void End(Role role, bool textTaken);
+
+    const platform::xml::XmlReader* _reader{nullptr};
+    FaceAnimationFile _file;
+    ReadState _state;
+    bool _actorFound{false};
+    bool _badScale{false};
+    std::vector<FaceAnimationFile::Bone>* _bones{nullptr}; // the list a bone goes to
+    bool _bonesStopped{false};                             // a damaged bone ended its list
+    FaceAnimationFile::Bone _bone;
+    std::string _curveName, _curveCount;
+    bool _animationStopped{false}; // a damaged first key or event time ended the animation
+};
+
+FaceFileBuilder::Role FaceFileBuilder::ChildRole(Frame& parent, std::string_view name)
 {
-    std::vector<FaceAnimationFile::Bone> out;
-    for (pugi::xml_node b : bones.children("bone")) {
-        FaceAnimationFile::Bone bone{b.attribute("name").value(), b.text().get()};
+    auto first = [&parent](unsigned bit, Role role) {
+        if (parent.seen & bit)
+            return Role::Skip;
+        parent.seen |= bit;
+        return role;
+    };
+    switch (parent.role) {
+    case Role::Document:
+        return name == "actor" ? first(1, Role::Actor) : Role::Skip;
+    case Role::Actor:
+        if (name == "face_graph")
+            return (parent.seen & 1) ? Role::OtherFaceGraph : first(1, Role::FaceGraph);
+        return name == "animation_groups" ? first(2, Role::Groups) : Role::Skip;
+    case Role::FaceGraph:
+        if (name == "links")
+            return first(1, Role::Links);
+        if (name == "bones")
+            return first(2, Role::ReferenceBones);
+        return name == "nodes" ? first(4, Role::Nodes) : Role::Skip;
+    case Role::OtherFaceGraph:
+        return name == "links" ? first(1, Role::Links) : Role::Skip;
+    case Role::Links:
+        if (name == "link")
+            _file.hasLinks = true;
+        return Role::Skip;
+    case Role::Nodes:
+        return name == "node" ? Role::Node : Role::Skip;
+    case Role::Node:
+        return name == "bones" ? first(1, Role::NodeBones) : Role::Skip;
+    case Role::ReferenceBones:
+    case Role::NodeBones:
+        return name == "bone" ? Role::Bone : Role::Skip;
+    case Role::Groups:
+        return name == "animation_group" ? Role::Group : Role::Skip;
+    case Role::Group:
+        return name == "animation" ? Role::Animation : Role::Skip;
+    case Role::Animation:
+        if (name == "curves")
+            return first(1, Role::Curves);
+        return name == "event_take" ? first(2, Role::EventTake) : Role::Skip;
+    case Role::Curves:
+        return Role::Curve;
+    case Role::EventTake:
+        return Role::Event;
+    default:
+        return Role::Skip;
+    }
+}
+
+void FaceFileBuilder::Start(Role role)
+{
+    const platform::xml::XmlReader& r = *_reader;
+    switch (role) {
+    case Role::Actor:
+        _actorFound = true;
+        if (const std::string* scale = r.Attribute("scalefactor")) {
+            float value = 0;
+            if (ReadNumber(*scale, value) != Reading::Number)
+                _badScale = true;
+            else
+                _file.scaleFactor = value;
+        }
+        break;
+    case Role::FaceGraph:
+        _file.hasFaceGraph = true;
+        break;
+    case Role::ReferenceBones:
+        _bones = &_file.referenceBones;
+        _bonesStopped = false;
+        break;
+    case Role::Node:
+        // Only a node with bones is kept; it is taken back at its end when it had none.
+        _file.nodes.push_back({AttributeOf(r, "name"), {}});
+        break;
+    case Role::NodeBones:
+        _bones = &_file.nodes.back().bones;
+        _bonesStopped = false;
+        break;
+    case Role::Bone:
+        _bone = {AttributeOf(r, "name"), {}};
+        break;
+    case Role::Group:
+        _file.groups.push_back({AttributeOf(r, "name"), {}});
+        break;
+    case Role::Animation: {
+        FaceAnimationFile::Animation& anim = _file.groups.back().animations.emplace_back();
+        anim.name = AttributeOf(r, "name");
+        _animationStopped = false;
+        break;
+    }
+    case Role::Curves:
+        _file.groups.back().animations.back().hasCurves = true;
+        break;
+    case Role::Curve:
+        _curveName = AttributeOf(r, "name");
+        _curveCount = AttributeOf(r, "num_keys");
+        break;
+    case Role::EventTake:
+        _file.groups.back().animations.back().hasEvents = true;
+        break;
+    case Role::Event: {
+        if (_animationStopped)
+            break;
+        FaceAnimationFile::Animation& anim = _file.groups.back().animations.back();
+        FaceAnimationFile::Event event;
+        if (const std::string* start = r.Attribute("start_time")) {
+            float time = 0;
+            Reading reading = ReadNumber(*start, time);
+            if (!_state.Finite(reading, *start, [&] {
+                    return "an event start time of animation " + platform::QuotedExcerpt(anim.name);
+                })) {
+                _animationStopped = true;
+                break;
+            }
+            if (reading == Reading::Number) {
+                event.startTime = time;
+                anim.firstKeyOrEventNegativeTime = std::min(anim.firstKeyOrEventNegativeTime, time);
+            }
+        }
+        event.payload = AttributeOf(r, "payload");
+        anim.events.push_back(std::move(event));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FaceFileBuilder::Text(Role role, std::string_view text)
+{
+    if (role == Role::Bone) {
+        _bone.text = text;
+        return;
+    }
+    if (role != Role::Curve || _animationStopped)
+        return;
+    FaceAnimationFile::Animation& anim = _file.groups.back().animations.back();
+    if (auto blank = text.find(' '); blank != std::string_view::npos) {
+        float first = 0;
+        Reading reading = ReadNumber(text.substr(0, blank), first);
+        if (!_state.Finite(reading, text.substr(0, blank), [&] {
+                return "the first key time of animation " + platform::QuotedExcerpt(anim.name);
+            })) {
+            _animationStopped = true;
+            return;
+        }
+        if (reading == Reading::Number)
+            anim.firstKeyOrEventNegativeTime = std::min(anim.firstKeyOrEventNegativeTime, first);
+    }
+    anim.channels.push_back(ReadChannel(std::move(_curveName), _curveCount, text, anim.name, _state));
+}
+
+void FaceFileBuilder::End(Role role, bool textTaken)
+{
+    switch (role) {
+    case Role::Curve:
+        if (!textTaken)
+            Text(role, {});
+        break;
+    case Role::Bone: {
+        if (_bonesStopped || !_bones)
+            break;
         // The transform is parsed when it is imported; only a damaged number is looked for here.
-        Fields fields(bone.text);
-        for (uint64_t i = 0, n = Fields::Count(bone.text); i < n; ++i) {
+        Fields fields(_bone.text);
+        for (uint64_t i = 0, n = Fields::Count(_bone.text); i < n; ++i) {
             float number = 0;
             std::string_view field = fields.Next();
-            if (!state.Finite(ReadNumber(field, number), field,
-                              [&] { return "a value of bone " + platform::QuotedExcerpt(bone.name); }))
-                return out;
+            if (!_state.Finite(ReadNumber(field, number), field,
+                               [&] { return "a value of bone " + platform::QuotedExcerpt(_bone.name); })) {
+                _bonesStopped = true;
+                return;
+            }
         }
-        out.push_back(std::move(bone));
+        _bones->push_back(std::move(_bone));
+        break;
     }
-    return out;
+    case Role::ReferenceBones:
+    case Role::NodeBones:
+        _bones = nullptr;
+        break;
+    default:
+        break;
+    }
 }
 
-std::optional<FaceAnimationFile> FromDocument(const pugi::xml_document& doc, std::string* error)
+std::optional<FaceAnimationFile> FaceFileBuilder::Read(std::string_view xml, std::string* error)
 {
     auto fail = [error](std::string why) -> std::optional<FaceAnimationFile> {
         if (error)
             *error = std::move(why);
         return std::nullopt;
     };
-    pugi::xml_node actor = doc.child("actor");
-    if (!actor)
-        return fail("no actor element");
-
-    FaceAnimationFile file;
-    if (pugi::xml_attribute scale = actor.attribute("scalefactor")) {
-        float value = 0;
-        if (ReadNumber(scale.value(), value) != Reading::Number)
-            return fail("the scale factor is not a number");
-        file.scaleFactor = value;
-    }
-    ReadState state;
-    if (pugi::xml_node graph = actor.child("face_graph")) {
-        file.hasFaceGraph = true;
-        for (pugi::xml_node g : actor.children("face_graph"))
-            if (g.child("links").child("link"))
-                file.hasLinks = true;
-        file.referenceBones = ReadBones(graph.child("bones"), state);
-        for (pugi::xml_node node : graph.child("nodes").children("node"))
-            if (pugi::xml_node bones = node.child("bones"))
-                file.nodes.push_back({node.attribute("name").value(), ReadBones(bones, state)});
-    }
-    for (pugi::xml_node group : actor.child("animation_groups").children("animation_group")) {
-        if (!state.damage.empty())
+    platform::xml::XmlReader reader(xml);
+    _reader = &reader;
+    std::vector<Frame> frames{{Role::Document}};
+    for (;;) {
+        const platform::xml::XmlReader::Token token = reader.Next();
+        if (token == platform::xml::XmlReader::Token::Error)
+            return fail("not XML: " + reader.Error() + " at offset " + std::to_string(reader.ErrorOffset()));
+        if (token == platform::xml::XmlReader::Token::End)
             break;
-        FaceAnimationFile::Group g{group.attribute("name").value(), {}};
-        for (pugi::xml_node anim : group.children("animation"))
-            g.animations.push_back(ReadAnimation(anim, state));
-        file.groups.push_back(std::move(g));
+        if (token == platform::xml::XmlReader::Token::StartElement) {
+            const Role role = ChildRole(frames.back(), reader.Name());
+            frames.push_back({role});
+            Start(role);
+        } else if (token == platform::xml::XmlReader::Token::EndElement) {
+            const Frame frame = frames.back();
+            frames.pop_back();
+            End(frame.role, frame.textTaken);
+            // A node without a "bones" element is none of the file's nodes.
+            if (frame.role == Role::Node && !(frame.seen & 1))
+                _file.nodes.pop_back();
+        } else if (!frames.back().textTaken) {
+            frames.back().textTaken = true;
+            Text(frames.back().role, reader.Text());
+        }
     }
-    if (!state.damage.empty())
-        return fail("the file is damaged: " + state.damage);
-    if (state.tooManyKeys)
+    if (!_actorFound)
+        return fail("no actor element");
+    if (_badScale)
+        return fail("the scale factor is not a number");
+    if (!_state.damage.empty())
+        return fail("the file is damaged: " + _state.damage);
+    if (_state.tooManyKeys)
         return fail("the file holds more than " + std::to_string(FaceAnimationFile::kMaxKeys) + " keys");
-    return file;
+    return std::move(_file);
 }
 
 } // namespace
@@ -269,15 +442,7 @@ std::optional<FaceAnimationFile> FaceAnimationFile::Parse(std::string_view xml, 
             *error = "the file is larger than 64 MiB";
         return std::nullopt;
     }
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), kParseOptions);
-    if (!parsed) {
-        if (error)
-            *error = std::string("not XML: ") + parsed.description() + " at offset " +
-                     std::to_string(parsed.offset);
-        return std::nullopt;
-    }
-    return FromDocument(doc, error);
+    return FaceFileBuilder().Read(xml, error);
 }
 
 std::optional<FaceAnimationFile> FaceAnimationFile::Read(const std::string& path, std::string* error)
@@ -293,18 +458,13 @@ std::optional<FaceAnimationFile> FaceAnimationFile::Read(const std::string& path
     auto size = static_cast<uint64_t>(in.tellg());
     if (size > kMaxFileBytes)
         return fail("the file is larger than 64 MiB");
-    // The bytes are held once: the document is parsed in place, its texts pointing into them.
-    std::unique_ptr<char[]> bytes(new char[std::max<uint64_t>(size, 1)]);
+    // The bytes are held once, while the records are read from them.
+    std::string bytes(static_cast<size_t>(size), '\0');
     in.seekg(0);
-    in.read(bytes.get(), static_cast<std::streamsize>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
     if (!in)
         return fail("cannot read " + path);
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes.get(), size, kParseOptions);
-    if (!parsed)
-        return fail(std::string("not XML: ") + parsed.description() + " at offset " +
-                    std::to_string(parsed.offset));
-    return FromDocument(doc, error);
+    return FaceFileBuilder().Read(bytes, error);
 }
 
 } // namespace roleplay

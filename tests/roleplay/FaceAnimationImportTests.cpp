@@ -212,6 +212,43 @@ TEST(FaceAnimationFile, CountsAreCheckedBeforeTheyAreUsed)
     EXPECT_FALSE(entity->groups[0].animations[0].channels[0].sufficient);
 }
 
+// The file is read as the reader passes through it: the first graph's bones and nodes (a node
+// only with its bones), the links of every graph, the first "curves" and "event_take" of an
+// animation with any element in them, and an element's first text.
+TEST(FaceAnimationFile, WhatOfTheDocumentIsRead)
+{
+    const std::string xml =
+        Actor("<face_graph><bones><bone name=\"Neck\">0 1 0 1 0 0 0 1 1 1</bone></bones>"
+              "<nodes><node name=\"plain\"/><node name=\"smile\"><bones><bone name=\"Jaw\"><![CDATA[1 2]]>"
+              " 3<!-- c --></bone></bones><bones><bone "
+              "name=\"Ignored\">9</bone></bones></node></nodes></face_graph>"
+              "<face_graph><bones><bone name=\"Other\">1</bone></bones><links><link/></links></face_graph>" +
+              Group("Vendrae", "<animation name=\"a\"><event_take><event start_time=\"-0.5\" payload=\"p\"/>"
+                               "</event_take><curves><key name=\"open\" num_keys=\"1\">-0.25 1 0 0</key>"
+                               "<curve name=\"W\" num_keys=\"0\"/></curves><curves>" +
+                                   Curve("late", 1, "0 1 0 0") + "</curves></animation>"));
+    std::string error;
+    auto file = FaceAnimationFile::Parse(xml, &error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_TRUE(file->hasFaceGraph);
+    EXPECT_TRUE(file->hasLinks);
+    ASSERT_EQ(file->referenceBones.size(), 1u);
+    EXPECT_EQ(file->referenceBones[0].name, "Neck");
+    ASSERT_EQ(file->nodes.size(), 1u);
+    EXPECT_EQ(file->nodes[0].name, "smile");
+    ASSERT_EQ(file->nodes[0].bones.size(), 1u);
+    EXPECT_EQ(file->nodes[0].bones[0].text, "1 2");
+    const auto& anim = file->groups.at(0).animations.at(0);
+    ASSERT_EQ(anim.channels.size(), 2u);
+    EXPECT_EQ(anim.channels[0].name, "open");
+    EXPECT_EQ(anim.channels[0].keys.size(), 1u);
+    EXPECT_EQ(anim.channels[1].name, "W");
+    EXPECT_TRUE(anim.channels[1].sufficient);
+    ASSERT_EQ(anim.events.size(), 1u);
+    EXPECT_EQ(anim.events[0].payload, "p");
+    EXPECT_FLOAT_EQ(anim.firstKeyOrEventNegativeTime, -0.5f);
+}
+
 // nan and inf read as numbers but are none: a file that carries one is damaged and refused whole
 // (an infinite clip end would keep the face from ever returning to its ready state).
 TEST(FaceAnimationFile, ANumberThatIsNotFiniteRefusesTheFile)
