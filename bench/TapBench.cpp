@@ -12,10 +12,12 @@
 // cold first load (a fresh data folder, from the start to Main shown with the essential data, 2 s
 // on), and that of each tap on Main (the pilot trainee: each button of the navigation bar, and the
 // training header's menu to the more-packages screen and its "My programmes"), from just before
-// the tap to 1.5 s after it. The goal is at most 50 ms for every one.
+// the tap to 1.5 s after it: the median and the worst of the runs. The goal is at most 50 ms for
+// every one.
 // Usage: bench_TapBench [runs] [binary]   (default 3 runs, the app built beside it)
 #include "AppSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -130,13 +132,15 @@ bool MainFrames(const std::string& binary, int runs)
         for (size_t i = 0; i < taps.size(); ++i)
             byTap[i].push_back(longest[2 + 2 * i]);
     }
-    std::printf("%-58s %.1f ms (median of %d runs; goal <= 50 ms)   load %.1f\n",
-                "longest frame of the cold first load", bench::Median(cold) * 1000, runs,
-                bench::LoadAverage());
+    // The goal holds for every frame, so the worst run is given beside the median.
+    auto row = [&](const std::string& what, const std::vector<double>& longest) {
+        std::printf("%-58s %.1f ms, worst %.1f ms (median of %d runs; goal <= 50 ms)   load %.1f\n",
+                    what.c_str(), bench::Median(longest) * 1000,
+                    *std::max_element(longest.begin(), longest.end()) * 1000, runs, bench::LoadAverage());
+    };
+    row("longest frame of the cold first load", cold);
     for (size_t i = 0; i < taps.size(); ++i)
-        std::printf("%-58s %.1f ms (median of %d runs; goal <= 50 ms)   load %.1f\n",
-                    ("longest frame of the tap on Main's \"" + taps[i] + "\"").c_str(),
-                    bench::Median(byTap[i]) * 1000, runs, bench::LoadAverage());
+        row("longest frame of the tap on Main's \"" + taps[i] + "\"", byTap[i]);
     return true;
 }
 

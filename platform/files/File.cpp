@@ -1,5 +1,6 @@
 #include "platform/files/File.h"
 
+#include "platform/files/Directory.h"
 #include "platform/files/Path.h"
 #include "platform/files/StaleTemporaries.h"
 
@@ -131,6 +132,16 @@ Status File::WriteAtomic(std::string_view path, std::span<const uint8_t> data, m
 
 Status File::WriteAllBytes(std::string_view path, std::span<const uint8_t> data)
 {
+    return WriteAtomic(path, data);
+}
+
+Status File::WriteAtomicCreatingFolder(std::string_view path, std::span<const uint8_t> data)
+{
+    auto folder = Path::GetDirectoryName(path);
+    if (!folder.empty()) {
+        if (auto status = Directory::Create(folder); !status)
+            return status;
+    }
     return WriteAtomic(path, data);
 }
 

@@ -29,6 +29,8 @@ public:
     static Status WriteAtomic(std::string_view path, std::span<const uint8_t> data, mode_t mode = 0644);
     static Status WriteAllBytes(std::string_view path, std::span<const uint8_t> data);
     static Status WriteAllText(std::string_view path, std::string_view text);
+    // WriteAtomic, creating the folder first when it is missing.
+    static Status WriteAtomicCreatingFolder(std::string_view path, std::span<const uint8_t> data);
 
     // Appends, creating the file when it is missing.
     static Status AppendAllBytes(std::string_view path, std::span<const uint8_t> data);

@@ -77,9 +77,9 @@ void PlayerPrefs::DeleteAll()
 
 void PlayerPrefs::Save()
 {
+    // The frame goes on; the writer logs a failure.
     if (PreferenceStore* s = Store())
-        if (auto status = s->Save(); !status)
-            engine::Debug::LogError("Preferences were not saved: " + status.error());
+        s->SaveInBackground();
 }
 
 } // namespace platform

@@ -7,7 +7,8 @@
 namespace platform {
 
 // Static face over the current device's preference store. Without a device, reads give the
-// defaults and writes are dropped with an error in the log.
+// defaults and writes are dropped with an error in the log. Save writes in the background, in
+// order (PreferenceStore::SaveInBackground).
 class PlayerPrefs {
 public:
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");

@@ -1,15 +1,14 @@
 #include "platform/prefs/PreferenceStore.h"
 
 #include "engine/Debug.h"
-#include "platform/files/Directory.h"
 #include "platform/files/File.h"
-#include "platform/files/Path.h"
 
 #include <nlohmann/json.hpp>
 
 namespace platform {
 
-PreferenceStore::PreferenceStore(std::string filePath) : _filePath{std::move(filePath)}
+PreferenceStore::PreferenceStore(std::string filePath)
+    : _filePath{std::move(filePath)}, _writer{_filePath, "Preferences were not saved: "}
 {
     if (!File::Exists(_filePath))
         return;
@@ -90,17 +89,18 @@ void PreferenceStore::DeleteAll()
     _values.clear();
 }
 
-Status PreferenceStore::Save()
+void PreferenceStore::SaveInBackground()
 {
     nlohmann::json root = nlohmann::json::object();
     for (auto& [key, value] : _values)
         std::visit([&](auto& v) { root[key] = v; }, value);
-    auto folder = Path::GetDirectoryName(_filePath);
-    if (!folder.empty()) {
-        if (auto status = Directory::Create(folder); !status)
-            return status;
-    }
-    return File::WriteAllText(_filePath, root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    _writer.Write(root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+Status PreferenceStore::Save()
+{
+    SaveInBackground();
+    return Flush();
 }
 
 } // namespace platform

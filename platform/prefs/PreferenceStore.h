@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Status.h"
+#include "platform/files/SnapshotWriter.h"
 
 #include <cstdint>
 #include <map>
@@ -10,9 +11,11 @@
 
 namespace platform {
 
-// Strings, 32-bit integers and 32-bit floats by key, kept in one JSON file. Changes are visible at once and
-// become durable on Save, which replaces the file atomically. The file lives outside the data
-// folder, so wiping the data folder keeps the preferences.
+// Strings, 32-bit integers and 32-bit floats by key, kept in one JSON file. Changes are visible at
+// once; a save takes a snapshot of them all, which replaces the file atomically. The app's saves
+// are written in the background, in order (`SaveInBackground`): a kill may lose the last of them,
+// never leave an older snapshot over a newer one, and a clean exit (the store's end) loses none.
+// The file lives outside the data folder, so wiping the data folder keeps the preferences.
 class PreferenceStore {
 public:
     // Loads the file when it exists. A damaged file is logged and the store starts empty; the
@@ -28,6 +31,11 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Takes the snapshot now and returns; the writer's thread makes it durable.
+    void SaveInBackground();
+    // Waits for the snapshots taken so far; the outcome of the last write.
+    Status Flush() { return _writer.Flush(); }
+    // Durable on return.
     Status Save();
 
     const std::string& filePath() const { return _filePath; }
@@ -37,6 +45,7 @@ private:
 
     std::string _filePath;
     std::map<std::string, Value, std::less<>> _values;
+    SnapshotWriter _writer;
 };
 
 } // namespace platform

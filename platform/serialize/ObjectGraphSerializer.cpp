@@ -1,8 +1,5 @@
 #include "platform/serialize/ObjectGraphSerializer.h"
 
-#include "platform/files/Directory.h"
-#include "platform/files/Path.h"
-
 #include <array>
 #include <cstring>
 
@@ -146,12 +143,7 @@ Status ObjectGraphSerializer::Unframe(std::span<const uint8_t> in, std::string_v
 
 Status ObjectGraphSerializer::WriteFile(std::string_view path, const Bytes& bytes)
 {
-    auto folder = Path::GetDirectoryName(path);
-    if (!folder.empty()) {
-        if (auto status = Directory::Create(folder); !status)
-            return status;
-    }
-    return File::WriteAtomic(path, bytes);
+    return File::WriteAtomicCreatingFolder(path, bytes);
 }
 
 } // namespace platform

@@ -16,6 +16,7 @@ TEST(PlayerPrefs, ReachesTheCurrentDeviceAndPersistsOnSave)
         PlayerPrefs::SetInt("RecentEpisode", 4);
         EXPECT_EQ(PlayerPrefs::GetString("languageCode"), "zh-CN");
         PlayerPrefs::Save();
+        ASSERT_TRUE(t.device().preferences().Flush());
         platform::PreferenceStore reopened{file};
         EXPECT_EQ(reopened.GetInt("RecentEpisode", -1), 4);
         PlayerPrefs::DeleteAll();

@@ -160,7 +160,8 @@ TEST_F(NavigationFixture, EachCategoryHighlightsRecordsAndRemembers)
         }
         EXPECT_EQ(PlayerPrefs::GetString("RecentHomePanel"), c.home);
         EXPECT_EQ(PlayerPrefs::GetString("RecentActionLearningPanel"), c.actionLearning);
-        // Saved at once, as every other writer of the store does: a kill now loses nothing.
+        // Saved at once, as every other writer of the store does (written in the background).
+        ASSERT_TRUE(device.device().preferences().Flush());
         platform::PreferenceStore onDisk{device.preferenceFile()};
         EXPECT_EQ(onDisk.GetString("RecentHomePanel"), c.home);
         EXPECT_EQ(onDisk.GetString("RecentActionLearningPanel"), c.actionLearning);
