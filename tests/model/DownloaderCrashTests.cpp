@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,23 +36,51 @@ public:
           _copy((device.folder() / "extracted.bin").string())
     {}
 
+    // The child runs this test binary again from its start (exec) as `RunChild` below: a fork
+    // alone of this many-threaded process keeps the locks its other threads held at the fork
+    // (the sanitizer's allocator among them), on which the child's own threads can wait for
+    // good. Everything the child is given is made before the fork, so that nothing allocates
+    // between the fork and the exec.
     pid_t Start(std::chrono::milliseconds checkpointInterval) const
     {
+        std::vector<std::string> env;
+        for (char** entry = environ; *entry; ++entry)
+            env.emplace_back(*entry);
+        env.push_back(std::string{kChildUrl} + "=" + _url);
+        env.push_back(std::string{kChildFolder} + "=" + _folder);
+        env.push_back(std::string{kChildPrefs} + "=" + _prefs);
+        env.push_back(std::string{kChildCopy} + "=" + _copy);
+        env.push_back(std::string{kChildInterval} + "=" + std::to_string(checkpointInterval.count()));
+        std::vector<char*> envp;
+        for (auto& entry : env)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string self = "/proc/self/exe", filter = "--gtest_filter=DownloaderCrashChild.Download";
+        char* argv[] = {self.data(), filter.data(), nullptr};
         pid_t pid = ::fork();
         if (pid != 0)
             return pid;
-        platform::Device childDevice(_prefs);
+        ::execve(self.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+
+    // The child's run: downloads until done, then "extracts" and exits.
+    [[noreturn]] static void RunChild(const std::string& url, const std::string& folder,
+                                      const std::string& prefs, const std::string& copy,
+                                      std::chrono::milliseconds checkpointInterval)
+    {
+        platform::Device childDevice(prefs);
         engine::testing::TestDriver driver;
         model::ResumeableDownloader downloader("crash");
         downloader.SetAssetProtocol("http:");
         downloader.SetCheckpointInterval(checkpointInterval);
         bool extracted = false;
-        downloader.Download(_url, _folder, {}, [&] {
+        downloader.Download(url, folder, {}, [&] {
             // Copied aside and renamed, so a kill during the copy leaves no half copy behind.
             std::error_code ec;
-            fs::copy_file(downloader.FilePath(), _copy + ".part", fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(downloader.FilePath(), copy + ".part", fs::copy_options::overwrite_existing, ec);
             if (!ec)
-                fs::rename(_copy + ".part", _copy, ec);
+                fs::rename(copy + ".part", copy, ec);
             extracted = !ec;
             return extracted;
         });
@@ -58,6 +88,12 @@ public:
             driver, [&] { return !downloader.IsDownloading(); }, 60);
         ::_exit(extracted ? 0 : 3);
     }
+
+    static constexpr const char* kChildUrl = "VOXLA_CRASH_CHILD_URL";
+    static constexpr const char* kChildFolder = "VOXLA_CRASH_CHILD_FOLDER";
+    static constexpr const char* kChildPrefs = "VOXLA_CRASH_CHILD_PREFS";
+    static constexpr const char* kChildCopy = "VOXLA_CRASH_CHILD_COPY";
+    static constexpr const char* kChildInterval = "VOXLA_CRASH_CHILD_INTERVAL_MS";
 
     // The count a next start would read, and the bytes it would find.
     int64_t SavedCount() const
@@ -128,6 +164,18 @@ TEST(DownloaderCrash, KilledAtRandomInstantsTheCountNeverExceedsTheFileAndTheArc
     EXPECT_GT(killedMidway, 0);
     RecordProperty("killedMidway", killedMidway);
     RecordProperty("resumedFromACount", resumedFromACount);
+}
+
+// The killed download's own process (see KilledDownload::Start); skipped when run otherwise.
+TEST(DownloaderCrashChild, Download)
+{
+    const char* url = std::getenv(KilledDownload::kChildUrl);
+    if (!url)
+        GTEST_SKIP() << "the kill tests' child only";
+    KilledDownload::RunChild(
+        url, std::getenv(KilledDownload::kChildFolder), std::getenv(KilledDownload::kChildPrefs),
+        std::getenv(KilledDownload::kChildCopy),
+        std::chrono::milliseconds(std::stoll(std::getenv(KilledDownload::kChildInterval))));
 }
 
 bool WaitFor(const std::function<bool()>& done)
