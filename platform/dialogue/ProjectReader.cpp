@@ -1,7 +1,7 @@
 #include "platform/dialogue/ProjectReader.h"
 
 #include "platform/LogExcerpt.h"
-#include "platform/xml/XmlReader.h"
+#include "platform/xml/ElementWalk.h"
 
 #include <algorithm>
 #include <cctype>
@@ -121,11 +121,7 @@ private:
         ConditionsString,
         UserScript,
     };
-    struct Frame {
-        Role role;
-        unsigned seen{0}; // the children of which only the first is read
-        bool textTaken{false};
-    };
+    using Frame = platform::xml::ElementFrame<Role>;
     // A link's attributes as written: its ids fall back on the entry's, known at the entry's end.
     struct RawLink {
         std::optional<std::string> originConversation, originEntry, destinationConversation, destinationEntry;
@@ -133,10 +129,13 @@ private:
         ConditionPriority priority{ConditionPriority::Normal};
     };
 
+    // The walk's steps (platform::xml::WalkElements).
+    template <typename R, typename B>
+    friend bool platform::xml::WalkElements(platform::xml::XmlReader&, R, B&);
     Role ChildRole(Frame& parent, std::string_view name) const;
-    void Start(Role role);
-    void End(Role role);
-    void TakeText(Role role, std::string_view text);
+    void Start(Role role, Role parent);
+    void End(const Frame& frame);
+    void Text(Role role, std::string_view text);
     void EndEntry();
     void EndConversation();
 
@@ -205,8 +204,10 @@ ProjectBuilder::Role ProjectBuilder::ChildRole(Frame& parent, std::string_view n
     }
 }
 
-void ProjectBuilder::Start(Role role)
+void ProjectBuilder::Start(Role role, Role parent)
 {
+    if (role == Role::Fields)
+        _fieldsOwner = parent;
     const platform::xml::XmlReader& r = *_reader;
     switch (role) {
     case Role::Root:
@@ -268,7 +269,7 @@ void ProjectBuilder::Start(Role role)
     }
 }
 
-void ProjectBuilder::TakeText(Role role, std::string_view text)
+void ProjectBuilder::Text(Role role, std::string_view text)
 {
     switch (role) {
     case Role::FieldTitle:
@@ -288,8 +289,9 @@ void ProjectBuilder::TakeText(Role role, std::string_view text)
     }
 }
 
-void ProjectBuilder::End(Role role)
+void ProjectBuilder::End(const Frame& frame)
 {
+    const Role role = frame.role;
     switch (role) {
     case Role::Fields: {
         FieldList fields(std::move(_fields));
@@ -367,29 +369,9 @@ ProjectReader::Result ProjectBuilder::Read(std::string_view xml)
 {
     platform::xml::XmlReader reader(xml);
     _reader = &reader;
-    std::vector<Frame> frames{{Role::Document}};
-    for (;;) {
-        const platform::xml::XmlReader::Token token = reader.Next();
-        if (token == platform::xml::XmlReader::Token::Error)
-            return Failure("Conversation project is not well-formed XML: " + reader.Error() + " at offset " +
-                           std::to_string(reader.ErrorOffset()));
-        if (token == platform::xml::XmlReader::Token::End)
-            break;
-        if (token == platform::xml::XmlReader::Token::StartElement) {
-            const Role role = ChildRole(frames.back(), reader.Name());
-            if (role == Role::Fields)
-                _fieldsOwner = frames.back().role;
-            frames.push_back({role});
-            Start(role);
-        } else if (token == platform::xml::XmlReader::Token::EndElement) {
-            const Role role = frames.back().role;
-            frames.pop_back();
-            End(role);
-        } else if (!frames.back().textTaken) {
-            frames.back().textTaken = true;
-            TakeText(frames.back().role, reader.Text());
-        }
-    }
+    if (!platform::xml::WalkElements(reader, Role::Document, *this))
+        return Failure("Conversation project is not well-formed XML: " + reader.Error() + " at offset " +
+                       std::to_string(reader.ErrorOffset()));
     if (!_rootFound)
         return Failure("Conversation project has no ChatMapperProject root");
     std::string fault = !_actorFault.empty() ? _actorFault : _conversationFault;

@@ -1,7 +1,7 @@
 #include "roleplay/face/FaceAnimationFile.h"
 
 #include "platform/LogExcerpt.h"
-#include "platform/xml/XmlReader.h"
+#include "platform/xml/ElementWalk.h"
 
 #include <algorithm>
 #include <charconv>
@@ -164,17 +164,16 @@ private:
         EventTake,
         Event,
     };
-    struct Frame {
-        Role role;
-        unsigned seen{0}; // the children of which only the first is read
-        bool textTaken{false};
-    };
+    using Frame = platform::xml::ElementFrame<Role>;
 
     // The role of a child element; a link of a graph's links is noted here.
+    // The walk's steps (platform::xml::WalkElements).
+    template <typename R, typename B>
+    friend bool platform::xml::WalkElements(platform::xml::XmlReader&, R, B&);
     Role ChildRole(Frame& parent, std::string_view name);
-    void Start(Role role);
+    void Start(Role role, Role parent);
     void Text(Role role, std::string_view text);
-    void End(Role role, bool textTaken);
+    void End(const Frame& frame);
 
     const platform::xml::XmlReader* _reader{nullptr};
     FaceAnimationFile _file;
@@ -239,7 +238,7 @@ FaceFileBuilder::Role FaceFileBuilder::ChildRole(Frame& parent, std::string_view
     }
 }
 
-void FaceFileBuilder::Start(Role role)
+void FaceFileBuilder::Start(Role role, Role /*parent*/)
 {
     const platform::xml::XmlReader& r = *_reader;
     switch (role) {
@@ -342,12 +341,18 @@ void FaceFileBuilder::Text(Role role, std::string_view text)
     anim.channels.push_back(ReadChannel(std::move(_curveName), _curveCount, text, anim.name, _state));
 }
 
-void FaceFileBuilder::End(Role role, bool textTaken)
+void FaceFileBuilder::End(const Frame& frame)
 {
+    const Role role = frame.role;
     switch (role) {
     case Role::Curve:
-        if (!textTaken)
+        if (!frame.textTaken)
             Text(role, {});
+        break;
+    case Role::Node:
+        // A node without a "bones" element is none of the file's nodes.
+        if (!(frame.seen & 1))
+            _file.nodes.pop_back();
         break;
     case Role::Bone: {
         if (_bonesStopped || !_bones)
@@ -384,29 +389,8 @@ std::optional<FaceAnimationFile> FaceFileBuilder::Read(std::string_view xml, std
     };
     platform::xml::XmlReader reader(xml);
     _reader = &reader;
-    std::vector<Frame> frames{{Role::Document}};
-    for (;;) {
-        const platform::xml::XmlReader::Token token = reader.Next();
-        if (token == platform::xml::XmlReader::Token::Error)
-            return fail("not XML: " + reader.Error() + " at offset " + std::to_string(reader.ErrorOffset()));
-        if (token == platform::xml::XmlReader::Token::End)
-            break;
-        if (token == platform::xml::XmlReader::Token::StartElement) {
-            const Role role = ChildRole(frames.back(), reader.Name());
-            frames.push_back({role});
-            Start(role);
-        } else if (token == platform::xml::XmlReader::Token::EndElement) {
-            const Frame frame = frames.back();
-            frames.pop_back();
-            End(frame.role, frame.textTaken);
-            // A node without a "bones" element is none of the file's nodes.
-            if (frame.role == Role::Node && !(frame.seen & 1))
-                _file.nodes.pop_back();
-        } else if (!frames.back().textTaken) {
-            frames.back().textTaken = true;
-            Text(frames.back().role, reader.Text());
-        }
-    }
+    if (!platform::xml::WalkElements(reader, Role::Document, *this))
+        return fail("not XML: " + reader.Error() + " at offset " + std::to_string(reader.ErrorOffset()));
     if (!_actorFound)
         return fail("no actor element");
     if (_badScale)
