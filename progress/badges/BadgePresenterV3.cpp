@@ -13,7 +13,6 @@
 #include "progress/badges/BadgeItemDetailPresenterV3.h"
 #include "progress/badges/BadgeItemPresenterV2.h"
 #include "progress/badges/BadgeLooks.h"
-#include "progress/badges/BadgeScreenLoading.h"
 #include "services/analytics/AnalyticsServiceHelper.h"
 #include "services/session/PersistentService.h"
 
@@ -21,18 +20,8 @@
 
 void BadgePresenterV3::Start()
 {
-    engine::Ref<BadgePresenterV3> self{this};
-    if (auto* popup = _badgeActiveConfirm.Get())
-        _statusChanged = popup->OnChangeBadgeStatus.Connect([self](std::shared_ptr<BadgeData> badge) {
-            if (auto* screen = self.Get())
-                screen->OnChangeBadgeStatus(badge);
-        });
-    if (auto* close = _badgesDetailCloseButton.Get())
-        _closeClicks =
-            close->OnClickAsObservable().TakeUntilDestroy(this).Subscribe([self](const engine::rx::Unit&) {
-                if (auto* screen = self.Get())
-                    screen->ShowDefaultView();
-            });
+    _flow.Wire(this, _badgeActiveConfirm.Get(), _badgesDetailCloseButton.Get(),
+               &BadgePresenterV3::OnChangeBadgeStatus, &BadgePresenterV3::ShowDefaultView);
     BadgeLooks::SetShown(_detailView.Get(), false);
 }
 
@@ -44,9 +33,7 @@ void BadgePresenterV3::OnEnable()
 
 void BadgePresenterV3::OnDisable()
 {
-    StopWaiting();
-    _refresh.Dispose();
-    BadgeScreenLoading::SetBadgeButtonInteractable(true);
+    _flow.Stop();
     ClearExistBadgeItem();
 }
 
@@ -54,48 +41,14 @@ void BadgePresenterV3::CreateContentAsync()
 {
     if (!PersistentService::Instance())
         return;
-    BadgeScreenLoading::SetBadgeButtonInteractable(false);
     _isCreatedContent = false;
-    _createContentObservable.Dispose();
-    _waiting = true;
-    engine::Ref<BadgePresenterV3> self{this};
-    _createContentObservable = BadgeScreenLoading::WaitForDownload(this, [self] {
-        auto* screen = self.Get();
-        if (!screen || !screen->_waiting)
-            return;
-        screen->_waiting = false;
-        screen->FetchBadgeData();
-    });
+    _flow.Wait(this, &BadgePresenterV3::FetchBadgeData);
 }
 
 void BadgePresenterV3::FetchBadgeData()
 {
-    auto* session = PersistentService::Instance();
-    _badgeModel = session ? session->GetBadgesModel() : nullptr;
     _badgeItemNumberOrder = 0;
-    if (_badgeModel) {
-        session->PlayLoadingIndicator();
-        engine::Ref<BadgePresenterV3> self{this};
-        _refresh.Dispose();
-        _refresh = _badgeModel->RefreshUnlockBadges().TakeUntilDisable(this).Subscribe(
-            [self](const BadgeList&) {
-                if (auto* screen = self.Get())
-                    screen->RefreshBadgesContent();
-            },
-            [self](std::exception_ptr) {
-                BadgeScreenLoading::RefreshFailed([self] {
-                    if (auto* screen = self.Get(); screen && screen->isActiveAndEnabled())
-                        screen->CreateContentAsync();
-                });
-            },
-            [] {
-                if (auto* s = PersistentService::Instance())
-                    s->StopLoadingIndicator();
-                BadgeScreenLoading::SetBadgeButtonInteractable(true);
-            });
-    } else {
-        BadgeScreenLoading::SetBadgeButtonInteractable(true);
-    }
+    _flow.Refresh(this, &BadgePresenterV3::RefreshBadgesContent, &BadgePresenterV3::CreateContentAsync, true);
     if (auto* analytics = AnalyticsServiceHelper::Instance())
         analytics->TrackBadgeScreenViewed();
 }
@@ -115,9 +68,10 @@ void BadgePresenterV3::RefreshBadgesContent()
 
 void BadgePresenterV3::CreateBadgeDefaultCategory()
 {
-    if (!_badgeModel)
+    const auto& model = _flow.Model();
+    if (!model)
         return;
-    _actionBadgesData = _badgeModel->FindAll(BadgeCategory::Application);
+    _actionBadgesData = model->FindAll(BadgeCategory::Application);
     std::stable_sort(_actionBadgesData.begin(), _actionBadgesData.end(),
                      [](const auto& a, const auto& b) { return a->sortOrder < b->sortOrder; });
     engine::Ref<BadgePresenterV3> self{this};
@@ -171,39 +125,13 @@ void BadgePresenterV3::ShowDefaultView()
 void BadgePresenterV3::OnShowConfirmPopupChangeBadgeStatus(const std::shared_ptr<BadgeData>& badge)
 {
     ShowDefaultView();
-    if (auto* popup = _badgeActiveConfirm.Get()) {
-        popup->SetEnabled(true);
-        popup->Init(badge);
-    }
+    BadgeScreenFlow::OpenActivation(_badgeActiveConfirm.Get(), badge);
 }
 
 void BadgePresenterV3::OnChangeBadgeStatus(const std::shared_ptr<BadgeData>& badge)
 {
-    for (const auto& tile : _badgeItemsDefaults)
-        if (auto* t = tile.Get(); t && t->GetBadgeData() == badge)
-            t->UpdateItemStatus();
-    for (const auto& card : _badgeItemsDetails)
-        if (auto* c = card.Get(); c && c->GetBadgeData() == badge)
-            c->UpdateItemStatus();
-    if (!badge || badge->GetBadgeStatus() != BadgeUnlockStatus::COMPLETED)
-        return;
-    // This screen shows no congratulations: the completed badge only counts as seen.
-    engine::Debug::Log("Need to show badge congrats panel");
-    badge->SetViewStatus(BadgeUnlockView::VIEWED);
-    if (_badgeModel)
-        _badgeModel->UpdateBadgeViewStatus(*badge, BadgeUnlockView::VIEWED);
-}
-
-void BadgePresenterV3::StopWaiting()
-{
-    if (!_waiting)
-        return;
-    _waiting = false;
-    _createContentObservable.Dispose();
-    if (auto* session = PersistentService::Instance()) {
-        session->StopLoadingIndicator();
-        engine::Debug::Log("Stop loading indicator when disable game object");
-    }
+    // This screen shows no congratulations: a completed badge only counts as seen.
+    _flow.ShowStatusChange(badge, _badgeItemsDefaults, _badgeItemsDetails);
 }
 
 void BadgePresenterV3::ClearExistBadgeItem()

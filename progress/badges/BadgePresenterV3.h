@@ -6,6 +6,7 @@
 #include "engine/Signal.h"
 #include "engine/rx/Subscription.h"
 #include "progress/badges/BadgeDetailPager.h"
+#include "progress/badges/BadgeScreenFlow.h"
 
 #include <memory>
 #include <vector>
@@ -16,9 +17,6 @@ class GameObject;
 class RectTransform;
 class ScrollSnap;
 } // namespace engine
-namespace model {
-class BadgesModel;
-}
 struct BadgeData;
 class BadgeActivateConfirmPresenter;
 class BadgeItemDetailPresenterV3;
@@ -68,18 +66,12 @@ protected:
 
 private:
     void AddCard(const std::shared_ptr<BadgeData>& badge, int numberOrder);
-    void StopWaiting();
 
-    std::shared_ptr<model::BadgesModel> _badgeModel;
-    engine::rx::Subscription _createContentObservable;
-    engine::rx::Subscription _refresh;
-    bool _waiting{false};
+    BadgeScreenFlow _flow;
     bool _isCreatedContent{false};
     std::vector<engine::Ref<BadgeItemPresenterV2>> _badgeItemsDefaults;
     std::vector<engine::Ref<BadgeItemDetailPresenterV3>> _badgeItemsDetails;
     BadgeList _actionBadgesData;
     BadgeDetailPager _pager;
-    engine::Connection _statusChanged;
-    engine::rx::Subscription _closeClicks;
     int _badgeItemNumberOrder{0};
 };

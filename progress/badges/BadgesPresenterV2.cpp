@@ -173,21 +173,8 @@ void BadgesPresenterV2::Start()
 
     if (auto* parent = _proficiencyCategoryParent.Get())
         _originalCategoryDeltaSize = parent->sizeDelta();
-    if (auto* popup = _badgeActiveConfirm.Get()) {
-        engine::Ref<BadgesPresenterV2> self{this};
-        _statusChanged = popup->OnChangeBadgeStatus.Connect([self](std::shared_ptr<BadgeData> badge) {
-            if (auto* screen = self.Get())
-                screen->OnChangeBadgeStatus(badge);
-        });
-    }
-    if (auto* close = _badgesDetailCloseButton.Get()) {
-        engine::Ref<BadgesPresenterV2> self{this};
-        _tabClicks.push_back(
-            close->OnClickAsObservable().TakeUntilDestroy(this).Subscribe([self](const engine::rx::Unit&) {
-                if (auto* screen = self.Get())
-                    screen->ShowDefaultView();
-            }));
-    }
+    _flow.Wire(this, _badgeActiveConfirm.Get(), _badgesDetailCloseButton.Get(),
+               &BadgesPresenterV2::OnChangeBadgeStatus, &BadgesPresenterV2::ShowDefaultView);
     BadgeLooks::SetShown(_detailView.Get(), false);
 }
 
@@ -215,18 +202,8 @@ void BadgesPresenterV2::CreateContentAsync()
     engine::Debug::Log("Create badge content");
     if (!PersistentService::Instance())
         return;
-    BadgeScreenLoading::SetBadgeButtonInteractable(false);
     _isCreatedContent = false;
-    _createContentObservable.Dispose();
-    _waiting = true;
-    engine::Ref<BadgesPresenterV2> self{this};
-    _createContentObservable = BadgeScreenLoading::WaitForDownload(this, [self] {
-        auto* screen = self.Get();
-        if (!screen || !screen->_waiting)
-            return;
-        screen->_waiting = false;
-        screen->FetchBadgeData();
-    });
+    _flow.Wait(this, &BadgesPresenterV2::FetchBadgeData);
 }
 
 void BadgesPresenterV2::FetchBadgeData()
@@ -241,29 +218,9 @@ void BadgesPresenterV2::FetchBadgeData()
                         if (module)
                             _modules.push_back(module);
     _badgeItemNumberOrder = 0;
-    _badgeModel = session ? session->GetBadgesModel() : nullptr;
-    if (_badgeModel) {
-        session->PlayLoadingIndicator();
-        engine::Ref<BadgesPresenterV2> self{this};
-        _refresh.Dispose();
-        _refresh = _badgeModel->RefreshUnlockBadges().TakeUntilDisable(this).Subscribe(
-            [self](const BadgeList&) {
-                if (auto* screen = self.Get())
-                    screen->RefreshBadgesContent();
-            },
-            [self](std::exception_ptr) {
-                BadgeScreenLoading::RefreshFailed([self] {
-                    if (auto* screen = self.Get(); screen && screen->isActiveAndEnabled())
-                        screen->CreateContentAsync();
-                });
-            },
-            [] {
-                if (auto* s = PersistentService::Instance())
-                    s->StopLoadingIndicator();
-            });
-    } else {
-        BadgeScreenLoading::SetBadgeButtonInteractable(true);
-    }
+    // The Badges button comes back when the content is built, a frame after the answer.
+    _flow.Refresh(this, &BadgesPresenterV2::RefreshBadgesContent, &BadgesPresenterV2::CreateContentAsync,
+                  false);
     if (auto* analytics = AnalyticsServiceHelper::Instance())
         analytics->TrackBadgeScreenViewed();
 }
@@ -280,7 +237,8 @@ void BadgesPresenterV2::RefreshBadgesContent()
                        : nullptr;
     if (fitter)
         fitter->SetEnabled(false);
-    BadgeList newest = _badgeModel ? _badgeModel->GetAllBadgeNotViewInBadgesPanel() : BadgeList{};
+    const auto& model = _flow.Model();
+    BadgeList newest = model ? model->GetAllBadgeNotViewInBadgesPanel() : BadgeList{};
     CreateBadgeDefaultCategory();
     CreateBadgeDetailCategory();
     engine::Ref<BadgesPresenterV2> self{this};
@@ -314,18 +272,19 @@ void BadgesPresenterV2::FinishBuild(const BadgeList& newest)
         }
     for (const auto& badge : newest) {
         badge->SetViewStatus(BadgeUnlockView::VIEWED);
-        if (_badgeModel)
-            _badgeModel->UpdateBadgeViewStatus(*badge, BadgeUnlockView::VIEWED);
+        if (const auto& model = _flow.Model())
+            model->UpdateBadgeViewStatus(*badge, BadgeUnlockView::VIEWED);
     }
 }
 
 void BadgesPresenterV2::CreateBadgeDefaultCategory()
 {
-    if (!_badgeModel)
+    const auto& model = _flow.Model();
+    if (!model)
         return;
-    _proficiencyBadgeDatas = _badgeModel->FindAll(BadgeCategory::Proficiency);
-    _progressBadgeDatas = SortedByOrder(_badgeModel->FindAll(BadgeCategory::Progress));
-    _applicationBadgeDatas = SortedByOrder(_badgeModel->FindAll(BadgeCategory::Application));
+    _proficiencyBadgeDatas = model->FindAll(BadgeCategory::Proficiency);
+    _progressBadgeDatas = SortedByOrder(model->FindAll(BadgeCategory::Progress));
+    _applicationBadgeDatas = SortedByOrder(model->FindAll(BadgeCategory::Application));
     FillDataToTabContent(BadgeCategory::Proficiency, _proficiencyBadgeDatas);
     FillDataToTabContent(BadgeCategory::Progress, _progressBadgeDatas);
     FillDataToTabContent(BadgeCategory::Application, _applicationBadgeDatas);
@@ -614,26 +573,13 @@ void BadgesPresenterV2::OnBadgeItemsDetailScrollEnd(int)
 void BadgesPresenterV2::OnShowConfirmPopupChangeBadgeStatus(const std::shared_ptr<BadgeData>& badge)
 {
     ShowDefaultView();
-    if (auto* popup = _badgeActiveConfirm.Get()) {
-        popup->SetEnabled(true);
-        popup->Init(badge);
-    }
+    BadgeScreenFlow::OpenActivation(_badgeActiveConfirm.Get(), badge);
 }
 
 void BadgesPresenterV2::OnChangeBadgeStatus(const std::shared_ptr<BadgeData>& badge)
 {
-    for (const auto& tile : _badgeItemsDefaults)
-        if (auto* t = tile.Get(); t && t->GetBadgeData() == badge)
-            t->UpdateItemStatus();
-    for (const auto& card : _badgeItemsDetails)
-        if (auto* c = card.Get(); c && c->GetBadgeData() == badge)
-            c->UpdateItemStatus();
-    if (!badge || badge->GetBadgeStatus() != BadgeUnlockStatus::COMPLETED)
+    if (!_flow.ShowStatusChange(badge, _badgeItemsDefaults, _badgeItemsDetails))
         return;
-    engine::Debug::Log("Need to show badge congrats panel");
-    badge->SetViewStatus(BadgeUnlockView::VIEWED);
-    if (_badgeModel)
-        _badgeModel->UpdateBadgeViewStatus(*badge, BadgeUnlockView::VIEWED);
     if (auto* congrats = _badgeAchievedCongratPanel.Get())
         congrats->Show(badge);
     FillDataToTabContent(BadgeCategory::Application, _applicationBadgeDatas);
@@ -649,24 +595,10 @@ void BadgesPresenterV2::ClearNewestBadgesDetail()
     _badgeItemNumberOrder = 0;
 }
 
-void BadgesPresenterV2::StopWaiting()
-{
-    if (!_waiting)
-        return;
-    _waiting = false;
-    _createContentObservable.Dispose();
-    if (auto* session = PersistentService::Instance()) {
-        session->StopLoadingIndicator();
-        engine::Debug::Log("Stop loading indicator when disable game object");
-    }
-}
-
 void BadgesPresenterV2::OnDisable()
 {
     engine::Debug::Log("BadgesPresenterV2 disabled");
-    StopWaiting();
-    _refresh.Dispose();
-    BadgeScreenLoading::SetBadgeButtonInteractable(true);
+    _flow.Stop();
     ClearExistBadgeItem();
 }
 

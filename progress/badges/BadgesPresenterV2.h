@@ -7,6 +7,7 @@
 #include "engine/Vector2.h"
 #include "engine/rx/Subscription.h"
 #include "model/badges/BadgeEnums.h"
+#include "progress/badges/BadgeScreenFlow.h"
 
 #include <array>
 #include <memory>
@@ -22,9 +23,6 @@ class ScrollRect;
 class ScrollSnap;
 class Shadow;
 } // namespace engine
-namespace model {
-class BadgesModel;
-}
 struct BadgeData;
 struct TrainingModuleData;
 class BadgeActivateConfirmPresenter;
@@ -140,17 +138,15 @@ private:
     void ExpandContentToFitScrollView();
     void ResetSizeContentToFitScrollView();
     void ClearExistBadgeItem();
-    void StopWaiting();
 
     std::array<TabParts, 3> _tabs{};
     engine::Vector2 _originalCategoryDeltaSize{1080, 250};
-    std::shared_ptr<model::BadgesModel> _badgeModel;
+    BadgeScreenFlow _flow;
     std::vector<std::shared_ptr<TrainingModuleData>> _modules;
     BadgeCategory _currentCategory{BadgeCategory::Proficiency};
     engine::Ref<engine::GameObject> _badgeDetailScrollView;
     engine::Ref<engine::ScrollSnap> _badgeItemsDetailPagedList;
     engine::Connection _pageChangeEnd;
-    engine::Connection _statusChanged;
     bool _onTouchCategoryTab{false};
     bool _isHamburger{false};
     int _badgeItemNumberOrder{0};
@@ -159,9 +155,6 @@ private:
     std::vector<engine::Ref<BadgeModulePresenterV2>> _badgeModulesPrensenter;
     std::vector<engine::Ref<engine::GameObject>> _badgeSplitBars;
     bool _isCreatedContent{false};
-    bool _waiting{false};
-    engine::rx::Subscription _createContentObservable;
-    engine::rx::Subscription _refresh;
     int _defaultScrollAreaOriginalBottomPadding{0};
     bool _paddingExpanded{false};
     BadgeList _proficiencyBadgeDatas;
