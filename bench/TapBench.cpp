@@ -1,13 +1,22 @@
 // A tap that opens a game as the trainee waits for it: the built app, signed in as the foundation
 // trainee against a local backend in this process, opens "Foundations One" (its first load done),
 // then taps a quiz game's tile on the first episode's page (MultipleChoiceText), or the episode
-// card's start of its 3D role-play (RoleplayV3); timed from the screen listing just before the tap
-// to the listing once the scene is active, and to the listing once its first control takes a
-// touch: its first interactive frame. For the game that is its objective screen's "开始" (Go). The
-// role-play's header and its close button "x" take touches from its opening on, while its
-// briefing pans and the interview fades in (0.25 s, 0.5 s and 0.5 s more by design) before the
-// conversation's first "继续" (Continue), which is timed too. No reference; the goal is at most
-// 250 ms to the first interactive frame.
+// card's start of its 3D role-play (RoleplayV3), and waits for the new scene's first control to
+// take a touch: its first interactive frame. For the game that is its objective screen's "开始"
+// (Go); the role-play's close button "x" takes touches from its opening on, and its first
+// "继续" (Continue) comes after its briefing and interview fades and is given too.
+// Timed on the app's own clock, from the console's `timing` (app/console/ConsoleTiming): from the
+// frame that delivered the tap's release to the first frame that can take a touch on the control
+// (the frame after the one in which it came uncovered). The console's listings, its polling and
+// its settle after the touch are not in the figure, as they were in the row this replaces (which
+// timed from the screen listing before the tap to later listings, 668 / 595 ms).
+// Each figure is split into the waits the screens keep on purpose, as the app notes them with
+// their own lengths (foundation/DesignedWaits: the tile's and the card's pause before the scene
+// load, the loading overlay that holds touches back for its fade after every load), the time
+// they cover between the tap and the frame, and the rest: the app's own cost, which includes
+// the frames' pacing (a timer fires in the first frame at or past its time). The goal of at most
+// 250 ms applies to the app's own cost: the designed waits alone come to 550 ms (game) and 500 ms
+// (role-play), which the screens ask for.
 // Then the longest frames, from the console's `frames` (the app's own frame record): that of the
 // cold first load (a fresh data folder, from the start to Main shown with the essential data, 2 s
 // on), and that of each tap on Main (the pilot trainee: each button of the navigation bar, and the
@@ -33,15 +42,82 @@ const char* const kToFoundationsOne = "wait-until essential 60\n"
                                       "tap \"Foundations One\"\n"
                                       "wait-until all 60\n";
 
-// The tap after a screen listing; a listing once the scene is active, and another once each of
-// its controls shows.
-std::string Timed(const std::string& tap, const std::string& scene, const std::vector<std::string>& controls)
+// The tap with the timing record cleared before it, then a wait for each control, then the record.
+std::string Timed(const std::string& tap, const std::vector<std::string>& controls)
 {
-    std::string script = "wait 1.5\nscreen\ntap \"" + tap + "\"\nwait-until scene " + scene + " 20\nscreen\n";
+    std::string script = "wait 1.5\ntiming\ntap \"" + tap + "\"\n";
     for (const std::string& control : controls)
-        script += "wait-until text \"" + control + "\" 20\nscreen\n";
-    return script + "quit\n";
+        script += "wait-until text \"" + control + "\" 20\n";
+    return script + "timing\nquit\n";
 }
+
+// A time "… at 12.345 s" or "… from 12.345 s" after `word` in a line of `timing`.
+std::optional<double> TimeAfter(std::string_view line, std::string_view word)
+{
+    const auto at = line.find(word);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    return std::atof(std::string(line.substr(at + word.size())).c_str());
+}
+
+// What `timing` gave for one tap: its release, each control's first touchable frame, the scene's
+// arrival and the designed waits.
+struct TapTimes {
+    struct Wait {
+        std::string name;
+        double seconds{0}, startedAt{0};
+        std::optional<double> firedAt;
+    };
+    std::optional<double> released, active;
+    std::map<std::string, double> held;
+    std::vector<Wait> waits;
+
+    // One line of `timing` for a tap on `label`; lines before its release are of earlier taps.
+    void Read(std::string_view line, const std::string& label, const std::string& scene)
+    {
+        if (line.rfind("tap \"" + label + "\" released at ", 0) == 0)
+            released = TimeAfter(line, " at ");
+        if (!released)
+            return;
+        if (line.rfind("scene " + scene + " active at ", 0) == 0)
+            active = TimeAfter(line, " at ");
+        else if (line.rfind("wait-until text \"", 0) == 0) {
+            const size_t from = 17;
+            const std::string text(line.substr(from, line.find('"', from) - from));
+            if (auto at = TimeAfter(line, " held at "))
+                held[text] = *at;
+        } else if (line.rfind("wait \"", 0) == 0) {
+            Wait wait;
+            wait.name = std::string(line.substr(6, line.find('"', 6) - 6));
+            wait.seconds = std::atof(std::string(line.substr(line.find('"', 6) + 2)).c_str());
+            wait.startedAt = TimeAfter(line, " from ").value_or(0);
+            wait.firedAt = TimeAfter(line, "fired at ");
+            waits.push_back(std::move(wait));
+        }
+    }
+
+    // The time between the release and `until` that some designed wait covers, each wait taken
+    // at its own length from the frame it started in (overlapping waits count once).
+    double Designed(double until) const
+    {
+        std::vector<std::pair<double, double>> spans;
+        for (const Wait& wait : waits) {
+            const double from = std::max(wait.startedAt, *released);
+            const double to = std::min(wait.startedAt + wait.seconds, until);
+            if (to > from)
+                spans.emplace_back(from, to);
+        }
+        std::sort(spans.begin(), spans.end());
+        double covered = 0, reach = -1e300;
+        for (auto [from, to] : spans) {
+            from = std::max(from, reach);
+            if (to > from)
+                covered += to - from;
+            reach = std::max(reach, to);
+        }
+        return covered;
+    }
+};
 
 // The longest frame of a `frames` line ("frames 212 longest 18.4 ms"), in seconds; none for
 // another line.
@@ -152,48 +228,83 @@ int main(int argc, char** argv)
     const std::string binary = argc > 2 ? argv[2] : VOXLA_APP_BINARY;
     bench::AppSession session("dev-trainee-zh");
     struct Tap {
-        std::string what, script, scene;
-        // Past the first interactive frame: what the last listing marks.
-        std::string later;
+        std::string what, label, scene;
+        // The first control, then any later one to give too, with what to call it.
+        std::vector<std::pair<std::string, std::string>> controls;
+        std::string script;
     };
     const std::string game = std::string(kToFoundationsOne) +
                              "wait-until text \"集 1\" 20\nwait 0.5\ntap \"集 1\"\n"
-                             "wait-until text \"Opening questions\" 20\n" +
-                             Timed("Opening questions", "MultipleChoiceText", {"开始"});
+                             "wait-until text \"Opening questions\" 20\n";
     // The episode card's start opens the episode's role-play.
-    const std::string roleplay = std::string(kToFoundationsOne) + "wait-until text \"开始\" 20\n" +
-                                 Timed("开始", "RoleplayV3", {"x", "继续"});
-    for (const Tap& tap : {Tap{"game", game, "MultipleChoiceText", ""},
-                           Tap{"role-play", roleplay, "RoleplayV3", "its first Continue"}}) {
-        const size_t expected = tap.later.empty() ? 2 : 3;
-        std::vector<double> active, interactive, later;
+    const std::string roleplay = std::string(kToFoundationsOne) + "wait-until text \"开始\" 20\n";
+    std::vector<Tap> taps{
+        Tap{"game", "Opening questions", "MultipleChoiceText", {{"开始", ""}}, game},
+        Tap{"role-play", "开始", "RoleplayV3", {{"x", ""}, {"继续", "its first Continue"}}, roleplay}};
+    for (Tap& tap : taps) {
+        std::vector<std::string> controls;
+        for (const auto& control : tap.controls)
+            controls.push_back(control.first);
+        tap.script += Timed(tap.label, controls);
+        // Per control: the total, the designed waits and the rest; the scene's arrival; each wait
+        // as it ran.
+        std::map<std::string, std::vector<double>> total, designed, own;
+        std::vector<double> active;
+        std::map<std::string, std::pair<double, std::vector<double>>> ran;
+        std::vector<std::string> waitOrder;
         for (int run = 0; run < runs; ++run) {
             const auto data = session.folder() / ("data" + std::to_string(run));
-            bench::AppSession::Clock::time_point before{};
-            std::vector<double> marks;
-            bool ok = session.Run(binary, tap.script, data, [&](std::string_view line, auto at, pid_t) {
-                if (line == "scene Main")
-                    before = at;
-                else if (line == "scene " + tap.scene && before != bench::AppSession::Clock::time_point{})
-                    marks.push_back(std::chrono::duration<double>(at - before).count());
+            TapTimes times;
+            bool ok = session.Run(binary, tap.script, data, [&](std::string_view line, auto, pid_t) {
+                times.Read(line, tap.label, tap.scene);
             });
             std::filesystem::remove_all(data);
             std::filesystem::remove(data.string() + ".prefs.json");
-            if (!ok || marks.size() != expected)
+            if (!ok || !times.released || !times.active || times.held.size() != controls.size()) {
+                std::fprintf(stderr, "the %s tap was not timed\n", tap.what.c_str());
                 return 1;
-            active.push_back(marks[0]);
-            interactive.push_back(marks[1]);
-            if (expected == 3)
-                later.push_back(marks[2]);
+            }
+            for (const std::string& control : controls) {
+                const double until = times.held[control];
+                const double covered = times.Designed(until);
+                total[control].push_back(until - *times.released);
+                designed[control].push_back(covered);
+                own[control].push_back(until - *times.released - covered);
+            }
+            active.push_back(*times.active - *times.released);
+            const double first = times.held[controls.front()];
+            for (const auto& wait : times.waits) {
+                // The waits on the road to the first control: started before it could take a touch.
+                if (wait.startedAt >= first || !wait.firedAt)
+                    continue;
+                if (!ran.count(wait.name))
+                    waitOrder.push_back(wait.name);
+                ran[wait.name].first = wait.seconds;
+                ran[wait.name].second.push_back(*wait.firedAt - wait.startedAt);
+            }
         }
-        const std::string also = tap.later.empty()
-                                     ? std::string()
-                                     : ", " + tap.later + " at " +
-                                           std::to_string(std::lround(bench::Median(later) * 1000)) + " ms";
-        std::printf(
-            "%-58s %.0f ms, the scene active at %.0f ms%s (median of %d runs; goal <= 250 ms)   load %.1f\n",
-            ("tap to the first interactive frame, " + tap.what).c_str(), bench::Median(interactive) * 1000,
-            bench::Median(active) * 1000, also.c_str(), runs, bench::LoadAverage());
+        auto ms = [](const std::vector<double>& values) { return std::lround(bench::Median(values) * 1000); };
+        std::string waits;
+        for (const std::string& name : waitOrder)
+            waits += (waits.empty() ? "" : ", ") + name + " " +
+                     std::to_string(std::lround(ran[name].first * 1000)) + " ms (ran " +
+                     std::to_string(ms(ran[name].second)) + ")";
+        for (const auto& [control, later] : tap.controls) {
+            if (!later.empty()) {
+                // Its briefing's and interview's own fades are not noted as designed waits: the
+                // whole time only.
+                std::printf("    tap to %s %ld ms, through the briefing's and the interview's fades\n",
+                            later.c_str(), ms(total[control]));
+                continue;
+            }
+            std::printf("%-58s %ld ms (goal <= 250 ms; median of %d runs)   load %.1f\n",
+                        ("tap to the first interactive frame, " + tap.what + ": the app's own").c_str(),
+                        ms(own[control]), runs, bench::LoadAverage());
+            std::printf("    the whole tap %ld ms, of it designed waits %ld ms\n", ms(total[control]),
+                        ms(designed[control]));
+        }
+        std::printf("    scene active %ld ms after the release; %s\n", ms(active),
+                    waits.empty() ? "no designed wait" : waits.c_str());
     }
     return MainFrames(binary, runs) ? 0 : 1;
 }

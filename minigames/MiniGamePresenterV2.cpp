@@ -4,6 +4,7 @@
 #include "engine/SceneManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/rx/FrameStreams.h"
+#include "foundation/DesignedWaits.h"
 #include "model/CoreGameModel.h"
 #include "model/MiniGameLocalModel.h"
 #include "model/records/GameData.h"
@@ -43,7 +44,9 @@ void MiniGamePresenterV2::Construct(std::shared_ptr<GameData> gameData, const st
                 if (auto* b = buttonRef.Get())
                     b->SetInteractable(false);
                 auto game = tile->_trainingGameData;
-                engine::rx::Timer(kLoadDelaySeconds).Subscribe([game](int64_t) { OnGameSelected(game); });
+                DesignedWaits::Timer("game tile load delay", kLoadDelaySeconds).Subscribe([game](int64_t) {
+                    OnGameSelected(game);
+                });
             });
     }
     if (auto* name = _gameName.Get())

@@ -1,6 +1,7 @@
 #include "training/EpisodeBannerPresenter.h"
 
 #include "engine/rx/FrameStreams.h"
+#include "foundation/DesignedWaits.h"
 #include "model/ScenarioBadgesAsset.h"
 #include "model/records/TrainingSessionData.h"
 #include "model/records/TrainingSessionProgress.h"
@@ -74,10 +75,12 @@ void EpisodeBannerPresenter::OnBannerClicked()
     if (auto* session = PersistentService::Instance())
         session->PlayFullScreenLoadingIndicator();
     engine::Ref<EpisodeBannerPresenter> self{this};
-    engine::rx::Timer(kLaunchDelaySeconds).TakeUntilDestroy(this).Subscribe([self](int64_t) {
-        if (auto* banner = self.Get())
-            banner->OnQuickPlayGame();
-    });
+    DesignedWaits::Timer("episode banner launch delay", kLaunchDelaySeconds)
+        .TakeUntilDestroy(this)
+        .Subscribe([self](int64_t) {
+            if (auto* banner = self.Get())
+                banner->OnQuickPlayGame();
+        });
 }
 
 void EpisodeBannerPresenter::OnQuickPlayGame()

@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/SceneManager.h"
 #include "engine/rx/FrameStreams.h"
+#include "foundation/DesignedWaits.h"
 #include "model/CoreGameModel.h"
 #include "model/MiniGameLocalModel.h"
 #include "model/ScenarioBadgesAsset.h"
@@ -77,10 +78,12 @@ void EpisodePresenterV2::Construct(const std::shared_ptr<TrainingSessionData>& s
                     return;
                 if (auto* session = PersistentService::Instance())
                     session->PlayFullScreenLoadingIndicator();
-                engine::rx::Timer(kLaunchDelaySeconds).TakeUntilDestroy(card).Subscribe([self](int64_t) {
-                    if (auto* c = self.Get())
-                        c->OnQuickPlayGame();
-                });
+                DesignedWaits::Timer("episode card launch delay", kLaunchDelaySeconds)
+                    .TakeUntilDestroy(card)
+                    .Subscribe([self](int64_t) {
+                        if (auto* c = self.Get())
+                            c->OnQuickPlayGame();
+                    });
             });
         }
         if (auto* button = _episodeButton.Get())

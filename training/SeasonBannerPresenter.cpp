@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/rx/FrameStreams.h"
+#include "foundation/DesignedWaits.h"
 #include "model/CoreGameModel.h"
 #include "model/records/ModuleProgress.h"
 #include "model/records/TrainingModuleData.h"
@@ -152,10 +153,12 @@ void SeasonBannerPresenter::OnBannerClicked()
     if (auto* button = _topBannerButton.Get())
         button->SetInteractable(false);
     engine::Ref<SeasonBannerPresenter> self{this};
-    engine::rx::Timer(kLaunchDelaySeconds).TakeUntilDestroy(this).Subscribe([self](int64_t) {
-        if (auto* banner = self.Get())
-            banner->OnQuickPlayGame();
-    });
+    DesignedWaits::Timer("season banner launch delay", kLaunchDelaySeconds)
+        .TakeUntilDestroy(this)
+        .Subscribe([self](int64_t) {
+            if (auto* banner = self.Get())
+                banner->OnQuickPlayGame();
+        });
 }
 
 void SeasonBannerPresenter::OnQuickPlayGame()

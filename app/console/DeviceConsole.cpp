@@ -146,7 +146,10 @@ std::string DeviceConsole::Help()
            "log [N]                       the last N log lines (default 20)\n"
            "sounds                        what started playing since the last call: the clip, the\n"
            "                              source and the volume, as a speaker would have played it\n"
-           "frames                        the frames run since the last call and the longest of them\n" +
+           "frames                        the frames run since the last call and the longest of them\n"
+           "timing                        since the last call, on the app's clock: each tap's release,\n"
+           "                              scene come in and wait-until that held, and the waits the\n"
+           "                              screens keep on purpose, with their lengths\n" +
            MissionConsoleCommands::Help() + "quit                          end the app\n";
 }
 
@@ -239,6 +242,12 @@ DeviceConsole::Outcome DeviceConsole::Run(const ConsoleCommand& c)
         _out << line;
         return Outcome::Done;
     }
+    if (name == "timing") {
+        if (!c.args.empty())
+            return Fail("timing takes no arguments");
+        _out << _timing.Take();
+        return Outcome::Done;
+    }
     if (name == "play-game") {
         const std::string error = PlayGameCommand::Run(c.args);
         return error.empty() ? (Settle(), Outcome::Done) : Fail(error);
@@ -254,7 +263,7 @@ void DeviceConsole::Settle()
     _loop.RunFor(0.1);
 }
 
-void DeviceConsole::Touch(engine::GameObject* target)
+void DeviceConsole::Touch(engine::GameObject* target, const std::string& released)
 {
     // A trainee touches a control where it has come to rest: one still sliding in would move
     // away between the press and the release on a slow frame.
@@ -269,10 +278,11 @@ void DeviceConsole::Touch(engine::GameObject* target)
             break;
         p = now;
     }
-    TouchPath(p, p, 0);
+    TouchPath(p, p, 0, released);
 }
 
-void DeviceConsole::TouchPath(engine::Vector2 from, engine::Vector2 to, int steps)
+void DeviceConsole::TouchPath(engine::Vector2 from, engine::Vector2 to, int steps,
+                              const std::string& released)
 {
     engine::Input::InjectTouch(engine::TouchPhase::Began, from);
     _loop.Frame();
@@ -284,6 +294,8 @@ void DeviceConsole::TouchPath(engine::Vector2 from, engine::Vector2 to, int step
     }
     engine::Input::InjectTouch(engine::TouchPhase::Ended, to);
     _loop.Frame();
+    if (!released.empty())
+        _timing.NoteRelease(released);
     Settle();
 }
 
@@ -360,11 +372,13 @@ DeviceConsole::Outcome DeviceConsole::Tap(const ConsoleCommand& c)
         for (const ScreenPrinter::Control& control : _screen.controls())
             if (control.label == c.args[0] && control.object.Get() == target && !link)
                 link = &control;
+    const std::string label = link ? link->label : ScreenPrinter::LabelOf(target);
+    const std::string released = label.empty() ? c.args[0] : label;
     if (link && link->point) {
-        TouchPath(*link->point, *link->point, 0);
+        TouchPath(*link->point, *link->point, 0, released);
         return Outcome::Done;
     }
-    Touch(target);
+    Touch(target, released);
     return Outcome::Done;
 }
 
@@ -547,6 +561,20 @@ bool DeviceConsole::RunWaiting(const std::function<bool()>& done, double timeout
 }
 
 DeviceConsole::Outcome DeviceConsole::WaitUntil(const ConsoleCommand& c)
+{
+    const Outcome outcome = WaitUntilHeld(c);
+    if (outcome == Outcome::Done) {
+        std::string condition = c.args[0];
+        if (condition == "text")
+            condition += " \"" + c.args[1] + "\"";
+        else if (condition == "scene")
+            condition += " " + c.args[1];
+        _timing.NoteHeld(condition);
+    }
+    return outcome;
+}
+
+DeviceConsole::Outcome DeviceConsole::WaitUntilHeld(const ConsoleCommand& c)
 {
     if (c.args.empty())
         return Fail(kWaitUntilUsage);

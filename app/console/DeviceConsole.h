@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/console/ConsoleTiming.h"
 #include "app/console/ScreenPrinter.h"
 
 #include <functional>
@@ -60,6 +61,7 @@ private:
     Outcome Pdf(const ConsoleCommand& command);
     Outcome Wait(const ConsoleCommand& command);
     Outcome WaitUntil(const ConsoleCommand& command);
+    Outcome WaitUntilHeld(const ConsoleCommand& command);
     Outcome WaitUntilLoaded(const ConsoleCommand& command);
     Outcome WaitUntilText(const ConsoleCommand& command);
     // Runs the app until `done` holds (false after the time-out or when the app quits), showing
@@ -67,8 +69,9 @@ private:
     bool RunWaiting(const std::function<bool()>& done, double timeoutSeconds);
     Outcome Log(const ConsoleCommand& command);
 
-    void Touch(engine::GameObject* target);
-    void TouchPath(engine::Vector2 from, engine::Vector2 to, int steps);
+    // `released` names the touch in the timing record when given.
+    void Touch(engine::GameObject* target, const std::string& released = {});
+    void TouchPath(engine::Vector2 from, engine::Vector2 to, int steps, const std::string& released = {});
     void Settle();
     Outcome Fail(const std::string& message);
 
@@ -76,6 +79,7 @@ private:
     LogBuffer& _log;
     std::ostream& _out;
     ScreenPrinter _screen;
+    ConsoleTiming _timing;
     // The progress line is redrawn in place on a terminal only.
     bool _progressInPlace{false};
     bool _runsWithoutInput{false};

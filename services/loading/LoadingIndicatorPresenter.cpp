@@ -2,6 +2,7 @@
 
 #include "engine/SceneManager.h"
 #include "engine/rx/FrameStreams.h"
+#include "foundation/DesignedWaits.h"
 
 void LoadingIndicatorPresenter::Awake()
 {
@@ -74,7 +75,7 @@ void LoadingIndicatorPresenter::StoploadingIndicator()
         return;
     const float delay = _backgroundFade ? _backgroundFade->DefaultTransitionTime() : 0.f;
     engine::Ref<LoadingIndicatorPresenter> self(this);
-    _delayEnableRaycast = engine::rx::Timer(delay).Subscribe([self](int64_t) {
+    _delayEnableRaycast = DesignedWaits::Timer("loading overlay fade", delay).Subscribe([self](int64_t) {
         auto* s = self.Get();
         if (!s)
             return;

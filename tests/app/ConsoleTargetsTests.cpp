@@ -3,13 +3,16 @@
 #include "app/LogBuffer.h"
 #include "app/RealTimeLoop.h"
 #include "app/console/DeviceConsole.h"
+#include "engine/SceneManager.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/IStateWord.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ReorderableList.h"
 #include "engine/ui/Text.h"
+#include "foundation/DesignedWaits.h"
 #include "minigames/frame/ResponseButton.h"
 #include "platform/testing/TestDevice.h"
 #include "tests/engine/UiScene.h"
@@ -52,6 +55,15 @@ GameObject* Tile(const std::string& label, GameObject* parent, float x, float y)
     text->SetText(label);
     text->SetRaycastTarget(false);
     return image->gameObject();
+}
+
+engine::Button* LabelledButton(const std::string& label, GameObject* parent, float x, float y)
+{
+    auto* image = uitest::MakeImage(label, parent, x, y, 300, 100);
+    auto* text = uitest::MakeRect("Text", image->gameObject(), 0, 0, 300, 100)->AddComponent<engine::Text>();
+    text->SetText(label);
+    text->SetRaycastTarget(false);
+    return image->gameObject()->AddComponent<engine::Button>();
 }
 
 struct ConsoleScene {
@@ -166,4 +178,45 @@ TEST(ConsoleTargets, FramesReportsTheFramesSinceTheLastCallAndTheLongest)
     EXPECT_EQ(scene.out.str(), "frames 0 longest 0.0 ms\n");
     EXPECT_EQ(scene.Run("frames 2"), DeviceConsole::Outcome::Failed);
     EXPECT_EQ(scene.out.str(), "error: frames takes no arguments\n");
+}
+
+// `timing` gives, on the app's clock and in time order, the frame that delivered a tap's release,
+// the designed waits it started with their own lengths, the scene they led to and the frame from
+// which a waited-for control could take a touch; then the record starts again.
+TEST(ConsoleTargets, TimingGivesTheTapTheDesignedWaitTheSceneAndWhenTheControlCouldBeTouched)
+{
+    ConsoleScene scene;
+    engine::SceneManager::RegisterScene("Next", [](engine::Scene&) {
+        auto* canvas = uitest::MakeCanvas();
+        LabelledButton("Go", canvas, 100, 1000);
+    });
+    auto* button = LabelledButton("Start", scene.canvas, 100, 1500);
+    button->OnClickAsObservable().Subscribe([](const engine::rx::Unit&) {
+        DesignedWaits::Timer("test pause", 0.2).Subscribe([](int64_t) {
+            engine::SceneManager::LoadSceneAsync("Next");
+        });
+    });
+    scene.driver.Step();
+    ASSERT_EQ(scene.Run("timing"), DeviceConsole::Outcome::Done);
+    ASSERT_EQ(scene.Run("tap \"Start\""), DeviceConsole::Outcome::Done) << scene.out.str();
+    ASSERT_EQ(scene.Run("wait-until text \"Go\" 5"), DeviceConsole::Outcome::Done) << scene.out.str();
+    ASSERT_EQ(scene.Run("timing"), DeviceConsole::Outcome::Done);
+
+    const std::regex expected("tap \"Start\" released at ([0-9.]+) s\n"
+                              "wait \"test pause\" 0\\.200 s from ([0-9.]+) s, fired at ([0-9.]+) s\n"
+                              "scene Next active at ([0-9.]+) s\n"
+                              "wait-until text \"Go\" held at ([0-9.]+) s\n");
+    std::smatch times;
+    const std::string shown = scene.out.str();
+    ASSERT_TRUE(std::regex_match(shown, times, expected)) << shown;
+    auto at = [&](size_t i) { return std::stod(times[i].str()); };
+    EXPECT_EQ(at(1), at(2)) << "the wait starts in the frame of the release";
+    EXPECT_GE(at(3) - at(2), 0.2 - 1e-3);
+    EXPECT_GT(at(4), at(3)) << "an asynchronous load comes in after the frame that asked for it";
+    EXPECT_GT(at(5), at(4));
+
+    ASSERT_EQ(scene.Run("timing"), DeviceConsole::Outcome::Done);
+    EXPECT_EQ(scene.out.str(), "");
+    EXPECT_EQ(scene.Run("timing now"), DeviceConsole::Outcome::Failed);
+    EXPECT_EQ(scene.out.str(), "error: timing takes no arguments\n");
 }
