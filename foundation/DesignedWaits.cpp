@@ -8,17 +8,31 @@
 
 engine::rx::Observable<int64_t> DesignedWaits::Timer(std::string name, double seconds)
 {
-    return engine::rx::Observable<int64_t>::Defer([name = std::move(name), seconds] {
-        engine::Engine* engine = engine::Engine::Current();
-        if (!engine)
-            return engine::rx::Timer(seconds);
-        const uint64_t id =
-            engine->Extension<DesignedWaits>().Start(name, seconds, engine->time().unscaledTime);
-        return engine::rx::Timer(seconds).Do([id](int64_t) {
-            if (engine::Engine* e = engine::Engine::Current())
-                e->Extension<DesignedWaits>().End(id, e->time().unscaledTime);
+    // Its own subscription is the timer's, so disposing it drops the timer before it fires.
+    return engine::rx::Observable<int64_t>::Create(
+        [name = std::move(name), seconds](const engine::rx::Observer<int64_t>& o) {
+            const uint64_t id = Begin(name, seconds);
+            return engine::rx::Timer(seconds).Subscribe(engine::rx::Observer<int64_t>(
+                [o, id](const int64_t& value) {
+                    Ended(id);
+                    o.OnNext(value);
+                },
+                [o](std::exception_ptr error) { o.OnError(error); }, [o] { o.OnCompleted(); }));
         });
-    });
+}
+
+uint64_t DesignedWaits::Begin(std::string name, double seconds)
+{
+    engine::Engine* engine = engine::Engine::Current();
+    return engine ? engine->Extension<DesignedWaits>().Start(std::move(name), seconds,
+                                                             engine->time().unscaledTime)
+                  : 0;
+}
+
+void DesignedWaits::Ended(uint64_t wait)
+{
+    if (engine::Engine* engine = engine::Engine::Current())
+        engine->Extension<DesignedWaits>().End(wait, engine->time().unscaledTime);
 }
 
 std::vector<DesignedWaits::Wait> DesignedWaits::Take()

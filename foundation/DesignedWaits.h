@@ -25,6 +25,10 @@ public:
 
     // A timer as engine::rx::Timer makes it, noted under `name` at each subscription.
     static engine::rx::Observable<int64_t> Timer(std::string name, double seconds);
+    // A wait that is no timer (a fade whose end starts the next step), noted from this frame;
+    // `Ended` with the number given when it is over.
+    static uint64_t Begin(std::string name, double seconds);
+    static void Ended(uint64_t wait);
     // The waits noted since the last call, oldest first; the record starts again.
     static std::vector<Wait> Take();
 

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/rx/FrameStreams.h"
+#include "foundation/DesignedWaits.h"
 #include "model/CoreGameModel.h"
 #include "model/missions/MissionDataModel.h"
 #include "model/records/ContextScreenData.h"
@@ -85,7 +86,7 @@ void ContextInfoModel::EndContextMenu()
         cards->SetActive(false);
     if (background)
         background->OnScroll(nullptr, RoleplayBackgroundScroll::MoveDirection::RightToLeft);
-    _endTimer = engine::rx::Timer(kEndDelaySeconds)
+    _endTimer = DesignedWaits::Timer("briefing end delay", kEndDelaySeconds)
                     .TakeUntilDestroy(this)
                     .Subscribe([self = engine::Ref<ContextInfoModel>(this)](int64_t) {
                         if (auto* me = self.Get())

@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "engine/rx/FrameStreams.h"
 #include "engine/tween/Tween.h"
+#include "foundation/DesignedWaits.h"
 #include "foundation/ViewUtility.h"
 #include "model/CoreGameModel.h"
 #include "model/records/GameData.h"
@@ -161,6 +162,7 @@ void RoleplayEntryPresenterV2::OnStartRoleplayConversation()
 {
     engine::tween::TweenOptions options{kInterviewFadeSeconds, kInterviewFadeDelay, EaseType::Linear};
     engine::Ref<RoleplayEntryPresenterV2> self{this};
+    const uint64_t fade = DesignedWaits::Begin("interview fade", kInterviewFadeDelay + kInterviewFadeSeconds);
     engine::tween::Tween::Value<float>(
         this, 0.0f, 1.0f, options,
         [self](const float& value) {
@@ -168,9 +170,10 @@ void RoleplayEntryPresenterV2::OnStartRoleplayConversation()
                 if (auto* group = screen->_interviewSpaceCanvasGroup.Get())
                     group->SetAlpha(value);
         },
-        [self] {
+        [self, fade] {
+            DesignedWaits::Ended(fade);
             if (auto* screen = self.Get())
-                engine::rx::Timer(kConversationStartDelay)
+                DesignedWaits::Timer("conversation start delay", kConversationStartDelay)
                     .Subscribe([self](int64_t) {
                         if (auto* s = self.Get())
                             if (auto* controller = s->ConversationController())

@@ -293,9 +293,18 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
     if (!HasVisibleContent(go))
         return;
     std::string indent(static_cast<size_t>(depth) * 2, ' ');
-    const bool covered = IsCovered(go);
+    // The cover is tested only where it counts: it is a raycast of its own.
+    std::optional<bool> coveredMemo;
+    auto covered = [&] {
+        if (!coveredMemo)
+            coveredMemo = IsCovered(go);
+        return *coveredMemo;
+    };
     auto number = [&](ControlKind kind, std::string label) -> std::string {
-        if (covered) {
+        // Looking for one text, a control with another label adds nothing to the answer.
+        if (_wanted && label != *_wanted)
+            return {};
+        if (covered()) {
             _covered.push_back({engine::Ref<engine::GameObject>(go), kind, std::move(label), {}});
             return "(covered) ";
         }
@@ -363,7 +372,7 @@ void ScreenPrinter::PrintObject(engine::GameObject* go, int depth, std::string& 
             _shownTexts.push_back(Clean(text->text()));
             out += indent + "\"" + Clean(text->text()) + "\"\n";
         }
-        PrintLinks(*links, covered, indent + "  ", out);
+        PrintLinks(*links, covered(), indent + "  ", out);
         return;
     }
     if (IsPointerTarget(go)) {
@@ -477,8 +486,10 @@ std::string ScreenPrinter::LineEnds(const engine::UILineRenderer& line) const
 
 bool ScreenPrinter::Shows(const std::string& text)
 {
-    Print();
     const std::string wanted = Clean(text);
+    _wanted = &wanted;
+    Print();
+    _wanted = nullptr;
     return std::find(_shownTexts.begin(), _shownTexts.end(), wanted) != _shownTexts.end();
 }
 

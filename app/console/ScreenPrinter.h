@@ -50,8 +50,8 @@ public:
     // The first visible control whose label reads the text (taken fresh from the scene); a covered
     // one counts only when no uncovered one has the label.
     engine::GameObject* FindByLabel(const std::string& label);
-    // Rebuilds the picture; whether a visible text, or the label of an uncovered control, reads
-    // the text (rich-text tags left out).
+    // Rebuilds the picture, numbering only the controls that read the text; whether a visible
+    // text, or the label of an uncovered control, reads it (rich-text tags left out).
     bool Shows(const std::string& text);
     // Whether something drawn above covers the object's centre.
     static bool IsCovered(const engine::GameObject* go);
@@ -74,4 +74,6 @@ private:
     std::vector<Control> _controls;
     std::vector<Control> _covered;
     std::vector<std::string> _shownTexts;
+    // While Shows looks for a text: only controls with that label are numbered (or found covered).
+    const std::string* _wanted{nullptr};
 };

@@ -162,6 +162,16 @@ TEST(ConsoleTargets, WaitUntilTextSeesATextThatComesLaterAndTimesOutOnOneThatNev
     EXPECT_EQ(scene.Run("wait-until text \"Continue\" 2"), DeviceConsole::Outcome::Done) << scene.out.str();
     EXPECT_EQ(scene.Run("wait-until text \"Never\" 0.2"), DeviceConsole::Outcome::Failed);
     EXPECT_NE(scene.out.str().find("timed out"), std::string::npos) << scene.out.str();
+
+    // A control's label counts once nothing drawn above covers it; another control beside it,
+    // uncovered, does not make it count.
+    LabelledButton("Go", scene.canvas, 100, 500);
+    LabelledButton("Stay", scene.canvas, 500, 500);
+    auto* sheet = uitest::MakeImage("Sheet", scene.canvas, 50, 450, 400, 200);
+    EXPECT_EQ(scene.Run("wait-until text \"Go\" 0.2"), DeviceConsole::Outcome::Failed) << "covered";
+    EXPECT_EQ(scene.Run("wait-until text \"Stay\" 0.2"), DeviceConsole::Outcome::Done) << scene.out.str();
+    sheet->SetRaycastTarget(false);
+    EXPECT_EQ(scene.Run("wait-until text \"Go\" 0.2"), DeviceConsole::Outcome::Done) << scene.out.str();
 }
 
 // `frames` reports the frames run since it last ran and the longest of them, then starts again.
