@@ -13,7 +13,7 @@ RealTimeLoop::RealTimeLoop(engine::Engine& engine, platform::Device& device) : _
     device.window().DrainInFrames(_engine);
 }
 
-void RealTimeLoop::Frame(const std::function<void(int)>& idle)
+void RealTimeLoop::Frame(const std::function<void(Clock::time_point due)>& idle)
 {
     auto start = Clock::now();
     _engine.RunFrame(std::chrono::duration<double>(start - _last).count());
@@ -26,15 +26,14 @@ void RealTimeLoop::Frame(const std::function<void(int)>& idle)
 
     int rate = std::max(1, _engine.application().targetFrameRate);
     auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - end).count();
-    if (left <= 0)
+    if (due <= end)
         return;
     // The network keeps receiving while the loop waits; what arrived is delivered next frame.
     auto& client = platform::http::HttpClient::Current();
     if (idle)
-        idle(static_cast<int>(left));
+        idle(due);
     else
-        client.Service(static_cast<int>(left));
+        client.Service(due);
     // An ended exchange is delivered by a frame at once, so a chain of requests goes at the
     // network's pace; a few such frames in a row at most, then the frame rate holds again.
     if (client.deliveryDue() && _earlyFrames < kMostEarlyFrames) {
@@ -42,7 +41,8 @@ void RealTimeLoop::Frame(const std::function<void(int)>& idle)
         return;
     }
     _earlyFrames = 0;
-    // Input wakes the wait early; the next frame still keeps to the frame rate.
+    // Input wakes the wait early; the next frame still keeps to the frame rate. A wait that went
+    // to its end leaves nothing to sleep here (no system call once the time has passed).
     std::this_thread::sleep_until(due);
 }
 

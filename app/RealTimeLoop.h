@@ -22,9 +22,10 @@ public:
     RealTimeLoop(engine::Engine& engine, platform::Device& device);
 
     // One frame, then the wait until the next one is due. `idle` (when given) does the waiting
-    // instead, with the milliseconds left; the console waits on its input there, servicing the
-    // network as HttpClient::Service does.
-    void Frame(const std::function<void(int)>& idle = {});
+    // instead, up to the time the next frame is due; the console waits on its input there,
+    // servicing the network as HttpClient::Service does. With nothing to receive the wait is one
+    // sleep, so an idle loop wakes once a frame.
+    void Frame(const std::function<void(Clock::time_point due)>& idle = {});
     void RunFor(double seconds);
     // Frames until the predicate holds (checked before each frame); false after the time-out or
     // when the app asked to quit.

@@ -22,7 +22,7 @@ Engine::Engine(std::unique_ptr<WallClock> clock, ApplicationInfo info)
     : _clock(clock ? std::move(clock) : std::make_unique<SystemWallClock>()), _app(std::move(info))
 {
     for (auto& h : _hooks)
-        h = std::make_shared<std::vector<std::pair<int, std::function<void()>>>>();
+        h = std::make_shared<std::vector<Hook>>();
     // VOXLA_RANDOM_SEED fixes the shuffles (answer orders) of a run, as the golden pictures need.
     if (const char* seed = std::getenv("VOXLA_RANDOM_SEED")) {
         uint32_t value = 0;
@@ -119,8 +119,8 @@ Connection Engine::AddFrameHook(FramePhase phase, std::function<void()> fn)
 {
     int id = _nextHookId++;
     auto list = _hooks[static_cast<size_t>(phase)];
-    list->emplace_back(id, std::move(fn));
-    std::weak_ptr<std::vector<std::pair<int, std::function<void()>>>> weak = list;
+    list->emplace_back(id, std::make_shared<const std::function<void()>>(std::move(fn)));
+    std::weak_ptr<std::vector<Hook>> weak = list;
     return Connection([weak, id] {
         if (auto l = weak.lock())
             std::erase_if(*l, [id](const auto& p) { return p.first == id; });
@@ -152,8 +152,8 @@ void Engine::RunHooks(FramePhase phase)
         auto it = std::find_if(list->begin(), list->end(), [id](const auto& p) { return p.first == id; });
         if (it == list->end())
             continue;
-        auto fn = it->second;
-        Guard(nullptr, fn);
+        const std::shared_ptr<const std::function<void()>> fn = it->second;
+        Guard(nullptr, *fn);
     }
 }
 
@@ -177,10 +177,13 @@ void Engine::DrainPosted()
 void Engine::RegisterBehaviour(Component* c)
 {
     _newBehaviours.push_back({c, c->lifeToken(), c->ExecutionOrder(), _behaviourSequence++});
+    _startsDue = true;
 }
 
 void Engine::RunStarts()
 {
+    if (!std::exchange(_startsDue, false))
+        return;
     if (!_newBehaviours.empty()) {
         auto byOrder = [](const auto& a, const auto& b) {
             return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
@@ -394,6 +397,7 @@ void Engine::EnableComponent(Component* c)
 {
     NoteLayoutChange();
     c->_enabledActive = true;
+    _startsDue = true;
     Guard(c, [c] { c->OnEnable(); });
 }
 
@@ -542,6 +546,9 @@ void Engine::DestroyComponentNow(Component* c)
 
 void Engine::FlushGraveyard()
 {
+    // The lists hold the dead until something is buried; a frame without a burial walks none.
+    if (_graveObjects.empty() && _graveComponents.empty())
+        return;
     // Destructors of dead objects may not reach back into the world; they only free memory.
     while (!_graveObjects.empty() || !_graveComponents.empty()) {
         auto objects = std::move(_graveObjects);

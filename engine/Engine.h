@@ -239,7 +239,10 @@ private:
     bool _quitRequested{false};
     Engine* _previous{nullptr};
 
-    std::array<std::shared_ptr<std::vector<std::pair<int, std::function<void()>>>>, kFramePhaseCount> _hooks;
+    // Each hook is shared so that a phase can hold it while it runs (it may remove itself) without
+    // copying the callable every frame.
+    using Hook = std::pair<int, std::shared_ptr<const std::function<void()>>>;
+    std::array<std::shared_ptr<std::vector<Hook>>, kFramePhaseCount> _hooks;
     int _nextHookId{1};
     std::mutex _postMutex;
     std::vector<std::function<void()>> _posted;
@@ -252,6 +255,9 @@ private:
     // The behaviours not started yet, in execution order: a frame looks for starts only
     // among them.
     std::vector<BehaviourEntry> _unstarted;
+    // A behaviour was registered or enabled since the start step last looked: until then no
+    // unstarted one can be due, and the frames leave the list alone.
+    bool _startsDue{false};
     int64_t _behaviourSequence{0};
 
     std::map<int64_t, std::unique_ptr<RoutineEntry>> _routines;

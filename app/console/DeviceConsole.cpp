@@ -732,8 +732,8 @@ int DeviceConsole::RunInteractive()
             prompt();
         }
         // The app runs while the console waits for a line.
-        _loop.Frame([&](int ms) {
-            if (!platform::http::HttpClient::Current().Service(ms, STDIN_FILENO))
+        _loop.Frame([&](RealTimeLoop::Clock::time_point due) {
+            if (!platform::http::HttpClient::Current().Service(due, STDIN_FILENO))
                 return;
             char buffer[4096];
             ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);

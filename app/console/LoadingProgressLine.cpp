@@ -88,9 +88,11 @@ LoadingProgressLine::Sample LoadingProgressLine::Current()
     const bool loading = session && !loaded && session->Step() != PersistentService::LoadStep::None;
     if (loading)
         return {true, 0, "essential data load", false};
-    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    const std::string name = scene ? scene->name() : std::string();
-    if (!loaded && (name == SceneNames::Start || name == SceneNames::Login))
-        return {true, 0, "sign-in", false};
+    // Asked before every frame of a wait: once the data is in, only the download is looked at.
+    if (!loaded) {
+        const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+        if (scene && (scene->name() == SceneNames::Start || scene->name() == SceneNames::Login))
+            return {true, 0, "sign-in", false};
+    }
     return ModuleDownload();
 }

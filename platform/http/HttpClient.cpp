@@ -260,13 +260,19 @@ void HttpClient::Poll(int timeoutMs)
 
 bool HttpClient::Service(int timeoutMs, int extraFd)
 {
+    return Service(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs)),
+                   extraFd);
+}
+
+bool HttpClient::Service(std::chrono::steady_clock::time_point deadline, int extraFd)
+{
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     auto* multi = static_cast<CURLM*>(_multi);
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
+        const auto rest = deadline - Clock::now();
+        if (rest <= Clock::duration::zero())
             return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(rest).count();
         curl_waitfd extra{};
         extra.fd = extraFd;
         extra.events = CURL_WAIT_POLLIN;
@@ -283,8 +289,13 @@ bool HttpClient::Service(int timeoutMs, int extraFd)
                 return false;
             }
             pollfd fd{extraFd, POLLIN, 0};
-            return ::poll(&fd, 1, static_cast<int>(left)) > 0;
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(rest).count();
+            const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+            return ::ppoll(&fd, 1, &timeout, nullptr) > 0;
         }
+        // The transport waits in whole milliseconds; the caller sleeps what is left of the last.
+        if (left <= 0)
+            return false;
         curl_multi_poll(multi, extraCount ? &extra : nullptr, extraCount, static_cast<int>(left), nullptr);
         if (!_pumping) {
             int running = 0;

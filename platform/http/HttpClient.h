@@ -3,6 +3,7 @@
 #include "engine/Signal.h"
 #include "platform/http/Transfer.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -42,6 +43,9 @@ public:
     // callbacks. With `extraFd`, returns true as soon as that descriptor is readable (the
     // console's input).
     bool Service(int timeoutMs, int extraFd = -1);
+    // The same up to a point in time: with nothing in flight the wait is one sleep (or one poll of
+    // `extraFd`) to that point, so an idle loop wakes once a frame.
+    bool Service(std::chrono::steady_clock::time_point deadline, int extraFd = -1);
 
     // The wait ended early because what arrived is best delivered by a frame now rather than at
     // the frame's time: a transfer ended, or a stored download's first answer came. The next pump

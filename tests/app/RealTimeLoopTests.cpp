@@ -13,11 +13,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 // The app's loop drains the window's UI-thread queue inside its frames: a failing step is logged
 // and the steps after it still run in the same frame.
@@ -30,7 +33,7 @@ TEST(RealTimeLoop, UiThreadWorkRunsInsideTheFrameUnderItsGuard)
     bool ranInFrame = false;
     window.RunOnUiThread([] { throw std::runtime_error("a step that fails"); });
     window.RunOnUiThread([&] { ranInFrame = driver.engine().inFrame(); });
-    EXPECT_NO_THROW(loop.Frame([](int) {}));
+    EXPECT_NO_THROW(loop.Frame([](RealTimeLoop::Clock::time_point) {}));
     EXPECT_TRUE(ranInFrame);
     EXPECT_EQ(window.PendingUiWork(), 0u);
     EXPECT_TRUE(driver.log().Contains(engine::LogType::Exception, "a step that fails"));
@@ -91,14 +94,14 @@ TEST(RealTimeLoop, ADownloadWritesBetweenFramesAndItsCountNeverPassesTheFile)
     int64_t writtenByTheLastWait = 0;
     int frames = 0;
     while (downloader.IsDownloading() && ++frames < 600) {
-        loop.Frame([&](int ms) {
+        loop.Frame([&](RealTimeLoop::Clock::time_point due) {
             EXPECT_LE(count(), onDisk());
             // The frame just run counted what the last wait wrote.
             if (downloader.IsDownloading()) {
                 EXPECT_GE(count(), writtenByTheLastWait) << "frame " << frames;
             }
             const int64_t before = onDisk();
-            platform::http::HttpClient::Current().Service(ms);
+            platform::http::HttpClient::Current().Service(due);
             writtenByTheLastWait = onDisk();
             grewWhileWaiting += writtenByTheLastWait > before ? 1 : 0;
         });
@@ -165,7 +168,7 @@ TEST(RealTimeLoop, AStoredDownloadTakesTheFragmentsOneAtATime)
                 loop.Frame();
             } else {
                 // Time for the server to fill the socket, read by nobody until the next frame.
-                loop.Frame([](int) { std::this_thread::sleep_for(20ms); });
+                loop.Frame([](RealTimeLoop::Clock::time_point) { std::this_thread::sleep_for(20ms); });
             }
         }
         EXPECT_EQ(request->state(), platform::http::HttpRequestState::Finished);
@@ -228,9 +231,9 @@ TEST(RealTimeLoop, TheFrameRecordKeepsTheLongestFrameWithoutTheWaitAfterIt)
     platform::testing::TestDevice device;
     RealTimeLoop loop(driver.engine(), device.device());
     device.device().window().RunOnUiThread([] { std::this_thread::sleep_for(40ms); });
-    loop.Frame([](int) {});
+    loop.Frame([](RealTimeLoop::Clock::time_point) {});
     bool waited = false;
-    loop.Frame([&](int) {
+    loop.Frame([&](RealTimeLoop::Clock::time_point) {
         waited = true;
         std::this_thread::sleep_for(150ms);
     });
@@ -240,4 +243,62 @@ TEST(RealTimeLoop, TheFrameRecordKeepsTheLongestFrameWithoutTheWaitAfterIt)
     EXPECT_GE(record.longest, 40ms);
     EXPECT_LT(record.longest, 150ms);
     EXPECT_EQ(loop.TakeFrameRecord().frames, 0) << "taking it starts it again";
+}
+
+namespace {
+
+// The calling thread's voluntary context switches so far: each is a wait that slept.
+long VoluntarySwitches()
+{
+    std::ifstream status("/proc/thread-self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("voluntary_ctxt_switches:"))
+            return std::stol(line.substr(line.find(':') + 1));
+    return -1;
+}
+
+} // namespace
+
+// With nothing to receive, the loop sleeps to its next frame in one wait: an idle app wakes once
+// a frame, not once for the network's wait and again for what is left of the frame time.
+TEST(RealTimeLoop, AnIdleFrameWakesOnce)
+{
+    engine::testing::TestDriver driver;
+    platform::testing::TestDevice device;
+    RealTimeLoop loop(driver.engine(), device.device());
+    loop.Frame();
+    const long before = VoluntarySwitches();
+    ASSERT_GE(before, 0);
+    constexpr int kFrames = 20;
+    for (int i = 0; i < kFrames; ++i)
+        loop.Frame();
+    EXPECT_LE(VoluntarySwitches() - before, kFrames + 2);
+}
+
+// The wait between frames lasts to the frame's time (not to the whole millisecond before it),
+// with or without the console's input to watch, and input that comes during it ends it at once.
+TEST(RealTimeLoop, TheWaitLastsToItsTimeUnlessInputComes)
+{
+    using namespace std::chrono_literals;
+    using Clock = RealTimeLoop::Clock;
+    engine::testing::TestDriver driver;
+    auto& client = platform::http::HttpClient::Current();
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    for (int fd : {-1, fds[0]}) {
+        const auto deadline = Clock::now() + 20ms + 700us;
+        EXPECT_FALSE(client.Service(deadline, fd)) << fd;
+        EXPECT_GE(Clock::now(), deadline) << fd;
+    }
+    std::thread typist([&] {
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(::write(fds[1], "screen\n", 7), 7);
+    });
+    const auto start = Clock::now();
+    EXPECT_TRUE(client.Service(start + 30s, fds[0]));
+    EXPECT_LT(Clock::now() - start, 20s) << "the input ended the wait";
+    typist.join();
+    ::close(fds[0]);
+    ::close(fds[1]);
 }

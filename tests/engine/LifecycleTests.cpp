@@ -231,3 +231,63 @@ TEST(Lifecycle, UpdatesKeepTheirOrderWhileClassesWithoutThemLeaveTheLists)
     EXPECT_EQ(j, (Journal{"first:Update", "second:Update", "third:Update", "late:LateUpdate", "first:Update",
                           "second:Update", "third:Update", "late:LateUpdate"}));
 }
+
+namespace {
+// Enables another component from its Start.
+class Enabler : public engine::Component {
+public:
+    explicit Enabler(engine::Component* target) : _target(target) {}
+
+protected:
+    void Start() override { _target->SetEnabled(true); }
+
+private:
+    engine::Component* _target;
+};
+} // namespace
+
+// Frames with nothing newly enabled leave the unstarted alone; a component enabled after a quiet
+// spell, or from the Start of one after it in the order, still starts in the next frame.
+TEST(Lifecycle, AComponentEnabledAfterTheStartStepStartsInTheNextFrame)
+{
+    Journal j;
+    TestDriver driver;
+    auto* waiting = GameObject::Create("Waiting")->AddComponent<Recorder>(&j, "waiting");
+    waiting->order = -10;
+    waiting->SetEnabled(false);
+    GameObject::Create("Enabler")->AddComponent<Enabler>(waiting);
+    auto* later = GameObject::Create("Later")->AddComponent<Recorder>(&j, "later");
+    later->SetEnabled(false);
+    j.clear();
+    driver.Step();
+    EXPECT_EQ(j, (Journal{"waiting:OnEnable"})) << "enabled after its turn in this frame's start step";
+    j.clear();
+    driver.Step();
+    EXPECT_EQ(Only(j, "Start"), (Journal{"waiting:Start"}));
+
+    driver.Steps(5);
+    j.clear();
+    later->SetEnabled(true);
+    driver.Step();
+    EXPECT_EQ(j, (Journal{"later:OnEnable", "later:Start", "waiting:Update", "later:Update",
+                          "waiting:LateUpdate", "later:LateUpdate"}));
+}
+
+// A frame hook may remove itself and a later one while it runs: it finishes, the later one does
+// not run, and the rest of the phase does.
+TEST(Lifecycle, AFrameHookRemovingItselfAndAnotherFinishesItsRun)
+{
+    TestDriver driver;
+    Journal j;
+    Connection first, second, third;
+    const std::string label = "first";
+    first = driver.engine().AddFrameHook(FramePhase::AfterUpdate, [&j, &first, &second, label] {
+        first.Disconnect();
+        second.Disconnect();
+        j.push_back(label + " ran");
+    });
+    second = driver.engine().AddFrameHook(FramePhase::AfterUpdate, [&] { j.push_back("second ran"); });
+    third = driver.engine().AddFrameHook(FramePhase::AfterUpdate, [&] { j.push_back("third ran"); });
+    driver.Steps(2);
+    EXPECT_EQ(j, (Journal{"first ran", "third ran", "third ran"}));
+}
