@@ -12,14 +12,15 @@
 // after the touch are not in the figure, as they were in the row this replaces (which timed from
 // the screen listing before the tap to later listings, 668 / 595 ms); its wait is a check before
 // each frame that tests the cover of the waited-for label only.
-// Each figure is split into the waits the screens keep on purpose, as the app notes them with
-// their own lengths (foundation/DesignedWaits: the tile's and the card's pause before the scene
-// load, the loading overlay that holds touches back for its fade after every load, the
-// role-play's briefing end, interview fade and start pause), the time
-// they cover between the tap and the frame, and the rest: the app's own cost, which includes
-// the frames' pacing (a timer fires in the first frame at or past its time). Unlike the issue's
-// row, which holds the whole tap to 250 ms, the goal applies to the app's own cost: the waits
-// the screens are designed with alone come to 550 ms (game) and 500 ms (role-play).
+// Each figure is split into the waits the screens keep on purpose, as the app notes them with their
+// own lengths (foundation/DesignedWaits: the tile's and the card's pause before the scene load, the
+// loading overlay that holds touches back for its fade after every load, the role-play's briefing
+// end, interview fade and start pause), the time they cover between the tap and the frame (a wait
+// counts when it fired before the frame, and waits side by side count once), and the rest: the
+// app's own cost, which includes the frames' pacing (a timer fires in the first frame at or past
+// its time). Unlike the row, which holds the whole tap to 250 ms, the goal applies to the
+// app's own cost: the waits the screens are designed with alone come to 550 ms (game) and 500 ms
+// (role-play).
 // Then the longest frames, from the console's `frames` (the app's own frame record): that of the
 // cold first load (a fresh data folder, from the start to Main shown with the essential data, 2 s
 // on), and that of each tap on Main (the pilot trainee: each button of the navigation bar, and the
@@ -99,12 +100,16 @@ struct TapTimes {
         }
     }
 
-    // The time between the release and `until` that some designed wait covers, each wait taken
-    // at its own length from the frame it started in (overlapping waits count once).
+    // The time between the release and `until` that some designed wait on the road covers, each
+    // wait taken at its own length from the frame it started in (overlapping waits count once).
+    // On the road: fired before `until`; one still running then (the role-play's briefing beside
+    // its close button) is not what the control waited for.
     double Designed(double until) const
     {
         std::vector<std::pair<double, double>> spans;
         for (const Wait& wait : waits) {
+            if (!wait.firedAt || *wait.firedAt >= until)
+                continue;
             const double from = std::max(wait.startedAt, *released);
             const double to = std::min(wait.startedAt + wait.seconds, until);
             if (to > from)
@@ -275,10 +280,10 @@ int main(int argc, char** argv)
                 own[control].push_back(until - *times.released - covered);
             }
             active.push_back(*times.active - *times.released);
-            // The waits on the road to the last control: started before it could take a touch.
+            // The waits on the road to the last control: fired before it could take a touch.
             const double last = times.held[controls.back()];
             for (const auto& wait : times.waits) {
-                if (wait.startedAt >= last || !wait.firedAt)
+                if (!wait.firedAt || *wait.firedAt >= last)
                     continue;
                 if (!ran.count(wait.name))
                     waitOrder.push_back(wait.name);
