@@ -2,14 +2,13 @@
 
 #include "engine/ColorUtility.h"
 #include "engine/SceneManager.h"
-#include "engine/ui/MeshTextLabel.h"
 #include "model/records/MissionItemModel.h"
-#include "services/localization/LocalizationManager.h"
 #include "services/scenes/SceneNames.h"
 #include "services/session/PersistentService.h"
 #include "training/ClickBinding.h"
 #include "training/missions/MissionProgress.h"
 #include "training/missions/MissionReplay.h"
+#include "training/missions/MissionTaskLines.h"
 #include "training/missions/TaskOpening.h"
 #include "training/ports/ITaskPageHost.h"
 
@@ -53,9 +52,7 @@ void MissionItemPresenterV2::Init()
     for (auto& image : _listImageWillBeApplyPatternColor)
         if (auto* i = image.Get())
             i->SetColor(_patternColor);
-    if (LocalizationManager::CurrentLanguageCode().starts_with("zh"))
-        if (auto* mesh = dynamic_cast<engine::MeshTextLabel*>(_description.Get()))
-            mesh->SetFontSizeMin(45);
+    MissionTaskLines::FitDescription(_description.Get());
     RefreshTasksProgress();
 }
 
@@ -63,18 +60,10 @@ void MissionItemPresenterV2::RefreshTasksProgress()
 {
     if (!_missionModel)
         return;
-    _tasksCompletedAmount = MissionProgress::CompletedCount(*_missionModel);
-    auto shown = MissionProgress::ShownTask(*_missionModel);
-    if (auto* title = _missionTitle.Get())
-        title->SetText(shown ? shown->TaskName : std::string{});
-    if (auto* description = _description.Get())
-        description->SetText(shown ? shown->Description : std::string{});
-    if (auto* progress = _progressText.Get())
-        progress->SetText(MissionProgress::Text(*_missionModel));
-    if (auto* dots = _taskProgress.Get())
-        for (int i = 0; i < dots->transform()->childCount(); ++i)
-            if (auto* dot = dots->transform()->GetChild(i)->gameObject()->GetComponent<engine::Image>())
-                dot->SetColor(i < _tasksCompletedAmount ? _patternColor : _grayColor);
+    // The row's title line names the task shown; the mission's name is the line above.
+    _tasksCompletedAmount =
+        MissionTaskLines::Show(*_missionModel, {_missionTitle.Get(), _description.Get(), _progressText.Get(),
+                                                _taskProgress.Get(), _patternColor, _grayColor});
     const bool allDone = _tasksCompletedAmount == static_cast<int>(_missionModel->tasks.size());
     // A mission without tasks has nothing to play.
     if (auto* replay = _replayButton.Get())

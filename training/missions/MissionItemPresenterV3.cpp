@@ -1,9 +1,7 @@
 #include "training/missions/MissionItemPresenterV3.h"
 
-#include "engine/ui/MeshTextLabel.h"
 #include "model/CoreGameModel.h"
 #include "model/records/MissionItemModel.h"
-#include "services/localization/LocalizationManager.h"
 #include "services/session/PersistentService.h"
 #include "training/ClickBinding.h"
 #include "training/TrainingPresenterV2.h"
@@ -11,6 +9,7 @@
 #include "training/missions/MissionConversation.h"
 #include "training/missions/MissionProgress.h"
 #include "training/missions/MissionReplay.h"
+#include "training/missions/MissionTaskLines.h"
 #include "training/missions/TaskOpening.h"
 
 namespace {
@@ -57,9 +56,7 @@ void MissionItemPresenterV3::Init()
                                       : TrainingText::Localized(TrainingText::LabelKey(title), "Mission") +
                                             " " + number);
     }
-    if (LocalizationManager::CurrentLanguageCode().starts_with("zh"))
-        if (auto* mesh = dynamic_cast<engine::MeshTextLabel*>(_taskDescription.Get()))
-            mesh->SetFontSizeMin(45);
+    MissionTaskLines::FitDescription(_taskDescription.Get());
     RefreshTasksProgress();
 }
 
@@ -67,18 +64,9 @@ void MissionItemPresenterV3::RefreshTasksProgress()
 {
     if (!_missionModel)
         return;
-    _tasksCompletedAmount = MissionProgress::CompletedCount(*_missionModel);
-    auto shown = MissionProgress::ShownTask(*_missionModel);
-    if (auto* name = _taskName.Get())
-        name->SetText(shown ? shown->TaskName : std::string{});
-    if (auto* description = _taskDescription.Get())
-        description->SetText(shown ? shown->Description : std::string{});
-    if (auto* progress = _progressText.Get())
-        progress->SetText(MissionProgress::Text(*_missionModel));
-    if (auto* dots = _taskProgress.Get())
-        for (int i = 0; i < dots->transform()->childCount(); ++i)
-            if (auto* dot = dots->transform()->GetChild(i)->gameObject()->GetComponent<engine::Image>())
-                dot->SetColor(i < _tasksCompletedAmount ? _completedColor : _uncompletedColor);
+    _tasksCompletedAmount =
+        MissionTaskLines::Show(*_missionModel, {_taskName.Get(), _taskDescription.Get(), _progressText.Get(),
+                                                _taskProgress.Get(), _completedColor, _uncompletedColor});
     // The mission's own flag decides, not the task count.
     const bool locked = _missionModel->IsLocked;
     if (auto* play = _playButton.Get())
