@@ -12,7 +12,10 @@
 #include "model/Percentage.h"
 #include "model/records/FeedbackModel.h"
 #include "model/records/GameData.h"
+#include "platform/culture/Culture.h"
 #include "platform/culture/DateTime.h"
+#include "services/audio/AudioManager.h"
+#include "services/localization/LocalizationManager.h"
 #include "services/session/PersistentService.h"
 
 void QuizGamePresenter::OnEnable()
@@ -190,6 +193,28 @@ void QuizGamePresenter::ScoreUp(int value)
     if (auto* animation = _scoreAnim.Get())
         animation->PlayUpScoreAnimation(value);
     _score.SetValue(_score.Value() + value);
+}
+
+bool QuizGamePresenter::ScoreAnswer(int key, const std::string& question, const std::string& chosen,
+                                    const std::string& correct)
+{
+    const bool right =
+        platform::Culture(LocalizationManager::CurrentLanguageCode()).Compare(chosen, correct) == 0;
+    if (right) {
+        ScoreUp(1);
+        RecordGameScore(1);
+        PushFeedback(key, true, question, correct, {});
+    } else {
+        RecordGameScore(0);
+        PushFeedback(key, false, question, chosen, correct);
+    }
+    return right;
+}
+
+void QuizGamePresenter::PlayAnswerSound()
+{
+    if (_activeSFXObject)
+        AudioManager::PlaySFX(_activeSFXObject, true);
 }
 
 void QuizGamePresenter::RecordGameScore(int rawScore, int maxRawScore)

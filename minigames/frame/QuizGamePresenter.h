@@ -114,6 +114,12 @@ protected:
     void After(double seconds, std::function<void()> step);
     void PushFeedback(int key, bool right, const std::string& question, const std::string& chosen,
                       const std::string& correct);
+    // The chosen answer against the correct one, compared in the trainee's language: scored,
+    // recorded and put in the feedback under `key` with the question's text. True when right.
+    bool ScoreAnswer(int key, const std::string& question, const std::string& chosen,
+                     const std::string& correct);
+    // The answer's sound, when the game has one.
+    void PlayAnswerSound();
     IFeedbackPresenter* FeedbackPresenter() const;
     bool TimeOver() const;
 

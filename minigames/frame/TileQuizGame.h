@@ -22,6 +22,14 @@ public:
     void DisableAllExceptOne(int exceptID) { _answerTiles.DisableAllExceptOne(exceptID); }
 
 protected:
+    // An answer given: its sound, the tiles still, and the chosen one lit right or wrong.
+    void ShowAnswered(int index, bool right)
+    {
+        this->PlayAnswerSound();
+        DisableInteractive();
+        _answerTiles.PlayAnswered(index, right);
+    }
+
     // The kind's name in the reason a question of another kind is skipped.
     virtual const char* QuestionKind() const = 0;
 

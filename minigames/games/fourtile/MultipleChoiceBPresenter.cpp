@@ -6,7 +6,6 @@
 #include "minigames/games/fourtile/MultipleChoiceFlip.h"
 #include "model/records/QnAMultipleChoiceB.h"
 #include "platform/culture/Culture.h"
-#include "services/audio/AudioManager.h"
 #include "services/localization/LocalizationManager.h"
 
 #include <algorithm>
@@ -112,15 +111,12 @@ void MultipleChoiceBPresenter::ChooseAnswer(int index, const char* operation)
         RecordGameScore(0);
         PushFeedback(_questionIndex, false, question, chosen, _currentQA->correctResponse->feedback->Value());
     }
-    if (_activeSFXObject)
-        AudioManager::PlaySFX(_activeSFXObject, true);
     engine::Ref<MultipleChoiceBPresenter> self{this};
     After(_delayCheck, [self] {
         if (self)
             self->AnimateToNextQuestion();
     });
-    DisableInteractive();
-    _answerTiles.PlayAnswered(index, right);
+    ShowAnswered(index, right);
 }
 
 void MultipleChoiceBPresenter::AnimateToNextQuestion()

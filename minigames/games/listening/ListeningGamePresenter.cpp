@@ -13,9 +13,6 @@
 #include "minigames/games/listening/PlaySoundPresenter.h"
 #include "minigames/games/listening/QuestionFeedBack.h"
 #include "model/records/QnAListening.h"
-#include "platform/culture/Culture.h"
-#include "services/audio/AudioManager.h"
-#include "services/localization/LocalizationManager.h"
 
 #include <algorithm>
 
@@ -112,14 +109,7 @@ void ListeningGamePresenter::StepNextQuestion()
 
 std::vector<std::string> ListeningGamePresenter::RandomCurrentAnswersRespone() const
 {
-    std::vector<std::string> answers;
-    if (!_currentQA)
-        return answers;
-    answers = _currentQA->Responses;
-    if (_currentQA->CorrectResponse)
-        answers.push_back(_currentQA->CorrectResponse->Answer);
-    ShuffleResponses(answers);
-    return answers;
+    return ShuffledAnswers(_currentQA.get());
 }
 
 void ListeningGamePresenter::FillAnswerChoices()
@@ -247,16 +237,7 @@ void ListeningGamePresenter::ChooseAnswer(int index)
     const std::string chosen = _currentAnswers[index];
     const std::string correct =
         _currentQA->CorrectResponse ? _currentQA->CorrectResponse->Answer : std::string();
-    const bool right =
-        platform::Culture(LocalizationManager::CurrentLanguageCode()).Compare(chosen, correct) == 0;
-    if (right) {
-        ScoreUp(1);
-        RecordGameScore(1);
-        PushFeedback(_questionIndex, true, _currentQA->ShortQuestion, correct, {});
-    } else {
-        RecordGameScore(0);
-        PushFeedback(_questionIndex, false, _currentQA->ShortQuestion, chosen, correct);
-    }
+    const bool right = ScoreAnswer(_questionIndex, _currentQA->ShortQuestion, chosen, correct);
     engine::Ref<ListeningGamePresenter> self{this};
     After(_delayCheck, [self, right] {
         if (!self)
@@ -266,10 +247,7 @@ void ListeningGamePresenter::ChooseAnswer(int index)
         else
             self->HandleShowQuestionFeedback();
     });
-    if (_activeSFXObject)
-        AudioManager::PlaySFX(_activeSFXObject, true);
-    DisableInteractive();
-    _answerTiles.PlayAnswered(index, right);
+    ShowAnswered(index, right);
 }
 
 void ListeningGamePresenter::HandleShowQuestionFeedback()

@@ -4,9 +4,6 @@
 #include "minigames/content/MultipleChoiceModel.h"
 #include "minigames/frame/InfomationResponse.h"
 #include "model/records/QnAMultipleChoiceText.h"
-#include "platform/culture/Culture.h"
-#include "services/audio/AudioManager.h"
-#include "services/localization/LocalizationManager.h"
 
 #include <algorithm>
 
@@ -65,23 +62,11 @@ void MultipleChoicePresenter::ChooseAnswer(int index)
     const std::string chosen = _currentQA->responses[index]->Value();
     const std::string correct = _currentQA->correctResponse->answer->Value();
     const std::string question = _currentQA->question ? _currentQA->question->Value() : std::string();
-    const bool right =
-        platform::Culture(LocalizationManager::CurrentLanguageCode()).Compare(chosen, correct) == 0;
-    if (right) {
-        ScoreUp(1);
-        RecordGameScore(1);
-        PushFeedback(_questionIndex, true, question, correct, {});
-    } else {
-        RecordGameScore(0);
-        PushFeedback(_questionIndex, false, question, chosen, correct);
-    }
-    if (_activeSFXObject)
-        AudioManager::PlaySFX(_activeSFXObject, true);
+    const bool right = ScoreAnswer(_questionIndex, question, chosen, correct);
     engine::Ref<MultipleChoicePresenter> self{this};
     After(_delayCheck, [self] {
         if (self)
             self->StepNextRound();
     });
-    DisableInteractive();
-    _answerTiles.PlayAnswered(index, right);
+    ShowAnswered(index, right);
 }

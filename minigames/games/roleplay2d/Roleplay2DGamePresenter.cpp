@@ -8,9 +8,6 @@
 #include "model/content/ContentfulAsset.h"
 #include "model/records/GameData.h"
 #include "model/records/QnA2DRolePlayGame.h"
-#include "platform/culture/Culture.h"
-#include "services/audio/AudioManager.h"
-#include "services/localization/LocalizationManager.h"
 
 #include <algorithm>
 
@@ -138,14 +135,7 @@ void Roleplay2DGamePresenter::ShowBanner(const std::shared_ptr<ContentfulAsset>&
 
 std::vector<std::string> Roleplay2DGamePresenter::RandomCurrentAnswersRespone() const
 {
-    std::vector<std::string> answers;
-    if (!_currentQA)
-        return answers;
-    answers = _currentQA->Responses;
-    if (_currentQA->CorrectResponse)
-        answers.push_back(_currentQA->CorrectResponse->Answer);
-    ShuffleResponses(answers);
-    return answers;
+    return ShuffledAnswers(_currentQA.get());
 }
 
 void Roleplay2DGamePresenter::FillAnswerChoices()
@@ -187,17 +177,8 @@ void Roleplay2DGamePresenter::ChooseAnswer(int index)
     const std::string& chosen = _currentAnswers[static_cast<size_t>(index)];
     const std::string correct =
         _currentQA->CorrectResponse ? _currentQA->CorrectResponse->Answer : std::string();
-    const bool right =
-        platform::Culture(LocalizationManager::CurrentLanguageCode()).Compare(chosen, correct) == 0;
     const int key = std::max(_roundIndex - 1, 0);
-    if (right) {
-        ScoreUp(1);
-        RecordGameScore(1);
-        PushFeedback(key, true, _currentQA->StepName, correct, {});
-    } else {
-        RecordGameScore(0);
-        PushFeedback(key, false, _currentQA->StepName, chosen, correct);
-    }
+    const bool right = ScoreAnswer(key, _currentQA->StepName, chosen, correct);
     const bool roundEnds = CheckNextRound();
     engine::Ref<Roleplay2DGamePresenter> self{this};
     After(_delayCheck, [self, roundEnds] {
@@ -210,8 +191,5 @@ void Roleplay2DGamePresenter::ChooseAnswer(int index)
         else
             me->StepNextRound();
     });
-    if (_activeSFXObject)
-        AudioManager::PlaySFX(_activeSFXObject, true);
-    DisableInteractive();
-    _answerTiles.PlayAnswered(index, right);
+    ShowAnswered(index, right);
 }
