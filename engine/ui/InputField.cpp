@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/GameObject.h"
+#include "engine/Utf8.h"
 #include "engine/ui/SignalStream.h"
 
 namespace engine {
@@ -11,25 +12,6 @@ rx::Observable<std::string> InputField::OnValueChangedAsObservable()
 }
 
 namespace {
-void AppendUtf8(std::string& s, char32_t c)
-{
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 size_t CodePoints(const std::string& s)
 {
     size_t n = 0;

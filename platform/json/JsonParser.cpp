@@ -1,5 +1,6 @@
 #include "platform/json/JsonParser.h"
 
+#include "engine/Utf8.h"
 #include "platform/json/detail/TextScan.h"
 
 #include <array>
@@ -352,7 +353,7 @@ private:
                 return false;
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
         }
-        detail::AppendUtf8(out, code);
+        engine::AppendUtf8(out, code);
         return true;
     }
 

@@ -1,6 +1,6 @@
 #include "platform/xml/XmlReader.h"
 
-#include "platform/json/detail/TextScan.h"
+#include "engine/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -53,7 +53,7 @@ bool AppendCharacterReference(std::string_view ref, std::string& out)
     if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() ||
         !IsXmlCodePoint(code))
         return false;
-    platform::json::detail::AppendUtf8(out, code);
+    engine::AppendUtf8(out, code);
     return true;
 }
 

@@ -75,7 +75,4 @@ private:
     std::vector<std::string> _escapedKeys;
 };
 
-// Appends one code point to `out` as UTF-8.
-void AppendUtf8(std::string& out, uint32_t code);
-
 } // namespace platform::json::detail
