@@ -128,6 +128,23 @@ template <Integer I> bool ParseInteger(std::string_view s, I& out)
     return ec == std::errc{} && end == s.data() + s.size() && !s.empty();
 }
 
+// A map's key from its object key: a text as it is, a number (or a numbered enum) in decimal.
+template <class K> Status ParseMapKey(std::string_view text, K& key, const ReadContext& ctx)
+{
+    if constexpr (std::is_same_v<K, std::string>) {
+        key = std::string{text};
+    } else if constexpr (std::is_enum_v<K>) {
+        std::underlying_type_t<K> raw{};
+        if (!ParseInteger(text, raw))
+            return Status::Fail(ctx.path + ": key is not a whole number");
+        key = static_cast<K>(raw);
+    } else {
+        if (!ParseInteger(text, key))
+            return Status::Fail(ctx.path + ": key is not a whole number");
+    }
+    return Status::Ok();
+}
+
 template <class Entry> struct IsBase : std::false_type {};
 template <class B> struct IsBase<Base<B>> : std::true_type {};
 template <class Entry> struct IsField : std::false_type {};
@@ -476,17 +493,8 @@ template <class V, class Subs> Status ReadValue(const Json& in, V& value, ReadCo
         for (auto it = in.begin(); it != in.end(); ++it) {
             PathStep step{ctx, "[\"" + it.key() + "\"]"};
             K key{};
-            if constexpr (std::is_same_v<K, std::string>) {
-                key = it.key();
-            } else if constexpr (std::is_enum_v<K>) {
-                std::underlying_type_t<K> raw{};
-                if (!ParseInteger(it.key(), raw))
-                    return Status::Fail(ctx.path + ": key is not a whole number");
-                key = static_cast<K>(raw);
-            } else {
-                if (!ParseInteger(it.key(), key))
-                    return Status::Fail(ctx.path + ": key is not a whole number");
-            }
+            if (auto status = ParseMapKey(it.key(), key, ctx); !status)
+                return status;
             typename V::mapped_type item{};
             if (!it.value().is_null() || !json) {
                 if (auto status = ReadValue<typename V::mapped_type, Subs>(it.value(), item, ctx, flags);
@@ -614,10 +622,7 @@ inline const Json* FindKey(const Json& in, std::string_view name, Mode mode)
     for (auto it = in.begin(); it != in.end(); ++it) {
         const auto& key = it.key();
         if (key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
-                auto lower = [](char c) {
-                    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-                };
-                return lower(a) == lower(b);
+                return FoldAscii(a) == FoldAscii(b);
             }))
             return &*it;
     }

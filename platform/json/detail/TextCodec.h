@@ -61,17 +61,8 @@ template <class V, class Subs> Status ReadText(Span in, V& value, ReadContext& c
         for (const auto& member : members.members()) {
             PathStep step{ctx, "[\"" + std::string{member.key} + "\"]"};
             K key{};
-            if constexpr (std::is_same_v<K, std::string>) {
-                key = std::string{member.key};
-            } else if constexpr (std::is_enum_v<K>) {
-                std::underlying_type_t<K> raw{};
-                if (!ParseInteger(member.key, raw))
-                    return Status::Fail(ctx.path + ": key is not a whole number");
-                key = static_cast<K>(raw);
-            } else {
-                if (!ParseInteger(member.key, key))
-                    return Status::Fail(ctx.path + ": key is not a whole number");
-            }
+            if (auto status = ParseMapKey(member.key, key, ctx); !status)
+                return status;
             typename V::mapped_type item{};
             if (!member.value.IsNull()) {
                 if (auto status = ReadText<typename V::mapped_type, Subs>(member.value, item, ctx, flags);
