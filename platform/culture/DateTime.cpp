@@ -1,41 +1,13 @@
 #include "platform/culture/DateTime.h"
 
+#include "platform/culture/Calendar.h"
+
 #include <charconv>
 #include <cstdio>
 
 namespace platform {
 
 namespace {
-
-// Days from 0001-01-01 to the given civil date (Howard Hinnant's algorithm, shifted to year 1).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    int64_t era = (y >= 0 ? y : y - 399) / 400;
-    auto yoe = static_cast<unsigned>(y - era * 400);
-    unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468 + 719162; // 719162: 0001-01-01 to 1970-01-01
-}
-
-void CivilFromDays(int64_t days, int& year, int& month, int& day)
-{
-    int64_t z = days - 719162 + 719468;
-    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    auto doe = static_cast<unsigned>(z - era * 146097);
-    unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t y = static_cast<int64_t>(yoe) + era * 400;
-    unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    unsigned mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(y + (month <= 2));
-}
-
-bool IsLeap(int y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
 
 bool ReadDigits(std::string_view& s, size_t count, int& out)
 {
@@ -174,14 +146,9 @@ std::optional<DateTime> DateTime::ParseEnUs(std::string_view text)
 std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
                                             DateTimeKind kind)
 {
-    static constexpr int daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
+    if (!Calendar::ValidParts(year, month, day, hour, minute, second))
         return std::nullopt;
-    if (day > daysIn[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0))
-        return std::nullopt;
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-        return std::nullopt;
-    int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    int64_t days = Calendar::DaysFromCivil(year, month, day);
     return DateTime{days * TicksPerDay + ((hour * 60LL + minute) * 60 + second) * TicksPerSecond, kind};
 }
 
@@ -242,23 +209,17 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view s)
 
 int DateTime::Year() const
 {
-    int y, m, d;
-    CivilFromDays(ticks / TicksPerDay, y, m, d);
-    return y;
+    return Calendar::CivilFromDays(ticks / TicksPerDay).year;
 }
 
 int DateTime::Month() const
 {
-    int y, m, d;
-    CivilFromDays(ticks / TicksPerDay, y, m, d);
-    return m;
+    return Calendar::CivilFromDays(ticks / TicksPerDay).month;
 }
 
 int DateTime::Day() const
 {
-    int y, m, d;
-    CivilFromDays(ticks / TicksPerDay, y, m, d);
-    return d;
+    return Calendar::CivilFromDays(ticks / TicksPerDay).day;
 }
 
 std::string DateTime::ToIsoString() const
