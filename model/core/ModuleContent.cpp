@@ -4,10 +4,10 @@
 #include "model/ModuleContentParser.h"
 #include "model/RequestFailure.h"
 #include "model/core/CoreMediaRecords.h"
+#include "model/download/ArchiveUnpacking.h"
 #include "model/records/MissionsModel.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/files/File.h"
-#include "platform/zip/ZipArchive.h"
 
 #include <stdexcept>
 #include <tuple>
@@ -92,46 +92,29 @@ void ModuleContent::DownloadOrLoadModuleV2(const std::shared_ptr<TrainingModuleD
 
 void ModuleContent::DecompressZipAsset(const std::string& filePath, std::function<void(bool)> done)
 {
-    struct Outcome {
-        bool ok{false};
-        std::vector<std::string> refused;
-        std::string error;
-        // Why the extracted archive stayed; it only takes room until the next download.
-        std::string unremoved;
-    };
+    // Several modules share the folder: the archive's files join it only when all came out.
+    ArchiveUnpacking::Job job{filePath,
+                              _settings.archivePassword,
+                              _settings.AssetsFolder(),
+                              ArchiveUnpacking::Into::Merge,
+                              "E90310203: The module archive cannot be opened: ",
+                              "E90310204: The module archive cannot be extracted: ",
+                              nullptr};
     // Copies only: the extraction must not touch this object, which may go meanwhile.
-    auto work = [filePath, password = _settings.archivePassword, folder = _settings.AssetsFolder(),
-                 cancelled = _cancelled] {
-        Outcome outcome;
-        std::string error;
-        auto zip = platform::ZipArchive::OpenFile(filePath, password, &error);
-        if (!zip) {
-            outcome.error = "E90310203: The module archive cannot be opened: " + error;
-            return outcome;
-        }
-        platform::ZipArchive::ExtractOptions options;
-        options.cancelled = cancelled.get();
-        // Several modules share the folder: the archive's files join it only when all came out.
-        auto result = zip->MergeIntoFolder(folder, options);
-        outcome.refused = std::move(result.refused);
-        if (!result.status) {
-            outcome.error = "E90310204: The module archive cannot be extracted: " + result.status.error();
-            return outcome;
-        }
-        zip.reset();
-        // Gone first, so that its unwritten pages are dropped rather than written back below.
-        if (auto removed = platform::File::Delete(filePath); !removed)
-            outcome.unremoved = removed.error();
-        // The extracted files reach the disk here, on the worker: the downloader's next durable
-        // save on the main loop would otherwise wait for their write-back (a frame of 70 ms
-        // for 50 MiB of replaced files).
-        platform::File::WriteBackFileSystem(folder);
-        outcome.ok = true;
+    auto work = [job = std::move(job), cancelled = _cancelled]() mutable {
+        job.cancelled = cancelled.get();
+        auto outcome = ArchiveUnpacking::Run(job);
+        // The archive went first, so that its unwritten pages are dropped rather than written
+        // back here. The extracted files reach the disk here, on the worker: the downloader's
+        // next durable save on the main loop would otherwise wait for their write-back (a frame
+        // of 70 ms for 50 MiB of replaced files).
+        if (outcome.ok)
+            platform::File::WriteBackFileSystem(job.folder);
         return outcome;
     };
     auto self = _weakFactory.GetWeakPtr();
-    platform::BackgroundTasks::Current().Run<Outcome>(
-        std::move(work), [self, done = std::move(done)](Outcome outcome) {
+    platform::BackgroundTasks::Current().Run<ArchiveUnpacking::Outcome>(
+        std::move(work), [self, done = std::move(done)](ArchiveUnpacking::Outcome outcome) {
             if (!self.Get())
                 return;
             for (const auto& refused : outcome.refused)

@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "foundation/web/WebError.h"
 #include "model/content/LocalMediaFiles.h"
+#include "model/download/ArchiveUnpacking.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Device.h"
 #include "platform/files/Directory.h"
@@ -10,7 +11,6 @@
 #include "platform/files/Path.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/serialize/ObjectGraphSerializer.h"
-#include "platform/zip/ZipArchive.h"
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -200,48 +200,29 @@ void TasksModel::DownloadZipAndParseTasksData(const std::string& url)
 
 void TasksModel::DecompressZipAsset(const std::string& archivePath, std::function<void(bool)> done)
 {
-    struct Outcome {
-        bool ok{false};
-        std::vector<std::string> refused;
-        std::string error;
-        std::string warning;
-    };
-    // On a worker, as the extraction would hold a frame for tens of milliseconds: copies only,
-    // since this object may go meanwhile.
-    auto work = [archivePath, folder = _tasksFolderPath,
-                 password = Session() ? Session()->ContentArchivePassword() : std::string{}] {
-        Outcome outcome;
-        std::string error;
-        auto archive = platform::ZipArchive::OpenFile(archivePath, password, &error);
-        if (!archive) {
-            outcome.error = "E90314003: The tasks archive could not be opened: " + error;
-            return outcome;
-        }
-        // The folder is replaced only by a whole extraction; a failed one leaves it as it was.
-        auto result = archive->ReplaceFolderWith(folder);
-        outcome.refused = std::move(result.refused);
-        if (!result.status) {
-            outcome.error = "E90314004: The tasks archive could not be extracted: " + result.status.error();
-            return outcome;
-        }
-        archive.reset();
-        // The tasks are out; an archive left behind only takes room until the next download.
-        if (auto removed = platform::File::Delete(archivePath); !removed)
-            outcome.warning = "The extracted tasks archive cannot be removed: " + removed.error();
-        outcome.ok = true;
-        return outcome;
-    };
+    using model::ArchiveUnpacking;
+    // The folder is replaced only by a whole extraction; a failed one leaves it as it was.
+    ArchiveUnpacking::Job job{archivePath,
+                              Session() ? Session()->ContentArchivePassword() : std::string{},
+                              _tasksFolderPath,
+                              ArchiveUnpacking::Into::Replace,
+                              "E90314003: The tasks archive could not be opened: ",
+                              "E90314004: The tasks archive could not be extracted: ",
+                              nullptr};
+    // On a worker, as the extraction would hold a frame for tens of milliseconds: the job is a
+    // copy, since this object may go meanwhile.
     auto weak = _weakFactory.GetWeakPtr();
-    platform::BackgroundTasks::Current().Run<Outcome>(
-        std::move(work), [weak, done = std::move(done)](Outcome outcome) {
+    platform::BackgroundTasks::Current().Run<ArchiveUnpacking::Outcome>(
+        [job = std::move(job)] { return ArchiveUnpacking::Run(job); },
+        [weak, done = std::move(done)](ArchiveUnpacking::Outcome outcome) {
             if (!weak.Get())
                 return;
             for (const auto& refused : outcome.refused)
                 Debug::LogWarning("Tasks archive entry skipped: " + refused);
             if (!outcome.error.empty())
                 Debug::LogError(outcome.error);
-            if (!outcome.warning.empty())
-                Debug::LogWarning(outcome.warning);
+            if (!outcome.unremoved.empty())
+                Debug::LogWarning("The extracted tasks archive cannot be removed: " + outcome.unremoved);
             done(outcome.ok);
         });
 }

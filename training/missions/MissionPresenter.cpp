@@ -9,12 +9,12 @@
 #include "model/CoreGameModel.h"
 #include "model/RequestFailure.h"
 #include "model/actionlearning/ActionLearningModel.h"
+#include "model/download/ArchiveUnpacking.h"
 #include "model/download/ResumeableDownloader.h"
 #include "model/records/MissionsModel.h"
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
-#include "platform/zip/ZipArchive.h"
 #include "services/localization/LocalizationManager.h"
 #include "services/navigation/NavigationController.h"
 #include "services/scenes/ScenesManager.h"
@@ -347,26 +347,21 @@ bool MissionPresenter::DecompressZipAsset(const std::shared_ptr<ActionLearningIt
     auto* session = PersistentService::Instance();
     if (!session || !_missionsModel)
         return false;
-    const std::string& folder = _missionsModel->MissionsDirPath;
-    std::string error;
-    auto archive = platform::ZipArchive::OpenFile(filePath, session->ContentArchivePassword(), &error);
-    if (!archive) {
-        Debug::LogError("E36010007: The mission archive could not be opened: " + error);
-        return false;
-    }
+    using model::ArchiveUnpacking;
     // Modules and other missions share the folder: the archive's files join it only when all came
     // out, so a failed entry leaves nothing a later start would take for the missions.
-    auto result = archive->MergeIntoFolder(folder);
-    for (auto& refused : result.refused)
+    const auto outcome = ArchiveUnpacking::Run(
+        {filePath, session->ContentArchivePassword(), _missionsModel->MissionsDirPath,
+         ArchiveUnpacking::Into::Merge, "E36010007: The mission archive could not be opened: ",
+         "E36010008: The mission archive could not be extracted: ", nullptr});
+    for (const auto& refused : outcome.refused)
         Debug::LogWarning("Mission archive entry skipped: " + refused);
-    if (!result.status) {
-        Debug::LogError("E36010008: The mission archive could not be extracted: " + result.status.error());
+    if (!outcome.error.empty()) {
+        Debug::LogError(outcome.error);
         return false;
     }
-    archive.reset();
-    // The missions are out; an archive left behind only takes room until the next download.
-    if (auto removed = platform::File::Delete(filePath); !removed)
-        Debug::LogWarning("The extracted mission archive cannot be removed: " + removed.error());
+    if (!outcome.unremoved.empty())
+        Debug::LogWarning("The extracted mission archive cannot be removed: " + outcome.unremoved);
     return ParseMissionsData(item);
 }
 
