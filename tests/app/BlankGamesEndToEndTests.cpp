@@ -54,8 +54,7 @@ protected:
         std::string configFile = LocalBackendConfig(server, *backend);
         std::string file = Write(name, script);
         Play play;
-        play.run =
-            Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + file + "'");
+        play.run = RunScript(configFile, file);
         server.Stop();
         play.scores = backend->progress().Scores("dev-trainee-zh");
         return play;

@@ -26,7 +26,7 @@ TEST_F(VoxlaBinary, ANewPilotTraineeConsentsPagesTheSlidesAndIsNotShownThemAgain
                                                  "tap \"Let's go\"\n"
                                                  "wait-until text \"Season One\" 10\n"
                                                  "quit\n");
-    RunResult run = Run("--config '" + config + "' --data-dir '" + DataDir() + "' --script '" + first + "'");
+    RunResult run = RunScript(config, first);
     ASSERT_EQ(run.status, 0) << run.output;
     // The welcome title over the consent popup, then the slides with a mark each, the last marked.
     EXPECT_NE(run.output.find("\"Welcome\""), std::string::npos) << run.output;

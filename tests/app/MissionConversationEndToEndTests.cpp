@@ -71,8 +71,7 @@ TEST_F(VoxlaBinary, ThePilotTraineePlaysTheCallMissionWithEveryKindOfInputAndCom
                           "tap \"Continue\"\n"
                           "wait-until scene Main 10\n"
                           "quit\n");
-    RunResult run =
-        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    RunResult run = RunScript(configFile, script);
     server.Stop();
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
@@ -150,8 +149,7 @@ TEST_F(VoxlaBinary, TheIntroductoryTaskAndTheVirtualCoachTaskEndInMainWithTheirO
                            "tap \"Continue\"\n"
                            "wait-until scene Main 10\n"
                            "quit\n");
-    RunResult run =
-        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    RunResult run = RunScript(configFile, script);
     server.Stop();
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;

@@ -39,8 +39,7 @@ TEST_F(VoxlaBinary, ThePilotTraineePlaysAMissionConversationFromTheMissionsPanel
                                                "wait 1\n"
                                                "screen\n"
                                                "quit\n");
-    RunResult run =
-        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    RunResult run = RunScript(configFile, script);
     server.Stop();
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
@@ -90,8 +89,7 @@ TEST_F(VoxlaBinary, ThePilotTraineeOpensAMissionCardsDetailTheGridAndAReplayPopu
                                                 "wait 1\n"
                                                 "screen\n"
                                                 "quit\n");
-    RunResult run =
-        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    RunResult run = RunScript(configFile, script);
     server.Stop();
     ASSERT_EQ(run.status, 0) << run.output;
 

@@ -59,8 +59,7 @@ TEST_F(VoxlaBinary, ThePilotTraineeReadsANoteSearchesTheKnowledgeBaseAndEditsACo
                            "wait 2\n"
                            "log 8\n"
                            "quit\n");
-    RunResult run =
-        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    RunResult run = RunScript(configFile, script);
     server.Stop();
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;

@@ -24,24 +24,11 @@ const char* const kToTheRoleplay = "wait-until essential 60\n"
                                    "wait-until scene RoleplayV3 10\n";
 
 // The foundation trainee's app against a local backend in this process, which keeps what it was sent.
-class RoleplayBinary : public VoxlaBinary {
+class RoleplayBinary : public LocalBackendBinary {
 protected:
-    RunResult Play(const std::string& script)
-    {
-        server.Start(0);
-        devserver::LocalBackend::Options options;
-        options.trainee = kTrainee;
-        backend = devserver::LocalBackend::Install(server, options);
-        std::string configFile = LocalBackendConfig(server, *backend);
-        RunResult run =
-            Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
-        server.Stop();
-        return run;
-    }
+    RunResult Play(const std::string& script) { return LocalBackendBinary::Play(script, kTrainee); }
 
     static constexpr const char* kTrainee = "dev-trainee-zh";
-    devserver::DevServer server;
-    std::unique_ptr<devserver::LocalBackend> backend;
 };
 
 } // namespace
@@ -144,22 +131,9 @@ TEST_F(RoleplayBinary, BackInTheSessionRoleplayOffersToLeaveAndLeavingPostsNothi
 namespace {
 
 // The pilot trainee's app against a local backend in this process.
-class PilotRoleplayBinary : public VoxlaBinary {
+class PilotRoleplayBinary : public LocalBackendBinary {
 protected:
-    RunResult Play(const std::string& script)
-    {
-        server.Start(0);
-        devserver::LocalBackend::Options options;
-        options.trainee = "dev-trainee";
-        backend = devserver::LocalBackend::Install(server, options);
-        std::string configFile = LocalBackendConfig(server, *backend);
-        RunResult run =
-            Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
-        server.Stop();
-        return run;
-    }
-    devserver::DevServer server;
-    std::unique_ptr<devserver::LocalBackend> backend;
+    RunResult Play(const std::string& script) { return LocalBackendBinary::Play(script, "dev-trainee"); }
 };
 
 } // namespace

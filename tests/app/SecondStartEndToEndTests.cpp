@@ -88,8 +88,7 @@ TEST_F(VoxlaBinary, ASecondStartDownloadsNoPictureArchiveOrMediumTheFirstLeftInT
     auto backend = devserver::LocalBackend::Install(server, {});
     std::string configFile = LocalBackendConfig(server, *backend);
     auto run = [&](const std::string& name, const std::string& script) {
-        return Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" +
-                   Write(name, script + "quit\n") + "'");
+        return RunScript(configFile, Write(name, script + "quit\n"));
     };
 
     RunResult first = run("first.txt", kJourney);

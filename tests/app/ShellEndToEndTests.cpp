@@ -29,8 +29,7 @@ TEST_F(VoxlaBinary, TheNoConnectionPopupShowsWhenTheBackendStopsAnsweringAndItsR
                                                      "tap \"Retry\"\n"
                                                      "wait 2\n"
                                                      "screen\n");
-    RunResult run =
-        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    RunResult run = RunScript(configFile, script);
     server.Stop();
     ASSERT_EQ(run.status, 0) << run.output;
     std::string shown = run.output.substr(0, run.output.rfind("scene "));

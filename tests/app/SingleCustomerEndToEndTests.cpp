@@ -63,20 +63,9 @@ const char* const kThroughTheShop =
     "wait-until text \"75%\" 5\n"
     "screen\n";
 
-class SingleCustomerBinary : public VoxlaBinary {
+class SingleCustomerBinary : public LocalBackendBinary {
 protected:
-    RunResult Play(const std::string& script)
-    {
-        server.Start(0);
-        devserver::LocalBackend::Options options;
-        options.trainee = kTrainee;
-        backend = devserver::LocalBackend::Install(server, options);
-        std::string configFile = LocalBackendConfig(server, *backend);
-        RunResult run =
-            Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
-        server.Stop();
-        return run;
-    }
+    RunResult Play(const std::string& script) { return LocalBackendBinary::Play(script, kTrainee); }
     int ScorePosts() const
     {
         int posts = 0;
@@ -88,8 +77,6 @@ protected:
     }
 
     static constexpr const char* kTrainee = "dev-trainee";
-    devserver::DevServer server;
-    std::unique_ptr<devserver::LocalBackend> backend;
 };
 
 } // namespace

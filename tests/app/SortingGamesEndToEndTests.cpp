@@ -47,7 +47,7 @@ protected:
         auto backend = devserver::LocalBackend::Install(server, options);
         std::string configFile = LocalBackendConfig(server, *backend);
         std::string path = Write(name, script);
-        run = Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + path + "'");
+        run = RunScript(configFile, path);
         server.Stop();
         return backend->progress().Scores(backend->TraineeId());
     }

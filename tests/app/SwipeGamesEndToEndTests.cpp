@@ -44,8 +44,7 @@ protected:
         options.trainee = "dev-trainee-zh";
         auto backend = devserver::LocalBackend::Install(server, options);
         std::string configFile = LocalBackendConfig(server, *backend);
-        run = Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" +
-                  Write(name, script) + "'");
+        run = RunScript(configFile, Write(name, script));
         server.Stop();
         return backend->progress().Scores("dev-trainee-zh");
     }

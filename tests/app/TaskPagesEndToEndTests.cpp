@@ -60,8 +60,7 @@ TEST_F(VoxlaBinary, ThePilotTraineeDoesATaskThreePageAndOpensTheMeetingPlannerFr
                                                 "screen\n"
                                                 "page\n"
                                                 "quit\n");
-    RunResult run =
-        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    RunResult run = RunScript(configFile, script);
     server.Stop();
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
@@ -121,8 +120,7 @@ TEST_F(VoxlaBinary, ATaskPageThatCannotBeDownloadedSaysSoAndTheBackKeyLeadsBackT
                                              "tap \"Play\"\n"
                                              "wait-until text \"Task 3: your answer\" 10\n"
                                              "quit\n");
-    RunResult run =
-        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    RunResult run = RunScript(configFile, script);
     server.Stop();
     ASSERT_EQ(run.status, 0) << run.output;
 

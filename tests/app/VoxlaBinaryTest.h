@@ -81,6 +81,11 @@ protected:
     }
 
     std::string DataDir() const { return (folder / "data").string(); }
+    // The script file played by the app that the configuration file sets up, on the test's data folder.
+    RunResult RunScript(const std::string& configFile, const std::string& script) const
+    {
+        return Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    }
     nlohmann::json Tokens() const
     {
         std::ifstream in(DataDir() + "/login.txt");
@@ -90,4 +95,25 @@ protected:
     }
 
     fs::path folder;
+};
+
+// The app of one trainee against a local backend in this process, which keeps what it was sent
+// for the test to read after the play.
+class LocalBackendBinary : public VoxlaBinary {
+protected:
+    // Starts the backend signing in `trainee` (the world's default when empty), plays the script
+    // file against it and stops it.
+    RunResult Play(const std::string& script, const std::string& trainee)
+    {
+        server.Start(0);
+        devserver::LocalBackend::Options options;
+        options.trainee = trainee;
+        backend = devserver::LocalBackend::Install(server, options);
+        RunResult run = RunScript(LocalBackendConfig(server, *backend), script);
+        server.Stop();
+        return run;
+    }
+
+    devserver::DevServer server;
+    std::unique_ptr<devserver::LocalBackend> backend;
 };

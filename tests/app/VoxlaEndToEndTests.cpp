@@ -121,8 +121,7 @@ TEST_F(VoxlaBinary, AConfiguredLocalBackendServesTheWholeLoadOverPlainHttp)
     auto backend = devserver::LocalBackend::Install(server, {});
     std::string configFile = LocalBackendConfig(server, *backend);
     std::string script = Write("all.txt", "wait-until all 60\nquit\n");
-    RunResult run =
-        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    RunResult run = RunScript(configFile, script);
     server.Stop();
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("https://127.0.0.1"), std::string::npos)
@@ -143,8 +142,7 @@ TEST_F(VoxlaBinary, TheTextGamePlaysFromItsTileToItsResultAndTheTileShowsThePlay
                                                                             "screen\n"
                                                                             "log 1000\n"
                                                                             "quit\n");
-    RunResult run =
-        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    RunResult run = RunScript(configFile, script);
     server.Stop();
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("\"67%\""), std::string::npos) << run.output;
@@ -228,8 +226,7 @@ TEST_F(VoxlaBinary, TheListeningGamePlaysTwoRoundsFromItsTileAndTheTileShowsTheP
                                                 "wait-until text \"75\" 10\n"
                                                 "screen\n"
                                                 "quit\n");
-    RunResult run =
-        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    RunResult run = RunScript(configFile, script);
     server.Stop();
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("button \"Continue\" (disabled)"), std::string::npos) << "while the clip plays";
@@ -279,8 +276,7 @@ TEST_F(VoxlaBinary, AnUnreachableEndpointEndsWithStatusOneAndAClearMessage)
                           {"settings", {{"clientId", "c"}, {"clientSecret", "s3cr3t-value"}}}};
     std::string configFile = Write("config.json", config.dump());
     std::string script = Write("main.txt", "wait-until scene Main 3\nscreen\nquit\n");
-    RunResult run =
-        Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + script + "'");
+    RunResult run = RunScript(configFile, script);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("timed out after 3 s waiting for the scene Main"), std::string::npos)
         << run.output;
@@ -291,7 +287,7 @@ TEST_F(VoxlaBinary, AnUnreachableEndpointEndsWithStatusOneAndAClearMessage)
 
     // Waiting for the session's data times out the same way.
     std::string data = Write("data.txt", "wait-until essential 2\n");
-    run = Run("--config '" + configFile + "' --data-dir '" + DataDir() + "' --script '" + data + "'");
+    run = RunScript(configFile, data);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("timed out after 2 s waiting for the essential data"), std::string::npos)
         << run.output;
