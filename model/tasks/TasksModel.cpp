@@ -13,7 +13,6 @@
 #include "platform/serialize/ObjectGraphSerializer.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
 
 using engine::Debug;
 using engine::rx::Observable;
@@ -461,18 +460,7 @@ TasksModel::Missions_t TasksModel::GroupByMission(const Tasks_t& tasks)
 
 Status TasksModel::ParseTaskList(const std::string& text, Tasks_t& out)
 {
-    auto tree = nlohmann::json::parse(text, nullptr, false);
-    if (tree.is_discarded())
-        return Status::Fail("not valid JSON");
-    if (!tree.is_array())
-        return Status::Fail("not a JSON array");
-    Tasks_t tasks;
-    if (auto status = platform::json::JsonRecord::ReadValue(tree, tasks); !status)
-        return status;
-    // A null entry of the list is no task.
-    std::erase(tasks, nullptr);
-    out = std::move(tasks);
-    return Status::Ok();
+    return platform::json::JsonRecord::ParseList(text, out);
 }
 
 std::vector<std::pair<std::shared_ptr<ContentfulAsset>, std::string>>

@@ -3,8 +3,10 @@
 #include "platform/json/detail/Codec.h"
 #include "platform/json/detail/TextCodec.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::json {
 
@@ -41,6 +43,23 @@ public:
         detail::ReadContext ctx;
         ctx.mode = detail::Mode::Json;
         return detail::ReadValue<V, TypeList<>>(in, out, ctx, flags);
+    }
+
+    // The records of a text that must be a JSON array; a null entry names no record and is dropped.
+    // `out` changes only when the whole list reads.
+    template <Record T> static Status ParseList(std::string_view text, std::vector<std::shared_ptr<T>>& out)
+    {
+        auto tree = nlohmann::json::parse(text, nullptr, false);
+        if (tree.is_discarded())
+            return Status::Fail("not valid JSON");
+        if (!tree.is_array())
+            return Status::Fail("not a JSON array");
+        std::vector<std::shared_ptr<T>> list;
+        if (auto status = ReadValue(tree, list); !status)
+            return status;
+        std::erase(list, nullptr);
+        out = std::move(list);
+        return Status::Ok();
     }
 
     template <class V> static nlohmann::ordered_json ToJson(const V& value)

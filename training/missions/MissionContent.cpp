@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <map>
-#include <nlohmann/json.hpp>
 
 using platform::Status;
 
@@ -36,15 +35,10 @@ std::string_view PathOf(std::string_view url)
 
 Status MissionContent::ParseList(std::string_view text, Missions& out)
 {
-    auto tree = nlohmann::json::parse(text, nullptr, false);
-    if (tree.is_discarded())
-        return Status::Fail("not valid JSON");
-    if (!tree.is_array())
-        return Status::Fail("not a JSON array");
     Missions missions;
-    if (auto status = platform::json::JsonRecord::ReadValue(tree, missions); !status)
+    if (auto status = platform::json::JsonRecord::ParseList(text, missions); !status)
         return status;
-    std::erase(missions, nullptr);
+    // A null task names no task either.
     for (auto& mission : missions)
         std::erase(mission->tasks, nullptr);
     out = std::move(missions);
