@@ -68,18 +68,7 @@ public:
         return button && button->IsInteractable();
     }
     bool PopupShowing(const char* name) { return Active(std::string("Canvas/GamePlay/") + name); }
-    bool Answer(bool right)
-    {
-        auto* game = Game();
-        const std::string correct = game->CurrentQuestion()->CorrectResponse->Answer;
-        std::string pick = correct;
-        if (!right)
-            for (auto& option : game->CurrentAnswers())
-                if (option != correct)
-                    pick = option;
-        driver->Advance(0.25);
-        return Tap(pick);
-    }
+    bool Answer(bool right) { return AnswerWith(Game(), right); }
     int Position() const { return Sound()->_audioSource->timeSamples(); }
 };
 

@@ -79,6 +79,19 @@ public:
                 return true;
         return false;
     }
+    // Taps the right answer of a game of text answers, or another of its answers, once the tiles
+    // take touches.
+    template <class Game> bool AnswerWith(Game* game, bool right)
+    {
+        const std::string correct = game->CurrentQuestion()->CorrectResponse->Answer;
+        std::string pick = correct;
+        if (!right)
+            for (auto& option : game->CurrentAnswers())
+                if (option != correct)
+                    pick = option;
+        driver->Advance(0.25);
+        return Tap(pick);
+    }
     bool Active(const std::string& path) { return ui().IsActive(ui().Find(path)); }
     std::string TextAt(const std::string& path) { return ui().TextOf(ui().Find(path)); }
     std::vector<json> Scores() const { return progress.Scores(backend->TraineeId()); }

@@ -63,18 +63,7 @@ public:
             Tap("Go");
     }
     // Taps the right or a wrong answer once the tiles take touches.
-    bool Answer(bool right)
-    {
-        auto* game = Game();
-        const std::string correct = game->CurrentQuestion()->CorrectResponse->Answer;
-        std::string pick = correct;
-        if (!right)
-            for (auto& option : game->CurrentAnswers())
-                if (option != correct)
-                    pick = option;
-        driver->Advance(0.25);
-        return Tap(pick);
-    }
+    bool Answer(bool right) { return AnswerWith(Game(), right); }
     std::vector<std::string> RoundRows()
     {
         std::vector<std::string> rows;
