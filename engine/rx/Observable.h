@@ -34,11 +34,15 @@ public:
     // A cold stream: `subscribe` runs at each subscription and returns what disposing must
     // release (an empty Subscription when nothing). A throw from it arrives as the error.
     static Observable Create(SubscribeFn subscribe) { return Observable(std::move(subscribe)); }
-    // A cold stream made at each subscription by the factory.
+    // A cold stream made at each subscription by the factory. The made stream feeds an observer
+    // of its own, so disposing this one also ends the made stream's work.
     static Observable Defer(std::function<Observable()> factory)
     {
-        return Create(
-            [factory = std::move(factory)](const Observer<T>& o) { return factory().Subscribe(o); });
+        return Create([factory = std::move(factory)](const Observer<T>& o) {
+            return factory().Subscribe(Observer<T>([o](const T& v) { o.OnNext(v); },
+                                                   [o](std::exception_ptr e) { o.OnError(e); },
+                                                   [o] { o.OnCompleted(); }));
+        });
     }
     static Observable Return(T value)
     {

@@ -72,6 +72,25 @@ TEST(RxTimer, RepeatingScheduleAtOnceThenEveryPeriodCancelsCleanly)
     EXPECT_EQ(driver.engine().time().frameCount, 11);
 }
 
+TEST(RxTimer, ADisposedDeferredTimerEndsTheWorkItMade)
+{
+    // The made stream's own steps (a Do, a save on arrival) must stop with the subscription too,
+    // not only the subscriber's callbacks.
+    TestDriver driver({}, 0.1);
+    int made = 0, inner = 0, delivered = 0;
+    auto deferred = Observable<int64_t>::Defer([&] {
+        ++made;
+        return Timer(0.25).Do([&](int64_t) { ++inner; });
+    });
+    auto kept = deferred.Subscribe([&](int64_t) { ++delivered; });
+    auto dropped = deferred.Subscribe([&](int64_t) { ++delivered; });
+    dropped.Dispose();
+    driver.Steps(5);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(delivered, 1);
+}
+
 TEST(RxTimer, FrameStreams)
 {
     TestDriver driver;
