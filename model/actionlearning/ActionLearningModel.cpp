@@ -24,7 +24,7 @@ ActionLearningModel::ActionLearningModel(const std::string& persistentDataPath,
 bool ActionLearningModel::HasCache() const
 {
     return !ActionLearningDirPath.empty() && !ActionLearningFilePath.empty() &&
-           platform::File::Exists(ActionLearningFilePath);
+           platform::ObjectGraphSerializer::Exists(ActionLearningFilePath);
 }
 
 bool ActionLearningModel::LoadFromCache()
@@ -42,12 +42,12 @@ bool ActionLearningModel::LoadFromCache()
 
 platform::Status ActionLearningModel::SaveData() const
 {
-    auto status = platform::Directory::Create(ActionLearningDirPath);
-    if (status)
-        status = platform::ObjectGraphSerializer::Write(ActionLearningFilePath, *this);
-    if (!status)
+    if (auto status = platform::Directory::Create(ActionLearningDirPath); !status) {
         engine::Debug::LogError("Cannot save action learning: " + status.error());
-    return status;
+        return status;
+    }
+    return platform::ObjectGraphSerializer::Keep(ActionLearningFilePath, *this,
+                                                 "Cannot save action learning: ");
 }
 
 std::shared_ptr<ActionLearningModel> ActionLearningModel::ParseAnswer(const std::string& answer)

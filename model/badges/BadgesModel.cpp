@@ -70,7 +70,8 @@ void BadgesModel::LoadOrDownloadData()
 bool BadgesModel::HasCache() const
 {
     return !_badgesDirPath.empty() && !_badgesFilePath.empty() &&
-           platform::Directory::Exists(_badgesDirPath) && platform::File::Exists(_badgesFilePath);
+           platform::Directory::Exists(_badgesDirPath) &&
+           platform::ObjectGraphSerializer::Exists(_badgesFilePath);
 }
 
 bool BadgesModel::LoadFromCache()
@@ -208,11 +209,7 @@ bool BadgesModel::SaveData()
     cache.BadgesRecentHaveChangedNotification = BadgesRecentHaveChangedNotification;
     cache.DownloadDone = DownloadDone;
     cache.IsShowBadgeNotification = IsShowBadgeNotification;
-    if (auto status = platform::ObjectGraphSerializer::Write(_badgesFilePath, cache); !status) {
-        engine::Debug::LogError("Cannot save badges: " + status.error());
-        return false;
-    }
-    return true;
+    return platform::ObjectGraphSerializer::Keep(_badgesFilePath, cache, "Cannot save badges: ").ok();
 }
 
 Observable<BadgesModel::BadgeList> BadgesModel::RefreshUnlockBadges(std::function<void()> callback)

@@ -20,7 +20,8 @@ AskVoxlaModel::AskVoxlaModel(const std::string& persistentDataPath,
 
 bool AskVoxlaModel::HasCache() const
 {
-    return !AskVoxlaDirPath.empty() && !AskVoxlaFilePath.empty() && platform::File::Exists(AskVoxlaFilePath);
+    return !AskVoxlaDirPath.empty() && !AskVoxlaFilePath.empty() &&
+           platform::ObjectGraphSerializer::Exists(AskVoxlaFilePath);
 }
 
 bool AskVoxlaModel::LoadFromCache()
@@ -45,11 +46,8 @@ bool AskVoxlaModel::SaveData() const
         engine::Debug::LogError("Cannot save the knowledge base: " + status.error());
         return false;
     }
-    if (auto status = platform::ObjectGraphSerializer::Write(AskVoxlaFilePath, *this); !status) {
-        engine::Debug::LogError("Cannot save the knowledge base: " + status.error());
-        return false;
-    }
-    return true;
+    return platform::ObjectGraphSerializer::Keep(AskVoxlaFilePath, *this, "Cannot save the knowledge base: ")
+        .ok();
 }
 
 void AskVoxlaModel::CopyFrom(const AskVoxlaModel& askVoxlaModel, bool includeCurrentGroup)

@@ -60,8 +60,8 @@ void PerformanceModel::TakeTraineeQueue()
     if (heldInCache)
         if (auto cache = platform::ObjectGraphSerializer::Read<PerformanceCache>(_performanceFilePath)) {
             cache->ActivityRecords.clear();
-            if (auto status = platform::ObjectGraphSerializer::Write(_performanceFilePath, *cache); !status)
-                engine::Debug::LogError("Cannot save performance data: " + status.error());
+            (void)platform::ObjectGraphSerializer::Keep(_performanceFilePath, *cache,
+                                                        "Cannot save performance data: ");
         }
 }
 
@@ -102,18 +102,23 @@ bool PerformanceModel::SaveData() const
     cache.Activity = _activity;
     if (_queuePath.empty())
         cache.ActivityRecords = _activityRecords;
+    const std::string failure = "Cannot save performance data: ";
     auto status = platform::Directory::Create(_performanceDirPath);
-    if (status)
-        status = platform::ObjectGraphSerializer::Write(_performanceFilePath, cache);
     if (!status)
-        engine::Debug::LogError("Cannot save performance data: " + status.error());
+        engine::Debug::LogError(failure + status.error());
+    else if (cache.ActivityRecords.empty())
+        status = platform::ObjectGraphSerializer::Keep(_performanceFilePath, cache, failure);
+    else
+        // Play activity not yet posted must survive a kill: it is on disk before this returns.
+        status = platform::ObjectGraphSerializer::KeepNow(_performanceFilePath, cache, failure);
     const bool queueKept = SaveQueue();
     return status && queueKept;
 }
 
 bool PerformanceModel::LoadFromCache()
 {
-    if (!platform::Directory::Exists(_performanceDirPath) || !platform::File::Exists(_performanceFilePath))
+    if (!platform::Directory::Exists(_performanceDirPath) ||
+        !platform::ObjectGraphSerializer::Exists(_performanceFilePath))
         return false;
     auto kept = platform::ObjectGraphSerializer::Read<PerformanceCache>(_performanceFilePath);
     if (!kept)

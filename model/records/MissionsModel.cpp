@@ -7,7 +7,8 @@
 
 bool MissionsModel::HasCache() const
 {
-    return !MissionsDirPath.empty() && !MissionsFilePath.empty() && platform::File::Exists(MissionsFilePath);
+    return !MissionsDirPath.empty() && !MissionsFilePath.empty() &&
+           platform::ObjectGraphSerializer::Exists(MissionsFilePath);
 }
 
 bool MissionsModel::LoadFromCache()
@@ -33,8 +34,6 @@ platform::Status MissionsModel::SaveData() const
         engine::Debug::LogError("E90314101: The missions folder could not be created: " + status.error());
         return status;
     }
-    auto status = platform::ObjectGraphSerializer::Write(MissionsFilePath, *this);
-    if (!status)
-        engine::Debug::LogError("E90314102: The missions cache could not be written: " + status.error());
-    return status;
+    return platform::ObjectGraphSerializer::Keep(MissionsFilePath, *this,
+                                                 "E90314102: The missions cache could not be written: ");
 }

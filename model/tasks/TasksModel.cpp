@@ -90,7 +90,8 @@ void TasksModel::LoadOrDownloadData()
 bool TasksModel::HasCache() const
 {
     return !_tasksFolderPath.empty() && !_tasksFilePath.empty() &&
-           platform::Directory::Exists(_tasksFolderPath) && platform::File::Exists(_tasksFilePath);
+           platform::Directory::Exists(_tasksFolderPath) &&
+           platform::ObjectGraphSerializer::Exists(_tasksFilePath);
 }
 
 bool TasksModel::LoadFromCache()
@@ -111,10 +112,8 @@ bool TasksModel::LoadFromCache()
 
 Status TasksModel::SaveData() const
 {
-    auto status = platform::ObjectGraphSerializer::Write(_tasksFilePath, *this);
-    if (!status)
-        Debug::LogError("E90314001: The tasks cache could not be written: " + status.error());
-    return status;
+    return platform::ObjectGraphSerializer::Keep(_tasksFilePath, *this,
+                                                 "E90314001: The tasks cache could not be written: ");
 }
 
 void TasksModel::DownloadTasksData(Callback callback)

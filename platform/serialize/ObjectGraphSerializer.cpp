@@ -1,5 +1,7 @@
 #include "platform/serialize/ObjectGraphSerializer.h"
 
+#include "platform/files/WriteBehind.h"
+
 #include <array>
 #include <cstring>
 
@@ -144,6 +146,35 @@ Status ObjectGraphSerializer::Unframe(std::span<const uint8_t> in, std::string_v
 Status ObjectGraphSerializer::WriteFile(std::string_view path, const Bytes& bytes)
 {
     return File::WriteAtomicCreatingFolder(path, bytes);
+}
+
+Status ObjectGraphSerializer::KeepFile(std::string_view path, Bytes bytes, std::string failure)
+{
+    if (auto* writer = WriteBehind::Current()) {
+        writer->Write(std::string{path}, std::make_shared<const Bytes>(std::move(bytes)), std::move(failure));
+        return Status::Ok();
+    }
+    auto status = WriteFile(path, bytes);
+    if (!status)
+        engine::Debug::LogError(failure + status.error());
+    return status;
+}
+
+std::shared_ptr<const Bytes> ObjectGraphSerializer::PendingBytes(std::string_view path)
+{
+    auto* writer = WriteBehind::Current();
+    return writer ? writer->Pending(path) : nullptr;
+}
+
+Status ObjectGraphSerializer::FlushFile(std::string_view path)
+{
+    auto* writer = WriteBehind::Current();
+    return writer ? writer->Flush(path) : Status::Ok();
+}
+
+bool ObjectGraphSerializer::Exists(std::string_view path)
+{
+    return PendingBytes(path) || File::Exists(path);
 }
 
 } // namespace platform

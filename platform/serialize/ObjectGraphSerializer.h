@@ -4,6 +4,7 @@
 #include "platform/files/File.h"
 #include "platform/json/detail/Codec.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,33 @@ public:
         return WriteFile(path, bytes);
     }
 
+    // Hands the record's bytes to the running engine's write-behind, which creates the folder and
+    // replaces the file atomically off the main loop (without an engine, here and now). A failure
+    // is logged after `failure` ("Cannot save badges: "); one known at once is also returned.
+    template <json::Record T> static Status Keep(std::string_view path, const T& root, std::string failure)
+    {
+        std::string error;
+        auto bytes = Encode(root, &error);
+        if (bytes.empty()) {
+            auto failed = Status::Fail("Cannot keep " + std::string{T::RecordName} + ": " + error);
+            engine::Debug::LogError(failure + failed.error());
+            return failed;
+        }
+        return KeepFile(path, std::move(bytes), std::move(failure));
+    }
+
+    // Keep, then waits for the disk: for what a kill must not lose. An older save still waiting
+    // can then never land over this one.
+    template <json::Record T> static Status KeepNow(std::string_view path, const T& root, std::string failure)
+    {
+        if (auto status = Keep(path, root, std::move(failure)); !status)
+            return status;
+        return FlushFile(path);
+    }
+
+    // True when the file is there or a save of it still waits to be written.
+    static bool Exists(std::string_view path);
+
     // The record, or nullopt when there is no usable cache (the reason is logged as a warning).
     template <json::Record T> static std::optional<T> Read(std::string_view path)
     {
@@ -76,13 +104,18 @@ public:
     // there is no usable cache, and `out`, partly filled then, is the caller's to drop.
     template <json::Record T> static bool ReadInto(std::string_view path, T& out)
     {
-        if (!File::Exists(path))
-            return false;
-        std::string error;
-        auto bytes = File::ReadAllBytes(path, &error);
+        // A save not yet on disk is the newest content of the file.
+        auto bytes = PendingBytes(path);
         if (!bytes) {
-            engine::Debug::LogWarning("No cache: " + error);
-            return false;
+            if (!File::Exists(path))
+                return false;
+            std::string error;
+            auto read = File::ReadAllBytes(path, &error);
+            if (!read) {
+                engine::Debug::LogWarning("No cache: " + error);
+                return false;
+            }
+            bytes = std::make_shared<const Bytes>(std::move(*read));
         }
         if (auto status = Decode(*bytes, out); !status) {
             engine::Debug::LogWarning("No cache in '" + std::string{path} + "': " + status.error());
@@ -103,6 +136,9 @@ private:
     static Status Unframe(std::span<const uint8_t> bytes, std::string_view rootName,
                           std::span<const uint8_t>& payload);
     static Status WriteFile(std::string_view path, const Bytes& bytes);
+    static Status KeepFile(std::string_view path, Bytes bytes, std::string failure);
+    static std::shared_ptr<const Bytes> PendingBytes(std::string_view path);
+    static Status FlushFile(std::string_view path);
 };
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/files/Directory.h"
 #include "platform/files/File.h"
 #include "platform/files/Path.h"
+#include "platform/files/WriteBehind.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/ApiService.h"
 #include "services/loading/SessionLoadingIndicator.h"
@@ -93,6 +94,9 @@ void SessionResets::ClearUserCachedData() const
     // A core cache save still being written would bring the old trainee's file back.
     if (const auto& core = _models.Core())
         core->CancelPendingSaves();
+    // So would a model cache's save still waiting for the disk.
+    if (auto* writes = platform::WriteBehind::Current())
+        writes->Cancel();
     model::TraineeQueueFiles::KeepSharedQueues(folder);
     for (const std::string& file : platform::Directory::GetFiles(folder))
         if (platform::Path::GetFileName(file) != tokenFileName)

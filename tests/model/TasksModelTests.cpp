@@ -1,5 +1,6 @@
 #include "TasksTestSupport.h"
 #include "platform/files/File.h"
+#include "platform/files/WriteBehind.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -246,6 +247,7 @@ TEST_F(TasksRestTest, MediaBindToTheirOwnUrlAndTheModelIsCached)
     EXPECT_EQ(FileText(model->Tasks()[0]->XmlChatmapper()), "second");
     EXPECT_EQ(FileText(model->Tasks()[1]->XmlChatmapper()), "first");
     EXPECT_EQ(FileText(model->Tasks()[1]->ContextScreens[0]->Image), "PNG");
+    ASSERT_TRUE(platform::WriteBehind::Current()->Flush());
     EXPECT_TRUE(fs::exists(DataFolder() + "/tasks.zarvo"));
     ASSERT_EQ(model->Missions().size(), 1u);
     EXPECT_EQ(model->Missions()[0].Tasks.size(), 2u);

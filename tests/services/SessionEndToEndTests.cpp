@@ -2,9 +2,11 @@
 // the failure routes, the token renewal, the resets and the retry popups.
 #include "engine/testing/UiDriver.h"
 #include "model/badges/BadgesModel.h"
+#include "model/knowledge/AskVoxlaModel.h"
 #include "model/notes/NotesModel.h"
 #include "model/performance/PerformanceModel.h"
 #include "model/tasks/TasksModel.h"
+#include "platform/files/WriteBehind.h"
 #include "platform/http/HttpClient.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/reachability/Reachability.h"
@@ -357,6 +359,35 @@ TEST_F(SessionEndToEnd, TheTraineesSignOutPostsWhatWasQueuedThenLeavesNoCacheTok
     EXPECT_FALSE(platform::PlayerPrefs::HasKey("languageCode"));
     EXPECT_FALSE(SessionWorld::Session().IsEssentialDataWasLoaded());
     EXPECT_TRUE(SessionWorld::Session().GetLoginModel().RefreshToken.empty());
+}
+
+// Cache saves still waiting for the disk when the trainee signs out go with the data folder:
+// none lands after the reset and brings the previous trainee's data back.
+TEST_F(SessionEndToEnd, CacheSavesStillWaitingAtASignOutLeaveNothingOfThemAfterIt)
+{
+    ASSERT_TRUE(world.StartToMain());
+    ASSERT_TRUE(world.DriveUntilAllLoaded());
+    world.Settle();
+    auto& session = SessionWorld::Session();
+    auto* writes = platform::WriteBehind::Current();
+    ASSERT_NE(writes, nullptr);
+    ASSERT_TRUE(writes->Flush());
+    const std::string data = world.DataFolder();
+    // Enough ahead of the model saves that they still wait when the reset runs.
+    const auto big = std::make_shared<const platform::Bytes>(512 * 1024, uint8_t{'x'});
+    for (int n = 0; n < 40; ++n)
+        writes->Write(data + "/ahead/" + std::to_string(n), big, "Cannot save ahead: ");
+    ASSERT_TRUE(session.GetBadgesModel()->SaveData());
+    ASSERT_TRUE(session.GetAskVoxlaModel()->SaveData());
+    EXPECT_NE(writes->Pending(session.GetAskVoxlaModel()->AskVoxlaFilePath), nullptr);
+
+    session.LogoutByUser();
+    ASSERT_TRUE(world.Drive([&] { return world.ActiveScene() == "Login"; }));
+    ASSERT_TRUE(writes->Flush());
+    // Only work not yet posted may wait in the trainee's queue files.
+    auto left = FilesLeft(data);
+    std::erase_if(left, [](const std::string& file) { return file.starts_with("uploadQueues/"); });
+    EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 TEST_F(SessionEndToEnd, ASignOutWithoutNetworkResetsAtOnceAndCountsWhatCouldNotBePosted)
