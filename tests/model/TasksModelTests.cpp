@@ -187,6 +187,7 @@ TEST_F(TasksArchiveTest, AnArchiveCannotPlantTheCacheNorLeaveAHalfExtraction)
     auto model = MakeTasks();
     model->DownloadTasksData();
     ASSERT_TRUE(Pump([&] { return model->DownloadDone(); }));
+    ASSERT_TRUE(platform::WriteBehind::Current()->Flush());
     ASSERT_TRUE(fs::exists(DataFolder() + "/tasks.zarvo"));
     const auto cache = platform::File::ReadAllBytes(DataFolder() + "/tasks.zarvo");
 

@@ -8,6 +8,7 @@
 #include "model/missions/MissionDataModel.h"
 #include "model/records/MissionsModel.h"
 #include "platform/files/File.h"
+#include "platform/files/WriteBehind.h"
 #include "progress/actionlearning/ActionLearningItemPresenter.h"
 #include "services/scenes/ScenesManager.h"
 #include "services/session/RetryDownloadPopup.h"
@@ -99,6 +100,7 @@ TEST(MissionsPanel, TheArchiveRoadFollowsTheDownloadThenListsTheMissionsAtTheTop
     EXPECT_TRUE(platform::File::Exists(task->XmlChatmapper()->filePath)) << task->XmlChatmapper()->filePath;
     EXPECT_TRUE(world.ActionLearning()->CurrentActionLearning->DownloadContentDone);
     const std::string folder = world.DataFolder() + "/combinedModules/";
+    ASSERT_TRUE(platform::WriteBehind::Current()->Flush());
     EXPECT_TRUE(std::filesystem::exists(folder + "AssetsAL1.zarvo"));
     EXPECT_FALSE(std::filesystem::exists(world.DataFolder() + "/AL1-tasks.zip")) << "extracted, then deleted";
     EXPECT_EQ(world.Count("GET", kLearningData), 1u) << "the refresh after the archive";
@@ -270,6 +272,7 @@ TEST(MissionsPanel, TheRestRoadFetchesEachMediumOnceThenSavesAndLists)
     auto icon = missions->listMissionModel[1]->IconData();
     ASSERT_TRUE(icon);
     EXPECT_TRUE(platform::File::Exists(icon->filePath)) << icon->filePath;
+    ASSERT_TRUE(platform::WriteBehind::Current()->Flush());
     EXPECT_TRUE(std::filesystem::exists(world.DataFolder() + "/combinedModules/AssetsAL1.zarvo"));
     EXPECT_FALSE(LoadingIndicatorPresenter::Instance()->IsPlaying());
 }
