@@ -195,8 +195,8 @@ bool BadgesModel::SaveData()
         if (!image || !image->Bytes())
             continue;
         // Named by the badge id: two images both called "pic.png" must not share one file.
-        if (auto status =
-                image->WriteFile(_badgesDirPath, "badge" + std::to_string(badge->DatabaseId), _media.get());
+        if (auto status = image->WriteFileBehind(_badgesDirPath, "badge" + std::to_string(badge->DatabaseId),
+                                                 _media.get());
             !status)
             engine::Debug::LogError("Cannot write the image of badge " + std::to_string(badge->DatabaseId) +
                                     ": " + status.error());

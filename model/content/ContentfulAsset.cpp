@@ -159,6 +159,18 @@ platform::Status ContentfulAsset::WriteFile(std::string_view path, const model::
 platform::Status ContentfulAsset::WriteFile(std::string_view path, std::string_view id,
                                             const model::MediaPlaceholders* media)
 {
+    return Write(path, id, media, false);
+}
+
+platform::Status ContentfulAsset::WriteFileBehind(std::string_view path, std::string_view id,
+                                                  const model::MediaPlaceholders* media)
+{
+    return Write(path, id, media, true);
+}
+
+platform::Status ContentfulAsset::Write(std::string_view path, std::string_view id,
+                                        const model::MediaPlaceholders* media, bool behind)
+{
     // The id comes from a URL or the backend: as one plain component appended to the folder
     // text it cannot climb out of it.
     if (!platform::Path::IsSafeComponent(id))
@@ -197,6 +209,13 @@ platform::Status ContentfulAsset::WriteFile(std::string_view path, std::string_v
             bytes = existing->Bytes();
     }
     platform::Status result = platform::Status::Ok();
+    if (behind && !filePath.empty() && bytes) {
+        if (!FileHelper::WriteBinaryFileBehind(filePath, bytes))
+            result = platform::Status::Fail("Cannot write media file " + filePath);
+        _bytes = std::move(bytes);
+        _bytesOnDisk = false;
+        return result;
+    }
     if (!filePath.empty() && bytes && !FileHelper::WriteBinaryFile(filePath, *bytes))
         result = platform::Status::Fail("Cannot write media file " + filePath);
     _bytes.reset();

@@ -75,6 +75,10 @@ public:
     // record without bytes borrows those the session's `media` hold for its URL.
     platform::Status WriteFile(std::string_view path, std::string_view id,
                                const model::MediaPlaceholders* media = nullptr);
+    // WriteFile for a picture the screens go on showing: the file is written off the main loop
+    // (the engine's write-behind) and the record keeps its bytes, so it needs no file to draw.
+    platform::Status WriteFileBehind(std::string_view path, std::string_view id,
+                                     const model::MediaPlaceholders* media = nullptr);
     // Writes into "{path}{subDirName}/" under an id made of the URL's folder and file name.
     platform::Status WriteFileInSubDir(std::string_view path, std::string_view subDirName,
                                        const model::MediaPlaceholders* media = nullptr);
@@ -97,6 +101,9 @@ public:
                  VOXLA_FIELD_F(filePath, platform::json::NoJsonRead))
 
 private:
+    platform::Status Write(std::string_view path, std::string_view id, const model::MediaPlaceholders* media,
+                           bool behind);
+
     std::shared_ptr<const platform::Bytes> _bytes; // never changed in place, so records may share it
     bool _bytesOnDisk{false};                      // no bytes held: those of filePath are the record's
 };

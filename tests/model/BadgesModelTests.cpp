@@ -2,6 +2,7 @@
 #include "engine/Time.h"
 #include "model/badges/BadgesModel.h"
 #include "platform/files/File.h"
+#include "platform/files/WriteBehind.h"
 
 #include <nlohmann/json.hpp>
 
@@ -196,7 +197,13 @@ TEST_F(BadgesModelTest, CatalogueDownloadOrdersBindsImagesAndSavesWithoutMerging
     EXPECT_EQ(model->Badges[1]->ImageUrl, MediaUrl("a.png") + "?w=256&h=256");
     auto image = model->Badges[1]->Image();
     ASSERT_TRUE(image);
+    // The picture reaches its file off the main loop; the record draws from its bytes meanwhile.
+    auto held = image->Bytes();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(std::string(held->begin(), held->end()), "PNG-A");
+    ASSERT_TRUE(platform::WriteBehind::Current()->Flush());
     EXPECT_EQ(platform::File::ReadAllText(image->filePath).value_or(""), "PNG-A");
+    EXPECT_EQ(platform::File::ReadAllText(DataFolder() + "/badges/badge1.png").value_or(""), "PNG-A");
     EXPECT_FALSE(model->Badges[1]->Unlock);
     EXPECT_TRUE(session->awarded.empty());
     EXPECT_TRUE(server.Requests("GET", "/api/v3/BadgeUnlocks").empty());
