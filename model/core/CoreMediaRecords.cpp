@@ -24,7 +24,10 @@ void CoreMediaRecords::WriteMedia(const std::shared_ptr<ContentfulAsset>& asset,
     auto id = MediaId(asset->url);
     if (id.empty())
         return;
-    if (auto status = asset->WriteFile(folder + "/", id, &media); !status)
+    // Pictures are drawn from their records, so theirs need not be on disk within this frame.
+    auto status = asset->IsImage() ? asset->WriteFileBehind(folder + "/", id, &media)
+                                   : asset->WriteFile(folder + "/", id, &media);
+    if (!status)
         engine::Debug::LogError("E90310101: Cannot write the medium " + id + ": " + status.error());
 }
 
