@@ -201,7 +201,7 @@ TEST(ConsoleTargets, TimingGivesTheTapTheDesignedWaitTheSceneAndWhenTheControlCo
         LabelledButton("Go", canvas, 100, 1000);
     });
     auto* button = LabelledButton("Start", scene.canvas, 100, 1500);
-    button->OnClickAsObservable().Subscribe([](const engine::rx::Unit&) {
+    auto clicks = button->OnClickAsObservable().Subscribe([](const engine::rx::Unit&) {
         DesignedWaits::Timer("test pause", 0.2).Subscribe([](int64_t) {
             engine::SceneManager::LoadSceneAsync("Next");
         });
@@ -229,4 +229,5 @@ TEST(ConsoleTargets, TimingGivesTheTapTheDesignedWaitTheSceneAndWhenTheControlCo
     EXPECT_EQ(scene.out.str(), "");
     EXPECT_EQ(scene.Run("timing now"), DeviceConsole::Outcome::Failed);
     EXPECT_EQ(scene.out.str(), "error: timing takes no arguments\n");
+    clicks.Dispose();
 }
