@@ -1,13 +1,9 @@
 #pragma once
 
 #include "platform/Status.h"
+#include "platform/files/WriteBehind.h"
 
-#include <condition_variable>
-#include <cstdint>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 
 namespace platform {
 
@@ -33,20 +29,10 @@ public:
     const std::string& filePath() const { return _filePath; }
 
 private:
-    void Run();
-    Status WriteNow(const std::string& text) const;
-
     const std::string _filePath;
     const std::string _failure;
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    std::optional<std::string> _waiting;
-    uint64_t _handedIn{0};
-    uint64_t _done{0};
-    Status _last{Status::Ok()};
-    bool _stopping{false};
-    // Started with the first snapshot, so a store that is only read has no thread.
-    std::thread _thread;
+    // One file's road through the writer every cache takes.
+    WriteBehind _writes;
 };
 
 } // namespace platform
