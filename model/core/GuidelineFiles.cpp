@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "model/RequestFailure.h"
 #include "model/core/CoreMediaRecords.h"
+#include "platform/files/WriteBehind.h"
 #include "platform/json/JsonRecord.h"
 
 #include <filesystem>
@@ -164,7 +165,11 @@ bool GuidelineFiles::Holds(const ContentfulAsset& medium) const
     const auto folder = std::filesystem::weakly_canonical(Folder(), error);
     const auto file =
         error ? std::filesystem::path{} : std::filesystem::weakly_canonical(medium.filePath, error);
-    if (error || !std::filesystem::is_regular_file(file, error))
+    // A picture still waiting in the cache writer is held as well: fetching it again would only
+    // race its own write.
+    auto* writes = platform::WriteBehind::Current();
+    const bool waiting = writes && writes->Pending(medium.filePath);
+    if (error || !(waiting || std::filesystem::is_regular_file(file, error)))
         return false;
     const auto [end, _] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
     return end == folder.end();

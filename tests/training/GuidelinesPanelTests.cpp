@@ -5,6 +5,7 @@
 #include "model/records/EpisodeGuidelineData.h"
 #include "model/records/ModuleGuidelineData.h"
 #include "model/records/TrainingModuleData.h"
+#include "platform/files/WriteBehind.h"
 #include "platform/pdf/PdfView.h"
 #include "tests/training/TrainingWorld.h"
 #include "training/guidelines/BriefContentPresenter.h"
@@ -131,6 +132,7 @@ TEST(GuidelinesPanel, ThumbnailsFetchedForAPanelThatWentAtOnceAreKeptAndNeverFet
     EXPECT_TRUE(visit.Filed("GET", kOpeningThumbnail, 1));
     ASSERT_TRUE(world.RunUntil([&] { return set->HasDownloadedThumbnail; }, 10))
         << "the set is marked itself";
+    ASSERT_TRUE(platform::WriteBehind::Current()->Flush());
     EXPECT_TRUE(std::filesystem::is_regular_file(thumbnail.filePath)) << thumbnail.filePath;
 
     // A set whose mark was lost: the pictures the folder holds are not fetched again.
